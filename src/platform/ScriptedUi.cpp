@@ -1,0 +1,72 @@
+#include "platform/ScriptedUi.h"
+
+#include <QDialog>
+
+ScriptedUi::ScriptedUi() : m_previous(Ui::setResponder(this)) {}
+
+ScriptedUi::~ScriptedUi()
+{
+  Ui::setResponder(m_previous);
+}
+
+QStringList ScriptedUi::texts() const
+{
+  QStringList out;
+  for (const Message& m : messages)
+    out << m.text;
+  return out;
+}
+
+int ScriptedUi::messageDlg(const QString& text, Ui::MsgType type, Ui::Buttons buttons, int)
+{
+  messages.push_back({text, type, buttons, false});
+  if (!answers.empty()) {
+    const int answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+  struct Map { Ui::Button button; int code; };
+  static const Map kOrder[] = {{Ui::Yes, Ui::mrYes}, {Ui::Ok, Ui::mrOk}, {Ui::No, Ui::mrNo},
+                               {Ui::Cancel, Ui::mrCancel}, {Ui::Abort, Ui::mrAbort}, {Ui::Retry, Ui::mrRetry},
+                               {Ui::Ignore, Ui::mrIgnore}, {Ui::Close, Ui::mrClose}};
+  for (const Map& m : kOrder) {
+    if (buttons & m.button)
+      return m.code;
+  }
+  return Ui::mrOk;
+}
+
+void ScriptedUi::showMessage(const QString& text)
+{
+  messages.push_back({text, Ui::MsgType::Custom, Ui::Ok, true});
+}
+
+int ScriptedUi::execDialog(QDialog& dialog)
+{
+  dialogTitles << dialog.windowTitle();
+  if (dialogs.empty())
+    return QDialog::Rejected;
+  auto handler = std::move(dialogs.front());
+  dialogs.pop_front();
+  return handler(dialog);
+}
+
+QString ScriptedUi::fileDialog(Ui::FileDialogKind, QWidget*, const QString& caption, const QString&,
+                               const QString&)
+{
+  dialogTitles << caption;
+  if (fileNames.empty())
+    return {};
+  QString name = fileNames.front();
+  fileNames.pop_front();
+  return name;
+}
+
+std::optional<quint32> ScriptedUi::chooseColor(QWidget*, quint32)
+{
+  if (colors.empty())
+    return std::nullopt;
+  auto c = colors.front();
+  colors.pop_front();
+  return c;
+}

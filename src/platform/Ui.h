@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+class QDialog;
+class QWidget;
+
+// The one entry point for every message box, question, modal dialog, file
+// choice and colour choice of the program. The default responder shows Qt's
+// dialogs; tests install a scripted one (ScriptedUi) so that nothing blocks.
+// Headers of the model may include this: it pulls in no widget header.
+namespace Ui {
+
+enum class MsgType { Warning, Error, Information, Confirmation, Custom };
+
+// Message buttons, as a set.
+enum Button : quint16 {
+  Yes = 0x0001, No = 0x0002, Ok = 0x0004, Cancel = 0x0008, Abort = 0x0010, Retry = 0x0020,
+  Ignore = 0x0040, All = 0x0080, NoToAll = 0x0100, YesToAll = 0x0200, Help = 0x0400, Close = 0x0800,
+};
+using Buttons = quint16;
+
+// The codes a message dialog returns: the pressed button.
+enum Result : int {
+  mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5, mrYes = 6, mrNo = 7,
+  mrClose = 8, mrAll = 12, mrNoToAll = 13, mrYesToAll = 14,
+};
+
+enum class FileDialogKind { Open, Save, Directory };
+
+// What the seam asks of a responder.
+class Responder
+{
+public:
+  virtual ~Responder() = default;
+  virtual int messageDlg(const QString& text, MsgType type, Buttons buttons, int helpContext) = 0;
+  virtual void showMessage(const QString& text) = 0;
+  virtual int execDialog(QDialog& dialog) = 0;  // QDialog::DialogCode or a done() code
+  virtual QString fileDialog(FileDialogKind kind, QWidget* parent, const QString& caption,
+                             const QString& dir, const QString& filter) = 0;
+  // Colours are Windows colour values (0x00BBGGRR); empty when cancelled.
+  virtual std::optional<quint32> chooseColor(QWidget* parent, quint32 initial) = 0;
+};
+
+// Installs a responder (not owned) and returns the previous one; nullptr
+// restores the default that shows real dialogs.
+Responder* setResponder(Responder* responder);
+
+int messageDlg(const QString& text, MsgType type, Buttons buttons, int helpContext = 0);
+// The plain notice: the application's title and one OK button.
+void showMessage(const QString& text);
+int execDialog(QDialog& dialog);
+QString openFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter);
+QString saveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter);
+QString existingDirectory(QWidget* parent, const QString& caption, const QString& dir);
+std::optional<quint32> chooseColor(QWidget* parent, quint32 initial);
+
+}  // namespace Ui

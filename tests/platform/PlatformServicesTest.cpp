@@ -1,0 +1,65 @@
+#include "platform/DynLib.h"
+#include "platform/ProcessRunner.h"
+#include "platform/ScriptedUi.h"
+#include "platform/Shell.h"
+#include "support/TestSupport.h"
+
+#include <QDialog>
+
+#include <gtest/gtest.h>
+
+TEST(ScriptedUi, AnswersFromItsQueueAndRecordsTexts)
+{
+  ScriptedUi ui;
+  ui.answers.push_back(Ui::mrNo);
+  EXPECT_EQ(Ui::messageDlg(QStringLiteral("Удалить?"), Ui::MsgType::Confirmation, Ui::Yes | Ui::No), Ui::mrNo);
+  EXPECT_EQ(Ui::messageDlg(QStringLiteral("Ещё?"), Ui::MsgType::Confirmation, Ui::Yes | Ui::No), Ui::mrYes);
+  Ui::showMessage(QStringLiteral("Готово"));
+  EXPECT_EQ(ui.texts(), (QStringList{QStringLiteral("Удалить?"), QStringLiteral("Ещё?"), QStringLiteral("Готово")}));
+  EXPECT_TRUE(ui.messages.back().plain);
+
+  QDialog dialog;
+  EXPECT_EQ(Ui::execDialog(dialog), QDialog::Rejected);
+  ui.dialogs.push_back([](QDialog&) { return int(QDialog::Accepted); });
+  EXPECT_EQ(Ui::execDialog(dialog), QDialog::Accepted);
+}
+
+TEST(ProcessRunner, ReportsExitCodeOutputAndTimeLimit)
+{
+  const auto ok = ProcessRunner::run(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("echo hi; exit 3")});
+  EXPECT_TRUE(ok.started);
+  EXPECT_EQ(ok.exitCode, 3);
+  EXPECT_EQ(ok.output.trimmed(), QByteArray("hi"));
+  EXPECT_FALSE(ok.succeeded());
+
+  // Arguments are passed as they are, never through a shell.
+  const auto literal = ProcessRunner::run(QStringLiteral("echo"), {QStringLiteral("$HOME; ls")});
+  EXPECT_EQ(literal.output.trimmed(), QByteArray("$HOME; ls"));
+
+  const auto slow = ProcessRunner::run(QStringLiteral("sleep"), {QStringLiteral("10")}, {}, 200);
+  EXPECT_TRUE(slow.timedOut);
+
+  const auto missing = ProcessRunner::run(QStringLiteral("/no/such/program"), {});
+  EXPECT_FALSE(missing.started);
+}
+
+TEST(DynLib, LocatesAModuleWhateverTheLetterCase)
+{
+  testsupport::TempDir dir;
+  ASSERT_TRUE(testsupport::writeFile(dir.file(QStringLiteral("libtranslate.so")), "not a library"));
+  EXPECT_EQ(DynLib::locate(dir.path(), QStringLiteral("Translate.dll")), dir.file(QStringLiteral("libtranslate.so")));
+  EXPECT_EQ(DynLib::locate(dir.path(), QStringLiteral("StmTranslate.dll")), QString());
+  DynLib lib;
+  EXPECT_FALSE(lib.load(dir.path(), QStringLiteral("TRANSLATE.DLL")));  // present but not loadable
+  EXPECT_FALSE(lib.errorString().isEmpty());
+}
+
+TEST(Shell, RecorderSeesEveryRequest)
+{
+  QStringList seen;
+  Shell::setRecorder([&](Shell::Verb, const QString& target) { seen << target; });
+  EXPECT_TRUE(Shell::openFile(QStringLiteral("/tmp/err.log")));
+  EXPECT_TRUE(Shell::openUrl(QStringLiteral("mailto:x@y")));
+  Shell::setRecorder({});
+  EXPECT_EQ(seen, (QStringList{QStringLiteral("/tmp/err.log"), QStringLiteral("mailto:x@y")}));
+}
