@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+// The translator: the compile log of the last translation with its error
+// count and warnings flag, the folder of the temporary list files, and the
+// text lists that the scheme model fills and the translator writes out.
+// Exactly one exists, owned by the main window; all calls come from the
+// user-interface thread. The translation runs themselves live in the
+// translator's other files.
+class TLogFile
+{
+public:
+  // WorkDir is the process's current folder; every list empty; no errors.
+  TLogFile();
+  ~TLogFile();
+  TLogFile(const TLogFile&) = delete;
+  TLogFile& operator=(const TLogFile&) = delete;
+
+  // The compile log: one entry per AddLine or AddError call; an entry may hold
+  // CR LF pairs of its own.
+  QStringList Log;
+  // The equations text; present only while a translation generates it.
+  std::unique_ptr<QStringList> BoolList;
+  // Errors of the current or last project translation; 0 means it succeeded.
+  qint32 ErrorCount = 0;
+  // A translation met a warning (an unordered scheme, a signal-check finding).
+  bool Warnings = false;
+  // Folder of the temporary list files; empty or ending in a separator.
+  QString WorkDir;
+
+  // The lists of a project translation: element blocks, signal lines (reused
+  // for the driver and driver-type lines), comment lines.
+  QStringList ElementList;
+  QStringList SignalList;
+  QStringList CommentList;
+  // The same three lists for a single-scheme translation; they exist only
+  // while such a run lasts (CreateSchemeLists / FreeSchemeLists).
+  std::unique_ptr<QStringList> SchemeElementList;
+  std::unique_ptr<QStringList> SchemeSignalList;
+  std::unique_ptr<QStringList> SchemeCommentList;
+
+  // Stores the path with a trailing "\" appended when it ends in no separator
+  // ("/" when the path uses only "/"); an empty path stays empty.
+  void SetWorkDir(const QString& path);
+  void AddLine(const QString& text);
+  void AddError(const QString& text);
+
+  void CreateSchemeLists();
+  void FreeSchemeLists();
+
+  // The compile-log file is the channel to the conversion libraries: the log
+  // is saved before each call (one line per entry, CR LF, Windows-1251) and
+  // read back after it. Saving is atomic; false with the reason otherwise.
+  [[nodiscard]] bool SaveLog(const QString& path, QString* error = nullptr) const;
+  // Replaces Log by the lines of the file; false (Log unchanged) when the file
+  // cannot be read.
+  [[nodiscard]] bool LoadLog(const QString& path);
+
+  // A string list written as one CR LF-terminated Windows-1251 line per
+  // entry, as the list files and the compile log are.
+  static QByteArray ListToBytes(const QStringList& lines);
+  // The reverse: lines split at CR LF, a lone CR or a lone LF; a final line
+  // end adds no empty entry.
+  static QStringList BytesToList(const QByteArray& bytes);
+  // The index of the first entry equal to text with letter case ignored, -1
+  // when none: the string lists' own lookup.
+  static qsizetype IndexOfText(const QStringList& list, const QString& text, qsizetype from = 0);
+};
