@@ -224,6 +224,17 @@ void TInitModule::SaveTo(IniFile& ini) const
   }
 }
 
+void TInitModule::AssignSettings(const TInitModule& from)
+{
+  for (const Setting& s : kSettings) {
+    std::visit(Overloaded{
+                   [&](FsmFlag f) { this->*f.field = from.*f.field; },
+                   [&](auto f) { this->*f = from.*f; },
+               },
+               s.field);
+  }
+}
+
 void TInitModule::InitModuleCreate()
 {
   SetDefaults();

@@ -81,6 +81,9 @@ public:
   TKXStrList* SectionIni;  // "Params", "Files", "Element", unused
 
   void SetDefaults();
+  // Copies the 50 settings of another module; the options dialog keeps such a
+  // copy to take back every change when the user cancels it.
+  void AssignSettings(const TInitModule& from);
   // graphic.ini beside the program; when that folder cannot be written, the
   // per-user configuration folder.
   QString GetIniFileName() const;
