@@ -97,6 +97,42 @@ TEST(InitModule, UnwritableFileIsReportedAndTheOldOneKept)
   EXPECT_FALSE(error.isEmpty());
 }
 
+TEST(InitModule, AssignSettingsCopiesAllFiftySettings)
+{
+  // Every value of the defaults' image changed: numbers flipped or stepped,
+  // names lengthened.
+  TInitModule defaults;
+  IniFile image;
+  defaults.SaveTo(image);
+  IniFile changed;
+  int count = 0;
+  for (const QString& section : image.readSections()) {
+    for (const QString& key : image.readSection(section)) {
+      const QString value = image.readString(section, key, QString());
+      if (const auto number = IniFile::parseInteger(value))
+        changed.writeInteger(section, key, *number == 1 ? 0 : *number == 0 ? 1 : *number + 1);
+      else
+        changed.writeString(section, key, value + QStringLiteral("ю"));
+      ++count;
+    }
+  }
+  ASSERT_EQ(count, 50);
+  TInitModule source;
+  source.LoadFrom(changed);
+  TInitModule copy;
+  copy.AssignSettings(source);
+  IniFile copied;
+  copy.SaveTo(copied);
+  for (const QString& section : changed.readSections()) {
+    for (const QString& key : changed.readSection(section)) {
+      SCOPED_TRACE(key.toStdString());
+      EXPECT_EQ(copied.readString(section, key, QString()).toStdString(),
+                changed.readString(section, key, QString()).toStdString());
+      EXPECT_NE(copied.readString(section, key, QString()), image.readString(section, key, QString()));
+    }
+  }
+}
+
 TEST(SmallComponents, StringListAndMessageDialog)
 {
   TKXStrList list;
