@@ -1,0 +1,23 @@
+#include "app/AppForms.h"
+
+#include "app/Main.h"
+
+// The forms follow the frame (TMainForm) and the settings module
+// (TInitModule) in this order; a form that this build does not have is left
+// out, the others keep their places:
+// TfmRun, TAddDriverForm, TAddPinForm, TAddTypeDrvForm, TFindSignalDlg,
+// TfmDebug, TfmFormuls, TfmIO, TInsertPinForm, TListElementDlg, TfmMTValue,
+// TOptionDlg, TProgressForm, TProjectDlg, TReport1, TShowExportDlg,
+// TTimersForm, TForm8, TForm1, TForm4, TfmPrewIm, TForm2, TForm3, TForm5,
+// TForm9, TForm7, TInsertElementForm, TPinDriverDlg, TfmOpenSymbolFile,
+// TForm10, TForm6, TCheckConnectivityDialog, TfmConnect, TfmFSMCond, TfmPins,
+// TfmStProp, TForm12, TfmAutoNames, TfmStat, TProgressCheck,
+// TfmChooseDirUnZip, TForm13, TfmMcommands, TProjectProgressForm,
+// TNewNameFile, TFormAddBit, TFormSetFTP, TFormAddParam, TMaxSpeedForm.
+// A line reads: {"TfmRun", [](TMainForm& main) -> QObject* { return fmRun = new TfmRun(&main); }},
+const std::vector<LongLivedForm>& LongLivedForms()
+{
+  static const std::vector<LongLivedForm> forms = {
+  };
+  return forms;
+}

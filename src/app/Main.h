@@ -1,0 +1,273 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+#include <QStringList>
+
+class MenuItem;
+class QAction;
+class QButtonGroup;
+class QCheckBox;
+class QDockWidget;
+class QLabel;
+class QMdiArea;
+class QMenu;
+class QTabWidget;
+class QToolBar;
+class QToolButton;
+class QTreeWidget;
+class TLogFile;
+class TProject;
+
+// The frame window: an MDI frame whose children are the scheme and the
+// state-machine editor windows. One instance (MainForm) for the whole run; it
+// owns the open project and the translator object. Its components carry the
+// names other parts of the program look them up by (objectName).
+class TMainForm : public QMainWindow
+{
+  Q_OBJECT
+  Q_DISABLE_COPY(TMainForm)
+
+public:
+  explicit TMainForm(QWidget* owner = nullptr);
+  ~TMainForm() override;
+
+  // State of the frame.
+  TProject* Project = nullptr;  // owns; null while no project is open; freed by the close-project command
+  TLogFile* LogFile = nullptr;  // owns; the translator object, from FormCreate to FormDestroy
+  QString VersionText;          // "a.b.c.d", empty when the version is unknown
+  quint32 FileVersionMS = 0;    // high and low halves of the file version (0 when unknown)
+  quint32 FileVersionLS = 0;
+  bool ClipboardFull = false;   // the editors' clipboard file holds copied entities
+  bool DebugMode = false;       // the hidden "DEBUG MENU" is shown
+  bool FtpSelected = false;     // an FTP configuration of a CNC is selected
+
+  // The action list ActionList1, shared by menus and toolbars.
+  QAction* FileNew1 = nullptr;
+  QAction* FileOpen1 = nullptr;
+  QAction* FileClose1 = nullptr;
+  QAction* FileSave1 = nullptr;
+  QAction* FileSaveAs1 = nullptr;
+  QAction* FileExit1 = nullptr;
+  QAction* CutAction = nullptr;
+  QAction* CopyAction = nullptr;
+  QAction* PasteAction = nullptr;
+  QAction* WindowCascade1 = nullptr;
+  QAction* WindowTileHorizontal1 = nullptr;
+  QAction* WindowTileVertical1 = nullptr;
+  QAction* WindowMinimizeAll1 = nullptr;
+  QAction* WindowArrangeAll1 = nullptr;
+  QAction* HelpAbout1 = nullptr;
+  QAction* SelectAction = nullptr;
+  QAction* ZoomAction = nullptr;
+  QAction* DeviceAction = nullptr;
+  QAction* WireAction = nullptr;
+  QAction* PinAction = nullptr;
+  QAction* RedrawAction = nullptr;
+  QAction* LineAction = nullptr;
+  QAction* CircleAction = nullptr;
+  QAction* RectangleAction = nullptr;
+  QAction* TextAction = nullptr;
+  QAction* DeleteAction = nullptr;
+  QAction* EscAction = nullptr;
+  QAction* StandartDeviceAction = nullptr;
+  QAction* InOutDeviceAction = nullptr;
+  QAction* TypeAction = nullptr;
+  QAction* DragAction = nullptr;
+  QAction* OpenProjectAction = nullptr;
+  QAction* NewProjectAction = nullptr;
+  QAction* CloseProjectAction = nullptr;
+  QAction* InsertFileAction = nullptr;
+  QAction* DeleteFileAction = nullptr;
+  QAction* ExportAction = nullptr;
+  QAction* SaveProjectAction = nullptr;
+  QAction* ShowFileExportAction = nullptr;
+  QAction* ActivateFileProjectAction = nullptr;
+  QAction* MoveLinkAction = nullptr;
+  QAction* PropertyAction = nullptr;
+  QAction* ListElementAction = nullptr;
+  QAction* CheckConnectivityAction = nullptr;
+  QAction* ChangeZoomAction = nullptr;
+  QAction* ZoomInAction = nullptr;
+  QAction* ZoomOutAction = nullptr;
+  QAction* PrintSchemAction = nullptr;
+  QAction* UndoAction = nullptr;
+  QAction* RedoAction = nullptr;
+  QAction* HelpContenstAction = nullptr;
+  QAction* PrintElementAction = nullptr;
+  QAction* PreviewAction = nullptr;
+  QAction* ConnectAction = nullptr;
+  QAction* FlipHorAction = nullptr;
+  QAction* FlipVerAction = nullptr;
+  QAction* ZoomNormalAction = nullptr;
+  QAction* ZoomMaxAction = nullptr;
+  QAction* OptionProjectAction = nullptr;
+  QAction* ShowErrorAction = nullptr;
+  QAction* ShowListWindowAction = nullptr;
+  QAction* ManagerWindowChange = nullptr;
+  QAction* ConfigAction = nullptr;
+  QAction* MoveFileUp = nullptr;
+  QAction* MoveFileDown = nullptr;
+  QAction* ExportSchemeAction = nullptr;
+  QAction* FindAction = nullptr;
+  QAction* SymbolAction = nullptr;
+  QAction* ExportCaseAction = nullptr;
+  QAction* FSMAction = nullptr;
+  QAction* InsertDocFileAction = nullptr;
+  QAction* ZipAction = nullptr;
+  QAction* UnZipAction = nullptr;
+  QAction* AddSignalsToDebugAction = nullptr;
+  QAction* Action1 = nullptr;
+  QAction* AddFileShem = nullptr;
+  QAction* CheckProgektDir = nullptr;
+
+  // Menus (MainMenu1) and the items other parts of the frame switch or handle.
+  QMenu* Velkator1 = nullptr;
+  QMenu* N20 = nullptr;        // "&Проект"
+  QMenu* MRUMan1Menu = nullptr;  // "Открыть последний": the recent projects
+  QMenu* menuQVS = nullptr;    // "&Файл-схема"
+  QMenu* N3 = nullptr;         // "Обработать"
+  QMenu* Edit1 = nullptr;      // "&Редактировать"
+  QMenu* N11 = nullptr;        // "&Вид"
+  QMenu* N59 = nullptr;        // "&Утилиты"
+  QMenu* SelectFTP = nullptr;  // "Выбрать FTP": the FTP configurations
+  QMenu* Configuration1 = nullptr;
+  QMenu* Window1 = nullptr;
+  QMenu* Help1 = nullptr;
+  QMenu* DEBUGMENU1 = nullptr;
+  MenuItem* N78 = nullptr;               // "Проверить обновления"
+  MenuItem* NewProgektQVP = nullptr;
+  MenuItem* NewProject1 = nullptr;       // "Новый проект"
+  MenuItem* OpenPrgDir = nullptr;
+  MenuItem* N72 = nullptr;               // "Статистика проекта"
+  MenuItem* FileNewItem = nullptr;
+  MenuItem* FileOpenItem = nullptr;
+  MenuItem* AddQVS = nullptr;
+  MenuItem* ReopenItem = nullptr;
+  MenuItem* N37 = nullptr;               // "Список элементов"
+  MenuItem* N79 = nullptr;               // "Список цепей"
+  MenuItem* N55 = nullptr;               // "Печать списка элементов открытых схем"
+  MenuItem* N6 = nullptr;                // "Сигналы"
+  MenuItem* CleanProgekt1 = nullptr;     // "Удалить временные файлы"
+  MenuItem* DebagShem1 = nullptr;        // "Работа со схемой", checkable
+  MenuItem* N9 = nullptr;                // "Отладчик-график"
+  MenuItem* DebugCheck1 = nullptr;       // "Отладчик-check"
+  MenuItem* N27 = nullptr;               // "Отобразить гор."
+  MenuItem* N26 = nullptr;               // "Менеджер проекта", checkable
+  MenuItem* N13 = nullptr;               // toolbar toggles, checkable
+  MenuItem* N14 = nullptr;
+  MenuItem* N16 = nullptr;
+  MenuItem* N19 = nullptr;
+  MenuItem* LoadQVCAtoQV = nullptr;
+  MenuItem* LoadArchToQV = nullptr;
+  MenuItem* DoLoadArchFromQV = nullptr;
+  MenuItem* SettingFTP = nullptr;
+  MenuItem* MaxSpeedMenu = nullptr;
+  MenuItem* QVCANewKOI8R1 = nullptr;
+  MenuItem* QVCAUTF81 = nullptr;
+  MenuItem* INI1 = nullptr;
+  MenuItem* HelpPLC1 = nullptr;
+  MenuItem* QVCASTM1 = nullptr;
+
+  // Toolbars and the buttons named by the other commands.
+  QToolBar* ToolBar2 = nullptr;  // "Работа с файлами-схемами"
+  QToolBar* ToolBar5 = nullptr;  // "Обработать"
+  QToolBar* ToolBar3 = nullptr;  // "Дополнительно"
+  QToolBar* ToolB = nullptr;     // "Работа со схемой": the editor modes
+  QButtonGroup* ModeGroup = nullptr;  // the mode buttons; exactly one is down
+  QToolButton* ToolbarButton971 = nullptr;   // select mode
+  QToolButton* ToolbarButton972 = nullptr;   // zoom mode (hidden)
+  QToolButton* ToolbarButton973 = nullptr;   // element
+  QToolButton* ToolbarButton974 = nullptr;   // driver pin
+  QToolButton* ToolbarButton975 = nullptr;   // link
+  QToolButton* ToolbarButton9719 = nullptr;  // connector
+  QToolButton* ToolbarButton9729 = nullptr;  // symbol
+  QToolButton* ToolbarButtonFsm = nullptr;   // state-machine element
+  QToolButton* ToolbarButton976 = nullptr;   // new scheme file
+  QToolButton* ToolbarButton977 = nullptr;   // open for viewing
+  QToolButton* ToolbarButton9734 = nullptr;  // add a scheme to the project
+  QToolButton* ToolbarButton9731 = nullptr;  // undo
+  QToolButton* ToolbarButton9726 = nullptr;  // debugger, check list
+  QToolButton* ToolbarButton9727 = nullptr;  // debugger, timing diagrams
+  QCheckBox* DebuCheck = nullptr;            // "Работа со схемой"
+
+  // The MDI area and the project manager.
+  QMdiArea* MdiArea = nullptr;
+  QDockWidget* ManagerWindow = nullptr;  // "Проект"
+  QLabel* ProjNameLabel = nullptr;
+  QToolBar* ManagerToolBar = nullptr;
+  QTabWidget* ManagerPages = nullptr;
+  QTreeWidget* FileListBox = nullptr;    // the project's schemes: "Имя", "Путь"
+  QTreeWidget* FileListBox1 = nullptr;   // the additional documents
+  QLabel* FindSignalName = nullptr;
+  QTreeWidget* FindSignalListView = nullptr;
+
+  // The status bar's three panels (400, 400 and 50 pixels wide).
+  QString StatusText(int panel) const;
+  void SetStatusText(int panel, const QString& text);
+
+  // Form events.
+  void FormCreate();
+  void FormShow();
+  [[nodiscard]] bool FormCloseQuery();
+  void FormClose();
+  void FormDestroy();
+
+  // The application's hint and exception events.
+  void AppHint(const QString& hint);
+  void AppException(const QString& message);
+
+  void FileExit1Execute();
+  void HelpAbout1Execute();
+  void ConfigActionExecute();
+  void StatusBarClick();
+
+  // Enables everything that needs an open project, or disables it.
+  void EnableProjectUi(bool on);
+  // Restricts the frame while a state-machine window is active (on = false).
+  void ShowSchemeCommands(bool on);
+  void ShowProjectManager(bool on);
+  void N26Click();
+  void N13Click();
+  void N14Click();
+  void N16Click();
+  void N19Click();
+  // The manager window's close button: unchecks its menu item and keeps the column widths.
+  void ManagerWindowClose();
+
+  // The file named on the command line, routed by its kind.
+  void OpenCommandLineFile(const QString& file);
+  // The program's arguments, as start-up hands them over (program first).
+  void SetArguments(const QStringList& arguments) { m_arguments = arguments; }
+
+signals:
+  // A double click on the status bar (the hidden debug mode switches on it).
+  void StatusBarDoubleClicked();
+
+protected:
+  bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+private:
+  void CreateActions();
+  void CreateMenus();
+  void CreateToolBars();
+  void CreateStatusBar();
+  void CreateManagerWindow();
+  void ConnectWindowActions();
+  void ConnectWindowArrangements();
+  void ToggleToolBar(MenuItem* item, QToolBar* bar);
+  void StoreColumnWidths();
+  void RestoreColumnWidths();
+
+  QStringList m_arguments;
+  QLabel* m_panels[3] = {};
+  bool m_shown = false;
+  bool m_closed = false;
+  bool m_destroyed = false;
+};
+
+// The frame, valid from its creation at start-up to the end of the program.
+extern TMainForm* MainForm;

@@ -1,0 +1,147 @@
+#include "app/Startup.h"
+
+#include "app/AppSeams.h"
+#include "app/Application.h"
+#include "app/Main.h"
+#include "app/Splash.h"
+#include "platform/Ui.h"
+#include "settings/InitApp.h"
+
+#include <QApplication>
+#include <QProgressBar>
+
+#include <memory>
+
+namespace {
+
+QString g_helpFile;
+
+// The splash's progress: 60 steps from the first to the message loop.
+constexpr int kProgressSteps = 60;
+
+void step()
+{
+  if (SplashForm)
+    SplashForm->StepIt();
+}
+
+// Everything start-up creates, freed at exit in the reverse order of
+// creation: the long-lived forms, then the settings module (which writes
+// graphic.ini as it goes), then the frame.
+class ProgramForms
+{
+public:
+  ~ProgramForms() { destroy(); }
+
+  void destroy()
+  {
+    UninstallServices();
+    while (!m_forms.empty()) {
+      m_forms.pop_back();
+    }
+    if (m_settings) {
+      m_settingsSaved = SaveSettingsAtExit(*m_settings);
+      m_settings.reset();
+    }
+    m_main.reset();
+    delete SplashForm;
+    SplashForm = nullptr;
+  }
+
+  TMainForm& createMain()
+  {
+    m_main = std::make_unique<TMainForm>();
+    MainForm = m_main.get();
+    return *m_main;
+  }
+
+  void createSettings(const QString& iniPath)
+  {
+    m_settings = std::make_unique<TInitModule>(nullptr, iniPath);
+    InitModule = m_settings.get();
+    m_settings->InitModuleCreate();
+  }
+
+  void createForm(const LongLivedForm& form)
+  {
+    m_forms.emplace_back(form.create(*m_main));
+  }
+
+  TMainForm& main() { return *m_main; }
+  bool settingsSaved() const { return m_settingsSaved; }
+
+private:
+  std::unique_ptr<TMainForm> m_main;
+  std::unique_ptr<TInitModule> m_settings;
+  std::vector<std::unique_ptr<QObject>> m_forms;
+  bool m_settingsSaved = true;
+};
+
+}  // namespace
+
+QString ApplicationHelpFile()
+{
+  return g_helpFile;
+}
+
+bool SaveSettingsAtExit(TInitModule& settings)
+{
+  QString error;
+  if (settings.InitModuleDestroy(&error))
+    return true;
+  Ui::messageDlg(QStringLiteral("Не удалось сохранить настройки в файл ") + settings.GetIniFileName() +
+                     QStringLiteral("\n") + error,
+                 Ui::MsgType::Error, Ui::Yes);
+  return false;
+}
+
+int RunProgram(const StartupOptions& options)
+{
+  ProgramForms program;
+  int code = 0;
+  // A failure before the message loop ends the program, but never silently:
+  // the user sees why and the exit code says it failed.
+  try {
+    if (options.showSplash) {
+      SplashForm = new TSplashForm();
+      SplashForm->show();
+      SplashForm->ProgressBar->setMaximum(kProgressSteps);
+      step();
+      QApplication::processEvents();
+      step();
+    }
+    QApplication::setApplicationDisplayName(QStringLiteral("Графический редактор электроавтоматики"));
+    step();
+    g_helpFile = QStringLiteral("VlkHelp.chm");
+    step();
+
+    InstallFrameHooks();
+    TMainForm& main = program.createMain();
+    step();
+    program.createSettings(options.iniPath);
+    step();
+    for (const LongLivedForm& form : options.forms ? *options.forms : LongLivedForms()) {
+      program.createForm(form);
+      step();
+    }
+    InstallServices(main);
+    for (int i = 0; i < 4; ++i)
+      step();
+    if (SplashForm)
+      SplashForm->ProgressBar->setValue(kProgressSteps);
+
+    main.SetArguments(options.arguments);
+    main.setWindowIcon(ProgramIcon());
+    main.show();
+    code = options.messageLoop ? options.messageLoop() : QApplication::exec();
+  } catch (...) {
+    delete SplashForm;
+    SplashForm = nullptr;
+    Ui::showMessage(QStringLiteral("Ошибка в программе!\n") + ExceptionMessage(std::current_exception()));
+    code = 1;
+  }
+  program.destroy();
+  if (code == 0 && !program.settingsSaved())
+    code = 1;
+  return code;
+}
