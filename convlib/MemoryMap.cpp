@@ -1,0 +1,151 @@
+#include "MemoryMap.h"
+
+#include "CompileLog.h"
+#include "DataFormat.h"
+
+#include <set>
+
+namespace convlib {
+namespace {
+
+bool isReserved(const std::string& name)
+{
+  return name == MemoryMap::kNullIn || name == MemoryMap::kNullOut;
+}
+
+}  // namespace
+
+void MemoryMap::build(const std::vector<DriverTypeLine>& types, const std::vector<DriverLine>& drivers,
+                      const std::vector<SignalLine>& signals, const std::vector<CommentLine>& comments,
+                      const ListFileNames& files, CompileLog& log)
+{
+  std::map<std::string, int> typeNumbers;
+  for (const DriverTypeLine& type : types) {
+    if (!typeNumbers.emplace(type.name, type.number).second)
+      log.warning(CompileLog::at(files.driverTypes, type.line),
+                  cp("тип драйвера ") + type.name + cp(" описан повторно, берется первое описание"));
+  }
+
+  // Regions: input drivers first, then output drivers, each in file order.
+  std::map<std::string, const Region*> byDriver;
+  int next = 0;
+  for (int pass = 0; pass < 2; ++pass) {
+    std::vector<Region>& target = pass == 0 ? m_inputs : m_outputs;
+    for (const DriverLine& driver : drivers) {
+      if (driver.input != (pass == 0))
+        continue;
+      const auto type = typeNumbers.find(driver.typeName);
+      if (type == typeNumbers.end()) {
+        log.error(CompileLog::at(files.drivers, driver.line),
+                  cp("драйвер ") + driver.name + cp(": нет типа драйвера ") + driver.typeName);
+        continue;
+      }
+      Region region;
+      region.driver = driver.name;
+      region.key = type->second;
+      region.input = driver.input;
+      region.address = driver.address;
+      region.firstByte = next;
+      region.byteCount = (driver.bitCount + 7) / 8;
+      region.bitCount = driver.bitCount;
+      region.interrupt = driver.interrupt;
+      next += region.byteCount;
+      target.push_back(region);
+    }
+  }
+  m_driverBytes = next;
+  if (next > fmt::kInternalFirstByte) {
+    log.error(files.drivers, cp("драйверы занимают ") + std::to_string(next) +
+                                 cp(" байт памяти, помещается не более ") + std::to_string(fmt::kInternalFirstByte));
+  }
+  for (const std::vector<Region>* list : {&m_inputs, &m_outputs}) {
+    for (const Region& region : *list) {
+      if (!byDriver.emplace(region.driver, &region).second)
+        log.error(files.drivers, cp("драйвер ") + region.driver + cp(" описан повторно"));
+    }
+  }
+
+  std::map<std::string, std::string> commentOf;
+  for (const CommentLine& comment : comments)
+    commentOf.emplace(comment.name, comment.comment);
+
+  // Driver signals take the place of their bit.
+  std::set<std::string> internal;
+  std::vector<std::string> internalOrder;
+  for (const SignalLine& signal : signals) {
+    if (isReserved(signal.name))
+      continue;
+    const std::string where = CompileLog::at(files.signals, signal.line);
+    if (signal.unbound) {
+      log.error(where, cp("сигнал ") + signal.name + cp(" не привязан к драйверу"));
+      continue;
+    }
+    if (signal.driver.empty()) {
+      if (internal.insert(signal.name).second)
+        internalOrder.push_back(signal.name);
+      continue;
+    }
+    const auto driver = byDriver.find(signal.driver);
+    if (driver == byDriver.end()) {
+      log.error(where, cp("сигнал ") + signal.name + cp(": нет драйвера ") + signal.driver);
+      continue;
+    }
+    const Region& region = *driver->second;
+    if (signal.bit >= region.bitCount) {
+      log.error(where, cp("сигнал ") + signal.name + cp(": бит ") + std::to_string(signal.bit) +
+                           cp(" вне драйвера ") + region.driver + " (" + std::to_string(region.bitCount) +
+                           cp(" бит)"));
+      continue;
+    }
+    SignalPlace place{region.firstByte + signal.bit / 8, signal.bit % 8, commentOf[signal.name]};
+    const auto [it, added] = m_places.emplace(signal.name, place);
+    if (added) {
+      m_order.push_back(signal.name);
+    } else if (it->second.byte != place.byte || it->second.bit != place.bit) {
+      log.error(where, cp("сигнал ") + signal.name + cp(" привязан к разным битам"));
+    }
+  }
+
+  // Internal signals: every bare name that is not a driver signal.
+  const int capacity = (fmt::kMemoryBytes - fmt::kInternalFirstByte) * 8;
+  for (const std::string& name : internalOrder) {
+    if (m_places.count(name))
+      continue;
+    if (m_internalBits >= capacity) {
+      ++m_internalBits;
+      continue;
+    }
+    SignalPlace place{fmt::kInternalFirstByte + m_internalBits / 8, m_internalBits % 8, commentOf[name]};
+    m_places.emplace(name, place);
+    m_order.push_back(name);
+    ++m_internalBits;
+  }
+  if (m_internalBits > capacity) {
+    log.error(files.signals, cp("внутренних сигналов ") + std::to_string(m_internalBits - 2) +
+                                 cp(", в памяти помещается не более ") + std::to_string(capacity - 2));
+  }
+}
+
+const SignalPlace* MemoryMap::find(const std::string& name) const
+{
+  const auto it = m_places.find(name);
+  return it == m_places.end() ? nullptr : &it->second;
+}
+
+bool MemoryMap::operandFor(const PinLine& pin, std::uint16_t& operand) const
+{
+  // An unconnected input reads the constant, an unconnected output writes
+  // the sink; a symbol connector left open outside carries "_null_in_"
+  // whatever its direction, so the direction decides, not the name.
+  if (isReserved(pin.name)) {
+    operand = fmt::operand(fmt::kInternalFirstByte, pin.output ? 1 : 0, pin.invert);
+    return true;
+  }
+  const SignalPlace* place = find(pin.name);
+  if (!place)
+    return false;
+  operand = fmt::operand(place->byte, place->bit, pin.invert);
+  return true;
+}
+
+}  // namespace convlib
