@@ -1,0 +1,132 @@
+#include "debugger/QVAC.h"
+
+#include "debugger/RunTimeHost.h"
+#include "debugger/SignalTables.h"
+#include "platform/Ui.h"
+
+#include <limits>
+
+using namespace DebugData;
+
+QVAC::QVAC() = default;
+
+QVAC::~QVAC() = default;
+
+SignalTables& QVAC::Tables() const
+{
+  return m_tables ? *m_tables : SignalTables::Program();
+}
+
+void QVAC::SetBit(int byte, int bit, bool value)
+{
+  if (byte < 0 || byte >= kMemorySize || bit < 0 || bit > 7)
+    return;
+  if (value)
+    m_memory[size_t(byte)] |= quint8(1u << bit);
+  else
+    m_memory[size_t(byte)] &= quint8(~(1u << bit));
+}
+
+bool QVAC::GetBit(int byte, int bit) const
+{
+  if (byte < 0 || byte >= kMemorySize || bit < 0 || bit > 7)
+    return false;
+  return (m_memory[size_t(byte)] >> bit) & 1;
+}
+
+bool QVAC::GetPreviousBit(int byte, int bit) const
+{
+  if (byte < 0 || byte >= kMemorySize || bit < 0 || bit > 7)
+    return false;
+  return (m_previous[size_t(byte)] >> bit) & 1;
+}
+
+void QVAC::SavePreviousCycle()
+{
+  m_previous = m_memory;
+}
+
+void QVAC::ClearMemory()
+{
+  m_memory.fill(0);
+  m_previous.fill(0);
+}
+
+void QVAC::ResetCounters(bool cycles, bool ticks)
+{
+  if (cycles) {
+    m_cycleCount = 0;
+    m_cycleCountAtTick = 0;
+  }
+  if (ticks)
+    m_tickCount = 0;
+}
+
+void QVAC::ApplyForcedEntries()
+{
+  const int count = ForcedInputs.Count();
+  for (int i = 0; i < count; ++i) {
+    const ForcedInput& entry = ForcedInputs[i];
+    if (entry.Active)
+      SetBit(entry.Byte, entry.Bit, entry.Checked);
+  }
+}
+
+void QVAC::TimerTick()
+{
+  for (int i = 0; i < m_timerCount; ++i) {
+    qint32& counter = m_timers[size_t(i)];
+    // A counter loaded with a product that wrapped negative would underflow
+    // at the bottom of its range; it stays there instead (the timer stops at
+    // its next evaluation anyway).
+    if (counter != 0 && counter != std::numeric_limits<qint32>::min())
+      --counter;
+  }
+  ++m_tickCount;
+  if (!SignalAnalysis) {
+    if (m_host)
+      m_host->showTimerTicks(TimerTicksText(m_tickCount, m_cycleCount - m_cycleCountAtTick));
+    m_cycleCountAtTick = m_cycleCount;
+  }
+}
+
+QString QVAC::TimerTicksText(qint64 ticks, qint64 cyclesSinceTick)
+{
+  return QString::number(ticks) + QLatin1String(" [") + QString::number(cyclesSinceTick) + u']';
+}
+
+QString QVAC::CountRunText(qint64 cycles, int intervalMs, bool timingWindow)
+{
+  return QString::number(cycles) + u'x' + QString::number(intervalMs) +
+         (timingWindow ? QStringLiteral("мС") : QStringLiteral("мC"));
+}
+
+void QVAC::BeforeCycle()
+{
+  if (!SignalAnalysis && m_host)
+    m_host->syncSignals(0);
+}
+
+void QVAC::AfterCycle()
+{
+  if (!SignalAnalysis && m_host)
+    m_host->syncSignals(1);
+}
+
+int QVAC::ScanProgram()
+{
+  if (m_host)
+    m_host->resetTimerCycles();
+  quint32 smallest = 101;
+  for (const int pos : m_recordStarts) {
+    const int type = Word(pos) & 0xFF;
+    if (!isRunnableType(type)) {
+      Ui::showMessage(QStringLiteral("Ошибка файла данных отладчика Debuqvca.dat\nTypeElement=") +
+                      QString::number(type));
+      break;
+    }
+    if (type == etTimer)
+      smallest = qMin(smallest, Dword(pos + 2 * kTimerWordOffsetWords) & kTimerPresetMask);
+  }
+  return int(smallest);
+}

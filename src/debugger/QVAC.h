@@ -1,0 +1,189 @@
+#pragma once
+
+#include "debugger/DebugDataFormat.h"
+#include "debugger/ForcedInput.h"
+
+#include <QByteArrayView>
+#include <QString>
+
+#include <array>
+#include <vector>
+
+class RunTimeHost;
+class SignalTables;
+
+// The debugger's model of the controller: loads the debug data file, holds
+// the bit memory, its copy from the end of the previous cycle and the timer
+// counters, and runs the element code one cycle at a time. The debugger
+// window creates and owns the single instance.
+//
+// The loader checks the whole element code before anything runs (see
+// DebugDataFormat.h for what it refuses), so the cycle reads no byte outside
+// the code buffer and allocates nothing. Element state (trigger bits, timer
+// running bits, state-machine states, filter offsets) lives in the code
+// buffer and is reset only by a new load.
+class QVAC
+{
+public:
+  // Results of Load.
+  enum LoadResult { lrLoaded = 0, lrDamaged = 1, lrNoMemory = 2, lrCannotOpen = 3, lrNoFile = 7 };
+
+  // What FindRegion reports of a byte address.
+  struct RegionHit {
+    bool found = false;
+    int direction = 0;  // 0 input, 1 output
+    int key = -1;
+    int firstByte = DebugData::kInternalFirstByte;
+  };
+
+  QVAC();
+  virtual ~QVAC();
+  QVAC(const QVAC&) = delete;
+  QVAC& operator=(const QVAC&) = delete;
+
+  // One controller cycle; does nothing while nothing is loaded.
+  virtual void RunCycle();
+  // Loads DataFileName. On any failure nothing of this or the previous load
+  // stays in use and the message is kept in LoadError (and shown).
+  virtual int Load();
+  virtual void BeforeCycle();
+  virtual void AfterCycle();
+
+  // Loads a data file already read into memory (no missing-file check, no
+  // message box): what Load does after reading the file. For tests and fuzzing.
+  [[nodiscard]] int LoadBytes(QByteArrayView bytes);
+
+  // Smallest preset of the type-3 timers, or 101; stops at a record of type 4
+  // or above 22 with a message.
+  int ScanProgram();
+  void TimerTick();
+  void SetBit(int byte, int bit, bool value);
+  bool GetBit(int byte, int bit) const;
+  bool GetPreviousBit(int byte, int bit) const;
+  void SavePreviousCycle();
+  void ClearMemory();
+  void ResetCounters(bool cycles, bool ticks);
+  // Sets the bit of every active forced input to its check mark.
+  void ApplyFormulaInputs()
+  {
+    if (ForcedInputs.Count() != 0)
+      ApplyForcedEntries();
+  }
+
+  // Signal table and driver regions.
+  int ReadSignalTable(QByteArrayView table, int count);
+  void BuildDriverTable();
+  RegionHit FindRegion(int byte) const;
+  QString DriverNameOf(int key, int direction) const;
+  int FindDriverEntry(int key, int direction) const;
+
+  // The texts the windows show.
+  static QString TimerTicksText(qint64 ticks, qint64 cyclesSinceTick);
+  // timingWindow: the timing-diagram window ends with a Cyrillic "С", the
+  // debugger window with a Latin "C".
+  static QString CountRunText(qint64 cycles, int intervalMs, bool timingWindow);
+
+  QString DataFileName;              // full path of the debug data file
+  ForcedInputTable ForcedInputs;     // the debugger's forced inputs
+  bool SignalAnalysis = false;       // set while the signal analysis runs
+
+  void SetHost(RunTimeHost* host) { m_host = host; }          // not owned
+  void SetSignalTables(SignalTables* tables) { m_tables = tables; }  // not owned; default the program's
+  SignalTables& Tables() const;
+
+  bool IsLoaded() const { return m_loaded; }
+  QString LoadError() const { return m_loadError; }
+  qint64 CycleCount() const { return m_cycleCount; }
+  qint64 TickCount() const { return m_tickCount; }
+  qint32 TimerCounter(int index) const { return m_timers[size_t(index) % m_timers.size()]; }
+
+  // The loaded program, for the debugger's own walks.
+  int InputRegionCount() const { return m_inputRegions; }
+  int OutputRegionCount() const { return m_outputRegions; }
+  int ElementCount() const { return m_elementCount; }
+  int TimerCount() const { return m_timerCount; }
+  const std::vector<quint8>& Code() const { return m_code; }
+  // Byte offset of each element record in the code, in record order.
+  const std::vector<int>& RecordStarts() const { return m_recordStarts; }
+
+  // A description of the region table entry, as read.
+  struct Region {
+    qint16 key = 0;
+    quint16 first = 0;
+    quint16 count = 0;
+  };
+  const std::vector<Region>& Regions() const { return m_regions; }  // inputs, then outputs
+
+private:
+  struct Program;
+  friend struct QvacCodeCheck;
+
+  int Fail(int result, const QString& message);
+  void Release();
+  void ApplyForcedEntries();
+
+  // Element evaluation; pos is the record's first byte, the return value the
+  // byte after it.
+  int EvalElement(int pos, int& index);
+  int EvalTimer(int pos, int nOut, quint32 factor, int timerWordPos);
+  int EvalCounter(int pos, int nIn, int nOut);
+  void EvalCDec(int pos, int nIn, int nOut, int inputs);
+  void EvalCMask(int pos, int nIn, int nOut);
+  void EvalCDiap(int pos, int nIn, int nOut);
+  void EvalCommut(int pos, int nIn, int nOut);
+  int EvalFsm(int pos, int nIn, int nOut);
+  void EvalFilter(int pos, int nIn, int nOut);
+
+  quint16 Word(int pos) const { return quint16(m_code[size_t(pos)] | (m_code[size_t(pos) + 1] << 8)); }
+  quint32 Dword(int pos) const { return Word(pos) | (quint32(Word(pos + 2)) << 16); }
+  void SetDword(int pos, quint32 v);
+  bool Read(quint16 op) const
+  {
+    return (((m_memory[op & DebugData::kOperandByteMask] >> ((op >> 12) & 7)) ^ (op >> 15)) & 1) != 0;
+  }
+  bool ReadPrevious(quint16 op) const
+  {
+    return (((m_previous[op & DebugData::kOperandByteMask] >> ((op >> 12) & 7)) ^ (op >> 15)) & 1) != 0;
+  }
+  bool Edge(quint16 op) const { return Read(op) && !ReadPrevious(op); }
+  void Write(quint16 op, bool v)
+  {
+    quint8& byte = m_memory[op & DebugData::kOperandByteMask];
+    const quint8 mask = quint8(1u << ((op >> 12) & 7));
+    if (v != ((op & DebugData::kOperandInvert) != 0))
+      byte |= mask;
+    else
+      byte &= quint8(~mask);
+  }
+  bool ReadAt(int pos) const { return Read(Word(pos)); }
+  // The number whose bit i is the operand at pos + 2i (i < 32 counts).
+  quint32 Number(int pos, int count) const;
+  quint32 PreviousNumber(int pos, int count) const;
+  void WriteAll(int pos, int count, bool v);
+  // Output j gets bit j of value (0 from bit 32 on).
+  void WriteNumber(int pos, int count, quint32 value);
+  void AddOne(int pos, int count);
+  void SubtractOne(int pos, int count);
+
+  RunTimeHost* m_host = nullptr;
+  SignalTables* m_tables = nullptr;
+
+  std::array<quint8, DebugData::kMemorySize> m_memory{};
+  std::array<quint8, DebugData::kMemorySize> m_previous{};
+  std::array<qint32, DebugData::kMaxTimers> m_timers{};
+  bool m_loaded = false;
+  QString m_loadError;
+
+  int m_inputRegions = 0;
+  int m_outputRegions = 0;
+  int m_elementCount = 0;
+  int m_timerCount = 0;
+  bool m_hasSignalTable = false;
+  std::vector<quint8> m_code;
+  std::vector<Region> m_regions;
+  std::vector<int> m_recordStarts;
+
+  qint64 m_cycleCount = 0;
+  qint64 m_tickCount = 0;
+  qint64 m_cycleCountAtTick = 0;
+};
