@@ -1,6 +1,7 @@
 #include "app/AppForms.h"
 
 #include "app/Main.h"
+#include "settings/OptionDlg.h"
 
 // The forms follow the frame (TMainForm) and the settings module
 // (TInitModule) in this order; a form that this build does not have is left
@@ -18,6 +19,7 @@
 const std::vector<LongLivedForm>& LongLivedForms()
 {
   static const std::vector<LongLivedForm> forms = {
+      {"TOptionDlg", [](TMainForm& main) -> QObject* { return OptionDlg = new TOptionDlg(&main); }},
   };
   return forms;
 }

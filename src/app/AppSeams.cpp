@@ -11,7 +11,7 @@ FrameHooks& frameHooks()
 void InstallFrameHooks()
 {
   // One assignment per part of the program that supplies a hook, e.g.
-  //   frameHooks().showOptions = [](QWidget* parent) { ... };
+  //   frameHooks().openFsm = [](TMainForm& main, const QString& path) { main.OpenFsmChild(path); };
 }
 
 void InstallServices(TMainForm& main)

@@ -4,8 +4,6 @@
 
 #include <functional>
 
-class QWidget;
-class TLogFile;
 class TMainForm;
 
 // Where the parts of the program that the frame does not build itself plug
@@ -22,11 +20,6 @@ struct FrameHooks {
   std::function<void(TMainForm&, const QString& path)> openScheme;
   // Opens a state-machine window on a file; needs no project.
   std::function<void(TMainForm&, const QString& path)> openFsm;
-  // Shows the options dialog modally.
-  std::function<void(QWidget* parent)> showOptions;
-  // The translator object of the frame: created in FormCreate, freed in FormDestroy.
-  std::function<TLogFile*()> createLogFile;
-  std::function<void(TLogFile*)> freeLogFile;
 };
 
 FrameHooks& frameHooks();

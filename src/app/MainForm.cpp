@@ -12,6 +12,8 @@
 #include "app/VersionInfo.h"
 #include "platform/Registry.h"
 #include "platform/Ui.h"
+#include "settings/OptionDlg.h"
+#include "translator/LogFile.h"
 
 #include <QCloseEvent>
 #include <QDockWidget>
@@ -92,8 +94,7 @@ void TMainForm::FormCreate()
   FileVersionMS = version.ms;
   FileVersionLS = version.ls;
   VersionText = VersionTextOf(version);
-  if (frameHooks().createLogFile)
-    LogFile = frameHooks().createLogFile();
+  LogFile = new TLogFile();
   setWindowTitle(windowTitle() + QStringLiteral(" v") + VersionText);
   DebugMode = false;
   FtpSelected = false;
@@ -194,8 +195,7 @@ void TMainForm::FormDestroy()
   if (m_destroyed)
     return;
   m_destroyed = true;
-  if (LogFile && frameHooks().freeLogFile)
-    frameHooks().freeLogFile(LogFile);
+  delete LogFile;
   LogFile = nullptr;
 }
 
@@ -245,10 +245,8 @@ void TMainForm::FileExit1Execute()
 
 void TMainForm::ConfigActionExecute()
 {
-  if (frameHooks().showOptions)
-    frameHooks().showOptions(this);
-  else
-    Ui::showMessage(QStringLiteral("Диалог настроек в этой сборке программы отсутствует."));
+  if (OptionDlg)
+    OptionDlg->ShowModal();
 }
 
 void TMainForm::EnableProjectUi(bool on)

@@ -78,6 +78,7 @@ QTreeWidget* reportList(QWidget* parent, const char* name, const QStringList& co
   list->setUniformRowHeights(true);
   list->setEditTriggers(QAbstractItemView::NoEditTriggers);
   list->setSelectionMode(QAbstractItemView::SingleSelection);
+  list->header()->setStretchLastSection(false);  // the columns keep the widths the user gave them
   return list;
 }
 

@@ -1,10 +1,22 @@
 #include "AppTestSupport.h"
 
 #include "app/MenuItem.h"
+#include "app/VersionInfo.h"
+#include "platform/ScreenCursors.h"
+#include "settings/InitApp.h"
+#include "settings/OptionDlg.h"
 
+#include <QButtonGroup>
+#include <QDialog>
 #include <QDockWidget>
+#include <QLabel>
 #include <QMenu>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTest>
 #include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -89,4 +101,197 @@ TEST(MainForm, AStateMachineWindowRestrictsTheMenus)
   EXPECT_FALSE(f.form->ToolB->isHidden());
   EXPECT_FALSE(f.form->ManagerWindow->isHidden());
   EXPECT_EQ(f.form->StatusText(1), QString());
+}
+
+TEST(MainForm, CaptionCarriesTheVersionAndTheVersionKeepsEightBitsOfTheBuild)
+{
+  FrameFixture f;
+  EXPECT_EQ(f.form->VersionText, VersionTextOf(ProgramFileVersion()));
+  EXPECT_EQ(f.form->windowTitle(), QStringLiteral("Графический редактор ПЛК для QV4. v") + f.form->VersionText);
+  EXPECT_EQ(f.form->FileVersionMS, ProgramFileVersion().ms);
+  EXPECT_NE(f.form->LogFile, nullptr);
+  EXPECT_FALSE(f.form->DebugMode);
+  EXPECT_FALSE(f.form->FtpSelected);
+  EXPECT_FALSE(f.form->ClipboardFull);
+
+  EXPECT_EQ(VersionTextOf({0x00030000, 0x0000012C}), QStringLiteral("3.0.0.44"));
+  EXPECT_EQ(VersionTextOf({0x00020007, 0x000500FF}), QStringLiteral("2.7.5.255"));
+  EXPECT_EQ(VersionTextOf({0, 0}), QStringLiteral("0.0.0.0"));
+}
+
+TEST(MainForm, RegistersTheFiveEditorCursors)
+{
+  FrameFixture f;
+  for (int n = 1; n <= 5; ++n) {
+    SCOPED_TRACE(n);
+    ASSERT_TRUE(ScreenCursors::has(n));
+    const QCursor cursor = ScreenCursors::get(n);
+    EXPECT_EQ(cursor.shape(), Qt::BitmapCursor);
+    EXPECT_EQ(cursor.pixmap().size(), QSize(32, 32));
+  }
+  EXPECT_EQ(ScreenCursors::get(3).hotSpot(), QPoint(1, 1));
+  EXPECT_EQ(ScreenCursors::get(99).shape(), Qt::ArrowCursor);
+}
+
+TEST(MainForm, HintsShowTheirLongPartInTheFirstPanel)
+{
+  FrameFixture f;
+  f.form->AppHint(QStringLiteral("Сохранить|Сохранить текущий файл"));
+  EXPECT_EQ(f.form->StatusText(0), QStringLiteral("Сохранить текущий файл"));
+  f.form->AppHint(QStringLiteral("Манипуляция элементами"));
+  EXPECT_EQ(f.form->StatusText(0), QStringLiteral("Манипуляция элементами"));
+  // A menu entry passes its action's hint on when the pointer rests on it.
+  f.form->FileOpenItem->showStatusText(f.form.get());
+  EXPECT_EQ(f.form->StatusText(0), QStringLiteral("Открыть файл"));
+  EXPECT_EQ(f.form->statusBar()->currentMessage(), QString());
+}
+
+TEST(MainForm, AClickOnTheStatusBarClearsEveryPanel)
+{
+  FrameFixture f;
+  f.form->show();
+  for (int i = 0; i < 3; ++i)
+    f.form->SetStatusText(i, QStringLiteral("текст %1").arg(i));
+  const QList<QLabel*> panels = f.form->statusBar()->findChildren<QLabel*>();
+  ASSERT_EQ(panels.size(), 3);
+  EXPECT_EQ(panels[0]->width(), 400);
+  EXPECT_EQ(panels[1]->width(), 400);
+  EXPECT_EQ(panels[2]->width(), 50);
+  QTest::mouseClick(panels[1], Qt::LeftButton);
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(f.form->StatusText(i), QString());
+}
+
+TEST(MainForm, ProjectManagerItemTogglesTheManager)
+{
+  FrameFixture f;
+  f.form->N26Click();
+  EXPECT_TRUE(f.form->N26->isChecked());
+  EXPECT_FALSE(f.form->ManagerWindow->isHidden());
+  f.form->N26Click();
+  EXPECT_FALSE(f.form->N26->isChecked());
+  EXPECT_TRUE(f.form->ManagerWindow->isHidden());
+  EXPECT_EQ(f.form->ManagerWindow->windowTitle(), QStringLiteral("Проект"));
+  EXPECT_EQ(f.form->ProjNameLabel->text(), QStringLiteral("No Project"));
+  EXPECT_EQ(f.form->FileListBox->headerItem()->text(1), QStringLiteral("Путь"));
+}
+
+TEST(MainForm, ToolbarTogglesShowAndHideTheirToolbar)
+{
+  FrameFixture f;
+  f.openProject();
+  f.form->N14Click();
+  EXPECT_FALSE(f.form->N14->isChecked());
+  EXPECT_TRUE(f.form->ToolB->isHidden());
+  f.form->N14Click();
+  EXPECT_FALSE(f.form->ToolB->isHidden());
+}
+
+TEST(MainForm, ModeButtonsFormOneGroupWithSelectDownAtStart)
+{
+  FrameFixture f;
+  f.openProject();
+  f.form->show();
+  EXPECT_TRUE(f.form->ToolbarButton971->isChecked());
+  int selects = 0;
+  QObject::connect(f.form->DeviceAction, &QAction::triggered, f.form.get(), [&] { ++selects; });
+  QTest::mouseClick(f.form->ToolbarButton973, Qt::LeftButton);
+  EXPECT_TRUE(f.form->ToolbarButton973->isChecked());
+  EXPECT_FALSE(f.form->ToolbarButton971->isChecked());
+  EXPECT_EQ(selects, 1);
+  EXPECT_EQ(f.form->ModeGroup->buttons().size(), 9);
+  EXPECT_FALSE(f.form->ToolbarButton972->isVisible());
+}
+
+TEST(MainForm, MenuEntriesShowTheirCaptionsKeysAndInitialStates)
+{
+  FrameFixture f;
+  struct Case {
+    const char* name;
+    const char16_t* text;
+    bool visible;
+    bool enabled;
+  } cases[] = {
+      {"FileOpenItem", u"Открыть для просмотра\tCtrl+O", true, true},
+      {"Export1", u"Транслировать в qvca.dat", true, false},
+      {"FileNewItem", u"&Новый", true, true},
+      {"NewProgektQVP", u"NewProgektQVP", false, false},
+      {"ReopenItem", u"Открыть старый", false, false},
+      {"Undo1", u"&Отменить\tCtrl+Z", false, false},  // a hidden entry is never enabled
+      {"N27", u"Отобразить гор.\tF", true, false},
+      {"HelpContents1", u"Помощь по PLC\tF1", true, true},
+      {"DoLoadArchFromQV", u"Скачать исходники из ЧПУ", false, false},
+      {"Exit1", u"&Выход\tAlt+F4", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto* item = f.form->findChild<MenuItem*>(QLatin1String(c.name));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text(), QString::fromUtf16(c.text));
+    EXPECT_EQ(item->isVisible(), c.visible);
+    EXPECT_EQ(item->isEnabled(), c.enabled);
+  }
+  const auto* export1 = f.form->findChild<MenuItem*>(QStringLiteral("Export1"));
+  EXPECT_EQ(export1->shortcut(), QKeySequence(QStringLiteral("Ctrl+F8")));
+  EXPECT_EQ(f.form->ExportAction->shortcut(), QKeySequence(QStringLiteral("Ctrl+F9")));
+  EXPECT_FALSE(f.form->DEBUGMENU1->menuAction()->isVisible());
+  EXPECT_FALSE(f.form->Configuration1->menuAction()->isVisible());
+  const QList<QAction*> velkator = f.form->Velkator1->actions();
+  ASSERT_EQ(velkator.size(), 5);
+  EXPECT_EQ(velkator[0]->text(), QStringLiteral("Настройка"));
+  EXPECT_EQ(velkator[2]->text(), QStringLiteral("Проверить обновления"));
+  EXPECT_TRUE(velkator[3]->isSeparator());
+}
+
+TEST(MainForm, AnEntryFollowsItsActionAndRunsIt)
+{
+  FrameFixture f;
+  int runs = 0;
+  QObject::connect(f.form->ExportAction, &QAction::triggered, f.form.get(), [&] { ++runs; });
+  auto* item = f.form->findChild<MenuItem*>(QStringLiteral("Export1"));
+  item->trigger();
+  EXPECT_EQ(runs, 0);  // disabled without a project
+  f.form->ExportAction->setEnabled(true);
+  EXPECT_TRUE(item->isEnabled());
+  item->trigger();
+  EXPECT_EQ(runs, 1);
+  item->setItemEnabled(false);
+  EXPECT_FALSE(item->isEnabled());
+}
+
+TEST(MainForm, TheAboutBoxShowsVersionAndBuildDate)
+{
+  FrameFixture f;
+  QStringList seen;
+  for (int i = 0; i < 2; ++i) {
+    f.ui.dialogs.push_back([&](QDialog& box) {
+      seen << box.windowTitle() << box.findChild<QLabel*>(QStringLiteral("LabelVersion"))->text()
+           << box.findChild<QLabel*>(QStringLiteral("LabelDate"))->text();
+      QTest::mouseClick(box.findChild<QPushButton*>(QStringLiteral("OKButton")), Qt::LeftButton);
+      return box.result();
+    });
+    f.form->HelpAbout1->trigger();
+  }
+  ASSERT_EQ(seen.size(), 6);
+  EXPECT_EQ(seen[0], QStringLiteral("О программе"));
+  EXPECT_EQ(seen[1], QStringLiteral("Версия ") + f.form->VersionText);
+  EXPECT_EQ(seen[2], QLatin1String(__DATE__));
+  EXPECT_EQ(seen.mid(3), seen.mid(0, 3));
+}
+
+TEST(MainForm, SettingsCommandShowsTheOptionsDialogEachTime)
+{
+  FrameFixture f;
+  TInitModule settings(nullptr, f.dir.file(QStringLiteral("graphic.ini")));
+  InitModule = &settings;
+  TOptionDlg dialog(f.form.get());
+  OptionDlg = &dialog;
+  for (int i = 0; i < 2; ++i)
+    f.ui.dialogs.push_back([](QDialog&) { return int(QDialog::Rejected); });
+  f.form->ConfigAction->trigger();
+  f.form->findChild<MenuItem*>(QStringLiteral("Config1"))->trigger();
+  EXPECT_EQ(f.ui.dialogTitles, (QStringList{QStringLiteral("Изменение конфигурации"),
+                                            QStringLiteral("Изменение конфигурации")}));
+  OptionDlg = nullptr;
+  InitModule = nullptr;
 }
