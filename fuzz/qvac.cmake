@@ -1,0 +1,1 @@
+velkator_add_fuzz(fuzz_qvac ${CMAKE_CURRENT_LIST_DIR}/QvacFuzz.cpp)
