@@ -1,0 +1,1 @@
+velkator_add_fuzz(device_lists DeviceListFuzz.cpp)

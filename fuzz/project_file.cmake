@@ -1,0 +1,1 @@
+velkator_add_fuzz(project_file ProjectFileFuzz.cpp)

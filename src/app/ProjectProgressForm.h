@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QProgressBar;
+
+// "Сохранение проекта": the gauge of the project save and of the FTP upload,
+// which drive its gauge, caption and label directly. Centred on the main
+// window, on top, without a close box.
+class TProjectProgressForm : public QDialog
+{
+  Q_OBJECT
+  Q_DISABLE_COPY(TProjectProgressForm)
+
+public:
+  explicit TProjectProgressForm(QWidget* parent = nullptr);
+
+  QProgressBar* CGauge1;
+  QLabel* Label1;  // fixed 362 × 16, word-wrapped
+
+  // Shows the window and paints it at once; repaints after the caller has
+  // changed the gauge or the label (see ProgressPaint).
+  void ShowProgress();
+  void PaintNow();
+
+protected:
+  void showEvent(QShowEvent* event) override;
+};
+
+extern TProjectProgressForm* ProjectProgressForm;
