@@ -1,0 +1,4 @@
+velkator_add_fuzz(fuzz_convlib_lists ${CMAKE_CURRENT_LIST_DIR}/ConvLibListsFuzz.cpp)
+target_link_libraries(fuzz_convlib_lists PRIVATE velkator_convlib)
+velkator_add_fuzz(fuzz_convlib_datafile ${CMAKE_CURRENT_LIST_DIR}/ConvLibDataFileFuzz.cpp)
+target_link_libraries(fuzz_convlib_datafile PRIVATE velkator_convlib)
