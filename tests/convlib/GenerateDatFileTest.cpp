@@ -175,3 +175,20 @@ TEST(GenerateDatFile, MissingListFileIsReported)
             1);
   EXPECT_FALSE(QFile::exists(p.file(QStringLiteral("x.dat"))));
 }
+
+TEST(GenerateDatFile, ModulesAreFoundWhateverTheLetterCaseOfTheirNames)
+{
+  const QString folder = QStringLiteral(VELKATOR_CONVLIB_DIR);
+  for (const char* name : {"Translate.dll", "translate.dll", "STMTRANSLATE.DLL", "StmTranslate.dll"}) {
+    SCOPED_TRACE(name);
+    DynLib lib;
+    ASSERT_TRUE(lib.load(folder, QString::fromLatin1(name))) << lib.errorString().toStdString();
+  }
+  DynLib translate;
+  ASSERT_TRUE(translate.load(folder, QStringLiteral("translate.dll")));
+  EXPECT_NE(translate.resolve<GenerateFn>("_GenerateDatFile"), nullptr);
+  EXPECT_NE(translate.resolve<FlashFn>("_ConvertDatFile"), nullptr);
+  DynLib stm;
+  ASSERT_TRUE(stm.load(folder, QStringLiteral("StmTranslate.dll")));
+  EXPECT_NE(stm.resolve<StmFn>("_ConvertQvcaToStm"), nullptr);
+}
