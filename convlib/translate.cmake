@@ -35,3 +35,9 @@ foreach(module Translate StmTranslate)
   target_link_libraries(${module} PRIVATE velkator_convlib velkator_warnings velkator_sanitize)
   target_link_options(${module} PRIVATE -Wl,--no-undefined)
 endforeach()
+
+# Under libFuzzer the shared code carries the coverage instrumentation too,
+# so the fuzz targets see inside the compiler and the readers.
+if(VELKATOR_LIBFUZZER)
+  target_compile_options(velkator_convlib PRIVATE -fsanitize=fuzzer-no-link)
+endif()
