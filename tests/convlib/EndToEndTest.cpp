@@ -1,0 +1,337 @@
+#include "ConvLibFixture.h"
+
+#include "DataFormat.h"
+#include "debugger/DebugDataFormat.h"
+#include "debugger/QVAC.h"
+#include "debugger/SignalTables.h"
+
+#include <map>
+
+#include <gtest/gtest.h>
+
+// The compiled program loaded into the debugger's run-time and run: what each
+// element does must be what its lines say.
+
+using namespace convtest;
+
+namespace {
+
+const QString X1 = QStringLiteral("X1");
+const QString X2 = QStringLiteral("X2");
+const QString X3 = QStringLiteral("X3");
+const QString Y1 = QStringLiteral("Y1");
+const QString Y2 = QStringLiteral("Y2");
+const QString Y3 = QStringLiteral("Y3");
+const QString V1 = QStringLiteral("_v1");
+const QString NullIn = QStringLiteral("_null_in_");  // plain: reads 0
+
+// The standard lists' signals and their bits.
+const std::map<QString, std::pair<int, int>>& places()
+{
+  static const std::map<QString, std::pair<int, int>> map = {
+      {X1, {0, 0}}, {X2, {0, 1}}, {X3, {1, 1}}, {Y1, {2, 0}}, {Y2, {2, 1}}, {Y3, {2, 2}}, {V1, {3072, 2}}};
+  return map;
+}
+
+// Compiles the elements with the standard lists and loads the debug copy.
+class Program
+{
+public:
+  explicit Program(const QStringList& elements)
+  {
+    m_project.useStandardLists();
+    m_project.elements = elements;
+    EXPECT_EQ(m_project.generate(), 0) << m_project.log().toStdString();
+    m_qvac.SetSignalTables(&m_tables);
+    EXPECT_EQ(m_qvac.LoadBytes(m_project.data()), QVAC::lrLoaded) << m_qvac.LoadError().toStdString();
+  }
+
+  void set(const QString& name, bool value)
+  {
+    const auto [byte, bit] = places().at(name);
+    m_qvac.SetBit(byte, bit, value);
+  }
+  bool get(const QString& name) const
+  {
+    const auto [byte, bit] = places().at(name);
+    return m_qvac.GetBit(byte, bit);
+  }
+  // Y1, Y2, Y3 as the number Y1 + 2 Y2 + 4 Y3.
+  int outputs() const { return int(get(Y1)) | int(get(Y2)) << 1 | int(get(Y3)) << 2; }
+  void cycle(int n = 1)
+  {
+    for (int i = 0; i < n; ++i)
+      m_qvac.RunCycle();
+  }
+  void pulse(const QString& name)
+  {
+    set(name, true);
+    cycle();
+    set(name, false);
+    cycle();
+  }
+  QVAC& qvac() { return m_qvac; }
+  SignalTables& tables() { return m_tables; }
+
+private:
+  Project m_project;
+  SignalTables m_tables;
+  QVAC m_qvac;
+};
+
+QStringList nullInputs(int n)
+{
+  QStringList lines;
+  for (int i = 0; i < n; ++i)
+    lines += in(NullIn);
+  return lines;
+}
+
+}  // namespace
+
+TEST(EndToEnd, LayoutConstantsAgreeWithTheRunTime)
+{
+  namespace f = convlib::fmt;
+  static_assert(f::kHeaderSize == DebugData::kHeaderSize);
+  static_assert(f::kHdrInputRegions == DebugData::kHdrInputRegions);
+  static_assert(f::kHdrOutputRegions == DebugData::kHdrOutputRegions);
+  static_assert(f::kHdrCodeSize == DebugData::kHdrCodeSize);
+  static_assert(f::kHdrElementCount == DebugData::kHdrElementCount);
+  static_assert(f::kHdrTimerCount == DebugData::kHdrTimerCount);
+  static_assert(f::kHdrSignalTableFlag == DebugData::kHdrSignalTableFlag);
+  static_assert(f::kRegionSize == DebugData::kRegionSize);
+  static_assert(f::kRegKey == DebugData::kRegKey);
+  static_assert(f::kRegFirstByte == DebugData::kRegFirstByte);
+  static_assert(f::kRegByteCount == DebugData::kRegByteCount);
+  static_assert(f::kTrailerSize == DebugData::kTrailerSize);
+  static_assert(f::kMemoryBytes == DebugData::kAddressableBytes);
+  static_assert(f::kInternalFirstByte == DebugData::kInternalFirstByte);
+  static_assert(f::kMaxTimers == DebugData::kMaxTimers);
+  static_assert(f::kMaxPreset == DebugData::kTimerPresetMask);
+  static_assert(f::kTimerIndexShift == DebugData::kTimerIndexShift);
+  static_assert(f::kTimerRunning == DebugData::kTimerRunning);
+  static_assert(f::kJumpWords == DebugData::kJumpRecordWords);
+  static_assert(f::kMaxFsmBits == DebugData::kFsmMaxPins);
+  static_assert(f::operand(4095, 7, true) == DebugData::makeOperand(4095, 7, true));
+  static_assert(f::timerWord(0xFFFFF, 2047) == DebugData::makeTimerWord(0xFFFFF, 2047));
+  for (int type = 0; type <= f::kLastType; ++type)
+    EXPECT_EQ(type != f::kDelay, DebugData::isRunnableType(type)) << type;
+  EXPECT_EQ(f::kFsm, DebugData::etFsm);
+  EXPECT_EQ(f::kFilter, DebugData::etFilter);
+}
+
+TEST(EndToEnd, AndWithAnInvertedInput)
+{
+  Program p(block(QStringLiteral("A1 and"), {out(Y1), in(X1), in(X2, true)}));
+  const struct {
+    bool x1, x2, y1;
+  } rows[] = {{false, false, false}, {true, false, true}, {true, true, false}, {false, true, false}};
+  for (const auto& r : rows) {
+    p.set(X1, r.x1);
+    p.set(X2, r.x2);
+    p.cycle();
+    EXPECT_EQ(p.get(Y1), r.y1) << r.x1 << r.x2;
+  }
+}
+
+TEST(EndToEnd, CounterCarriesIntoItsHigherOutputsAndResets)
+{
+  Program p(block(QStringLiteral("C1 cnt"), {in(X1), in(X2), out(Y1), out(Y2), out(Y3)}));
+  for (int n = 1; n <= 5; ++n) {
+    p.pulse(X1);
+    EXPECT_EQ(p.outputs(), n);
+  }
+  p.set(X2, true);
+  p.cycle();
+  EXPECT_EQ(p.outputs(), 0);
+}
+
+TEST(EndToEnd, ReversibleCounterResetWhileCountingDownShowsAllOnes)
+{
+  Program p(block(QStringLiteral("R1 rcnt"), {out(Y1), out(Y2), out(Y3), in(X1), in(X2), in(X3)}));
+  p.set(X3, true);  // up
+  p.pulse(X1);
+  p.pulse(X1);
+  EXPECT_EQ(p.outputs(), 2);
+  p.set(X3, false);  // down
+  p.pulse(X1);
+  EXPECT_EQ(p.outputs(), 1);
+  p.set(X2, true);
+  p.cycle();
+  EXPECT_EQ(p.outputs(), 7);
+}
+
+TEST(EndToEnd, TimerHoldsItsOutputForThePresetInTicks)
+{
+  Program p(block(QStringLiteral("T1 timer 3"), {in(X1), in(X2), out(Y1)}));
+  EXPECT_EQ(p.qvac().ScanProgram(), 3);
+  p.set(X1, true);
+  p.cycle();
+  EXPECT_TRUE(p.get(Y1));
+  for (int tick = 1; tick <= 3; ++tick) {
+    p.qvac().TimerTick();
+    p.cycle();
+    EXPECT_EQ(p.get(Y1), tick < 3) << tick;
+  }
+}
+
+TEST(EndToEnd, JumpSkipsElementsWhileItsConditionHolds)
+{
+  const QStringList elements = block(QStringLiteral("G1 ifgoto    B1    0"), {in(X1)}) +
+      block(QStringLiteral("A1 and"), {out(Y1), in(X3)}) + block(QStringLiteral("A2 and"), {out(Y3), in(X3)}) +
+      block(QStringLiteral("B1 or"), {out(Y2), in(X3)});
+  Program skipping(elements);
+  skipping.set(X1, true);
+  skipping.set(X3, true);
+  skipping.cycle();
+  EXPECT_EQ(skipping.outputs(), 2);
+  Program running(elements);
+  running.set(X3, true);
+  running.cycle();
+  EXPECT_EQ(running.outputs(), 7);
+}
+
+TEST(EndToEnd, CaseTablesDecodeTheirInputs)
+{
+  Program p(block(QStringLiteral("CASEDec cdec"),
+                  QStringList{QStringLiteral("%%1,5;2,6;1,1;"), QStringLiteral("%%3;")} +
+                      QStringList{in(X1), in(X2)} + nullInputs(6) + QStringList{out(Y1), out(Y2), out(Y3)}));
+  const struct {
+    bool x1, x2;
+    int y;
+  } rows[] = {{true, false, 5}, {false, true, 6}, {false, false, 3}, {true, true, 3}};
+  for (const auto& r : rows) {
+    p.set(X1, r.x1);
+    p.set(X2, r.x2);
+    p.cycle();
+    EXPECT_EQ(p.outputs(), r.y) << r.x1 << r.x2;
+  }
+}
+
+TEST(EndToEnd, MaskTableEntryWinsOverAnExactPair)
+{
+  // Masked entry: key 1 under mask 1 (any V with bit 0) gives 4; exact pair
+  // 3 gives 2; default 1.
+  Program p(block(QStringLiteral("CASEMask cMask"),
+                  QStringList{QStringLiteral("%%1,1;"), QStringLiteral("%%1-1,4;"), QStringLiteral("%%3,2;"),
+                              QStringLiteral("%%1;")} +
+                      QStringList{in(X1), in(X2)} + nullInputs(14) + QStringList{out(Y1), out(Y2), out(Y3)}));
+  p.set(X1, true);
+  p.set(X2, true);
+  p.cycle();
+  EXPECT_EQ(p.outputs(), 4);
+  p.set(X1, false);
+  p.cycle();
+  EXPECT_EQ(p.outputs(), 1);
+}
+
+TEST(EndToEnd, RangeTableGivesTheNumberOfTheFirstRangeHoldingTheInput)
+{
+  Program p(block(QStringLiteral("CASEDiap cDiap"),
+                  QStringList{QStringLiteral("%%0,0;3,1;2,3;")} + QStringList{in(X1), in(X2)} + nullInputs(14) +
+                      QStringList{out(Y1), out(Y2), out(Y3)}));
+  const struct {
+    bool x1, x2;
+    int y;
+  } rows[] = {{false, false, 1}, {true, false, 2}, {false, true, 2}, {true, true, 2}};
+  for (const auto& r : rows) {
+    p.set(X1, r.x1);
+    p.set(X2, r.x2);
+    p.cycle();
+    EXPECT_EQ(p.outputs(), r.y) << r.x1 << r.x2;
+  }
+}
+
+TEST(EndToEnd, CommutatorPassesTheChannelItsSelectChooses)
+{
+  Program p(block(QStringLiteral("Commut commut"), {in(X1), in(X2), in(X3), out(Y1)}));
+  p.set(X1, true);
+  p.set(X2, false);
+  p.set(X3, true);
+  p.cycle();
+  EXPECT_TRUE(p.get(Y1));
+  p.set(X3, false);
+  p.cycle();
+  EXPECT_FALSE(p.get(Y1));
+}
+
+TEST(EndToEnd, ComparatorDecoderAndTriggers)
+{
+  Program p(block(QStringLiteral("BC cbyte"),
+                  QStringList{out(Y1), out(Y2), out(Y3), in(X1)} + nullInputs(7) + QStringList{in(X2)} +
+                      nullInputs(7)) +
+            block(QStringLiteral("TR1 trigger"), {in(X3), in(V1), out(QStringLiteral("_v2"))}));
+  p.set(X1, true);
+  p.cycle();
+  EXPECT_EQ(p.outputs(), 1);  // A > B
+  p.set(X2, true);
+  p.cycle();
+  EXPECT_EQ(p.outputs(), 2);  // A = B
+  p.set(X1, false);
+  p.cycle();
+  EXPECT_EQ(p.outputs(), 4);  // A < B
+}
+
+TEST(EndToEnd, RsTriggerKeepsItsStateUntilReset)
+{
+  Program p(block(QStringLiteral("TR1 trigger"), {in(X1), in(X2), out(Y1), out(Y2, true)}));
+  p.pulse(X1);
+  EXPECT_TRUE(p.get(Y1));
+  EXPECT_FALSE(p.get(Y2));
+  p.pulse(X2);
+  EXPECT_FALSE(p.get(Y1));
+  EXPECT_TRUE(p.get(Y2));
+}
+
+TEST(EndToEnd, FilterFollowsItsInputsUntilEnabled)
+{
+  Program p(block(QStringLiteral("FILTER filter"),
+                  QStringList{in(X1), in(X2)} + nullInputs(10) + QStringList{in(X3), out(Y1), out(Y2)}));
+  p.set(X1, true);
+  p.cycle();
+  EXPECT_EQ(p.outputs(), 1);
+  p.set(X3, true);  // enable: the outputs hold still
+  p.set(X1, false);
+  p.set(X2, true);
+  p.cycle();
+  EXPECT_EQ(p.outputs(), 1);
+}
+
+TEST(EndToEnd, StateMachineTakesTheTransitionOfItsCondition)
+{
+  // Three inputs; state 1 goes to state 3 on the condition 1X0 (X3 set, X1
+  // clear, X2 any); state 3 shows output 1.
+  Program p(block(QStringLiteral("FSM fsm"),
+                  {in(X1), in(X2), in(X3), out(Y1), QStringLiteral("%~3 1 "),
+                   QStringLiteral("%%00000000-11111111=00000001;"), QStringLiteral("%%00000000-11111111=00000000;"),
+                   QStringLiteral("%~1 "), QStringLiteral("%%00000000;00000100-11111010=00000011;"),
+                   QStringLiteral("%~0 "), QStringLiteral("%%00000000;"), QStringLiteral("%~0 "),
+                   QStringLiteral("%%00000001;")}));
+  p.cycle();
+  EXPECT_FALSE(p.get(Y1));
+  p.set(X3, true);
+  p.set(X1, true);
+  p.cycle();
+  EXPECT_FALSE(p.get(Y1));
+  p.set(X2, true);
+  p.set(X1, false);
+  p.cycle();
+  EXPECT_TRUE(p.get(Y1));
+}
+
+TEST(EndToEnd, SignalTableNamesEverySignalWithItsRegion)
+{
+  Program p(block(QStringLiteral("A1 and"), {out(Y1), in(X1)}));
+  SignalTables& t = p.tables();
+  ASSERT_EQ(t.Signals.size(), 8);
+  const int y1 = t.IndexOfName(Y1);
+  ASSERT_GE(y1, 0);
+  EXPECT_EQ(t.Signals[y1].Byte, 2);
+  EXPECT_EQ(t.Signals[y1].Direction, 1);
+  EXPECT_EQ(t.Signals[y1].Region, 2);
+  EXPECT_EQ(t.Signals[y1].Comment, QStringLiteral("Мотор"));
+  const int v1 = t.IndexOfName(V1);
+  ASSERT_GE(v1, 0);
+  EXPECT_EQ(t.Signals[v1].Region, -1);
+  EXPECT_EQ(t.Signals[v1].Offset, 0);
+}
