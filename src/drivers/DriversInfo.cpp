@@ -443,22 +443,22 @@ int TDriversInfo::AddBit(QString name, QString driverName, int bitNumber, QStrin
   return DriversResult::Ok;
 }
 
-void TDriversInfo::EditBit(QString name, QString newName, QString driverName, int bitNumber, QString comment)
+bool TDriversInfo::EditBit(QString name, QString newName, QString driverName, int bitNumber, QString comment)
 {
   const int at = PositionOfBit(name);
   if (at < 0)
-    return;
+    return false;
   const int driver = IndexOfDriver(driverName);
   switch (ValidateBit(driver, bitNumber, at, newName)) {
   case -3:
     Ui::showMessage(kBitNumberTooLarge);
-    return;
+    return false;
   case -2:
     Ui::showMessage(kBitNameExists);
-    return;
+    return false;
   case -1:
     Ui::showMessage(kBitNumberExists);
-    return;
+    return false;
   default:
     break;
   }
@@ -468,6 +468,7 @@ void TDriversInfo::EditBit(QString name, QString newName, QString driverName, in
   b.Comment = comment;
   b.BitNumber = bitNumber;
   m_modified = true;
+  return true;
 }
 
 void TDriversInfo::RemoveBitAt(int position)

@@ -128,7 +128,8 @@ public:
 
   // Bits.
   int AddBit(QString name, QString driverName, int bitNumber, QString comment);
-  void EditBit(QString name, QString newName, QString driverName, int bitNumber, QString comment);
+  // True when the bit took the values; a refusal has been shown.
+  bool EditBit(QString name, QString newName, QString driverName, int bitNumber, QString comment);
   int DeleteBit(QString name);
   void DeleteBitsOfDriver(QString driverName);
   int MoveBitUp(QString name);

@@ -1,0 +1,277 @@
+#include "drivers/DriverDialogs.h"
+
+#include "drivers/DriversInfo.h"
+#include "platform/Ui.h"
+#include "settings/InitApp.h"
+#include "settings/KXStrList.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <climits>
+
+TAddTypeDrvForm* AddTypeDrvForm = nullptr;
+TAddDriverForm* AddDriverForm = nullptr;
+TAddPinForm* AddPinForm = nullptr;
+
+namespace {
+
+// "Ошибка при вводе параметров!!!": the editors refuse an empty name, which
+// the table file could not store as a key.
+QString InputError()
+{
+  return TDriversInfo::DefaultMessages().value(19);
+}
+
+// The two buttons shared by the three editors: "Применить" (default, OK)
+// and "Отмена" (Esc, Cancel).
+void AddButtons(QDialog* dialog, QVBoxLayout* layout, QPushButton*& apply, QPushButton*& cancel)
+{
+  auto* box = new QDialogButtonBox(dialog);
+  apply = box->addButton(QStringLiteral("Применить"), QDialogButtonBox::AcceptRole);
+  apply->setObjectName(QStringLiteral("Button1"));
+  apply->setToolTip(QStringLiteral("Добавить"));
+  apply->setDefault(true);
+  cancel = box->addButton(QStringLiteral("Отмена"), QDialogButtonBox::RejectRole);
+  cancel->setObjectName(QStringLiteral("Button2"));
+  cancel->setToolTip(QStringLiteral("Отменить"));
+  QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+  layout->addWidget(box);
+}
+
+QSpinBox* UnboundedSpin(QWidget* parent, const QString& name)
+{
+  auto* spin = new QSpinBox(parent);
+  spin->setObjectName(name);
+  spin->setRange(INT_MIN, INT_MAX);
+  return spin;
+}
+
+}  // namespace
+
+// ---- TAddTypeDrvForm --------------------------------------------------------------
+
+TAddTypeDrvForm::TAddTypeDrvForm(QWidget* parent) : QDialog(parent)
+{
+  setObjectName(QStringLiteral("AddTypeDrvForm"));
+  setWindowTitle(QStringLiteral("Редактировать тип драйвера"));
+  auto* layout = new QVBoxLayout(this);
+  auto* form = new QFormLayout;
+  NameTypeDrv = new QLineEdit(this);
+  NameTypeDrv->setObjectName(QStringLiteral("NameTypeDrv"));
+  NameTypeDrv->setToolTip(QStringLiteral("Имя типа драйвера"));
+  NumberTypeDrv = new QSpinBox(this);
+  NumberTypeDrv->setObjectName(QStringLiteral("NumberTypeDrv"));
+  NumberTypeDrv->setRange(0, 100);
+  NumberTypeDrv->setValue(1);
+  form->addRow(QStringLiteral("Название типа драйвера"), NameTypeDrv);
+  form->addRow(QStringLiteral("Номер драйвера"), NumberTypeDrv);
+  layout->addLayout(form);
+  AddButtons(this, layout, Button1, Button2);
+  connect(Button1, &QPushButton::clicked, this, &TAddTypeDrvForm::Button1Click);
+  if (AddTypeDrvForm == nullptr)
+    AddTypeDrvForm = this;
+}
+
+TAddTypeDrvForm::~TAddTypeDrvForm()
+{
+  if (AddTypeDrvForm == this)
+    AddTypeDrvForm = nullptr;
+}
+
+void TAddTypeDrvForm::Load(const QString& name, int number, bool enabled)
+{
+  NameTypeDrv->setText(name);
+  NumberTypeDrv->setValue(number);
+  NameTypeDrv->setEnabled(enabled);
+  NumberTypeDrv->setEnabled(enabled);
+}
+
+QString TAddTypeDrvForm::Name() const
+{
+  return NameTypeDrv->text();
+}
+
+int TAddTypeDrvForm::Number() const
+{
+  return NumberTypeDrv->value();
+}
+
+void TAddTypeDrvForm::showEvent(QShowEvent* event)
+{
+  QDialog::showEvent(event);
+  if (NameTypeDrv->isEnabled())
+    NameTypeDrv->setFocus();
+  else
+    Button1->setFocus();
+}
+
+void TAddTypeDrvForm::Button1Click()
+{
+  if (NameTypeDrv->isEnabled() && NameTypeDrv->text().trimmed().isEmpty()) {
+    Ui::messageDlg(InputError(), Ui::MsgType::Error, Ui::Ok);
+    return;
+  }
+  accept();
+}
+
+// ---- TAddDriverForm ---------------------------------------------------------------
+
+TAddDriverForm::TAddDriverForm(QWidget* parent) : QDialog(parent)
+{
+  setObjectName(QStringLiteral("AddDriverForm"));
+  setWindowTitle(QStringLiteral("Редактировать драйвер"));
+  auto* layout = new QVBoxLayout(this);
+  auto* form = new QFormLayout;
+  NameEdit = new QLineEdit(this);
+  NameEdit->setObjectName(QStringLiteral("NameEdit"));
+  DrvTypeComboBox = new QComboBox(this);
+  DrvTypeComboBox->setObjectName(QStringLiteral("DrvTypeComboBox"));
+  TypeInOutComboBox = new QComboBox(this);
+  TypeInOutComboBox->setObjectName(QStringLiteral("TypeInOutComboBox"));
+  TypeInOutComboBox->addItems({QStringLiteral("Вход"), QStringLiteral("Выход")});
+  AdresEdit = UnboundedSpin(this, QStringLiteral("AdresEdit"));
+  AdresEdit->setDisplayIntegerBase(16);
+  bitEdit = UnboundedSpin(this, QStringLiteral("bitEdit"));
+  InterruptEdit = new QComboBox(this);
+  InterruptEdit->setObjectName(QStringLiteral("InterruptEdit"));
+  InterruptEdit->setEditable(true);
+  form->addRow(QStringLiteral("Имя"), NameEdit);
+  form->addRow(QStringLiteral("Тип драйвера"), DrvTypeComboBox);
+  form->addRow(QStringLiteral("Тип"), TypeInOutComboBox);
+  form->addRow(QStringLiteral("Адрес"), AdresEdit);
+  form->addRow(QStringLiteral("Битов"), bitEdit);
+  form->addRow(QStringLiteral("Прерывание"), InterruptEdit);
+  layout->addLayout(form);
+  AddButtons(this, layout, Button1, Button2);
+  connect(Button1, &QPushButton::clicked, this, &TAddDriverForm::Button1Click);
+  FormCreate();
+  if (AddDriverForm == nullptr)
+    AddDriverForm = this;
+}
+
+TAddDriverForm::~TAddDriverForm()
+{
+  if (AddDriverForm == this)
+    AddDriverForm = nullptr;
+}
+
+void TAddDriverForm::FormCreate()
+{
+  QStringList irqs;
+  if (InitModule != nullptr && InitModule->IrqList != nullptr)
+    irqs = InitModule->IrqList->Items();
+  if (irqs.isEmpty()) {
+    for (int i = 0; i < 16; ++i)
+      irqs << QString::number(i);
+  }
+  InterruptEdit->clear();
+  InterruptEdit->addItems(irqs);
+  InterruptEdit->setCurrentIndex(0);
+}
+
+bool TAddDriverForm::Interrupt(int& value) const
+{
+  bool ok = false;
+  value = InterruptEdit->currentText().trimmed().toInt(&ok, 10);
+  return ok;
+}
+
+void TAddDriverForm::Load(const QStringList& typeNames, const QString& name, const QString& typeName,
+                          int direction, int address, int bitCount, int interrupt)
+{
+  DrvTypeComboBox->clear();
+  DrvTypeComboBox->addItems(typeNames);
+  NameEdit->setText(name);
+  DrvTypeComboBox->setCurrentIndex(typeNames.indexOf(typeName));
+  TypeInOutComboBox->setCurrentIndex(direction == 0 ? 0 : 1);
+  AdresEdit->setValue(address);
+  bitEdit->setValue(bitCount);
+  const int at = InterruptEdit->findText(QString::number(interrupt), Qt::MatchExactly);
+  InterruptEdit->setCurrentIndex(at);
+  if (at < 0)
+    InterruptEdit->setEditText(QString());
+}
+
+void TAddDriverForm::Button1Click()
+{
+  if (NameEdit->text().trimmed().isEmpty()) {
+    Ui::messageDlg(InputError(), Ui::MsgType::Error, Ui::Ok);
+    return;
+  }
+  accept();
+}
+
+// ---- TAddPinForm ------------------------------------------------------------------
+
+TAddPinForm::TAddPinForm(QWidget* parent) : QDialog(parent)
+{
+  setObjectName(QStringLiteral("AddPinForm"));
+  setWindowTitle(QStringLiteral("Редактирование вывода"));
+  auto* layout = new QVBoxLayout(this);
+  auto* form = new QFormLayout;
+  NameEdit = new QLineEdit(this);
+  NameEdit->setObjectName(QStringLiteral("NameEdit"));
+  NameEdit->setToolTip(QStringLiteral("Имя сигнала драйвера"));
+  DrvComboBox = new QComboBox(this);
+  DrvComboBox->setObjectName(QStringLiteral("DrvComboBox"));
+  DrvComboBox->setToolTip(QStringLiteral("Имя драйвера"));
+  BitEdit = UnboundedSpin(this, QStringLiteral("BitEdit"));
+  BitEdit->setToolTip(QStringLiteral("Бит драйвера"));
+  ComentEdit = new QLineEdit(this);
+  ComentEdit->setObjectName(QStringLiteral("ComentEdit"));
+  ComentEdit->setToolTip(QStringLiteral("Комментарии"));
+  form->addRow(QStringLiteral("Имя"), NameEdit);
+  form->addRow(QStringLiteral("Драйвер"), DrvComboBox);
+  form->addRow(QStringLiteral("Бит"), BitEdit);
+  form->addRow(QStringLiteral("Комментарии"), ComentEdit);
+  layout->addLayout(form);
+  AddButtons(this, layout, Button1, Button2);
+  connect(Button1, &QPushButton::clicked, this, &TAddPinForm::Button1Click);
+  if (AddPinForm == nullptr)
+    AddPinForm = this;
+}
+
+TAddPinForm::~TAddPinForm()
+{
+  if (AddPinForm == this)
+    AddPinForm = nullptr;
+}
+
+void TAddPinForm::SetDriverNames(const QStringList& names)
+{
+  const QString chosen = DrvComboBox->currentText();
+  DrvComboBox->clear();
+  DrvComboBox->addItems(names);
+  DrvComboBox->setCurrentIndex(names.indexOf(chosen));
+}
+
+void TAddPinForm::FillFields(const QString& driverName, int bitNumber, const QString& comment,
+                             const QString& signalName)
+{
+  NameEdit->setText(signalName);
+  ComentEdit->setText(comment);
+  DrvComboBox->setCurrentIndex(DrvComboBox->findText(driverName, Qt::MatchExactly | Qt::MatchCaseSensitive));
+  BitEdit->setValue(bitNumber);
+}
+
+void TAddPinForm::showEvent(QShowEvent* event)
+{
+  QDialog::showEvent(event);
+  NameEdit->selectAll();
+  NameEdit->setFocus();
+}
+
+void TAddPinForm::Button1Click()
+{
+  if (NameEdit->text().trimmed().isEmpty()) {
+    Ui::messageDlg(InputError(), Ui::MsgType::Error, Ui::Ok);
+    return;
+  }
+  accept();
+}

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <QDialog>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+
+// The three small editors of one table entry (type, driver, bit). Each is
+// long-lived; the pin and driver dialog fills it, shows it through Ui and
+// reads its fields after OK. Their fields keep their values between uses.
+
+// "Редактировать тип драйвера": a type's name and number (0 … 100).
+class TAddTypeDrvForm final : public QDialog
+{
+  Q_OBJECT
+  Q_DISABLE_COPY(TAddTypeDrvForm)
+
+public:
+  explicit TAddTypeDrvForm(QWidget* parent = nullptr);
+  ~TAddTypeDrvForm() override;
+
+  QLineEdit* NameTypeDrv;
+  QSpinBox* NumberTypeDrv;
+  QPushButton* Button1;  // "Применить"
+  QPushButton* Button2;  // "Отмена"
+
+  void Load(const QString& name, int number, bool enabled);
+  QString Name() const;
+  int Number() const;
+
+protected:
+  void showEvent(QShowEvent* event) override;
+
+private:
+  void Button1Click();
+};
+
+// "Редактировать драйвер": name, type, direction, address (hexadecimal),
+// bit count and interrupt.
+class TAddDriverForm final : public QDialog
+{
+  Q_OBJECT
+  Q_DISABLE_COPY(TAddDriverForm)
+
+public:
+  explicit TAddDriverForm(QWidget* parent = nullptr);
+  ~TAddDriverForm() override;
+
+  QLineEdit* NameEdit;
+  QComboBox* DrvTypeComboBox;
+  QComboBox* TypeInOutComboBox;
+  QSpinBox* AdresEdit;
+  QSpinBox* bitEdit;
+  QComboBox* InterruptEdit;
+  QPushButton* Button1;
+  QPushButton* Button2;
+
+  // The interrupt box's text as a decimal number; false when it is none.
+  bool Interrupt(int& value) const;
+  // Fills the type list and the fields; an interrupt that is not in the
+  // list leaves the box empty.
+  void Load(const QStringList& typeNames, const QString& name, const QString& typeName, int direction,
+            int address, int bitCount, int interrupt);
+  void FormCreate();
+
+private:
+  void Button1Click();
+};
+
+// "Редактирование вывода": a bit's name, driver, bit number and comment.
+class TAddPinForm final : public QDialog
+{
+  Q_OBJECT
+  Q_DISABLE_COPY(TAddPinForm)
+
+public:
+  explicit TAddPinForm(QWidget* parent = nullptr);
+  ~TAddPinForm() override;
+
+  QLineEdit* NameEdit;
+  QComboBox* DrvComboBox;
+  QSpinBox* BitEdit;
+  QLineEdit* ComentEdit;
+  QPushButton* Button1;
+  QPushButton* Button2;
+
+  void SetDriverNames(const QStringList& names);
+  void FillFields(const QString& driverName, int bitNumber, const QString& comment, const QString& signalName);
+
+protected:
+  void showEvent(QShowEvent* event) override;
+
+private:
+  void Button1Click();
+};
+
+extern TAddTypeDrvForm* AddTypeDrvForm;
+extern TAddDriverForm* AddDriverForm;
+extern TAddPinForm* AddPinForm;
