@@ -1,6 +1,11 @@
 #include "app/AppForms.h"
 
 #include "app/Main.h"
+#include "app/ProgressCheck.h"
+#include "app/ProgressForm.h"
+#include "app/ProjectDlg.h"
+#include "app/ProjectProgressForm.h"
+#include "app/ShowExportDlg.h"
 #include "settings/OptionDlg.h"
 
 // The forms follow the frame (TMainForm) and the settings module
@@ -20,6 +25,12 @@ const std::vector<LongLivedForm>& LongLivedForms()
 {
   static const std::vector<LongLivedForm> forms = {
       {"TOptionDlg", [](TMainForm& main) -> QObject* { return OptionDlg = new TOptionDlg(&main); }},
+      {"TProgressForm", [](TMainForm& main) -> QObject* { return ProgressForm = new TProgressForm(&main); }},
+      {"TProjectDlg", [](TMainForm& main) -> QObject* { return ProjectDlg = new TProjectDlg(&main); }},
+      {"TShowExportDlg", [](TMainForm& main) -> QObject* { return ShowExportDlg = new TShowExportDlg(&main); }},
+      {"TProgressCheck", [](TMainForm& main) -> QObject* { return ProgressCheck = new TProgressCheck(&main); }},
+      {"TProjectProgressForm",
+       [](TMainForm& main) -> QObject* { return ProjectProgressForm = new TProjectProgressForm(&main); }},
   };
   return forms;
 }

@@ -15,3 +15,9 @@ TProgressCheck::TProgressCheck(QWidget* parent)
   JvLabel1->setAttribute(Qt::WA_TranslucentBackground);
   static_cast<QVBoxLayout*>(layout())->insertWidget(1, JvLabel1);
 }
+
+TProgressCheck::~TProgressCheck()
+{
+  if (ProgressCheck == this)
+    ProgressCheck = nullptr;
+}

@@ -14,6 +14,7 @@ class TProgressCheck : public GaugeForm
 
 public:
   explicit TProgressCheck(QWidget* parent = nullptr);
+  ~TProgressCheck() override;
 
   QLabel* JvLabel1;  // transparent: the window's own background shows through
 };

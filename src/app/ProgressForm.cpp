@@ -11,3 +11,9 @@ TProgressForm::TProgressForm(QWidget* parent)
   Label1->hide();
   btHalt->setEnabled(false);
 }
+
+TProgressForm::~TProgressForm()
+{
+  if (ProgressForm == this)
+    ProgressForm = nullptr;
+}

@@ -12,6 +12,7 @@ class TProgressForm : public GaugeForm
 
 public:
   explicit TProgressForm(QWidget* parent = nullptr);
+  ~TProgressForm() override;
 };
 
 extern TProgressForm* ProgressForm;

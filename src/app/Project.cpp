@@ -1,6 +1,7 @@
 #include "app/Project.h"
 
 #include "app/DeviceLists.h"
+#include "app/DriversInfoTable.h"
 #include "app/ProjectDlg.h"
 #include "app/ProjectFile.h"
 #include "platform/IniFile.h"
@@ -16,34 +17,11 @@
 
 namespace {
 
-// Keeps the table's file name when no master table is installed (tools and
-// tests without the pin/driver dialog).
-class NameOnlyTable final : public ProjectDriversTable
-{
-public:
-  QString GetFileName() const override { return m_name; }
-  void SetFileName(const QString& path) override { m_name = path; }
-  bool LoadFromFile(const QString& path) override
-  {
-    if (!QFileInfo(WinPath::toLocal(path)).isFile())
-      return false;
-    m_name = path;
-    return true;
-  }
-  bool SaveToFile(const QString&) override { return true; }
-  void Clear() override { m_name.clear(); }
-  void RefreshGrids() override {}
-
-private:
-  QString m_name;
-};
-
-NameOnlyTable g_nameOnly;
 ProjectDriversTable* g_table = nullptr;
 
 ProjectDriversTable& masterTable()
 {
-  return g_table ? *g_table : g_nameOnly;
+  return g_table ? *g_table : DriversInfoTable::processTable();
 }
 
 QString logFileName()

@@ -431,3 +431,9 @@ bool TProjectDlg::eventFilter(QObject* watched, QEvent* event)
   }
   return QDialog::eventFilter(watched, event);
 }
+
+TProjectDlg::~TProjectDlg()
+{
+  if (ProjectDlg == this)
+    ProjectDlg = nullptr;
+}

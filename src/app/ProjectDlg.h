@@ -32,6 +32,7 @@ public:
 
   // listFolder empty: the device lists beside the program (see DeviceLists).
   explicit TProjectDlg(QWidget* parent = nullptr, const QString& listFolder = QString());
+  ~TProjectDlg() override;
 
   int Mode = ModeNew;
   // The project OK writes into (properties); nullptr for a new project, whose

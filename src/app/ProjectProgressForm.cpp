@@ -47,3 +47,9 @@ void TProjectProgressForm::showEvent(QShowEvent* event)
     move(over->window()->frameGeometry().center() - rect().center());
   QDialog::showEvent(event);
 }
+
+TProjectProgressForm::~TProjectProgressForm()
+{
+  if (ProjectProgressForm == this)
+    ProjectProgressForm = nullptr;
+}

@@ -15,6 +15,7 @@ class TProjectProgressForm : public QDialog
 
 public:
   explicit TProjectProgressForm(QWidget* parent = nullptr);
+  ~TProjectProgressForm() override;
 
   QProgressBar* CGauge1;
   QLabel* Label1;  // fixed 362 × 16, word-wrapped

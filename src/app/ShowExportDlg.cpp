@@ -169,3 +169,9 @@ void TShowExportDlg::CopyToFindClick()
 {
   EditFind->setText(RichEdit1->textCursor().selectedText());
 }
+
+TShowExportDlg::~TShowExportDlg()
+{
+  if (ShowExportDlg == this)
+    ShowExportDlg = nullptr;
+}

@@ -23,6 +23,7 @@ class TShowExportDlg : public QDialog
 
 public:
   explicit TShowExportDlg(QWidget* parent = nullptr);
+  ~TShowExportDlg() override;
 
   QLabel* Label1;
   QComboBox* ComboBox1;

@@ -1,6 +1,8 @@
 #include "ProjectTestSupport.h"
 
+#include "app/DriversInfoTable.h"
 #include "app/ProjectFile.h"
+#include "drivers/DriversInfo.h"
 #include "platform/IniFile.h"
 
 #include <QFileInfo>
@@ -415,4 +417,62 @@ TEST_F(ProjectLists, FoldersFollowTheProjectFile)
   EXPECT_EQ(project.GetOutputDir(), QStringLiteral("/out"));
   project.ErrorFile = QStringLiteral("log.txt");
   EXPECT_EQ(project.GetErrorFilePath(), file(QStringLiteral("log.txt")));
+}
+
+// The same life cycle with the drivers table itself behind the project.
+class ProjectWithDriversTable : public ProjectFixture
+{
+protected:
+  void SetUp() override
+  {
+    ProjectFixture::SetUp();
+    SetProjectDriversTable(&adapter);
+  }
+  TDriversInfo master;
+  DriversInfoTable adapter{master, [this] { ++refreshes; }};
+  int refreshes = 0;
+};
+
+TEST_F(ProjectWithDriversTable, LoadsSavesAndEmptiesTheMasterTable)
+{
+  {
+    TDriversInfo source;
+    ASSERT_EQ(source.AddType(QStringLiteral("DI"), 1, false), 0);
+    ASSERT_EQ(source.AddDriver(QStringLiteral("X"), QStringLiteral("DI"), 0, 0, 8, 0), 0);
+    ASSERT_EQ(source.AddBit(QStringLiteral("Кнопка"), QStringLiteral("X"), 0, QStringLiteral("пуск")), 0);
+    ASSERT_TRUE(source.AddVarBit(QStringLiteral("связь")));
+    ASSERT_TRUE(source.SaveToFile(file(QStringLiteral("станок.btb"))));
+  }
+  ASSERT_TRUE(writeFile(file(QStringLiteral("p.qvp")), cp(QStringLiteral("[Project]\r\nBitTable=станок.btb\r\n"))));
+  {
+    TProject project;
+    project.SetFileName(file(QStringLiteral("p.qvp")));
+    ASSERT_TRUE(project.Load());
+    EXPECT_EQ(master.GetBitCount(), 1);
+    EXPECT_EQ(master.GetVarBitCount(), 1);
+    EXPECT_EQ(master.GetFileName(), file(QStringLiteral("станок.btb")));
+    EXPECT_GT(refreshes, 0);
+    ASSERT_EQ(master.AddBit(QStringLiteral("Стоп"), QStringLiteral("X"), 1, QString()), 0);
+    ASSERT_TRUE(project.Save());
+  }
+  EXPECT_EQ(master.GetTypeCount(), 0);
+  EXPECT_EQ(master.GetBitCount(), 0);
+  EXPECT_EQ(master.GetVarBitCount(), 0);
+  EXPECT_TRUE(master.GetFileName().isEmpty());
+
+  TDriversInfo reread;
+  ASSERT_TRUE(reread.LoadFromFile(file(QStringLiteral("станок.btb"))));
+  EXPECT_EQ(reread.GetBitCount(), 2);
+
+  // A new project starts empty and writes an empty table of its own.
+  ASSERT_TRUE(master.LoadFromFile(file(QStringLiteral("станок.btb"))));
+  TProject fresh;
+  EXPECT_EQ(master.GetBitCount(), 0);
+  fresh.SetFileName(file(QStringLiteral("new.qvp")));
+  fresh.SetBitTable(QStringLiteral("new.btb"));
+  ASSERT_TRUE(fresh.Save());
+  TDriversInfo written;
+  ASSERT_TRUE(written.LoadFromFile(file(QStringLiteral("new.btb"))));
+  EXPECT_EQ(written.GetBitCount(), 0);
+  EXPECT_EQ(written.GetVarBitCount(), 0);
 }
