@@ -21,7 +21,7 @@ ProjectDriversTable* g_table = nullptr;
 
 ProjectDriversTable& masterTable()
 {
-  return g_table ? *g_table : DriversInfoTable::processTable();
+  return g_table ? *g_table : DriversInfoTable::master();
 }
 
 QString logFileName()

@@ -17,8 +17,8 @@ public:
 
 // What the project needs of the master drivers table that the pin/driver
 // dialog owns: its file name, load, save, and emptying when a project ends.
-// Installed once at start-up (the pin/driver dialog's master table); without
-// one the project uses a table of the process's own (DriversInfoTable).
+// Without one installed, the project uses the pin/driver dialog's master
+// table (DriversInfoTable::master); tests install their own.
 class ProjectDriversTable
 {
 public:

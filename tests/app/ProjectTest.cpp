@@ -3,6 +3,7 @@
 #include "app/DriversInfoTable.h"
 #include "app/ProjectFile.h"
 #include "drivers/DriversInfo.h"
+#include "drivers/PinDriver.h"
 #include "platform/IniFile.h"
 
 #include <QFileInfo>
@@ -475,4 +476,25 @@ TEST_F(ProjectWithDriversTable, LoadsSavesAndEmptiesTheMasterTable)
   ASSERT_TRUE(written.LoadFromFile(file(QStringLiteral("new.btb"))));
   EXPECT_EQ(written.GetBitCount(), 0);
   EXPECT_EQ(written.GetVarBitCount(), 0);
+}
+
+TEST_F(ProjectWithDriversTable, WithoutATableOfItsOwnTheProjectUsesThePinDriverDialogsMaster)
+{
+  SetProjectDriversTable(nullptr);
+  TPinDriverDlg dialog;
+  ASSERT_EQ(PinDriverDlg, &dialog);
+  {
+    TDriversInfo source;
+    ASSERT_EQ(source.AddType(QStringLiteral("DI"), 1, false), 0);
+    ASSERT_TRUE(source.SaveToFile(file(QStringLiteral("t.btb"))));
+  }
+  ASSERT_TRUE(writeFile(file(QStringLiteral("p.qvp")), "[Project]\r\nBitTable=t.btb\r\n"));
+  {
+    TProject project;
+    project.SetFileName(file(QStringLiteral("p.qvp")));
+    ASSERT_TRUE(project.Load());
+    EXPECT_EQ(dialog.MasterInfo->GetTypeCount(), 1);
+    EXPECT_EQ(project.GetBitTableFile(), file(QStringLiteral("t.btb")));
+  }
+  EXPECT_EQ(dialog.MasterInfo->GetTypeCount(), 0);
 }
