@@ -2,6 +2,7 @@
 
 #include "drivers/DriversGridModel.h"
 #include "drivers/DriversServices.h"
+#include "platform/Registry.h"
 #include "platform/Ui.h"
 #include "settings/Failure.h"
 #include "settings/KXMsgDlg.h"
@@ -29,6 +30,7 @@ TPinDriverDlg* PinDriverDlg = nullptr;
 namespace {
 
 const QString kCaption = QStringLiteral("Настройка сигналов станка");
+const QString kFormKey = QStringLiteral("PinDriverDlg");  // the dialog's place and size in the registry
 
 // Hourglass for the length of a refresh, restored on every path.
 class WaitCursor
@@ -81,7 +83,12 @@ TPinDriverDlg::TPinDriverDlg(QWidget* parent)
   BuildGrids();
   BuildActions();
   BuildRightPanel();
-  resize(900, 560);
+  resize(Registry::readInteger(kFormKey, QStringLiteral("Width"), 900),
+         Registry::readInteger(kFormKey, QStringLiteral("Height"), 560));
+  const int left = Registry::readInteger(kFormKey, QStringLiteral("Left"), -1);
+  const int top = Registry::readInteger(kFormKey, QStringLiteral("Top"), -1);
+  if (left >= 0 && top >= 0)
+    move(left, top);
   RefreshGrids();
 
   if (PinDriverDlg == nullptr)
@@ -524,6 +531,10 @@ void TPinDriverDlg::done(int result)
 {
   if (!FormCloseQuery())
     return;
+  Registry::writeInteger(kFormKey, QStringLiteral("Left"), x());
+  Registry::writeInteger(kFormKey, QStringLiteral("Top"), y());
+  Registry::writeInteger(kFormKey, QStringLiteral("Width"), width());
+  Registry::writeInteger(kFormKey, QStringLiteral("Height"), height());
   QDialog::done(result);
 }
 

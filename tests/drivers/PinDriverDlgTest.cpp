@@ -5,6 +5,7 @@
 #include "drivers/DriversGridModel.h"
 #include "drivers/DriversPrint.h"
 #include "drivers/DriversServices.h"
+#include "platform/Registry.h"
 #include "platform/ScriptedUi.h"
 
 #include <QAction>
@@ -27,6 +28,18 @@ using driverstest::FillSmallTable;
 using testsupport::TempDir;
 
 namespace {
+
+// The dialogs keep their place in the registry: every test of this binary
+// writes to a file of its own instead of the user's.
+class RegistrySandbox final : public ::testing::Environment
+{
+public:
+  void SetUp() override { Registry::setFileForTesting(m_dir.file(QStringLiteral("registry.ini"))); }
+
+private:
+  TempDir m_dir;
+};
+[[maybe_unused]] ::testing::Environment* const g_registry = ::testing::AddGlobalTestEnvironment(new RegistrySandbox);
 
 class PinDriverDlgTest : public ::testing::Test
 {
@@ -376,6 +389,15 @@ TEST_F(PinDriverDlgTest, AThousandsOfBitsTableFillsAndFilters)
   ui.messages.clear();
   Trigger("AddPin");  // no dialog is scripted: refused before it opens
   EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Больше нельзя вставить!")});
+}
+
+TEST_F(PinDriverDlgTest, KeepsItsSizeBetweenRuns)
+{
+  dlg.resize(777, 555);
+  Open();
+  Click("ButtonOk");
+  TPinDriverDlg next;
+  EXPECT_EQ(next.size(), QSize(777, 555));
 }
 
 TEST_F(PinDriverDlgTest, SelectSignalAndSelectIndexChooseTheRow)
