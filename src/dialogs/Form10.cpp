@@ -1,0 +1,445 @@
+#include "dialogs/Form10.h"
+
+#include "dialogs/CaseTableModel.h"
+#include "dialogs/DialogResources.h"
+#include "platform/Ui.h"
+#include "settings/ClampSpinBox.h"
+
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+TForm10* Form10 = nullptr;
+
+namespace {
+
+const char16_t* const kModeCaptions[kMatrixModeCount] = {
+    u"Реверсивный счетчик",       u"Круговой счетчик в плюс", u"Круговой счетчик в минус",
+    u"Смещение числа",            u"Круг / 2",                u"Круг / 2 с компаратором",
+    u"Поиск по кратчайшему пути", u"Поиск по кратч. с торможением",
+};
+
+ClampSpinBox* paramSpin(QWidget* parent, const char* name, int min, int max, int value)
+{
+  auto* spin = new ClampSpinBox(parent, min, max);
+  spin->setObjectName(QLatin1String(name));
+  spin->setValue(value);
+  return spin;
+}
+
+QLabel* label(const QString& text, const char* name, QWidget* parent)
+{
+  auto* l = new QLabel(text, parent);
+  l->setObjectName(QLatin1String(name));
+  return l;
+}
+
+}  // namespace
+
+TForm10::TForm10(QWidget* owner) : CaseDialogBase(owner, 2)
+{
+  setObjectName(QStringLiteral("Form10"));
+  auto* layout = new QVBoxLayout(this);
+  PageControl1 = new QTabWidget(this);
+  PageControl1->setObjectName(QStringLiteral("PageControl1"));
+  PageControl1->addTab(BuildParamsPage(), QStringLiteral("Параметры"));
+  PageControl1->addTab(BuildPinsPage(), QStringLiteral("Выводы"));
+  PageControl1->addTab(BuildTablePage(2), QStringLiteral("Таблица соответствия"));
+  PageControl1->addTab(BuildMatrixPage(), QStringLiteral("Генератор матриц"));
+  PageControl1->addTab(BuildRangePage(), QStringLiteral("Заполнить диапазоны"));
+  layout->addWidget(PageControl1);
+  BuildButtons(layout);
+
+  Button8 = new QPushButton(QStringLiteral("Добавить"), TabSheet2);
+  Button8->setObjectName(QStringLiteral("Button8"));
+  Button8->setVisible(false);
+  connect(Button8, &QPushButton::clicked, this, [this] { AddOutput(); });
+  connect(Button3, &QPushButton::clicked, this, [this] { AddOutput(); });
+  connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
+    if (PageControl1->widget(index) == TabSheet3)
+      TabSheet3Show();
+  });
+  resize(640, 520);
+}
+
+TForm10::~TForm10()
+{
+  if (Form10 == this)
+    Form10 = nullptr;
+}
+
+QWidget* TForm10::BuildMatrixPage()
+{
+  TabMatrixGen = new QWidget(this);
+  TabMatrixGen->setObjectName(QStringLiteral("TabMatrixGen"));
+  auto* layout = new QVBoxLayout(TabMatrixGen);
+  auto* top = new QHBoxLayout;
+
+  MatrixGenMode = new QGroupBox(QStringLiteral("Генератор матриц"), TabMatrixGen);
+  MatrixGenMode->setObjectName(QStringLiteral("MatrixGenMode"));
+  MatrixGenButtons = new QButtonGroup(this);
+  auto* modes = new QGridLayout(MatrixGenMode);
+  for (int i = 0; i < kMatrixModeCount; ++i) {
+    auto* radio = new QRadioButton(QString::fromUtf16(kModeCaptions[i]), MatrixGenMode);
+    radio->setObjectName(QStringLiteral("MatrixGenMode%1").arg(i));
+    MatrixGenButtons->addButton(radio, i);
+    modes->addWidget(radio, i % 4, i / 4);
+  }
+  MatrixGenButtons->button(0)->setChecked(true);
+  top->addWidget(MatrixGenMode, 1);
+
+  auto* params = new QGridLayout;
+  LbParam1 = label(QStringLiteral("От:"), "LbParam1", TabMatrixGen);
+  LbParam2 = label(QStringLiteral("До:"), "LbParam2", TabMatrixGen);
+  LbParam3 = label(QStringLiteral("Сброс:"), "LbParam3", TabMatrixGen);
+  rxParam1 = paramSpin(TabMatrixGen, "rxParam1", -1, 1000, 1);
+  rxParam2 = paramSpin(TabMatrixGen, "rxParam2", 1, 1000, 32);
+  rxParam3 = paramSpin(TabMatrixGen, "rxParam3", -1, 1000, 1);
+  params->addWidget(LbParam1, 0, 0);
+  params->addWidget(rxParam1, 0, 1);
+  params->addWidget(LbParam2, 1, 0);
+  params->addWidget(rxParam2, 1, 1);
+  params->addWidget(LbParam3, 2, 0);
+  params->addWidget(rxParam3, 2, 1);
+  StartMatrixGen = new QPushButton(QStringLiteral("Генерировать"), TabMatrixGen);
+  StartMatrixGen->setObjectName(QStringLiteral("StartMatrixGen"));
+  StartMatrixGen->setAutoDefault(false);
+  params->addWidget(StartMatrixGen, 3, 0, 1, 2);
+  LbInfo = label(QStringLiteral("Info"), "LbInfo", TabMatrixGen);
+  LbInfo->setVisible(false);
+  params->addWidget(LbInfo, 4, 0, 1, 2);
+  top->addLayout(params);
+  layout->addLayout(top);
+
+  // The pictures share the lower part of the page; one at a time is shown.
+  auto* pictures = new QGridLayout;
+  for (int i = 0; i < 6; ++i) {
+    JvIm[i] = label(QString(), QStringLiteral("JvIm%1").arg(i + 1).toLatin1().constData(), TabMatrixGen);
+    JvIm[i]->setPixmap(QPixmap::fromImage(DialogPicture(i + 1)));
+    JvIm[i]->setScaledContents(true);
+    JvIm[i]->setMinimumSize(200, 90);
+    JvIm[i]->setVisible(false);
+    pictures->addWidget(JvIm[i], 0, 0);
+  }
+  layout->addLayout(pictures, 1);
+
+  connect(MatrixGenButtons, &QButtonGroup::idClicked, this, [this] { MatrixGenModeClick(); });
+  connect(rxParam1, &QSpinBox::valueChanged, this, [this] { rxParam1Change(); });
+  connect(rxParam2, &QSpinBox::valueChanged, this, [this] { rxParam2Change(); });
+  connect(rxParam3, &QSpinBox::valueChanged, this, [this] { rxParam3Change(); });
+  connect(StartMatrixGen, &QPushButton::clicked, this, [this] { StartMatrixGenClick(); });
+  return TabMatrixGen;
+}
+
+QWidget* TForm10::BuildRangePage()
+{
+  TabMatrixDiap = new QWidget(this);
+  TabMatrixDiap->setObjectName(QStringLiteral("TabMatrixDiap"));
+  auto* layout = new QHBoxLayout(TabMatrixDiap);
+  GroupMatrixDiap = new QGroupBox(QStringLiteral("Генератор диапазонов"), TabMatrixDiap);
+  GroupMatrixDiap->setObjectName(QStringLiteral("GroupMatrixDiap"));
+  DiapButtons = new QButtonGroup(this);
+  auto* items = new QVBoxLayout(GroupMatrixDiap);
+  const QString captions[] = {QStringLiteral("На количество"), QStringLiteral("На части")};
+  for (int i = 0; i < 2; ++i) {
+    auto* radio = new QRadioButton(captions[i], GroupMatrixDiap);
+    radio->setObjectName(QStringLiteral("GroupMatrixDiap%1").arg(i));
+    DiapButtons->addButton(radio, i);
+    items->addWidget(radio);
+  }
+  DiapButtons->button(0)->setChecked(true);
+  items->addStretch(1);
+  layout->addWidget(GroupMatrixDiap);
+
+  auto* params = new QGridLayout;
+  LbDparam1 = label(QStringLiteral("Начало:"), "LbDparam1", TabMatrixDiap);
+  LbDparam2 = label(QStringLiteral("Конец:"), "LbDparam2", TabMatrixDiap);
+  LbDparam3 = label(QStringLiteral("Частей:"), "LbDparam3", TabMatrixDiap);
+  StartDiap = paramSpin(TabMatrixDiap, "StartDiap", 0, 65535, 0);
+  FinishDiap = paramSpin(TabMatrixDiap, "FinishDiap", 0, 65535, 4000);
+  SegmentDiap = paramSpin(TabMatrixDiap, "SegmentDiap", 1, 65535, 5);
+  params->addWidget(LbDparam1, 0, 0);
+  params->addWidget(StartDiap, 0, 1);
+  params->addWidget(LbDparam2, 1, 0);
+  params->addWidget(FinishDiap, 1, 1);
+  params->addWidget(LbDparam3, 2, 0);
+  params->addWidget(SegmentDiap, 2, 1);
+  StartMatrixDiap = new QPushButton(QStringLiteral("Генерировать"), TabMatrixDiap);
+  StartMatrixDiap->setObjectName(QStringLiteral("StartMatrixDiap"));
+  StartMatrixDiap->setAutoDefault(false);
+  params->addWidget(StartMatrixDiap, 3, 0, 1, 2);
+  params->setRowStretch(4, 1);
+  layout->addLayout(params, 1);
+
+  connect(DiapButtons, &QButtonGroup::idClicked, this, [this] { GroupMatrixDiapClick(); });
+  connect(StartMatrixDiap, &QPushButton::clicked, this, [this] { StartMatrixDiapClick(); });
+  return TabMatrixDiap;
+}
+
+void TForm10::SetLabels(const QString& def, const QString& in, const QString& out)
+{
+  rxlb1->setText(def);
+  rxlb2->setText(in);
+  rxlb3->setText(out);
+}
+
+void TForm10::ShowPicture(int index)
+{
+  for (int i = 0; i < 6; ++i)
+    JvIm[i]->setVisible(i + 1 == index);
+}
+
+void TForm10::LayoutForKind(int kind, bool fullReset)
+{
+  const bool plain16 = kind == Plain16;
+  if (plain16 && !fullReset && m_kind == Plain16)
+    return;  // a reload after an output change keeps the page as it is
+  m_kind = kind;
+  SetInputBits(kind == OtherTable ? 8 : 16, kind == Masked);
+  LeaveStepMode();
+  sbCou->setText(QStringLiteral("счетчик с шагом"));
+  const int matrixIndex = PageControl1->indexOf(TabMatrixGen);
+  const int rangeIndex = PageControl1->indexOf(TabMatrixDiap);
+  switch (kind) {
+  case Plain16:
+  case Masked:
+    RxOutDef->setVisible(true);
+    RxCheckListBox3->setVisible(true);
+    btInv3->setVisible(true);
+    sbCou->setVisible(plain16);
+    SetLabels(QStringLiteral("По умолчанию:"), QStringLiteral("Вход:"), QStringLiteral("Выход:"));
+    PageControl1->setTabVisible(matrixIndex, plain16);
+    PageControl1->setTabVisible(rangeIndex, false);
+    if (plain16) {
+      if (MatrixGenModeIndex() != 0) {
+        SetMatrixGenMode(0);
+      }
+      LbParam1->setText(QStringLiteral("От:"));
+      LbParam2->setText(QStringLiteral("До:"));
+      LbParam3->setText(QStringLiteral("Сброс:"));
+      ShowPicture(4);
+    }
+    break;
+  case Ranges:
+    RxOutDef->setVisible(false);
+    RxCheckListBox3->setVisible(false);
+    btInv3->setVisible(false);
+    sbCou->setVisible(false);
+    SetLabels(QString(), QStringLiteral("Диапазон от:"), QStringLiteral("до:"));
+    PageControl1->setTabVisible(matrixIndex, false);
+    PageControl1->setTabVisible(rangeIndex, true);
+    LbDparam1->setText(QStringLiteral("Начало:"));
+    LbDparam2->setText(QStringLiteral("Конец:"));
+    LbDparam3->setText(QStringLiteral("Частей:"));
+    break;
+  default:
+    Ui::messageDlg(QStringLiteral("??? case8 ???"), Ui::MsgType::Warning, Ui::Yes);
+    RxOutDef->setVisible(true);
+    RxCheckListBox3->setVisible(true);
+    SetLabels(QStringLiteral("По умолчанию:"), QStringLiteral("Вход:"), QStringLiteral("Выход:"));
+    break;
+  }
+}
+
+void TForm10::EnterStepMode()
+{
+  SetLabels(QStringLiteral("Шаг:"), QStringLiteral("От:"), QStringLiteral("До:"));
+  // The step has its own field where the default output stands meanwhile.
+  RxOutDef->setVisible(false);
+  rxStep->setVisible(true);
+}
+
+void TForm10::LeaveStepMode()
+{
+  rxStep->setVisible(false);
+  if (m_kind != Ranges) {
+    RxOutDef->setVisible(true);
+    SetLabels(QStringLiteral("По умолчанию:"), QStringLiteral("Вход:"), QStringLiteral("Выход:"));
+  }
+}
+
+void TForm10::TabSheet3Show()
+{
+  const int rows = Table().rowCount();
+  if (rows > 2000)
+    Ui::messageDlg(QStringLiteral("В матрице много комбинаций!!!\nВозможны сбои в работе!\n") + QString::number(rows) +
+                       QStringLiteral(">") + QStringLiteral("2000") + QStringLiteral(" комбинаций."),
+                   Ui::MsgType::Warning, Ui::Yes);
+}
+
+int TForm10::MatrixGenModeIndex() const
+{
+  return MatrixGenButtons->checkedId();
+}
+
+void TForm10::SetMatrixGenMode(int mode)
+{
+  if (QAbstractButton* b = MatrixGenButtons->button(mode)) {
+    const bool changed = !b->isChecked();
+    b->setChecked(true);
+    if (changed)
+      MatrixGenModeClick();
+  }
+}
+
+void TForm10::MatrixGenModeClick()
+{
+  const int mode = qMax(0, MatrixGenModeIndex());
+  const MatrixModeLayout& layout = LayoutOfMode(MatrixMode(mode));
+  m_mode = mode;
+  LbParam1->setText(QString::fromUtf8(layout.caption1));
+  LbParam2->setText(QString::fromUtf8(layout.caption2));
+  LbParam3->setText(QString::fromUtf8(layout.caption3));
+  ShowPicture(layout.picture);
+  rxParam1->setRange(layout.min1, layout.max1);
+  rxParam2->setRange(layout.min2, layout.max2);
+  rxParam3->setRange(layout.min3, layout.max3);
+  if (layout.value3)
+    rxParam3->setValue(*layout.value3);
+  LbParam3->setVisible(layout.showParam3);
+  rxParam3->setVisible(layout.showParam3);
+}
+
+void TForm10::SetParam(ClampSpinBox* spin, int value)
+{
+  spin->setValue(value);  // raises that parameter's own rule in turn
+}
+
+void TForm10::rxParam1Change()
+{
+  const auto p1 = [this] { return rxParam1->value(); };
+  const auto p2 = [this] { return rxParam2->value(); };
+  const auto p3 = [this] { return rxParam3->value(); };
+  if (m_mode <= 2) {
+    if (p3() < p1())
+      SetParam(rxParam3, p1());
+    if (p3() > p2())
+      SetParam(rxParam3, p2());
+    if (p1() > p2() - 1)
+      SetParam(rxParam1, 0);
+    if (p1() < 0)
+      SetParam(rxParam1, p2() - 1);
+  } else if (m_mode == 3) {
+    if (p1() >= p2())
+      SetParam(rxParam1, p2() - 1);
+    if (p3() > p2() - p1())
+      SetParam(rxParam3, p2() - p1());
+    if (p3() < -(p2() - p1()))
+      SetParam(rxParam3, -(p2() - p1()));
+  }
+}
+
+void TForm10::rxParam2Change()
+{
+  const auto p1 = [this] { return rxParam1->value(); };
+  const auto p2 = [this] { return rxParam2->value(); };
+  const auto p3 = [this] { return rxParam3->value(); };
+  if (m_mode <= 2) {
+    if (p3() < p1())
+      SetParam(rxParam3, p1());
+    if (p3() > p2())
+      SetParam(rxParam3, p2());
+    if (p1() >= p2())
+      SetParam(rxParam1, p2() - 1);
+  } else if (m_mode == 3) {
+    if (p2() < p1())
+      SetParam(rxParam2, p1());
+    if (p3() > p2() - p1())
+      SetParam(rxParam3, p2() - p1());
+    if (p3() < -(p2() - p1()))
+      SetParam(rxParam3, -(p2() - p1()));
+  }
+}
+
+void TForm10::rxParam3Change()
+{
+  const auto p1 = [this] { return rxParam1->value(); };
+  const auto p2 = [this] { return rxParam2->value(); };
+  const auto p3 = [this] { return rxParam3->value(); };
+  if (m_mode <= 2) {
+    if (p3() < p1())
+      SetParam(rxParam3, p2());
+    else if (p3() > p2())
+      SetParam(rxParam3, p1());
+  } else if (m_mode == 3) {
+    if (p3() > p2() - p1())
+      SetParam(rxParam3, p2() - p1());
+    if (p3() < -(p2() - p1()))
+      SetParam(rxParam3, -(p2() - p1()));
+  } else if (m_mode <= 5) {
+    if (p3() > p2())
+      SetParam(rxParam3, p2());
+  }
+}
+
+void TForm10::StartMatrixGenClick()
+{
+  const MatrixMode mode = MatrixMode(qMax(0, MatrixGenModeIndex()));
+  MatrixTable table = GenerateMatrix(mode, rxParam1->value(), rxParam2->value(), rxParam3->value());
+  const qint32 def = table.defaultOutput;
+  // Adding an output reloads the dialog from the element; the generated table
+  // is put back afterwards.
+  for (int outputs = ElementOutputs(); outputs >= 0 && outputs < table.outputsNeeded; ++outputs) {
+    AddOutput();
+    if (ElementOutputs() <= outputs)
+      break;  // the element refused
+  }
+  SetTableRows(std::move(table.rows));
+  SetDefaultOutput(def);
+  RenamePins(mode);
+  Ui::messageDlg(QStringLiteral(" Заполнение матрици завершено. "), Ui::MsgType::Information, Ui::Yes);
+}
+
+void TForm10::RenamePins(MatrixMode mode)
+{
+  const MatrixPinNames names = PinNamesForMode(mode);
+  for (int r = 0; r < PinGridRows(); ++r) {
+    const bool input = PinGridKind(r) == QStringLiteral("Вход");
+    const QHash<QString, QString>& renames = input ? names.inputs : names.outputs;
+    const QString name = PinGridName(r);
+    const QString renamed = renames.value(name, name);
+    if (renamed != name)
+      SetPinGridName(r, renamed);
+    if (input && names.invertedInputs.contains(renamed))
+      SetPinGridInverse(r, true);
+  }
+  InSGClick();
+}
+
+void TForm10::GroupMatrixDiapClick()
+{
+  LbDparam1->setText(QStringLiteral("Начало:"));
+  LbDparam2->setText(QStringLiteral("Конец:"));
+  LbDparam3->setText(DiapButtons->checkedId() == 1 ? QStringLiteral("На части по:") : QStringLiteral("Частей:"));
+}
+
+void TForm10::StartMatrixDiapClick()
+{
+  RangeResult result;
+  const int item = DiapButtons->checkedId();
+  if (item == 0) {
+    result = RangesByCount(StartDiap->value(), FinishDiap->value(), SegmentDiap->value());
+  } else if (item == 1) {
+    LbDparam1->setText(QStringLiteral("Начало:"));
+    LbDparam2->setText(QStringLiteral("Конец:"));
+    LbDparam3->setText(QStringLiteral("На части:"));
+    result = RangesBySize(StartDiap->value(), FinishDiap->value(), SegmentDiap->value());
+  } else {
+    return;
+  }
+  if (!result.error.isEmpty()) {
+    Ui::messageDlg(result.error, Ui::MsgType::Error, Ui::Yes);
+    return;
+  }
+  SetTableRows(std::move(result.rows));
+}
+
+void TForm10::AddOutput() {}
