@@ -335,3 +335,15 @@ TEST(EndToEnd, SignalTableNamesEverySignalWithItsRegion)
   EXPECT_EQ(t.Signals[v1].Region, -1);
   EXPECT_EQ(t.Signals[v1].Offset, 0);
 }
+
+TEST(EndToEnd, AnEmptyProgramLoadsAndRuns)
+{
+  Project project;
+  ASSERT_EQ(project.generate(), 0);
+  SignalTables tables;
+  QVAC qvac;
+  qvac.SetSignalTables(&tables);
+  ASSERT_EQ(qvac.LoadBytes(project.data()), QVAC::lrLoaded) << qvac.LoadError().toStdString();
+  qvac.RunCycle();
+  EXPECT_EQ(qvac.CycleCount(), 1);
+}

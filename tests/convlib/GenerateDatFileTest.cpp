@@ -192,3 +192,26 @@ TEST(GenerateDatFile, ModulesAreFoundWhateverTheLetterCaseOfTheirNames)
   ASSERT_TRUE(stm.load(folder, QStringLiteral("StmTranslate.dll")));
   EXPECT_NE(stm.resolve<StmFn>("_ConvertQvcaToStm"), nullptr);
 }
+
+TEST(GenerateDatFile, EmptyListsGiveAnEmptyProgram)
+{
+  Project p;
+  ASSERT_EQ(p.generate(), 0) << p.log().toStdString();
+  const QByteArray d = p.data();
+  ASSERT_EQ(d.size(), 32 + 4);
+  EXPECT_EQ(d.left(32), QByteArray(32, '\0').replace(10, 1, "\x01").replace(13, 1, "\x01"));
+}
+
+TEST(GenerateDatFile, UnwritableOutputIsReportedAndNothingIsLeftBehind)
+{
+  Project p;
+  p.useStandardLists();
+  ASSERT_EQ(p.generate(), 0);
+  auto fn = p.translate.resolve<GenerateFn>("_GenerateDatFile");
+  auto arg = [&p](const char* name) { return Cp1251::encode(p.file(QString::fromUtf8(name))); };
+  EXPECT_EQ(fn(arg("DriverType.txt").constData(), arg("Driver.txt").constData(), arg("Signal.txt").constData(),
+               arg("Comment.txt").constData(), arg("Element.txt").constData(), arg("нет папки/qvca.dat").constData(),
+               arg("err.log").constData(), 1, 0),
+            4);
+  EXPECT_TRUE(p.log().contains(QStringLiteral("не могу записать файл")));
+}
