@@ -27,8 +27,7 @@ void CompileLog::warning(const std::string& where, const std::string& text)
 void CompileLog::error(const std::string& where, const std::string& text)
 {
   ++m_errors;
-  if (m_shownErrors >= kMaxShownErrors)
-    return;
+  if (m_shownErrors >= kMaxShownErrors) return;
   ++m_shownErrors;
   m_text += "   " + cp("Ошибка: ") + (where.empty() ? "" : where + ": ") + text + "\r\n";
 }

@@ -1,13 +1,13 @@
 #include "Compiler.h"
 
+#include <limits>
+
 #include "CompileLog.h"
 #include "DataFormat.h"
 #include "ElementEncoder.h"
 #include "FileIO.h"
 #include "ListFiles.h"
 #include "Text.h"
-
-#include <limits>
 
 namespace convlib {
 namespace {
@@ -40,8 +40,7 @@ bool isInputHelperOf(const std::string& name, const std::string& target)
       name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
     return false;
   for (size_t i = prefix.size(); i < name.size() - suffix.size(); ++i) {
-    if (name[i] < '0' || name[i] > '9')
-      return false;
+    if (name[i] < '0' || name[i] > '9') return false;
   }
   return true;
 }
@@ -52,26 +51,21 @@ void resolveJumps(const std::vector<ElementBlock>& blocks, std::vector<EncodedEl
                   const std::string& file, CompileLog& log)
 {
   for (size_t j = 0; j < records.size(); ++j) {
-    if (!records[j].jump)
-      continue;
+    if (!records[j].jump) continue;
     const std::string& target = records[j].jumpTarget;
     size_t k = j + 1;
-    while (k < blocks.size() && blocks[k].name != target)
-      ++k;
+    while (k < blocks.size() && blocks[k].name != target) ++k;
     if (k == blocks.size()) {
       bool behind = false;
-      for (size_t b = 0; b <= j; ++b)
-        behind = behind || blocks[b].name == target;
+      for (size_t b = 0; b <= j; ++b) behind = behind || blocks[b].name == target;
       log.error(CompileLog::at(file, blocks[j].line),
                 cp("переход ") + blocks[j].name + cp(": элемент ") + target +
                     (behind ? cp(" стоит раньше перехода, переход назад невозможен") : cp(" не найден")));
       continue;
     }
-    while (k > j + 1 && isInputHelperOf(blocks[k - 1].name, target))
-      --k;
+    while (k > j + 1 && isInputHelperOf(blocks[k - 1].name, target)) --k;
     size_t bytes = 0;
-    for (size_t s = j + 1; s < k; ++s)
-      bytes += records[s].bytes.size();
+    for (size_t s = j + 1; s < k; ++s) bytes += records[s].bytes.size();
     const size_t elements = k - j - 1;
     if (bytes > 0xFFFF || elements > 0xFFFF) {
       log.error(CompileLog::at(file, blocks[j].line),
@@ -96,10 +90,8 @@ void appendRegion(std::string& bytes, const Region& region)
 
 std::string encodeName(const std::string& text, int code)
 {
-  if (code == 2)
-    return cp1251ToUtf8(text);
-  if (code == 3)
-    return cp1251ToKoi8r(text);
+  if (code == 2) return cp1251ToUtf8(text);
+  if (code == 3) return cp1251ToKoi8r(text);
   return text;
 }
 
@@ -116,10 +108,35 @@ std::string signalTable(const MemoryMap& map, int code)
     table += '\0';
     table += encodeName(place->comment, code);
     table += '\0';
-    if (i + 1 < order.size())
-      table.append(2, '\0');
+    if (i + 1 < order.size()) table.append(2, '\0');
   }
   return table;
+}
+
+// Header, regions, code, CRC-32 and signal table.
+std::string assemble(const MemoryMap& map, const std::string& code, size_t elements, int timers,
+                     const CompileInput& input)
+{
+  const auto& inputs = map.inputRegions();
+  const auto& outputs = map.outputRegions();
+  std::string file(fmt::kHeaderSize, '\0');
+  putU16(file, fmt::kHdrInputRegions, static_cast<std::uint32_t>(inputs.size()));
+  putU16(file, fmt::kHdrOutputRegions, static_cast<std::uint32_t>(outputs.size()));
+  putU16(file, fmt::kHdrCodeSize, static_cast<std::uint32_t>(code.size()));
+  putU16(file, fmt::kHdrElementCount, static_cast<std::uint32_t>(elements));
+  putU16(file, fmt::kHdrTimerCount, static_cast<std::uint32_t>(timers));
+  putU16(file, fmt::kHdrIterations, input.iterations);
+  file[fmt::kHdrCode] = static_cast<char>(input.code);
+  file[fmt::kHdrFormatVersion] = static_cast<char>(fmt::kFormatVersion);
+  const size_t signalCount = map.tableOrder().size();
+  putU16(file, fmt::kHdrSignalCount, static_cast<std::uint32_t>(std::min<size_t>(signalCount, 0xFFFF)));
+  putU16(file, fmt::kHdrSignalTableFlag, signalCount > 0 ? 1 : 0);
+  for (const Region& region : inputs) appendRegion(file, region);
+  for (const Region& region : outputs) appendRegion(file, region);
+  file += code;
+  appendU32(file, crc32(file));
+  file += signalTable(map, input.code);
+  return file;
 }
 
 }  // namespace
@@ -143,47 +160,23 @@ std::string compileDataFile(const CompileInput& input, CompileLog& log, CompileS
   ElementEncoder encoder(map, log, names.elements);
   std::vector<EncodedElement> records(blocks.size());
   for (size_t i = 0; i < blocks.size(); ++i) {
-    if (!encoder.encode(blocks[i], records[i]))
-      records[i] = EncodedElement();
+    if (!encoder.encode(blocks[i], records[i])) records[i] = EncodedElement();
   }
   resolveJumps(blocks, records, names.elements, log);
 
   std::string code;
-  for (const EncodedElement& record : records)
-    code += record.bytes;
+  for (const EncodedElement& record : records) code += record.bytes;
   if (code.size() > 0xFFFF)
-    log.error(names.elements, cp("код элементов занимает ") + std::to_string(code.size()) +
-                                  cp(" байт, помещается не более 65535"));
+    log.error(names.elements,
+              cp("код элементов занимает ") + std::to_string(code.size()) + cp(" байт, помещается не более 65535"));
   if (blocks.size() > 0xFFFF)
-    log.error(names.elements, cp("элементов ") + std::to_string(blocks.size()) +
-                                  cp(", помещается не более 65535"));
+    log.error(names.elements, cp("элементов ") + std::to_string(blocks.size()) + cp(", помещается не более 65535"));
   const auto& inputs = map.inputRegions();
   const auto& outputs = map.outputRegions();
-  if (inputs.size() > 0xFFFF || outputs.size() > 0xFFFF)
-    log.error(names.drivers, cp("слишком много драйверов"));
-  if (log.errorCount() > 0)
-    return {};
+  if (inputs.size() > 0xFFFF || outputs.size() > 0xFFFF) log.error(names.drivers, cp("слишком много драйверов"));
+  if (log.errorCount() > 0) return {};
 
-  std::string file(fmt::kHeaderSize, '\0');
-  putU16(file, fmt::kHdrInputRegions, static_cast<std::uint32_t>(inputs.size()));
-  putU16(file, fmt::kHdrOutputRegions, static_cast<std::uint32_t>(outputs.size()));
-  putU16(file, fmt::kHdrCodeSize, static_cast<std::uint32_t>(code.size()));
-  putU16(file, fmt::kHdrElementCount, static_cast<std::uint32_t>(blocks.size()));
-  putU16(file, fmt::kHdrTimerCount, static_cast<std::uint32_t>(encoder.timerCount()));
-  putU16(file, fmt::kHdrIterations, input.iterations);
-  file[fmt::kHdrCode] = static_cast<char>(input.code);
-  file[fmt::kHdrFormatVersion] = static_cast<char>(fmt::kFormatVersion);
-  const size_t signalCount = map.tableOrder().size();
-  putU16(file, fmt::kHdrSignalCount, static_cast<std::uint32_t>(std::min<size_t>(signalCount, 0xFFFF)));
-  putU16(file, fmt::kHdrSignalTableFlag, signalCount > 0 ? 1 : 0);
-  for (const Region& region : inputs)
-    appendRegion(file, region);
-  for (const Region& region : outputs)
-    appendRegion(file, region);
-  file += code;
-  appendU32(file, crc32(file));
-  file += signalTable(map, input.code);
-
+  const std::string file = assemble(map, code, blocks.size(), encoder.timerCount(), input);
   if (stats) {
     stats->inputRegions = static_cast<int>(inputs.size());
     stats->outputRegions = static_cast<int>(outputs.size());
@@ -192,7 +185,7 @@ std::string compileDataFile(const CompileInput& input, CompileLog& log, CompileS
     stats->elements = static_cast<int>(blocks.size());
     stats->timers = encoder.timerCount();
     stats->codeBytes = static_cast<int>(code.size());
-    stats->signals = static_cast<int>(signalCount);
+    stats->signals = static_cast<int>(map.tableOrder().size());
   }
   return file;
 }

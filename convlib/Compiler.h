@@ -6,10 +6,10 @@
 // code, CRC-32, signal table). The bytes are built in memory; nothing is
 // written when an error was found.
 
-#include "MemoryMap.h"
-
 #include <cstdint>
 #include <string>
+
+#include "MemoryMap.h"
 
 namespace convlib {
 

@@ -37,14 +37,14 @@ struct DataFile {
   std::vector<DataRegion> outputs;
   std::string_view elementCode;
   std::vector<DataRecord> records;
-  size_t codeOffset = 0;       // of the element code in the file
+  size_t codeOffset = 0;         // of the element code in the file
   std::string_view signalTable;  // empty when the file has none
 };
 
 enum class DataError {
   None,
-  Format,          // counts, sizes or the CRC-32 do not agree
-  ElementType,     // a record of type 4 or above 22
+  Format,       // counts, sizes or the CRC-32 do not agree
+  ElementType,  // a record of type 4 or above 22
 };
 
 struct DataReadResult {

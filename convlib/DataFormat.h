@@ -17,28 +17,28 @@ constexpr int kHdrCodeSize = 4;       // u16, bytes of element code
 constexpr int kHdrElementCount = 6;   // u16
 constexpr int kHdrTimerCount = 8;     // u16, timer counters in use
 // Bytes 10-23 are ours (the run-time reads past them).
-constexpr int kHdrIterations = 10;    // u16, iterations of the controller cycle
-constexpr int kHdrCode = 12;          // u8, the code the data file was generated for
-constexpr int kHdrFormatVersion = 13; // u8, kFormatVersion
-constexpr int kHdrSignalCount = 14;   // u16, entries of the signal table
+constexpr int kHdrIterations = 10;       // u16, iterations of the controller cycle
+constexpr int kHdrCode = 12;             // u8, the code the data file was generated for
+constexpr int kHdrFormatVersion = 13;    // u8, kFormatVersion
+constexpr int kHdrSignalCount = 14;      // u16, entries of the signal table
 constexpr int kHdrSignalTableFlag = 24;  // u16, nonzero: a signal table ends the file
 constexpr std::uint8_t kFormatVersion = 1;
 
 // Region records (input regions first, then output regions).
 constexpr int kRegionSize = 16;
-constexpr int kRegKey = 0;        // i16, driver-type number
-constexpr int kRegAddress = 2;    // u32, ours: the driver's bus address
-constexpr int kRegFirstByte = 6;  // u16
-constexpr int kRegByteCount = 8;  // u16
-constexpr int kRegBitCount = 10;  // u16, ours: the driver's bit count
-constexpr int kRegInterrupt = 12; // i16, ours: the driver's interrupt
+constexpr int kRegKey = 0;         // i16, driver-type number
+constexpr int kRegAddress = 2;     // u32, ours: the driver's bus address
+constexpr int kRegFirstByte = 6;   // u16
+constexpr int kRegByteCount = 8;   // u16
+constexpr int kRegBitCount = 10;   // u16, ours: the driver's bit count
+constexpr int kRegInterrupt = 12;  // i16, ours: the driver's interrupt
 
 // Four bytes after the code (ours: CRC-32 of everything before them).
 constexpr int kTrailerSize = 4;
 
 // Bit memory.
-constexpr int kMemoryBytes = 4096;       // addressable bytes 0-4095
-constexpr int kInternalFirstByte = 3072; // internal signals start here
+constexpr int kMemoryBytes = 4096;        // addressable bytes 0-4095
+constexpr int kInternalFirstByte = 3072;  // internal signals start here
 constexpr int kMaxTimers = 2048;
 constexpr std::uint32_t kMaxPreset = 0xFFFFF;  // 20 bits
 

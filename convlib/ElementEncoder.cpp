@@ -1,12 +1,12 @@
 #include "ElementEncoder.h"
 
+#include <string_view>
+
 #include "CompileLog.h"
 #include "DataFormat.h"
 #include "ListFiles.h"
 #include "MemoryMap.h"
 #include "Text.h"
-
-#include <string_view>
 
 namespace convlib {
 
@@ -24,8 +24,7 @@ void RecordBytes::dword(std::uint32_t value)
 
 void RecordBytes::words(const std::vector<std::uint16_t>& values)
 {
-  for (std::uint16_t v : values)
-    word(v);
+  for (std::uint16_t v : values) word(v);
 }
 
 void RecordBytes::header(int type, size_t nIn, size_t nOut)
@@ -41,10 +40,8 @@ namespace {
 // agree up to 20; the filter and the state machine swap places.
 int runtimeType(int keyword)
 {
-  if (keyword == 21)
-    return fmt::kFilter;
-  if (keyword == 22)
-    return fmt::kFsm;
+  if (keyword == 21) return fmt::kFilter;
+  if (keyword == 22) return fmt::kFsm;
   return keyword;
 }
 
@@ -53,16 +50,13 @@ std::vector<std::pair<std::string, int>> tableGroups(const ElementBlock& block)
 {
   std::vector<std::pair<std::string, int>> groups;
   for (const ParamLine& param : block.params) {
-    if (param.tilde)
-      continue;
+    if (param.tilde) continue;
     std::string_view rest = param.text;
     while (!rest.empty()) {
       const size_t end = rest.find(';');
       const std::string_view group = trim(rest.substr(0, end));
-      if (!group.empty())
-        groups.emplace_back(std::string(group), param.line);
-      if (end == std::string_view::npos)
-        break;
+      if (!group.empty()) groups.emplace_back(std::string(group), param.line);
+      if (end == std::string_view::npos) break;
       rest.remove_prefix(end + 1);
     }
   }
@@ -73,8 +67,7 @@ std::vector<std::pair<std::string, int>> tableGroups(const ElementBlock& block)
 bool tableNumber(std::string_view text, std::uint16_t& value)
 {
   long long v = 0;
-  if (!parseInt(trim(text), v) || v < -32768 || v > 65535)
-    return false;
+  if (!parseInt(trim(text), v) || v < -32768 || v > 65535) return false;
   value = static_cast<std::uint16_t>(v & 0xFFFF);
   return true;
 }
@@ -91,8 +84,7 @@ bool tablePair(std::string_view text, std::uint16_t& a, std::uint16_t& b)
 bool maskEntry(std::string_view text, std::uint16_t& value, std::uint16_t& mask, std::uint16_t& output)
 {
   const size_t dash = text.find('-', 1);
-  if (dash == std::string_view::npos)
-    return false;
+  if (dash == std::string_view::npos) return false;
   return tableNumber(text.substr(0, dash), value) && tablePair(text.substr(dash + 1), mask, output);
 }
 
@@ -126,8 +118,7 @@ bool ElementEncoder::resolve(const ElementBlock& block, Operands& ops)
 
 bool ElementEncoder::expectInputs(const ElementBlock& block, const Operands& ops, size_t count)
 {
-  if (ops.in.size() == count)
-    return true;
+  if (ops.in.size() == count) return true;
   fail(block, cp("ожидается входов: ") + std::to_string(count) + cp(", задано: ") + std::to_string(ops.in.size()));
   return false;
 }
@@ -135,8 +126,7 @@ bool ElementEncoder::expectInputs(const ElementBlock& block, const Operands& ops
 bool ElementEncoder::takeTimer(const ElementBlock& block, std::uint32_t& index)
 {
   if (m_timers >= fmt::kMaxTimers) {
-    if (m_timers == fmt::kMaxTimers)
-      fail(block, cp("таймеров больше ") + std::to_string(fmt::kMaxTimers));
+    if (m_timers == fmt::kMaxTimers) fail(block, cp("таймеров больше ") + std::to_string(fmt::kMaxTimers));
     ++m_timers;
     return false;
   }
@@ -144,18 +134,18 @@ bool ElementEncoder::takeTimer(const ElementBlock& block, std::uint32_t& index)
   return true;
 }
 
+// One case per run-time type: the kinds whose record is the header and their
+// operands check their operand counts here, the others have their own encoder.
 bool ElementEncoder::encode(const ElementBlock& block, EncodedElement& out)
 {
   Operands ops;
-  if (!resolve(block, ops))
-    return false;
+  if (!resolve(block, ops)) return false;
   const int type = runtimeType(block.type);
   out = EncodedElement();
   out.type = type;
   RecordBytes rec;
   auto plain = [&](size_t inputs) {
-    if (inputs != size_t(-1) && !expectInputs(block, ops, inputs))
-      return false;
+    if (inputs != size_t(-1) && !expectInputs(block, ops, inputs)) return false;
     rec.header(type, ops.in.size(), ops.out.size());
     rec.words(ops.in);
     rec.words(ops.out);
@@ -163,62 +153,61 @@ bool ElementEncoder::encode(const ElementBlock& block, EncodedElement& out)
     return true;
   };
   switch (type) {
-  case fmt::kAnd:
-  case fmt::kOr:
-  case fmt::kXor:
-    return plain(size_t(-1));
-  case fmt::kTrigger:
-  case fmt::kDTrigger:
-  case fmt::kCounter:
-    return plain(2);
-  case fmt::kRevCounter:
-    return plain(3);
-  case fmt::kDRSTrigger:
-    return plain(4);
-  case fmt::kD8Trigger:
-    return plain(10);
-  case fmt::kD8RSCounter:
-    return plain(11);
-  case fmt::kByteCompare:
-    if (ops.out.size() != 3) {
-      fail(block, cp("ожидается 3 выхода, задано: ") + std::to_string(ops.out.size()));
+    case fmt::kAnd:
+    case fmt::kOr:
+    case fmt::kXor:
+      return plain(size_t(-1));
+    case fmt::kTrigger:
+    case fmt::kDTrigger:
+    case fmt::kCounter:
+      return plain(2);
+    case fmt::kRevCounter:
+      return plain(3);
+    case fmt::kDRSTrigger:
+      return plain(4);
+    case fmt::kD8Trigger:
+      return plain(10);
+    case fmt::kD8RSCounter:
+      return plain(11);
+    case fmt::kByteCompare:
+      if (ops.out.size() != 3) {
+        fail(block, cp("ожидается 3 выхода, задано: ") + std::to_string(ops.out.size()));
+        return false;
+      }
+      return plain(16);
+    case fmt::kDecoder:
+      if (ops.in.empty() || ops.in.size() > 16) {
+        fail(block, cp("дешифратор должен иметь от 1 до 16 входов"));
+        return false;
+      }
+      return plain(size_t(-1));
+    case fmt::kTimer:
+      return encodeTimer(block, ops, false, out);
+    case fmt::kPredTimer:
+      return encodeTimer(block, ops, true, out);
+    case fmt::kIfGoto:
+      return encodeJump(block, ops, out);
+    case fmt::kCase8:
+    case fmt::kCase16:
+      return encodeCase(block, ops, type, out);
+    case fmt::kCaseMask:
+      return encodeCaseMask(block, ops, out);
+    case fmt::kCaseRange:
+      return encodeCaseRange(block, ops, out);
+    case fmt::kCommutator:
+      if (ops.out.empty() || ops.in.size() != 2 * ops.out.size() + 1) {
+        fail(block, cp("коммутатору с выходами: ") + std::to_string(ops.out.size()) + cp(" нужно входов: ") +
+                        std::to_string(2 * ops.out.size() + 1) + cp(", задано: ") + std::to_string(ops.in.size()));
+        return false;
+      }
+      return plain(size_t(-1));
+    case fmt::kFilter:
+      return encodeFilter(block, ops, out);
+    case fmt::kFsm:
+      return encodeFsm(block, ops, out);
+    default:
+      fail(block, cp("тип \"") + block.keyword + cp("\" не поддерживается контроллером"));
       return false;
-    }
-    return plain(16);
-  case fmt::kDecoder:
-    if (ops.in.empty() || ops.in.size() > 16) {
-      fail(block, cp("дешифратор должен иметь от 1 до 16 входов"));
-      return false;
-    }
-    return plain(size_t(-1));
-  case fmt::kTimer:
-    return encodeTimer(block, ops, false, out);
-  case fmt::kPredTimer:
-    return encodeTimer(block, ops, true, out);
-  case fmt::kIfGoto:
-    return encodeJump(block, ops, out);
-  case fmt::kCase8:
-  case fmt::kCase16:
-    return encodeCase(block, ops, type, out);
-  case fmt::kCaseMask:
-    return encodeCaseMask(block, ops, out);
-  case fmt::kCaseRange:
-    return encodeCaseRange(block, ops, out);
-  case fmt::kCommutator:
-    if (ops.out.empty() || ops.in.size() != 2 * ops.out.size() + 1) {
-      fail(block, cp("коммутатору с выходами: ") + std::to_string(ops.out.size()) +
-                      cp(" нужно входов: ") + std::to_string(2 * ops.out.size() + 1) + cp(", задано: ") +
-                      std::to_string(ops.in.size()));
-      return false;
-    }
-    return plain(size_t(-1));
-  case fmt::kFilter:
-    return encodeFilter(block, ops, out);
-  case fmt::kFsm:
-    return encodeFsm(block, ops, out);
-  default:
-    fail(block, cp("тип \"") + block.keyword + cp("\" не поддерживается контроллером"));
-    return false;
   }
 }
 
@@ -239,8 +228,7 @@ bool ElementEncoder::encodeTimer(const ElementBlock& block, const Operands& ops,
     return false;
   }
   std::uint32_t index = 0;
-  if (!takeTimer(block, index))
-    return false;
+  if (!takeTimer(block, index)) return false;
   RecordBytes rec;
   // The timer's nIn counts its input operands; the pre-timer's also counts
   // the two words of the timer word.
@@ -254,8 +242,7 @@ bool ElementEncoder::encodeTimer(const ElementBlock& block, const Operands& ops,
 
 bool ElementEncoder::encodeJump(const ElementBlock& block, const Operands& ops, EncodedElement& out)
 {
-  if (!expectInputs(block, ops, 1))
-    return false;
+  if (!expectInputs(block, ops, 1)) return false;
   if (!ops.out.empty()) {
     fail(block, cp("у перехода не бывает выходов"));
     return false;
@@ -280,8 +267,7 @@ bool ElementEncoder::encodeJump(const ElementBlock& block, const Operands& ops, 
 bool ElementEncoder::encodeCase(const ElementBlock& block, const Operands& ops, int type, EncodedElement& out)
 {
   const size_t inputs = type == fmt::kCase8 ? 8 : 16;
-  if (!expectInputs(block, ops, inputs))
-    return false;
+  if (!expectInputs(block, ops, inputs)) return false;
   const auto groups = tableGroups(block);
   if (groups.empty()) {
     fail(block, cp("нет строки значения по умолчанию"));
@@ -291,9 +277,9 @@ bool ElementEncoder::encodeCase(const ElementBlock& block, const Operands& ops, 
   for (size_t g = 0; g + 1 < groups.size(); ++g) {
     std::uint16_t key = 0, value = 0;
     if (!tablePair(groups[g].first, key, value)) {
-      m_log.error(CompileLog::at(m_file, groups[g].second),
-                  cp("элемент ") + block.name + cp(": ожидается \"значение,выход\" из 16-битных чисел: ") +
-                      groups[g].first);
+      m_log.error(
+          CompileLog::at(m_file, groups[g].second),
+          cp("элемент ") + block.name + cp(": ожидается \"значение,выход\" из 16-битных чисел: ") + groups[g].first);
       return false;
     }
     table.push_back(key);
@@ -317,8 +303,7 @@ bool ElementEncoder::encodeCase(const ElementBlock& block, const Operands& ops, 
 
 bool ElementEncoder::encodeCaseMask(const ElementBlock& block, const Operands& ops, EncodedElement& out)
 {
-  if (!expectInputs(block, ops, 16))
-    return false;
+  if (!expectInputs(block, ops, 16)) return false;
   const auto groups = tableGroups(block);
   std::uint16_t exactCount = 0, maskCount = 0;
   if (groups.empty() || !tablePair(groups[0].first, exactCount, maskCount) ||
@@ -368,8 +353,7 @@ bool ElementEncoder::encodeCaseMask(const ElementBlock& block, const Operands& o
 
 bool ElementEncoder::encodeCaseRange(const ElementBlock& block, const Operands& ops, EncodedElement& out)
 {
-  if (!expectInputs(block, ops, 16))
-    return false;
+  if (!expectInputs(block, ops, 16)) return false;
   std::vector<std::uint16_t> bounds;
   for (const auto& [text, line] : tableGroups(block)) {
     std::uint16_t low = 0, high = 0;

@@ -15,18 +15,16 @@ extern "C" {
 
 // Translate module: the list files into the data file (0 = success; see
 // convlib/README.md for the other results).
-CONVLIB_EXPORT std::int32_t _GenerateDatFile(const char* driverTypeFile, const char* driverFile,
-                                             const char* signalFile, const char* commentFile,
-                                             const char* elementFile, const char* outputFile,
+CONVLIB_EXPORT std::int32_t _GenerateDatFile(const char* driverTypeFile, const char* driverFile, const char* signalFile,
+                                             const char* commentFile, const char* elementFile, const char* outputFile,
                                              const char* logFile, std::uint16_t iterations, std::uint8_t code);
 
 // Translate module: the data file into its flash-drive form, in place.
 CONVLIB_EXPORT std::int32_t _ConvertDatFile(const char* dataFile);
 
 // StmTranslate module: the data file into the PLC's form.
-CONVLIB_EXPORT std::int32_t _ConvertQvcaToStm(const char* sourceFile, const char* destinationFile,
-                                              std::int32_t* detail, std::uint8_t deviceVersion,
-                                              const char* logFile);
+CONVLIB_EXPORT std::int32_t _ConvertQvcaToStm(const char* sourceFile, const char* destinationFile, std::int32_t* detail,
+                                              std::uint8_t deviceVersion, const char* logFile);
 }
 
 namespace convlib {

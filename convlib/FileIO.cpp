@@ -1,13 +1,13 @@
 #include "FileIO.h"
 
-#include "Text.h"
-
 #include <array>
 #include <cstdio>
 #include <fstream>
 #include <random>
 #include <system_error>
 #include <vector>
+
+#include "Text.h"
 
 namespace fs = std::filesystem;
 
@@ -17,8 +17,7 @@ namespace {
 bool isUsable(const fs::path& path, bool mustExist)
 {
   std::error_code ec;
-  if (mustExist)
-    return fs::is_regular_file(path, ec);
+  if (mustExist) return fs::is_regular_file(path, ec);
   const fs::path parent = path.parent_path();
   return parent.empty() || fs::is_directory(parent, ec);
 }
@@ -26,8 +25,7 @@ bool isUsable(const fs::path& path, bool mustExist)
 std::string withSlashes(std::string text)
 {
   for (char& c : text) {
-    if (c == '\\')
-      c = '/';
+    if (c == '\\') c = '/';
   }
   return text;
 }
@@ -41,8 +39,7 @@ fs::path resolvePath(const char* arg, bool mustExist)
   const std::vector<std::string> candidates = {converted, raw, withSlashes(converted), withSlashes(raw)};
   for (const std::string& candidate : candidates) {
     const fs::path path(candidate);
-    if (isUsable(path, mustExist))
-      return path;
+    if (isUsable(path, mustExist)) return path;
   }
   return fs::path(converted);
 }
@@ -57,8 +54,7 @@ std::string baseName(const char* arg)
 bool readWholeFile(const fs::path& path, std::string& bytes)
 {
   std::ifstream in(path, std::ios::binary);
-  if (!in)
-    return false;
+  if (!in) return false;
   bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   return !in.bad();
 }
@@ -66,12 +62,10 @@ bool readWholeFile(const fs::path& path, std::string& bytes)
 bool writeFileAtomic(const fs::path& path, std::string_view bytes)
 {
   std::random_device seed;
-  const fs::path temp = path.parent_path() /
-      (path.filename().string() + ".tmp" + std::to_string(seed() % 1000000));
+  const fs::path temp = path.parent_path() / (path.filename().string() + ".tmp" + std::to_string(seed() % 1000000));
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out)
-      return false;
+    if (!out) return false;
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.flush();
     if (!out) {
@@ -92,8 +86,7 @@ bool writeFileAtomic(const fs::path& path, std::string_view bytes)
 
 void appendLogLines(const fs::path& path, std::string_view lines)
 {
-  if (path.empty() || lines.empty())
-    return;
+  if (path.empty() || lines.empty()) return;
   std::ofstream out(path, std::ios::binary | std::ios::app);
   out.write(lines.data(), static_cast<std::streamsize>(lines.size()));
 }
@@ -104,15 +97,13 @@ std::uint32_t crc32(std::string_view bytes)
     std::array<std::uint32_t, 256> t{};
     for (std::uint32_t n = 0; n < 256; ++n) {
       std::uint32_t c = n;
-      for (int k = 0; k < 8; ++k)
-        c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
       t[n] = c;
     }
     return t;
   }();
   std::uint32_t crc = 0xFFFFFFFFu;
-  for (char ch : bytes)
-    crc = table[(crc ^ static_cast<unsigned char>(ch)) & 0xFF] ^ (crc >> 8);
+  for (char ch : bytes) crc = table[(crc ^ static_cast<unsigned char>(ch)) & 0xFF] ^ (crc >> 8);
   return crc ^ 0xFFFFFFFFu;
 }
 

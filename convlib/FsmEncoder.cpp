@@ -1,10 +1,10 @@
+#include <string_view>
+
 #include "CompileLog.h"
 #include "DataFormat.h"
 #include "ElementEncoder.h"
 #include "ListFiles.h"
 #include "Text.h"
-
-#include <string_view>
 
 // The state machine's record from its "%~" and "%%" lines: the counts line
 // "%~states transitions", the initial and the reset transition, then per
@@ -22,15 +22,13 @@ struct Transition {
 // "0101…" (a multiple of 8 characters) into bytes, the first most significant.
 bool bitBytes(std::string_view bits, std::string& bytes)
 {
-  if (bits.size() % 8 != 0)
-    return false;
+  if (bits.size() % 8 != 0) return false;
   bytes.clear();
   for (size_t i = 0; i < bits.size(); i += 8) {
     unsigned value = 0;
     for (size_t k = 0; k < 8; ++k) {
       const char c = bits[i + k];
-      if (c != '0' && c != '1')
-        return false;
+      if (c != '0' && c != '1') return false;
       value = (value << 1) | (c == '1' ? 1u : 0u);
     }
     bytes += static_cast<char>(value);
@@ -43,8 +41,7 @@ bool parseTransition(std::string_view text, Transition& t)
 {
   const size_t dash = text.find('-');
   const size_t eq = text.find('=');
-  if (dash == std::string_view::npos || eq == std::string_view::npos || eq < dash)
-    return false;
+  if (dash == std::string_view::npos || eq == std::string_view::npos || eq < dash) return false;
   std::string code;
   if (!bitBytes(text.substr(0, dash), t.value) || !bitBytes(text.substr(dash + 1, eq - dash - 1), t.mask) ||
       !bitBytes(text.substr(eq + 1), code) || code.size() != 1 || t.value.size() != t.mask.size())
@@ -62,10 +59,8 @@ std::vector<std::string> groupsUntilTilde(const std::vector<ParamLine>& params, 
     while (!rest.empty()) {
       const size_t end = rest.find(';');
       const std::string_view group = trim(rest.substr(0, end));
-      if (!group.empty())
-        groups.emplace_back(group);
-      if (end == std::string_view::npos)
-        break;
+      if (!group.empty()) groups.emplace_back(group);
+      if (end == std::string_view::npos) break;
       rest.remove_prefix(end + 1);
     }
     ++index;
@@ -103,8 +98,7 @@ std::string parseFsm(const std::vector<ParamLine>& params, size_t inBytes, size_
   if (head.size() != 2 || !parseTransition(head[0], fsm.initial) || !parseTransition(head[1], fsm.reset))
     return cp("ожидаются строки начального перехода и перехода сброса");
   for (const Transition* t : {&fsm.initial, &fsm.reset}) {
-    if (t->value.size() != inBytes)
-      return cp("длина условия перехода не соответствует числу входов");
+    if (t->value.size() != inBytes) return cp("длина условия перехода не соответствует числу входов");
   }
   if (fsm.initial.target < 1 || fsm.initial.target > fsm.states || fsm.reset.target > fsm.states)
     return cp("начальный переход или переход сброса ведет в несуществующее состояние");
@@ -170,8 +164,7 @@ bool ElementEncoder::encodeFsm(const ElementBlock& block, const Operands& ops, E
   for (const FsmText::State& state : fsm.blocks) {
     rec.word(static_cast<std::uint16_t>(state.transitions.size()));
     rec.bytes() += state.outputs;
-    for (const Transition& t : state.transitions)
-      putTransition(rec, t);
+    for (const Transition& t : state.transitions) putTransition(rec, t);
   }
   rec.words(ops.out);
   out.bytes = std::move(rec.bytes());

@@ -1,21 +1,21 @@
 #include "ListFiles.h"
 
+#include <string_view>
+
 #include "CompileLog.h"
 #include "Text.h"
 
-#include <string_view>
-
 namespace convlib {
 
-const char* const kElementKeywords[23] = {
-    "and", "or", "trigger", "timer", "delay", "dtrigger", "cnt", "dcd", "drstrigger", "d8trigger", "d8rscnt",
-    "cbyte", "xor", "predtimer", "cdec", "rcnt", "ifgoto", "cdec16", "cMask", "cDiap", "commut", "filter", "fsm"};
+const char* const kElementKeywords[23] = {"and",   "or",        "trigger",    "timer",     "delay",   "dtrigger",
+                                          "cnt",   "dcd",       "drstrigger", "d8trigger", "d8rscnt", "cbyte",
+                                          "xor",   "predtimer", "cdec",       "rcnt",      "ifgoto",  "cdec16",
+                                          "cMask", "cDiap",     "commut",     "filter",    "fsm"};
 
 int keywordIndex(const std::string& word)
 {
   for (int i = 0; i < 23; ++i) {
-    if (equalsNoCase(word, kElementKeywords[i]))
-      return i;
+    if (equalsNoCase(word, kElementKeywords[i])) return i;
   }
   return -1;
 }
@@ -25,8 +25,7 @@ namespace {
 bool parseInRange(std::string_view text, long long low, long long high, int& value)
 {
   long long v = 0;
-  if (!parseInt(text, v) || v < low || v > high)
-    return false;
+  if (!parseInt(text, v) || v < low || v > high) return false;
   value = static_cast<int>(v);
   return true;
 }
@@ -35,8 +34,7 @@ std::string joinWords(const std::vector<std::string_view>& words, size_t first, 
 {
   std::string out;
   for (size_t i = first; i < last; ++i) {
-    if (!out.empty())
-      out += ' ';
+    if (!out.empty()) out += ' ';
     out += words[i];
   }
   return out;
@@ -50,8 +48,7 @@ std::vector<DriverTypeLine> parseDriverTypes(const std::string& text, const std:
   const auto lines = splitLines(text);
   for (size_t i = 0; i < lines.size(); ++i) {
     const auto words = splitWords(lines[i]);
-    if (words.empty())
-      continue;
+    if (words.empty()) continue;
     const int lineNo = static_cast<int>(i + 1);
     DriverTypeLine type;
     type.line = lineNo;
@@ -71,8 +68,7 @@ std::vector<DriverLine> parseDrivers(const std::string& text, const std::string&
   const auto lines = splitLines(text);
   for (size_t i = 0; i < lines.size(); ++i) {
     const auto words = splitWords(lines[i]);
-    if (words.empty())
-      continue;
+    if (words.empty()) continue;
     const int lineNo = static_cast<int>(i + 1);
     DriverLine driver;
     driver.line = lineNo;
@@ -82,8 +78,7 @@ std::vector<DriverLine> parseDrivers(const std::string& text, const std::string&
     if (!shapeOk || !parseHex(words[n - 3], address) || address > 0xFFFFFFFFull ||
         !parseInRange(words[n - 2], 0, 65535, driver.bitCount) ||
         !parseInRange(words[n - 1], -32768, 32767, driver.interrupt)) {
-      log.error(CompileLog::at(file, lineNo),
-                cp("ожидается \"имя in|out тип адрес число-битов прерывание\""));
+      log.error(CompileLog::at(file, lineNo), cp("ожидается \"имя in|out тип адрес число-битов прерывание\""));
       continue;
     }
     driver.name = std::string(words[0]);
@@ -101,8 +96,7 @@ std::vector<SignalLine> parseSignals(const std::string& text, const std::string&
   const auto lines = splitLines(text);
   for (size_t i = 0; i < lines.size(); ++i) {
     const auto words = splitWords(lines[i]);
-    if (words.empty())
-      continue;
+    if (words.empty()) continue;
     const int lineNo = static_cast<int>(i + 1);
     SignalLine signal;
     signal.line = lineNo;
@@ -130,8 +124,7 @@ std::vector<CommentLine> parseComments(const std::string& text, const std::strin
   const auto lines = splitLines(text);
   for (size_t i = 0; i < lines.size(); ++i) {
     const std::string_view line = lines[i];
-    if (trim(line).empty())
-      continue;
+    if (trim(line).empty()) continue;
     const int lineNo = static_cast<int>(i + 1);
     const size_t first = line.find(';');
     const size_t second = first == std::string_view::npos ? first : line.find(';', first + 1);
@@ -156,13 +149,11 @@ bool parseHeader(std::string_view line, ElementBlock& block)
   const auto words = splitWords(line);
   for (size_t k = 1; k < words.size(); ++k) {
     const int type = keywordIndex(std::string(words[k]));
-    if (type < 0)
-      continue;
+    if (type < 0) continue;
     block.name = joinWords(words, 0, k);
     block.keyword = std::string(words[k]);
     block.type = type;
-    for (size_t a = k + 1; a < words.size(); ++a)
-      block.args.emplace_back(words[a]);
+    for (size_t a = k + 1; a < words.size(); ++a) block.args.emplace_back(words[a]);
     return true;
   }
   block.name = words.empty() ? std::string() : std::string(words[0]);
@@ -173,12 +164,9 @@ bool parseHeader(std::string_view line, ElementBlock& block)
 bool parsePin(std::string_view body, PinLine& pin)
 {
   const auto words = splitWords(body);
-  if (words.size() < 2 || words.size() > 3)
-    return false;
-  if (words[1] != "in" && words[1] != "out")
-    return false;
-  if (words.size() == 3 && !equalsNoCase(words[2], "inverse"))
-    return false;
+  if (words.size() < 2 || words.size() > 3) return false;
+  if (words[1] != "in" && words[1] != "out") return false;
+  if (words.size() == 3 && !equalsNoCase(words[2], "inverse")) return false;
   pin.name = std::string(words[0]);
   pin.output = words[1] == "out";
   pin.invert = words.size() == 3;
@@ -218,8 +206,7 @@ std::vector<ElementBlock> parseElements(const std::string& text, const std::stri
       skipping = false;
       continue;
     }
-    if (skipping)
-      continue;
+    if (skipping) continue;
     if (!inBlock) {
       log.error(CompileLog::at(file, lineNo), cp("строка вне блока элемента"));
       skipping = true;

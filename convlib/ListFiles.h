@@ -68,11 +68,11 @@ struct ParamLine {
 // its pin and parameter lines up to an empty line.
 struct ElementBlock {
   std::string name;
-  std::string keyword;             // as written
-  int type = -1;                   // index of the keyword, see keywordIndex
-  std::vector<std::string> args;   // header words after the keyword
-  std::vector<PinLine> pins;       // in line order
-  std::vector<ParamLine> params;   // in line order
+  std::string keyword;            // as written
+  int type = -1;                  // index of the keyword, see keywordIndex
+  std::vector<std::string> args;  // header words after the keyword
+  std::vector<PinLine> pins;      // in line order
+  std::vector<ParamLine> params;  // in line order
   int line = 0;
 };
 

@@ -1,9 +1,9 @@
 #include "MemoryMap.h"
 
+#include <set>
+
 #include "CompileLog.h"
 #include "DataFormat.h"
-
-#include <set>
 
 namespace convlib {
 namespace {
@@ -19,21 +19,28 @@ void MemoryMap::build(const std::vector<DriverTypeLine>& types, const std::vecto
                       const std::vector<SignalLine>& signals, const std::vector<CommentLine>& comments,
                       const ListFileNames& files, CompileLog& log)
 {
+  layoutRegions(types, drivers, files, log);
+  std::map<std::string, std::string> commentOf;
+  for (const CommentLine& comment : comments) commentOf.emplace(comment.name, comment.comment);
+  const std::vector<std::string> internal = placeDriverSignals(signals, commentOf, files, log);
+  placeInternalSignals(internal, commentOf, files, log);
+}
+
+void MemoryMap::layoutRegions(const std::vector<DriverTypeLine>& types, const std::vector<DriverLine>& drivers,
+                              const ListFileNames& files, CompileLog& log)
+{
   std::map<std::string, int> typeNumbers;
   for (const DriverTypeLine& type : types) {
     if (!typeNumbers.emplace(type.name, type.number).second)
       log.warning(CompileLog::at(files.driverTypes, type.line),
                   cp("тип драйвера ") + type.name + cp(" описан повторно, берется первое описание"));
   }
-
-  // Regions: input drivers first, then output drivers, each in file order.
-  std::map<std::string, const Region*> byDriver;
+  // Input drivers first, then output drivers, each in file order.
   int next = 0;
   for (int pass = 0; pass < 2; ++pass) {
     std::vector<Region>& target = pass == 0 ? m_inputs : m_outputs;
     for (const DriverLine& driver : drivers) {
-      if (driver.input != (pass == 0))
-        continue;
+      if (driver.input != (pass == 0)) continue;
       const auto type = typeNumbers.find(driver.typeName);
       if (type == typeNumbers.end()) {
         log.error(CompileLog::at(files.drivers, driver.line),
@@ -58,31 +65,30 @@ void MemoryMap::build(const std::vector<DriverTypeLine>& types, const std::vecto
     log.error(files.drivers, cp("драйверы занимают ") + std::to_string(next) +
                                  cp(" байт памяти, помещается не более ") + std::to_string(fmt::kInternalFirstByte));
   }
+}
+
+std::vector<std::string> MemoryMap::placeDriverSignals(const std::vector<SignalLine>& signals,
+                                                       std::map<std::string, std::string>& commentOf,
+                                                       const ListFileNames& files, CompileLog& log)
+{
+  std::map<std::string, const Region*> byDriver;
   for (const std::vector<Region>* list : {&m_inputs, &m_outputs}) {
     for (const Region& region : *list) {
       if (!byDriver.emplace(region.driver, &region).second)
         log.error(files.drivers, cp("драйвер ") + region.driver + cp(" описан повторно"));
     }
   }
-
-  std::map<std::string, std::string> commentOf;
-  for (const CommentLine& comment : comments)
-    commentOf.emplace(comment.name, comment.comment);
-
-  // Driver signals take the place of their bit.
-  std::set<std::string> internal;
-  std::vector<std::string> internalOrder;
+  std::set<std::string> seen;
+  std::vector<std::string> internal;
   for (const SignalLine& signal : signals) {
-    if (isReserved(signal.name))
-      continue;
+    if (isReserved(signal.name)) continue;
     const std::string where = CompileLog::at(files.signals, signal.line);
     if (signal.unbound) {
       log.error(where, cp("сигнал ") + signal.name + cp(" не привязан к драйверу"));
       continue;
     }
     if (signal.driver.empty()) {
-      if (internal.insert(signal.name).second)
-        internalOrder.push_back(signal.name);
+      if (seen.insert(signal.name).second) internal.push_back(signal.name);
       continue;
     }
     const auto driver = byDriver.find(signal.driver);
@@ -92,32 +98,33 @@ void MemoryMap::build(const std::vector<DriverTypeLine>& types, const std::vecto
     }
     const Region& region = *driver->second;
     if (signal.bit >= region.bitCount) {
-      log.error(where, cp("сигнал ") + signal.name + cp(": бит ") + std::to_string(signal.bit) +
-                           cp(" вне драйвера ") + region.driver + " (" + std::to_string(region.bitCount) +
-                           cp(" бит)"));
+      log.error(where, cp("сигнал ") + signal.name + cp(": бит ") + std::to_string(signal.bit) + cp(" вне драйвера ") +
+                           region.driver + " (" + std::to_string(region.bitCount) + cp(" бит)"));
       continue;
     }
-    SignalPlace place{region.firstByte + signal.bit / 8, signal.bit % 8, commentOf[signal.name]};
+    const SignalPlace place{region.firstByte + signal.bit / 8, signal.bit % 8, commentOf[signal.name]};
     const auto [it, added] = m_places.emplace(signal.name, place);
-    if (added) {
+    if (added)
       m_order.push_back(signal.name);
-    } else if (it->second.byte != place.byte || it->second.bit != place.bit) {
+    else if (it->second.byte != place.byte || it->second.bit != place.bit)
       log.error(where, cp("сигнал ") + signal.name + cp(" привязан к разным битам"));
-    }
   }
+  return internal;
+}
 
-  // Internal signals: every bare name that is not a driver signal.
+void MemoryMap::placeInternalSignals(const std::vector<std::string>& names,
+                                     std::map<std::string, std::string>& commentOf, const ListFileNames& files,
+                                     CompileLog& log)
+{
+  // A bare name that is also a driver signal is that driver signal.
   const int capacity = (fmt::kMemoryBytes - fmt::kInternalFirstByte) * 8;
-  for (const std::string& name : internalOrder) {
-    if (m_places.count(name))
-      continue;
-    if (m_internalBits >= capacity) {
-      ++m_internalBits;
-      continue;
+  for (const std::string& name : names) {
+    if (m_places.count(name)) continue;
+    if (m_internalBits < capacity) {
+      const SignalPlace place{fmt::kInternalFirstByte + m_internalBits / 8, m_internalBits % 8, commentOf[name]};
+      m_places.emplace(name, place);
+      m_order.push_back(name);
     }
-    SignalPlace place{fmt::kInternalFirstByte + m_internalBits / 8, m_internalBits % 8, commentOf[name]};
-    m_places.emplace(name, place);
-    m_order.push_back(name);
     ++m_internalBits;
   }
   if (m_internalBits > capacity) {
@@ -142,8 +149,7 @@ bool MemoryMap::operandFor(const PinLine& pin, std::uint16_t& operand) const
     return true;
   }
   const SignalPlace* place = find(pin.name);
-  if (!place)
-    return false;
+  if (!place) return false;
   operand = fmt::operand(place->byte, place->bit, pin.invert);
   return true;
 }

@@ -6,12 +6,12 @@
 // 3072 bit 0 is the constant "_null_in_" (always 0), bit 1 the sink that
 // "_null_out_" outputs write to; other internal signals follow from bit 2.
 
-#include "ListFiles.h"
-
 #include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
+
+#include "ListFiles.h"
 
 namespace convlib {
 
@@ -71,6 +71,15 @@ public:
   int internalBits() const { return m_internalBits; }  // reserved bits included
 
 private:
+  void layoutRegions(const std::vector<DriverTypeLine>& types, const std::vector<DriverLine>& drivers,
+                     const ListFileNames& files, CompileLog& log);
+  // Places the driver signals; returns the bare names in file order.
+  std::vector<std::string> placeDriverSignals(const std::vector<SignalLine>& signals,
+                                              std::map<std::string, std::string>& commentOf, const ListFileNames& files,
+                                              CompileLog& log);
+  void placeInternalSignals(const std::vector<std::string>& names, std::map<std::string, std::string>& commentOf,
+                            const ListFileNames& files, CompileLog& log);
+
   std::vector<Region> m_inputs;
   std::vector<Region> m_outputs;
   std::map<std::string, SignalPlace> m_places;

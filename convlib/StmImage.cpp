@@ -21,13 +21,10 @@ bool convertJump(const DataFile& file, size_t index, std::string& body)
   const DataRecord& jump = file.records[index];
   const size_t byteSkip = readU16(file.elementCode, jump.offset + 8);
   const size_t elementSkip = readU16(file.elementCode, jump.offset + 12);
-  if (index + elementSkip >= file.records.size())
-    return false;
+  if (index + elementSkip >= file.records.size()) return false;
   size_t bytes = 0;
-  for (size_t s = index + 1; s <= index + elementSkip; ++s)
-    bytes += file.records[s].size;
-  if (bytes != byteSkip)
-    return false;
+  for (size_t s = index + 1; s <= index + elementSkip; ++s) bytes += file.records[s].size;
+  if (bytes != byteSkip) return false;
   const size_t converted = byteSkip - 2 * elementSkip;
   body[8 - 6] = static_cast<char>(converted & 0xFF);
   body[9 - 6] = static_cast<char>(converted >> 8);
@@ -39,11 +36,9 @@ bool convertJump(const DataFile& file, size_t index, std::string& body)
 std::int32_t convertDataToStm(std::string_view source, std::uint8_t deviceVersion, std::string& image,
                               std::int32_t& detail, StmSummary& summary)
 {
-  if (deviceVersion > kMaxStmDeviceVersion)
-    return kStmBadArgument;
+  if (deviceVersion > kMaxStmDeviceVersion) return kStmBadArgument;
   std::string_view bytes = source;
-  if (looksLikeFlash(source) && !unwrapFlash(source, bytes))
-    return kStmBadFormat;
+  if (looksLikeFlash(source) && !unwrapFlash(source, bytes)) return kStmBadFormat;
   const size_t base = bytes.data() - source.data();
   DataFile file;
   const DataReadResult read = readDataFile(bytes, file);
@@ -55,28 +50,20 @@ std::int32_t convertDataToStm(std::string_view source, std::uint8_t deviceVersio
     detail = static_cast<std::int32_t>(base + offset);
     return result;
   };
-  if (file.inputs.size() > 255)
-    return fault(kStmTooManyInputDevices, fmt::kHdrInputRegions);
-  if (file.outputs.size() > 255)
-    return fault(kStmTooManyOutputDevices, fmt::kHdrOutputRegions);
-  if (file.iterations > 255)
-    return fault(kStmTooManyIterations, fmt::kHdrIterations);
-  if (file.timerCount > 255)
-    return fault(kStmTooManyTimers, fmt::kHdrTimerCount);
+  if (file.inputs.size() > 255) return fault(kStmTooManyInputDevices, fmt::kHdrInputRegions);
+  if (file.outputs.size() > 255) return fault(kStmTooManyOutputDevices, fmt::kHdrOutputRegions);
+  if (file.iterations > 255) return fault(kStmTooManyIterations, fmt::kHdrIterations);
+  if (file.timerCount > 255) return fault(kStmTooManyTimers, fmt::kHdrTimerCount);
   int stateMachines = 0;
   std::string code;
   for (size_t i = 0; i < file.records.size(); ++i) {
     const DataRecord& record = file.records[i];
     const size_t at = file.codeOffset + record.offset;
-    if (record.nIn > 255)
-      return fault(kStmTooManyElementInputs, at);
-    if (record.nOut > 255)
-      return fault(kStmTooManyElementOutputs, at);
-    if (record.type == fmt::kFsm && ++stateMachines > 255)
-      return fault(kStmTooManyStateMachines, at);
+    if (record.nIn > 255) return fault(kStmTooManyElementInputs, at);
+    if (record.nOut > 255) return fault(kStmTooManyElementOutputs, at);
+    if (record.type == fmt::kFsm && ++stateMachines > 255) return fault(kStmTooManyStateMachines, at);
     std::string body(file.elementCode.substr(record.offset + 6, record.size - 6));
-    if (record.type == fmt::kIfGoto && !convertJump(file, i, body))
-      return fault(kStmBadFormat, at);
+    if (record.type == fmt::kIfGoto && !convertJump(file, i, body)) return fault(kStmBadFormat, at);
     code += file.elementCode[record.offset];      // type
     code += file.elementCode[record.offset + 1];  // state
     code += static_cast<char>(record.nIn);

@@ -1,11 +1,11 @@
 // The "StmTranslate" module: the data file into the PLC's form.
 
+#include <new>
+
 #include "CompileLog.h"
 #include "Exports.h"
 #include "FileIO.h"
 #include "StmImage.h"
-
-#include <new>
 
 using namespace convlib;
 
@@ -14,26 +14,21 @@ namespace {
 std::int32_t convert(const char* sourceFile, const char* destinationFile, std::int32_t& detail,
                      std::uint8_t deviceVersion, const char* logFile)
 {
-  if (!sourceFile || !*sourceFile || !destinationFile || !*destinationFile)
-    return kStmBadArgument;
+  if (!sourceFile || !*sourceFile || !destinationFile || !*destinationFile) return kStmBadArgument;
   std::string source;
-  if (!readWholeFile(resolvePath(sourceFile, true), source))
-    return kStmSourceUnreadable;
+  if (!readWholeFile(resolvePath(sourceFile, true), source)) return kStmSourceUnreadable;
   std::string image;
   StmSummary summary;
   const std::int32_t result = convertDataToStm(source, deviceVersion, image, detail, summary);
-  if (result != kStmOk)
-    return result;
-  if (!writeFileAtomic(resolvePath(destinationFile, false), image))
-    return kStmDestinationUnwritable;
+  if (result != kStmOk) return result;
+  if (!writeFileAtomic(resolvePath(destinationFile, false), image)) return kStmDestinationUnwritable;
   if (logFile && *logFile) {
     appendLogLines(resolvePath(logFile, false),
                    "\t" + cp("STM: устройств ввода ") + std::to_string(summary.inputDevices) + cp(", вывода ") +
-                       std::to_string(summary.outputDevices) + cp(", элементов ") +
-                       std::to_string(summary.elements) + cp(", таймеров ") + std::to_string(summary.timers) +
-                       cp(", машин состояний ") + std::to_string(summary.stateMachines) + cp(", версия ") +
-                       std::to_string(deviceVersion) + ", " + std::to_string(summary.bytes) + cp(" байт") +
-                       "\r\n");
+                       std::to_string(summary.outputDevices) + cp(", элементов ") + std::to_string(summary.elements) +
+                       cp(", таймеров ") + std::to_string(summary.timers) + cp(", машин состояний ") +
+                       std::to_string(summary.stateMachines) + cp(", версия ") + std::to_string(deviceVersion) + ", " +
+                       std::to_string(summary.bytes) + cp(" байт") + "\r\n");
   }
   return kStmOk;
 }

@@ -7,15 +7,24 @@
 #include "FileIO.h"
 #include "FlashImage.h"
 
-
-
 namespace fs = std::filesystem;
 using namespace convlib;
 
 namespace {
 
-std::int32_t generate(const char* const lists[5], const char* outputFile, const char* logFile,
-                      std::uint16_t iterations, std::uint8_t code)
+void logSummary(CompileLog& log, const CompileStats& stats)
+{
+  log.info(cp("Драйверов: входных ") + std::to_string(stats.inputRegions) + cp(", выходных ") +
+           std::to_string(stats.outputRegions) + cp("; память драйверов: ") + std::to_string(stats.driverBytes) +
+           cp(" байт с адреса 0"));
+  log.info(cp("Внутренних сигналов: ") + std::to_string(stats.internalSignals) + cp(" (с байта 3072)"));
+  log.info(cp("Элементов: ") + std::to_string(stats.elements) + cp(", таймеров: ") + std::to_string(stats.timers) +
+           cp(", код: ") + std::to_string(stats.codeBytes) + cp(" байт, сигналов в таблице: ") +
+           std::to_string(stats.signals));
+}
+
+std::int32_t generate(const char* const lists[5], const char* outputFile, const char* logFile, std::uint16_t iterations,
+                      std::uint8_t code)
 {
   const fs::path logPath = logFile ? resolvePath(logFile, false) : fs::path();
   CompileLog log;
@@ -36,8 +45,7 @@ std::int32_t generate(const char* const lists[5], const char* outputFile, const 
     return finish(kGenerateBadArgument);
   }
   CompileInput input;
-  std::string* const texts[5] = {&input.driverTypes, &input.drivers, &input.signals, &input.comments,
-                                 &input.elements};
+  std::string* const texts[5] = {&input.driverTypes, &input.drivers, &input.signals, &input.comments, &input.elements};
   std::string* const names[5] = {&input.names.driverTypes, &input.names.drivers, &input.names.signals,
                                  &input.names.comments, &input.names.elements};
   for (int i = 0; i < 5; ++i) {
@@ -56,13 +64,7 @@ std::int32_t generate(const char* const lists[5], const char* outputFile, const 
     log.info(cp("Файл данных не создан, ошибок: ") + std::to_string(log.errorCount()));
     return finish(code > kMaxCode ? kGenerateBadArgument : kGenerateListErrors);
   }
-  log.info(cp("Драйверов: входных ") + std::to_string(stats.inputRegions) + cp(", выходных ") +
-           std::to_string(stats.outputRegions) + cp("; память драйверов: ") + std::to_string(stats.driverBytes) +
-           cp(" байт с адреса 0"));
-  log.info(cp("Внутренних сигналов: ") + std::to_string(stats.internalSignals) + cp(" (с байта 3072)"));
-  log.info(cp("Элементов: ") + std::to_string(stats.elements) + cp(", таймеров: ") + std::to_string(stats.timers) +
-           cp(", код: ") + std::to_string(stats.codeBytes) + cp(" байт, сигналов в таблице: ") +
-           std::to_string(stats.signals));
+  logSummary(log, stats);
   if (!writeFileAtomic(resolvePath(outputFile, false), bytes)) {
     log.error({}, cp("не могу записать файл ") + output);
     return finish(kGenerateUnwritable);

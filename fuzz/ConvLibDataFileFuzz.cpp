@@ -1,14 +1,14 @@
 // Feeds arbitrary bytes to the data-file reader and the converters of the
 // conversion modules: they must refuse or convert without reading outside
 // the input.
-#include "DataFile.h"
-#include "FlashImage.h"
-#include "StmImage.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "DataFile.h"
+#include "FlashImage.h"
+#include "StmImage.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

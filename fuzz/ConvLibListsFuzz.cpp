@@ -2,24 +2,23 @@
 // the input is cut into the five list files at lines "#####". The compiler
 // must refuse or compile without crashing, and whatever it compiles must read
 // back through the data-file reader and convert into the PLC form.
-#include "CompileLog.h"
-#include "Compiler.h"
-#include "DataFile.h"
-#include "FlashImage.h"
-#include "StmImage.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
+#include "CompileLog.h"
+#include "Compiler.h"
+#include "DataFile.h"
+#include "FlashImage.h"
+#include "StmImage.h"
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
   std::string_view rest(reinterpret_cast<const char*>(data), size);
   convlib::CompileInput input;
-  std::string* const parts[5] = {&input.driverTypes, &input.drivers, &input.signals, &input.comments,
-                                 &input.elements};
+  std::string* const parts[5] = {&input.driverTypes, &input.drivers, &input.signals, &input.comments, &input.elements};
   for (std::string* part : parts) {
     const size_t cut = rest.find("\n#####\n");
     *part = std::string(rest.substr(0, cut));
@@ -28,19 +27,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   input.iterations = 1;
   convlib::CompileLog log;
   const std::string file = convlib::compileDataFile(input, log);
-  if (file.empty())
-    return 0;
+  if (file.empty()) return 0;
   convlib::DataFile parsed;
-  if (convlib::readDataFile(file, parsed).error != convlib::DataError::None)
-    std::abort();
+  if (convlib::readDataFile(file, parsed).error != convlib::DataError::None) std::abort();
   std::string_view inner;
-  if (!convlib::unwrapFlash(convlib::wrapFlash(file), inner) || inner != file)
-    std::abort();
+  if (!convlib::unwrapFlash(convlib::wrapFlash(file), inner) || inner != file) std::abort();
   std::string image;
   std::int32_t detail = 0;
   convlib::StmSummary summary;
   const std::int32_t result = convlib::convertDataToStm(file, 0, image, detail, summary);
-  if (result == convlib::kStmBadFormat || result == convlib::kStmBadElement)
-    std::abort();
+  if (result == convlib::kStmBadFormat || result == convlib::kStmBadElement) std::abort();
   return 0;
 }

@@ -1,17 +1,16 @@
 #include "ConvLibFixture.h"
 
-#include "platform/Cp1251.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/Cp1251.h"
 
 namespace convtest {
 
 QString pin(const QString& name, bool output, bool invert)
 {
   QString line = QStringLiteral("%") + name.leftJustified(15, QLatin1Char(' ')) +
-      (output ? QStringLiteral(" out ") : QStringLiteral(" in "));
-  if (invert)
-    line += QStringLiteral("inverse");
+                 (output ? QStringLiteral(" out ") : QStringLiteral(" in "));
+  if (invert) line += QStringLiteral("inverse");
   return line;
 }
 
@@ -55,18 +54,21 @@ void Project::useStandardLists()
 {
   driverTypes = {QStringLiteral("DI 1"), QStringLiteral("DO 2")};
   drivers = {QStringLiteral("IN0 in DI 00001000 16 0"), QStringLiteral("OUT0 out DO 00002000 8 0")};
-  signalList = {QStringLiteral("X1           IN0 0"), QStringLiteral("X2           IN0 1"),
-             QStringLiteral("X3           IN0 9"), QStringLiteral("Y1           OUT0 0"),
-             QStringLiteral("Y2           OUT0 1"), QStringLiteral("Y3           OUT0 2"),
-             QStringLiteral("_v1"), QStringLiteral("_v2")};
+  signalList = {QStringLiteral("X1           IN0 0"),
+                QStringLiteral("X2           IN0 1"),
+                QStringLiteral("X3           IN0 9"),
+                QStringLiteral("Y1           OUT0 0"),
+                QStringLiteral("Y2           OUT0 1"),
+                QStringLiteral("Y3           OUT0 2"),
+                QStringLiteral("_v1"),
+                QStringLiteral("_v2")};
   comments = {QStringLiteral("0;X1;IN0;Пуск"), QStringLiteral("1;X2;IN0;"), QStringLiteral("0;Y1;OUT0;Мотор")};
 }
 
 void Project::writeList(const QString& name, const QStringList& lines) const
 {
   QByteArray bytes;
-  for (const QString& line : lines)
-    bytes += Cp1251::encode(line) + (lfOnly ? "\n" : "\r\n");
+  for (const QString& line : lines) bytes += Cp1251::encode(line) + (lfOnly ? "\n" : "\r\n");
   ASSERT_TRUE(testsupport::writeFile(m_dir.file(name), bytes));
 }
 
@@ -79,8 +81,7 @@ std::int32_t Project::generate(std::uint16_t iterations, std::uint8_t code)
   writeList(QStringLiteral("Element.txt"), elements);
   auto fn = translate.resolve<GenerateFn>("_GenerateDatFile");
   EXPECT_NE(fn, nullptr);
-  if (!fn)
-    return -1000;
+  if (!fn) return -1000;
   auto arg = [this](const char* name) { return Cp1251::encode(m_dir.file(QString::fromLatin1(name))); };
   return fn(arg("DriverType.txt").constData(), arg("Driver.txt").constData(), arg("Signal.txt").constData(),
             arg("Comment.txt").constData(), arg("Element.txt").constData(), arg("Debuqvca.dat").constData(),
@@ -100,8 +101,7 @@ QString Project::log() const
 QByteArray Project::code() const
 {
   const QByteArray bytes = data();
-  if (bytes.size() < 32)
-    return {};
+  if (bytes.size() < 32) return {};
   const int regions = u16(bytes, 0) + u16(bytes, 2);
   return bytes.mid(32 + 16 * regions, u16(bytes, 4));
 }

@@ -4,15 +4,14 @@
 // written into a temporary folder (blank and Cyrillic in its path), the
 // modules are loaded through DynLib and called with Windows-1251 paths.
 
-#include "platform/DynLib.h"
-#include "support/TestSupport.h"
-
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
-
 #include <cstdint>
 #include <vector>
+
+#include "platform/DynLib.h"
+#include "support/TestSupport.h"
 
 namespace convtest {
 
@@ -24,8 +23,14 @@ using StmFn = std::int32_t (*)(const char*, const char*, std::int32_t*, std::uin
 // A pin line as the scheme model writes it: "%" + name padded to 15, a blank,
 // "in "/"out " and "inverse".
 QString pin(const QString& name, bool output, bool invert = false);
-inline QString in(const QString& name, bool invert = false) { return pin(name, false, invert); }
-inline QString out(const QString& name, bool invert = false) { return pin(name, true, invert); }
+inline QString in(const QString& name, bool invert = false)
+{
+  return pin(name, false, invert);
+}
+inline QString out(const QString& name, bool invert = false)
+{
+  return pin(name, true, invert);
+}
 
 constexpr std::uint16_t op(int byte, int bit, bool invert = false)
 {

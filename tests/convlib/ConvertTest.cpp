@@ -1,12 +1,10 @@
-#include "ConvLibFixture.h"
-
-#include "platform/Cp1251.h"
+#include <gtest/gtest.h>
 
 #include <QFile>
-
 #include <functional>
 
-#include <gtest/gtest.h>
+#include "ConvLibFixture.h"
+#include "platform/Cp1251.h"
 
 using namespace convtest;
 
@@ -16,9 +14,11 @@ namespace {
 void writeProgram(Project& p)
 {
   p.useStandardLists();
-  p.elements = block(QStringLiteral("G1 ifgoto    B1    0"), {in(QStringLiteral("X1"))}) +
+  p.elements =
+      block(QStringLiteral("G1 ifgoto    B1    0"), {in(QStringLiteral("X1"))}) +
       block(QStringLiteral("A1 and"), {out(QStringLiteral("Y1")), in(QStringLiteral("X1")), in(QStringLiteral("X2"))}) +
-      block(QStringLiteral("T1 timer 4"), {in(QStringLiteral("X1")), in(QStringLiteral("X2")), out(QStringLiteral("Y2"))}) +
+      block(QStringLiteral("T1 timer 4"),
+            {in(QStringLiteral("X1")), in(QStringLiteral("X2")), out(QStringLiteral("Y2"))}) +
       block(QStringLiteral("B1 or"), {out(QStringLiteral("Y3")), in(QStringLiteral("X2"))});
 }
 
@@ -34,8 +34,7 @@ std::int32_t toStm(Project& p, const QString& source, const QString& destination
 {
   auto fn = p.stm.resolve<StmFn>("_ConvertQvcaToStm");
   EXPECT_NE(fn, nullptr);
-  if (!fn)
-    return -1000;
+  if (!fn) return -1000;
   detail = 0;
   return fn(Cp1251::encode(source).constData(), Cp1251::encode(destination).constData(), &detail, version,
             Cp1251::encode(p.logPath()).constData());
@@ -170,23 +169,20 @@ TEST(StmConversion, RefusesCountsThatDoNotFitItsByteFields)
       {"an element of 256 inputs",
        [](Project& p) {
          QStringList lines;
-         for (int i = 0; i < 256; ++i)
-           lines += in(QStringLiteral("X1"));
+         for (int i = 0; i < 256; ++i) lines += in(QStringLiteral("X1"));
          p.elements = block(QStringLiteral("A1 and"), lines + QStringList{out(QStringLiteral("Y1"))});
        },
        -8},
       {"an element of 256 outputs",
        [](Project& p) {
          QStringList lines{in(QStringLiteral("X1"))};
-         for (int i = 0; i < 256; ++i)
-           lines += out(QStringLiteral("Y1"));
+         for (int i = 0; i < 256; ++i) lines += out(QStringLiteral("Y1"));
          p.elements = block(QStringLiteral("A1 and"), lines);
        },
        -9},
       {"256 input devices",
        [](Project& p) {
-         for (int i = 0; i < 256; ++i)
-           p.drivers += QStringLiteral("D%1 in DI 00000000 8 0").arg(i);
+         for (int i = 0; i < 256; ++i) p.drivers += QStringLiteral("D%1 in DI 00000000 8 0").arg(i);
        },
        -4},
   };

@@ -1,13 +1,12 @@
-#include "ConvLibFixture.h"
+#include <gtest/gtest.h>
 
+#include <map>
+
+#include "ConvLibFixture.h"
 #include "DataFormat.h"
 #include "debugger/DebugDataFormat.h"
 #include "debugger/QVAC.h"
 #include "debugger/SignalTables.h"
-
-#include <map>
-
-#include <gtest/gtest.h>
 
 // The compiled program loaded into the debugger's run-time and run: what each
 // element does must be what its lines say.
@@ -28,8 +27,8 @@ const QString NullIn = QStringLiteral("_null_in_");  // plain: reads 0
 // The standard lists' signals and their bits.
 const std::map<QString, std::pair<int, int>>& places()
 {
-  static const std::map<QString, std::pair<int, int>> map = {
-      {X1, {0, 0}}, {X2, {0, 1}}, {X3, {1, 1}}, {Y1, {2, 0}}, {Y2, {2, 1}}, {Y3, {2, 2}}, {V1, {3072, 2}}};
+  static const std::map<QString, std::pair<int, int>> map = {{X1, {0, 0}}, {X2, {0, 1}}, {X3, {1, 1}},   {Y1, {2, 0}},
+                                                             {Y2, {2, 1}}, {Y3, {2, 2}}, {V1, {3072, 2}}};
   return map;
 }
 
@@ -60,8 +59,7 @@ public:
   int outputs() const { return int(get(Y1)) | int(get(Y2)) << 1 | int(get(Y3)) << 2; }
   void cycle(int n = 1)
   {
-    for (int i = 0; i < n; ++i)
-      m_qvac.RunCycle();
+    for (int i = 0; i < n; ++i) m_qvac.RunCycle();
   }
   void pulse(const QString& name)
   {
@@ -82,8 +80,7 @@ private:
 QStringList nullInputs(int n)
 {
   QStringList lines;
-  for (int i = 0; i < n; ++i)
-    lines += in(NullIn);
+  for (int i = 0; i < n; ++i) lines += in(NullIn);
   return lines;
 }
 
@@ -177,9 +174,9 @@ TEST(EndToEnd, TimerHoldsItsOutputForThePresetInTicks)
 
 TEST(EndToEnd, JumpSkipsElementsWhileItsConditionHolds)
 {
-  const QStringList elements = block(QStringLiteral("G1 ifgoto    B1    0"), {in(X1)}) +
-      block(QStringLiteral("A1 and"), {out(Y1), in(X3)}) + block(QStringLiteral("A2 and"), {out(Y3), in(X3)}) +
-      block(QStringLiteral("B1 or"), {out(Y2), in(X3)});
+  const QStringList elements =
+      block(QStringLiteral("G1 ifgoto    B1    0"), {in(X1)}) + block(QStringLiteral("A1 and"), {out(Y1), in(X3)}) +
+      block(QStringLiteral("A2 and"), {out(Y3), in(X3)}) + block(QStringLiteral("B1 or"), {out(Y2), in(X3)});
   Program skipping(elements);
   skipping.set(X1, true);
   skipping.set(X3, true);
@@ -194,8 +191,8 @@ TEST(EndToEnd, JumpSkipsElementsWhileItsConditionHolds)
 TEST(EndToEnd, CaseTablesDecodeTheirInputs)
 {
   Program p(block(QStringLiteral("CASEDec cdec"),
-                  QStringList{QStringLiteral("%%1,5;2,6;1,1;"), QStringLiteral("%%3;")} +
-                      QStringList{in(X1), in(X2)} + nullInputs(6) + QStringList{out(Y1), out(Y2), out(Y3)}));
+                  QStringList{QStringLiteral("%%1,5;2,6;1,1;"), QStringLiteral("%%3;")} + QStringList{in(X1), in(X2)} +
+                      nullInputs(6) + QStringList{out(Y1), out(Y2), out(Y3)}));
   const struct {
     bool x1, x2;
     int y;
@@ -212,10 +209,10 @@ TEST(EndToEnd, MaskTableEntryWinsOverAnExactPair)
 {
   // Masked entry: key 1 under mask 1 (any V with bit 0) gives 4; exact pair
   // 3 gives 2; default 1.
-  Program p(block(QStringLiteral("CASEMask cMask"),
-                  QStringList{QStringLiteral("%%1,1;"), QStringLiteral("%%1-1,4;"), QStringLiteral("%%3,2;"),
-                              QStringLiteral("%%1;")} +
-                      QStringList{in(X1), in(X2)} + nullInputs(14) + QStringList{out(Y1), out(Y2), out(Y3)}));
+  Program p(block(QStringLiteral("CASEMask cMask"), QStringList{QStringLiteral("%%1,1;"), QStringLiteral("%%1-1,4;"),
+                                                                QStringLiteral("%%3,2;"), QStringLiteral("%%1;")} +
+                                                        QStringList{in(X1), in(X2)} + nullInputs(14) +
+                                                        QStringList{out(Y1), out(Y2), out(Y3)}));
   p.set(X1, true);
   p.set(X2, true);
   p.cycle();
@@ -227,9 +224,9 @@ TEST(EndToEnd, MaskTableEntryWinsOverAnExactPair)
 
 TEST(EndToEnd, RangeTableGivesTheNumberOfTheFirstRangeHoldingTheInput)
 {
-  Program p(block(QStringLiteral("CASEDiap cDiap"),
-                  QStringList{QStringLiteral("%%0,0;3,1;2,3;")} + QStringList{in(X1), in(X2)} + nullInputs(14) +
-                      QStringList{out(Y1), out(Y2), out(Y3)}));
+  Program p(block(QStringLiteral("CASEDiap cDiap"), QStringList{QStringLiteral("%%0,0;3,1;2,3;")} +
+                                                        QStringList{in(X1), in(X2)} + nullInputs(14) +
+                                                        QStringList{out(Y1), out(Y2), out(Y3)}));
   const struct {
     bool x1, x2;
     int y;
@@ -257,9 +254,8 @@ TEST(EndToEnd, CommutatorPassesTheChannelItsSelectChooses)
 
 TEST(EndToEnd, ComparatorDecoderAndTriggers)
 {
-  Program p(block(QStringLiteral("BC cbyte"),
-                  QStringList{out(Y1), out(Y2), out(Y3), in(X1)} + nullInputs(7) + QStringList{in(X2)} +
-                      nullInputs(7)) +
+  Program p(block(QStringLiteral("BC cbyte"), QStringList{out(Y1), out(Y2), out(Y3), in(X1)} + nullInputs(7) +
+                                                  QStringList{in(X2)} + nullInputs(7)) +
             block(QStringLiteral("TR1 trigger"), {in(X3), in(V1), out(QStringLiteral("_v2"))}));
   p.set(X1, true);
   p.cycle();
@@ -301,12 +297,12 @@ TEST(EndToEnd, StateMachineTakesTheTransitionOfItsCondition)
 {
   // Three inputs; state 1 goes to state 3 on the condition 1X0 (X3 set, X1
   // clear, X2 any); state 3 shows output 1.
-  Program p(block(QStringLiteral("FSM fsm"),
-                  {in(X1), in(X2), in(X3), out(Y1), QStringLiteral("%~3 1 "),
-                   QStringLiteral("%%00000000-11111111=00000001;"), QStringLiteral("%%00000000-11111111=00000000;"),
-                   QStringLiteral("%~1 "), QStringLiteral("%%00000000;00000100-11111010=00000011;"),
-                   QStringLiteral("%~0 "), QStringLiteral("%%00000000;"), QStringLiteral("%~0 "),
-                   QStringLiteral("%%00000001;")}));
+  Program p(
+      block(QStringLiteral("FSM fsm"),
+            {in(X1), in(X2), in(X3), out(Y1), QStringLiteral("%~3 1 "), QStringLiteral("%%00000000-11111111=00000001;"),
+             QStringLiteral("%%00000000-11111111=00000000;"), QStringLiteral("%~1 "),
+             QStringLiteral("%%00000000;00000100-11111010=00000011;"), QStringLiteral("%~0 "),
+             QStringLiteral("%%00000000;"), QStringLiteral("%~0 "), QStringLiteral("%%00000001;")}));
   p.cycle();
   EXPECT_FALSE(p.get(Y1));
   p.set(X3, true);

@@ -1,10 +1,9 @@
-#include "ConvLibFixture.h"
-
-#include "platform/Cp1251.h"
+#include <gtest/gtest.h>
 
 #include <QFile>
 
-#include <gtest/gtest.h>
+#include "ConvLibFixture.h"
+#include "platform/Cp1251.h"
 
 using namespace convtest;
 
@@ -13,8 +12,8 @@ namespace {
 // One AND of X1 and inverted X2 into Y1, the smallest whole program.
 QStringList andBlock()
 {
-  return block(QStringLiteral("A1 and"), {out(QStringLiteral("Y1")), in(QStringLiteral("X1")),
-                                          in(QStringLiteral("X2"), true)});
+  return block(QStringLiteral("A1 and"),
+               {out(QStringLiteral("Y1")), in(QStringLiteral("X1")), in(QStringLiteral("X2"), true)});
 }
 
 }  // namespace
@@ -62,8 +61,7 @@ TEST(GenerateDatFile, SignalTableListsDriverThenInternalSignalsWithComments)
   QByteArray expected;
   auto entry = [&](std::uint16_t operand, const QString& name, const QString& comment, bool last = false) {
     expected += wordBytes({operand}) + Cp1251::encode(name) + '\0' + Cp1251::encode(comment) + '\0';
-    if (!last)
-      expected += QByteArray(2, '\0');
+    if (!last) expected += QByteArray(2, '\0');
   };
   entry(op(0, 0), QStringLiteral("X1"), QStringLiteral("Пуск"));
   entry(op(0, 1), QStringLiteral("X2"), QString());
