@@ -343,3 +343,55 @@ TEST(EndToEnd, AnEmptyProgramLoadsAndRuns)
   qvac.RunCycle();
   EXPECT_EQ(qvac.CycleCount(), 1);
 }
+
+TEST(EndToEnd, ProgramOfEveryKindPassesTheRunTimesCodeCheck)
+{
+  auto inputs = [](int n) {
+    QStringList lines;
+    for (int i = 0; i < n; ++i) lines += in(i % 2 ? X1 : X2);
+    return lines;
+  };
+  const QStringList elements =
+      block(QStringLiteral("G1 ifgoto    B1    0"), {in(X1)}) +
+      block(QStringLiteral("A1 and"), {out(Y1), in(X1), in(X2, true)}) +
+      block(QStringLiteral("B1 xor "), {out(Y2), in(X1), in(X2)}) +
+      block(QStringLiteral("TR1 trigger"), {in(X1), in(X2), out(Y1), out(Y2, true)}) +
+      block(QStringLiteral("T1 timer 3"), {in(X1), in(X2), out(Y1)}) +
+      block(QStringLiteral("P1 predtimer 5"), {in(X1), in(X2), out(Y1), in(X3)}) +
+      block(QStringLiteral("D1 dtrigger"), {in(X1), in(X2), out(Y1)}) +
+      block(QStringLiteral("C1 cnt"), {in(X1), in(X2), out(Y1), out(Y2)}) +
+      block(QStringLiteral("DC1 dcd"), {in(X1), in(X2), out(Y1), out(Y2)}) +
+      block(QStringLiteral("DR drstrigger"), {out(Y1), out(Y2, true), in(X1), in(X2), in(X3), in(V1)}) +
+      block(QStringLiteral("D8 d8trigger"), inputs(10) + QStringList{out(Y1)}) +
+      block(QStringLiteral("RC d8rscnt"), QStringList{out(Y1)} + inputs(11)) +
+      block(QStringLiteral("BC cbyte"), QStringList{out(Y1), out(Y2), out(Y3)} + inputs(16)) +
+      block(QStringLiteral("CD cdec"),
+            QStringList{QStringLiteral("%%1,1;2,2;"), QStringLiteral("%%0;")} + inputs(8) + QStringList{out(Y1)}) +
+      block(QStringLiteral("R1 rcnt"), QStringList{out(Y1)} + inputs(3)) +
+      block(QStringLiteral("C16 cdec16"),
+            QStringList{QStringLiteral("%%300,-1;"), QStringLiteral("%%7;")} + inputs(16) + QStringList{out(Y1)}) +
+      block(QStringLiteral("CM cMask"), QStringList{QStringLiteral("%%1,2;"), QStringLiteral("%%3-65535,1;7-15,2;"),
+                                                    QStringLiteral("%%5,3;"), QStringLiteral("%%0;")} +
+                                            inputs(16) + QStringList{out(Y1)}) +
+      block(QStringLiteral("CDi cDiap"),
+            QStringList{QStringLiteral("%%0,99;200,100;")} + inputs(16) + QStringList{out(Y1)}) +
+      block(QStringLiteral("K1 commut"), {in(X1), in(X2), in(X3), out(Y1)}) +
+      block(QStringLiteral("F1 filter"), inputs(12) + QStringList{in(V1), out(Y1)}) +
+      block(QStringLiteral("FSM fsm"),
+            {in(X1), in(X2), out(Y1), QStringLiteral("%~2 2 "), QStringLiteral("%%00000000-11111111=00000001;"),
+             QStringLiteral("%%00000000-11111111=00000000;"), QStringLiteral("%~1 "),
+             QStringLiteral("%%00000000;00000001-11111110=00000010;"), QStringLiteral("%~1 "),
+             QStringLiteral("%%00000001;00000010-11111101=00000001;")});
+  Program p(elements);
+  ASSERT_TRUE(p.qvac().IsLoaded());
+  EXPECT_EQ(p.qvac().ElementCount(), 21);
+  EXPECT_EQ(p.qvac().TimerCount(), 2);
+  EXPECT_EQ(p.qvac().ScanProgram(), 3);
+  for (int i = 0; i < 20; ++i) {
+    p.set(X1, i % 3 == 0);
+    p.set(X2, i % 5 == 0);
+    p.cycle();
+    p.qvac().TimerTick();
+  }
+  EXPECT_EQ(p.qvac().CycleCount(), 20);
+}
