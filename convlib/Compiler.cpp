@@ -84,8 +84,7 @@ void appendRegion(std::string& bytes, const Region& region)
   appendU16(bytes, static_cast<std::uint32_t>(region.firstByte));
   appendU16(bytes, static_cast<std::uint32_t>(region.byteCount));
   appendU16(bytes, static_cast<std::uint32_t>(region.bitCount));
-  appendU16(bytes, static_cast<std::uint16_t>(region.interrupt));
-  appendU16(bytes, 0);
+  appendU32(bytes, static_cast<std::uint32_t>(region.interrupt));
 }
 
 std::string encodeName(const std::string& text, int code)

@@ -69,7 +69,7 @@ DataReadResult readDataFile(std::string_view bytes, DataFile& file)
     region.firstByte = readU16(bytes, pos + fmt::kRegFirstByte);
     region.byteCount = readU16(bytes, pos + fmt::kRegByteCount);
     region.bitCount = readU16(bytes, pos + fmt::kRegBitCount);
-    region.interrupt = static_cast<std::int16_t>(readU16(bytes, pos + fmt::kRegInterrupt));
+    region.interrupt = static_cast<std::int32_t>(readU32(bytes, pos + fmt::kRegInterrupt));
     (r < inCount ? file.inputs : file.outputs).push_back(region);
   }
   file.codeOffset = pos;

@@ -18,7 +18,7 @@ struct DataRegion {
   std::uint16_t firstByte = 0;
   std::uint16_t byteCount = 0;
   std::uint16_t bitCount = 0;
-  std::int16_t interrupt = 0;
+  std::int32_t interrupt = 0;
 };
 
 struct DataRecord {

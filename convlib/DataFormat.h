@@ -31,7 +31,7 @@ constexpr int kRegAddress = 2;     // u32, ours: the driver's bus address
 constexpr int kRegFirstByte = 6;   // u16
 constexpr int kRegByteCount = 8;   // u16
 constexpr int kRegBitCount = 10;   // u16, ours: the driver's bit count
-constexpr int kRegInterrupt = 12;  // i16, ours: the driver's interrupt
+constexpr int kRegInterrupt = 12;  // i32, ours: the driver's interrupt
 
 // Four bytes after the code (ours: CRC-32 of everything before them).
 constexpr int kTrailerSize = 4;

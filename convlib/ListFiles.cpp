@@ -1,5 +1,6 @@
 #include "ListFiles.h"
 
+#include <cstdint>
 #include <string_view>
 
 #include "CompileLog.h"
@@ -77,7 +78,7 @@ std::vector<DriverLine> parseDrivers(const std::string& text, const std::string&
     const bool shapeOk = n >= 6 && (words[1] == "in" || words[1] == "out");
     if (!shapeOk || !parseHex(words[n - 3], address) || address > 0xFFFFFFFFull ||
         !parseInRange(words[n - 2], 0, 65535, driver.bitCount) ||
-        !parseInRange(words[n - 1], -32768, 32767, driver.interrupt)) {
+        !parseInRange(words[n - 1], INT32_MIN, INT32_MAX, driver.interrupt)) {
       log.error(CompileLog::at(file, lineNo), cp("ожидается \"имя in|out тип адрес число-битов прерывание\""));
       continue;
     }

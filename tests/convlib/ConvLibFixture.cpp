@@ -53,7 +53,7 @@ Project::Project()
 void Project::useStandardLists()
 {
   driverTypes = {QStringLiteral("DI 1"), QStringLiteral("DO 2")};
-  drivers = {QStringLiteral("IN0 in DI 00001000 16 0"), QStringLiteral("OUT0 out DO 00002000 8 0")};
+  drivers = {QStringLiteral("IN0 in DI 00001000 16 70000"), QStringLiteral("OUT0 out DO 00002000 8 0")};
   signalList = {QStringLiteral("X1           IN0 0"),
                 QStringLiteral("X2           IN0 1"),
                 QStringLiteral("X3           IN0 9"),

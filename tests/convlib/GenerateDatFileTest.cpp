@@ -35,12 +35,13 @@ TEST(GenerateDatFile, WritesHeaderRegionsCodeAndChecksum)
   EXPECT_EQ(quint8(d[12]), 1);
   EXPECT_EQ(u16(d, 24), 1);  // a signal table follows
 
-  // IN0: key 1, address 0x1000, bytes 0-1; OUT0: key 2, address 0x2000, byte 2.
+  // IN0: key 1, address 0x1000, bytes 0-1, 16 bits, interrupt 70000; OUT0: key 2, address 0x2000, byte 2.
   EXPECT_EQ(u16(d, 32), 1);
   EXPECT_EQ(u32(d, 34), 0x1000u);
   EXPECT_EQ(u16(d, 38), 0);
   EXPECT_EQ(u16(d, 40), 2);
   EXPECT_EQ(u16(d, 42), 16);
+  EXPECT_EQ(u32(d, 44), 70000u);  // interrupt
   EXPECT_EQ(u16(d, 48), 2);
   EXPECT_EQ(u32(d, 50), 0x2000u);
   EXPECT_EQ(u16(d, 54), 2);
