@@ -53,8 +53,8 @@ std::vector<DriverTypeLine> parseDriverTypes(const std::string& text, const std:
     const int lineNo = static_cast<int>(i + 1);
     DriverTypeLine type;
     type.line = lineNo;
-    if (words.size() < 2 || !parseInRange(words.back(), -32768, 32767, type.number)) {
-      log.error(CompileLog::at(file, lineNo), cp("ожидается имя типа драйвера и номер типа от -32768 до 32767"));
+    if (words.size() < 2 || !parseInRange(words.back(), INT32_MIN, INT32_MAX, type.number)) {
+      log.error(CompileLog::at(file, lineNo), cp("ожидается \"имя-типа номер\""));
       continue;
     }
     type.name = joinWords(words, 0, words.size() - 1);

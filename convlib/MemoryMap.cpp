@@ -1,5 +1,6 @@
 #include "MemoryMap.h"
 
+#include <cstdint>
 #include <set>
 
 #include "CompileLog.h"
@@ -45,6 +46,12 @@ void MemoryMap::layoutRegions(const std::vector<DriverTypeLine>& types, const st
       if (type == typeNumbers.end()) {
         log.error(CompileLog::at(files.drivers, driver.line),
                   cp("драйвер ") + driver.name + cp(": нет типа драйвера ") + driver.typeName);
+        continue;
+      }
+      if (type->second < INT16_MIN || type->second > INT16_MAX) {
+        log.error(CompileLog::at(files.drivers, driver.line), cp("драйвер ") + driver.name + cp(": номер типа ") +
+                                                                  std::to_string(type->second) +
+                                                                  cp(" вне пределов от -32768 до 32767"));
         continue;
       }
       Region region;

@@ -53,6 +53,12 @@ std::vector<Refusal> refusals()
   cases.push_back({"driver of an unknown type",
                    [](Project& p) { p.drivers += QStringLiteral("AUX in ZZ 00000000 8 0"); },
                    QStringLiteral("нет типа драйвера ZZ")});
+  cases.push_back({"driver whose type number does not fit a region key",
+                   [](Project& p) {
+                     p.driverTypes += QStringLiteral("WIDE 40000");
+                     p.drivers += QStringLiteral("W1 in WIDE 00000000 8 0");
+                   },
+                   QStringLiteral("номер типа 40000 вне пределов")});
   cases.push_back({"drivers beyond byte 3072",
                    [](Project& p) { p.drivers += QStringLiteral("BIG in DI 00000000 24576 0"); },
                    QStringLiteral("драйверы занимают 3075 байт")});
