@@ -47,8 +47,10 @@ bool isInputHelperOf(const std::string& name, const std::string& target)
 
 // Fills in the skips of every jump: the elements from the one after the jump
 // up to the target (with the auxiliary elements of its inputs) are skipped.
+// A single scheme translated alone may jump to an element of a scheme that
+// follows it in the project: such a jump skips the rest of the program.
 void resolveJumps(const std::vector<ElementBlock>& blocks, std::vector<EncodedElement>& records,
-                  const std::string& file, CompileLog& log)
+                  const std::string& file, bool singleScheme, CompileLog& log)
 {
   for (size_t j = 0; j < records.size(); ++j) {
     if (!records[j].jump) continue;
@@ -58,12 +60,18 @@ void resolveJumps(const std::vector<ElementBlock>& blocks, std::vector<EncodedEl
     if (k == blocks.size()) {
       bool behind = false;
       for (size_t b = 0; b <= j; ++b) behind = behind || blocks[b].name == target;
-      log.error(CompileLog::at(file, blocks[j].line),
-                cp("переход ") + blocks[j].name + cp(": элемент ") + target +
-                    (behind ? cp(" стоит раньше перехода, переход назад невозможен") : cp(" не найден")));
-      continue;
+      if (singleScheme && !behind) {
+        log.warning(CompileLog::at(file, blocks[j].line),
+                    cp("переход ") + blocks[j].name + cp(": элемента ") + target +
+                        cp(" нет в транслируемой схеме, переход выполняется в конец программы"));
+      } else {
+        log.error(CompileLog::at(file, blocks[j].line),
+                  cp("переход ") + blocks[j].name + cp(": элемент ") + target +
+                      (behind ? cp(" стоит раньше перехода, переход назад невозможен") : cp(" не найден")));
+        continue;
+      }
     }
-    while (k > j + 1 && isInputHelperOf(blocks[k - 1].name, target)) --k;
+    while (k < blocks.size() && k > j + 1 && isInputHelperOf(blocks[k - 1].name, target)) --k;
     size_t bytes = 0;
     for (size_t s = j + 1; s < k; ++s) bytes += records[s].bytes.size();
     const size_t elements = k - j - 1;
@@ -161,7 +169,7 @@ std::string compileDataFile(const CompileInput& input, CompileLog& log, CompileS
   for (size_t i = 0; i < blocks.size(); ++i) {
     if (!encoder.encode(blocks[i], records[i])) records[i] = EncodedElement();
   }
-  resolveJumps(blocks, records, names.elements, log);
+  resolveJumps(blocks, records, names.elements, input.iterations == 0, log);
 
   std::string code;
   for (const EncodedElement& record : records) code += record.bytes;

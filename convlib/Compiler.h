@@ -24,7 +24,7 @@ struct CompileInput {
   std::string comments;
   std::string elements;
   ListFileNames names;
-  std::uint16_t iterations = 0;
+  std::uint16_t iterations = 0;  // 0: a single scheme translated for debugging
   std::uint8_t code = 0;
 };
 

@@ -36,11 +36,11 @@ const std::map<QString, std::pair<int, int>>& places()
 class Program
 {
 public:
-  explicit Program(const QStringList& elements)
+  explicit Program(const QStringList& elements, std::uint16_t iterations = 1)
   {
     m_project.useStandardLists();
     m_project.elements = elements;
-    EXPECT_EQ(m_project.generate(), 0) << m_project.log().toStdString();
+    EXPECT_EQ(m_project.generate(iterations), 0) << m_project.log().toStdString();
     m_qvac.SetSignalTables(&m_tables);
     EXPECT_EQ(m_qvac.LoadBytes(m_project.data()), QVAC::lrLoaded) << m_qvac.LoadError().toStdString();
   }
@@ -186,6 +186,22 @@ TEST(EndToEnd, JumpSkipsElementsWhileItsConditionHolds)
   running.set(X3, true);
   running.cycle();
   EXPECT_EQ(running.outputs(), 7);
+}
+
+TEST(EndToEnd, SchemeTranslatedAloneJumpsToTheEndForATargetOutsideIt)
+{
+  // A single scheme (iterations 0) may jump into a scheme that follows it in
+  // the project: here that skips the rest of the program.
+  const QStringList elements =
+      block(QStringLiteral("G1 ifgoto    NEXT    0"), {in(X1)}) + block(QStringLiteral("A1 and"), {out(Y1), in(X3)});
+  Program jumping(elements, 0);
+  jumping.set(X1, true);
+  jumping.set(X3, true);
+  jumping.cycle();
+  EXPECT_FALSE(jumping.get(Y1));
+  jumping.set(X1, false);
+  jumping.cycle();
+  EXPECT_TRUE(jumping.get(Y1));
 }
 
 TEST(EndToEnd, CaseTablesDecodeTheirInputs)
