@@ -71,7 +71,7 @@ TProjectDlg::TProjectDlg(QWidget* parent, const QString& listFolder) : QDialog(p
 
 void TProjectDlg::BuildControls()
 {
-  auto named = [this](auto* widget, const char* name) {
+  auto named = [](auto* widget, const char* name) {
     widget->setObjectName(QLatin1String(name));
     return widget;
   };

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -59,6 +60,8 @@ TShowExportDlg::TShowExportDlg(QWidget* parent) : QDialog(parent)
   RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
   RichEdit1->setReadOnly(true);
   RichEdit1->setLineWrapMode(QPlainTextEdit::NoWrap);
+  // The list files line their fields up in columns.
+  RichEdit1->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   RichEdit1->setPlainText(QStringLiteral("Отображает после компиляции проекта."));
