@@ -391,6 +391,24 @@ TEST_F(PinDriverDlgTest, AThousandsOfBitsTableFillsAndFilters)
   EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Больше нельзя вставить!")});
 }
 
+TEST_F(PinDriverDlgTest, DriverWithAnInterruptOutsideTheListNeedsOneTyped)
+{
+  dlg.MasterInfo->EditDriver(QStringLiteral("SYS_IN"), QStringLiteral("SYS_IN"), QStringLiteral("SYS"), 0, 0x100, 512, 99);
+  Open();
+  dlg.DriverGrid()->setCurrentIndex(dlg.DriverGrid()->model()->index(0, 0));
+  ui.dialogs.push_back([](QDialog& d) {
+    auto& form = static_cast<TAddDriverForm&>(d);
+    EXPECT_EQ(form.InterruptEdit->currentText(), QString());
+    EXPECT_EQ(form.AdresEdit->text(), QStringLiteral("100"));
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    return d.result();
+  });
+  Trigger("EditDriver");
+  EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Ошибка при вводе параметров!!!")});
+  EXPECT_EQ(dlg.EditInfo->GetDriver(0).Interrupt, 99);
+  EXPECT_FALSE(dlg.EditInfo->IsModified());
+}
+
 TEST_F(PinDriverDlgTest, KeepsItsSizeBetweenRuns)
 {
   dlg.resize(777, 555);
