@@ -509,6 +509,7 @@ void TPinDriverDlg::FormActivate()
 
 bool TPinDriverDlg::FormCloseQuery()
 {
+  bool close = true;
   if (EditInfo->IsModified()) {
     switch (Ui::messageDlg(QStringLiteral(" Применить? "), Ui::MsgType::Warning, Ui::Yes | Ui::No | Ui::Cancel)) {
     case Ui::mrYes:
@@ -518,13 +519,14 @@ bool TPinDriverDlg::FormCloseQuery()
     case Ui::mrNo:
       break;
     default:
-      return false;
+      close = false;
+      break;
     }
   }
   const int row = CurrentRow(m_signalView);
   if (row >= 0 && !m_signalModel->text(row, 0).isEmpty())
     CurrentSignal = m_signalModel->text(row, 0);
-  return true;
+  return close;
 }
 
 void TPinDriverDlg::done(int result)
