@@ -23,12 +23,15 @@ std::int32_t convert(const char* sourceFile, const char* destinationFile, std::i
   if (result != kStmOk) return result;
   if (!writeFileAtomic(resolvePath(destinationFile, false), image)) return kStmDestinationUnwritable;
   if (logFile && *logFile) {
-    appendLogLines(resolvePath(logFile, false),
-                   "\t" + cp("STM: устройств ввода ") + std::to_string(summary.inputDevices) + cp(", вывода ") +
-                       std::to_string(summary.outputDevices) + cp(", элементов ") + std::to_string(summary.elements) +
-                       cp(", таймеров ") + std::to_string(summary.timers) + cp(", машин состояний ") +
-                       std::to_string(summary.stateMachines) + cp(", версия ") + std::to_string(deviceVersion) + ", " +
-                       std::to_string(summary.bytes) + cp(" байт") + "\r\n");
+    std::string line(1, '\t');
+    line += cp("STM: устройств ввода ") + std::to_string(summary.inputDevices);
+    line += cp(", вывода ") + std::to_string(summary.outputDevices);
+    line += cp(", элементов ") + std::to_string(summary.elements);
+    line += cp(", таймеров ") + std::to_string(summary.timers);
+    line += cp(", машин состояний ") + std::to_string(summary.stateMachines);
+    line += cp(", версия ") + std::to_string(deviceVersion);
+    line += ", " + std::to_string(summary.bytes) + cp(" байт\r\n");
+    appendLogLines(resolvePath(logFile, false), line);
   }
   return kStmOk;
 }

@@ -33,7 +33,10 @@ foreach(module Translate StmTranslate)
     CXX_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON)
   target_link_libraries(${module} PRIVATE velkator_convlib velkator_warnings velkator_sanitize)
-  target_link_options(${module} PRIVATE -Wl,--no-undefined)
+  # Only the C functions leave the module, not the library code inside it.
+  target_link_options(${module} PRIVATE -Wl,--no-undefined
+    -Wl,--version-script=${CMAKE_CURRENT_LIST_DIR}/exports.map)
+  set_property(TARGET ${module} APPEND PROPERTY LINK_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/exports.map)
 endforeach()
 
 # Under libFuzzer the shared code carries the coverage instrumentation too,
