@@ -1,13 +1,13 @@
 // Program entry point: the application object, then everything else.
-#include "app/Application.h"
+#include "app/VelkatorApplication.h"
 #include "app/Startup.h"
 
 int main(int argc, char** argv)
 {
-  TApplication app(argc, argv);
-  TApplication::setOrganizationName(QStringLiteral("Marvesund"));
-  TApplication::setApplicationName(QStringLiteral("Velkator"));
+  VelkatorApplication app(argc, argv);
+  VelkatorApplication::setOrganizationName(QStringLiteral("Marvesund"));
+  VelkatorApplication::setApplicationName(QStringLiteral("Velkator"));
   StartupOptions options;
-  options.arguments = TApplication::arguments();
+  options.arguments = VelkatorApplication::arguments();
   return RunProgram(options);
 }

@@ -4,7 +4,7 @@
 #include "app/Main.h"
 
 #include "app/AppSeams.h"
-#include "app/Application.h"
+#include "app/VelkatorApplication.h"
 #include "app/CommandLine.h"
 #include "app/EditorCursors.h"
 #include "app/MenuItem.h"

@@ -1,7 +1,7 @@
 #include "app/Startup.h"
 
 #include "app/AppSeams.h"
-#include "app/Application.h"
+#include "app/VelkatorApplication.h"
 #include "app/Main.h"
 #include "app/Splash.h"
 #include "platform/Ui.h"

@@ -1,6 +1,6 @@
 #include "AppTestSupport.h"
 
-#include "app/Application.h"
+#include "app/VelkatorApplication.h"
 #include "platform/FormatError.h"
 
 #include <QTreeWidget>

@@ -8,12 +8,12 @@
 // The application object: a QApplication that turns an exception escaping an
 // event handler into the frame's error message, so that the program goes on
 // instead of ending.
-class TApplication : public QApplication
+class VelkatorApplication : public QApplication
 {
   Q_OBJECT
 
 public:
-  TApplication(int& argc, char** argv);
+  VelkatorApplication(int& argc, char** argv);
   bool notify(QObject* receiver, QEvent* event) override;
 };
 

@@ -1,4 +1,4 @@
-#include "app/Application.h"
+#include "app/VelkatorApplication.h"
 
 #include "platform/FormatError.h"
 
@@ -16,9 +16,9 @@ ExceptionHandler& handler()
 
 }  // namespace
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+VelkatorApplication::VelkatorApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
-bool TApplication::notify(QObject* receiver, QEvent* event)
+bool VelkatorApplication::notify(QObject* receiver, QEvent* event)
 {
   try {
     return QApplication::notify(receiver, event);
