@@ -4,6 +4,8 @@
 #include "debugger/SignalTables.h"
 #include "platform/Ui.h"
 
+#include <QtEndian>
+
 #include <limits>
 
 using namespace DebugData;
@@ -119,14 +121,15 @@ int QVAC::ScanProgram()
     m_host->resetTimerCycles();
   quint32 smallest = 101;
   for (const int pos : m_recordStarts) {
-    const int type = Word(pos) & 0xFF;
+    const int type = m_code[size_t(pos)];
     if (!isRunnableType(type)) {
       Ui::showMessage(QStringLiteral("Ошибка файла данных отладчика Debuqvca.dat\nTypeElement=") +
                       QString::number(type));
       break;
     }
     if (type == etTimer)
-      smallest = qMin(smallest, Dword(pos + 2 * kTimerWordOffsetWords) & kTimerPresetMask);
+      smallest = qMin(smallest, qFromLittleEndian<quint32>(m_code.data() + pos + 2 * kTimerWordOffsetWords) &
+                                  kTimerPresetMask);
   }
   return int(smallest);
 }

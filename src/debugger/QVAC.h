@@ -115,55 +115,9 @@ public:
   const std::vector<Region>& Regions() const { return m_regions; }  // inputs, then outputs
 
 private:
-  struct Program;
-  friend struct QvacCodeCheck;
-
   int Fail(int result, const QString& message);
   void Release();
   void ApplyForcedEntries();
-
-  // Element evaluation; pos is the record's first byte, the return value the
-  // byte after it.
-  int EvalElement(int pos, int& index);
-  int EvalTimer(int pos, int nOut, quint32 factor, int timerWordPos);
-  int EvalCounter(int pos, int nIn, int nOut);
-  void EvalCDec(int pos, int nIn, int nOut, int inputs);
-  void EvalCMask(int pos, int nIn, int nOut);
-  void EvalCDiap(int pos, int nIn, int nOut);
-  void EvalCommut(int pos, int nIn, int nOut);
-  int EvalFsm(int pos, int nIn, int nOut);
-  void EvalFilter(int pos, int nIn, int nOut);
-
-  quint16 Word(int pos) const { return quint16(m_code[size_t(pos)] | (m_code[size_t(pos) + 1] << 8)); }
-  quint32 Dword(int pos) const { return Word(pos) | (quint32(Word(pos + 2)) << 16); }
-  void SetDword(int pos, quint32 v);
-  bool Read(quint16 op) const
-  {
-    return (((m_memory[op & DebugData::kOperandByteMask] >> ((op >> 12) & 7)) ^ (op >> 15)) & 1) != 0;
-  }
-  bool ReadPrevious(quint16 op) const
-  {
-    return (((m_previous[op & DebugData::kOperandByteMask] >> ((op >> 12) & 7)) ^ (op >> 15)) & 1) != 0;
-  }
-  bool Edge(quint16 op) const { return Read(op) && !ReadPrevious(op); }
-  void Write(quint16 op, bool v)
-  {
-    quint8& byte = m_memory[op & DebugData::kOperandByteMask];
-    const quint8 mask = quint8(1u << ((op >> 12) & 7));
-    if (v != ((op & DebugData::kOperandInvert) != 0))
-      byte |= mask;
-    else
-      byte &= quint8(~mask);
-  }
-  bool ReadAt(int pos) const { return Read(Word(pos)); }
-  // The number whose bit i is the operand at pos + 2i (i < 32 counts).
-  quint32 Number(int pos, int count) const;
-  quint32 PreviousNumber(int pos, int count) const;
-  void WriteAll(int pos, int count, bool v);
-  // Output j gets bit j of value (0 from bit 32 on).
-  void WriteNumber(int pos, int count, quint32 value);
-  void AddOne(int pos, int count);
-  void SubtractOne(int pos, int count);
 
   RunTimeHost* m_host = nullptr;
   SignalTables* m_tables = nullptr;

@@ -1,13 +1,226 @@
 #include "debugger/QVAC.h"
 
+#include "debugger/QVACEval.h"
 #include "debugger/RunTimeHost.h"
 
 using namespace DebugData;
+using QvacEval::Machine;
 
-// Every record the cycle reaches was checked by the loader against its
-// type's layout, so the evaluations below read their words without bounds
-// checks; operands address bytes 0-4095 of the 8192-byte memory by
-// construction.
+namespace {
+
+bool triggerSet(quint16 flags)
+{
+  return (flags >> 8) != 0;
+}
+
+// Setting a trigger ORs bit 15 into its flags; clearing zeroes the high byte.
+void setTrigger(Machine& m, int pos, bool set)
+{
+  m.code[pos + 1] = set ? quint8(m.code[pos + 1] | 0x80) : quint8(0);
+}
+
+// Ripple carry over the outputs; once the carry is spent the remaining
+// outputs would only be rewritten with their own values.
+void addOne(Machine& m, int pos, int count)
+{
+  for (int j = 0; j < count; ++j) {
+    const quint16 op = m.word(pos + 2 * j);
+    const bool v = m.read(op);
+    m.write(op, !v);
+    if (!v)
+      return;
+  }
+}
+
+void subtractOne(Machine& m, int pos, int count)
+{
+  for (int j = 0; j < count; ++j) {
+    const quint16 op = m.word(pos + 2 * j);
+    const bool v = m.read(op);
+    m.write(op, !v);
+    if (v)
+      return;
+  }
+}
+
+// The timers (types 3 and 13): start and reset are the record's first two
+// words; factor multiplies the preset when the timer starts.
+int evalTimer(Machine& m, int pos, int nOut, quint32 factor, int timerWordPos)
+{
+  const int outPos = timerWordPos + 4;
+  const quint32 timerWord = m.dword(timerWordPos);
+  const bool reset = m.readAt(pos + 8);
+  qint32& counter = m.timers[(timerWord >> kTimerIndexShift) & kTimerIndexMask];
+  bool out;
+  if (timerWord & kTimerRunning) {
+    out = !(counter <= 0 || reset);
+    if (!out)
+      m.setDword(timerWordPos, timerWord & ~kTimerRunning);
+  } else {
+    out = m.edgeAt(pos + 6) && !reset;
+    if (out) {
+      m.setDword(timerWordPos, timerWord | kTimerRunning);
+      counter = qint32((timerWord & kTimerPresetMask) * factor);  // the product taken in 32 bits
+    }
+  }
+  m.writeAll(outPos, nOut, out);
+  return outPos + 2 * nOut;
+}
+
+// Evaluates the record at pos; returns the read position after it (after a
+// taken jump, the landing record, with index moved on), or -1 at a record
+// that ends the cycle.
+int evalElement(Machine& m, int pos, int& index)
+{
+  const quint16 flags = m.word(pos);
+  const int type = flags & 0xFF;
+  const int nIn = m.word(pos + 2);
+  const int nOut = m.word(pos + 4);
+  const int in = pos + kRecordHeaderBytes;
+  const int out = in + 2 * nIn;
+  const int end = out + 2 * nOut;
+
+  switch (type) {
+  case etAnd: {
+    int count = 0;
+    for (int i = 0; i < nIn; ++i)
+      count += m.readAt(in + 2 * i);
+    m.writeAll(out, nOut, count == nIn);
+    return end;
+  }
+  case etOr: {
+    bool any = false;
+    for (int i = 0; i < nIn && !any; ++i)
+      any = m.readAt(in + 2 * i);
+    m.writeAll(out, nOut, any);
+    return end;
+  }
+  case etXor: {
+    int count = 0;
+    for (int i = 0; i < nIn && count < 2; ++i)
+      count += m.readAt(in + 2 * i);
+    m.writeAll(out, nOut, count == 1);
+    return end;
+  }
+  case etTrigger: {  // S, R
+    bool state = triggerSet(flags);
+    if (m.readAt(in + 2)) {
+      state = false;
+      setTrigger(m, pos, false);
+    } else if (m.readAt(in)) {
+      state = true;
+      setTrigger(m, pos, true);
+    }
+    m.writeAll(out, nOut, state);
+    return end;
+  }
+  case etTimer:
+    return evalTimer(m, pos, nOut, 1, pos + 2 * kTimerWordOffsetWords);
+  case etDTrigger: {  // D, C
+    bool state = triggerSet(flags);
+    if (m.edgeAt(in + 2)) {
+      state = m.readAt(in);
+      setTrigger(m, pos, state);
+    }
+    m.writeAll(out, nOut, state);
+    return end;
+  }
+  case etCnt:  // count, reset
+    if (m.readAt(in + 2))
+      m.writeAll(out, nOut, false);
+    else if (m.edgeAt(in))
+      addOne(m, out, nOut);
+    return end;
+  case etDcd: {
+    // Inputs from bit 32 on make the number larger than any output index.
+    bool beyond = false;
+    for (int i = 32; i < nIn && !beyond; ++i)
+      beyond = m.readAt(in + 2 * i);
+    const quint32 value = m.number(in, nIn);
+    for (int j = 0; j < nOut; ++j)
+      m.write(m.word(out + 2 * j), !beyond && quint32(j) == value);
+    return end;
+  }
+  case etDrsTrigger: {  // S, D, C, R
+    const bool e = m.edgeAt(in + 4);
+    const bool d = m.readAt(in + 2);
+    bool state = triggerSet(flags);
+    if ((e && !d) || m.readAt(in + 6)) {
+      state = false;
+      setTrigger(m, pos, false);
+    } else if ((e && d) || m.readAt(in)) {
+      state = true;
+      setTrigger(m, pos, true);
+    }
+    m.writeAll(out, nOut, state);
+    return end;
+  }
+  case etD8Trigger:  // d0-d7, C, R
+    if (m.readAt(in + 18)) {
+      m.writeAll(out, nOut, false);
+    } else if (m.edgeAt(in + 16)) {
+      m.writeNumber(out, nOut, m.number(in, 8));
+    } else {
+      for (int j = 0; j < nOut; ++j) {
+        const quint16 op = m.word(out + 2 * j);
+        m.write(op, m.readPrevious(op));
+      }
+    }
+    return end;
+  case etD8RsCnt:  // d0-d7, load, reset, count
+    if (m.readAt(in + 18))
+      m.writeAll(out, nOut, false);
+    else if (m.edgeAt(in + 16))
+      m.writeNumber(out, nOut, m.number(in, 8));
+    else if (m.edgeAt(in + 20))
+      addOne(m, out, nOut);
+    return end;
+  case etCByte: {
+    const quint32 a = m.number(in, 8);
+    const quint32 b = m.number(in + 16, 8);
+    m.write(m.word(out), a > b);
+    m.write(m.word(out + 2), a == b);
+    m.write(m.word(out + 4), a < b);
+    return end;
+  }
+  case etPredTimer: {  // start, reset, f0..f(k-1), timer word
+    const int k = nIn - 4;
+    return evalTimer(m, pos, nOut, m.number(in + 4, k), in + 4 + 2 * k);
+  }
+  case etCDec:
+    return QvacEval::evalCDec(m, pos, nIn, nOut, 8);
+  case etRCnt: {  // count, reset, up
+    const bool up = m.readAt(in + 4);
+    if (m.readAt(in + 2))
+      m.writeAll(out, nOut, !up);
+    else if (m.edgeAt(in))
+      up ? addOne(m, out, nOut) : subtractOne(m, out, nOut);
+    return end;
+  }
+  case etIfGoto:
+    if (m.readAt(pos + 2 * kJumpCondition)) {
+      index += m.word(pos + 2 * kJumpElementSkip);
+      return pos + 2 * kJumpRecordWords + m.word(pos + 2 * kJumpByteSkip);
+    }
+    return pos + 2 * kJumpRecordWords;
+  case etCDec16:
+    return QvacEval::evalCDec(m, pos, nIn, nOut, 16);
+  case etCMask:
+    return QvacEval::evalCMask(m, pos, nIn, nOut);
+  case etCDiap:
+    return QvacEval::evalCDiap(m, pos, nIn, nOut);
+  case etCommut:
+    return QvacEval::evalCommut(m, pos, nIn, nOut);
+  case etFsm:
+    return QvacEval::evalFsm(m, pos, nIn, nOut);
+  case etFilter:
+    return QvacEval::evalFilter(m, pos, nIn, nOut);
+  default:
+    return -1;  // type 4 ("delay") and unknown types end the cycle
+  }
+}
+
+}  // namespace
 
 void QVAC::RunCycle()
 {
@@ -17,280 +230,19 @@ void QVAC::RunCycle()
   if (m_host)
     m_host->showCycleCount(m_cycleCount);
   BeforeCycle();
+  Machine machine{m_code.data(), m_memory.data(), m_previous.data(), m_timers.data()};
+  // The cycle never changes the forced-input table, so whether there is a
+  // pass to make after each element is decided once.
+  const bool forced = ForcedInputs.Count() != 0;
+  const int count = m_elementCount;
   int pos = 0;
-  for (int index = 0; index < m_elementCount; ++index) {
-    pos = EvalElement(pos, index);
+  for (int index = 0; index < count; ++index) {
+    pos = evalElement(machine, pos, index);
     if (pos < 0)
       return;  // type 4 or above 22: the cycle ends here, without its closing steps
-    ApplyFormulaInputs();
+    if (forced)
+      ApplyForcedEntries();
   }
   SavePreviousCycle();
   AfterCycle();
-}
-
-void QVAC::SetDword(int pos, quint32 v)
-{
-  m_code[size_t(pos)] = quint8(v);
-  m_code[size_t(pos) + 1] = quint8(v >> 8);
-  m_code[size_t(pos) + 2] = quint8(v >> 16);
-  m_code[size_t(pos) + 3] = quint8(v >> 24);
-}
-
-quint32 QVAC::Number(int pos, int count) const
-{
-  quint32 value = 0;
-  const int bits = qMin(count, 32);
-  for (int i = 0; i < bits; ++i)
-    value |= quint32(ReadAt(pos + 2 * i)) << i;
-  return value;
-}
-
-quint32 QVAC::PreviousNumber(int pos, int count) const
-{
-  quint32 value = 0;
-  const int bits = qMin(count, 32);
-  for (int i = 0; i < bits; ++i)
-    value |= quint32(ReadPrevious(Word(pos + 2 * i))) << i;
-  return value;
-}
-
-void QVAC::WriteAll(int pos, int count, bool v)
-{
-  for (int j = 0; j < count; ++j)
-    Write(Word(pos + 2 * j), v);
-}
-
-void QVAC::WriteNumber(int pos, int count, quint32 value)
-{
-  for (int j = 0; j < count; ++j)
-    Write(Word(pos + 2 * j), j < 32 && ((value >> j) & 1));
-}
-
-void QVAC::AddOne(int pos, int count)
-{
-  // Ripple carry over the outputs; once the carry is spent the remaining
-  // outputs would only be rewritten with their own values.
-  for (int j = 0; j < count; ++j) {
-    const quint16 op = Word(pos + 2 * j);
-    const bool v = Read(op);
-    Write(op, !v);
-    if (!v)
-      return;
-  }
-}
-
-void QVAC::SubtractOne(int pos, int count)
-{
-  for (int j = 0; j < count; ++j) {
-    const quint16 op = Word(pos + 2 * j);
-    const bool v = Read(op);
-    Write(op, !v);
-    if (v)
-      return;
-  }
-}
-
-// The timers (types 3 and 13). factor multiplies the preset when started.
-int QVAC::EvalTimer(int pos, int nOut, quint32 factor, int timerWordPos)
-{
-  const int outPos = timerWordPos + 4;
-  const quint32 timerWord = Dword(timerWordPos);
-  const bool reset = ReadAt(pos + 8);
-  qint32& counter = m_timers[(timerWord >> kTimerIndexShift) & kTimerIndexMask];
-  bool out;
-  if (timerWord & kTimerRunning) {
-    out = !(counter <= 0 || reset);
-    if (!out)
-      SetDword(timerWordPos, timerWord & ~kTimerRunning);
-  } else {
-    out = Edge(Word(pos + 6)) && !reset;
-    if (out) {
-      SetDword(timerWordPos, timerWord | kTimerRunning);
-      counter = qint32((timerWord & kTimerPresetMask) * factor);
-    }
-  }
-  WriteAll(outPos, nOut, out);
-  return outPos + 2 * nOut;
-}
-
-// The counters (types 6, 10, 15).
-int QVAC::EvalCounter(int pos, int nIn, int nOut)
-{
-  const int in = pos + kRecordHeaderBytes;
-  const int out = in + 2 * nIn;
-  const int type = m_code[size_t(pos)];
-  if (type == etCnt) {
-    if (ReadAt(in + 2))
-      WriteAll(out, nOut, false);
-    else if (Edge(Word(in)))
-      AddOne(out, nOut);
-  } else if (type == etD8RsCnt) {
-    if (ReadAt(in + 18))
-      WriteAll(out, nOut, false);
-    else if (Edge(Word(in + 16)))
-      WriteNumber(out, nOut, Number(in, 8));
-    else if (Edge(Word(in + 20)))
-      AddOne(out, nOut);
-  } else {  // etRCnt: count, reset, up
-    const bool up = ReadAt(in + 4);
-    if (ReadAt(in + 2))
-      WriteAll(out, nOut, !up);
-    else if (Edge(Word(in))) {
-      if (up)
-        AddOne(out, nOut);
-      else
-        SubtractOne(out, nOut);
-    }
-  }
-  return out + 2 * nOut;
-}
-
-namespace {
-
-inline bool triggerSet(quint16 flags) { return (flags >> 8) != 0; }
-
-}  // namespace
-
-// Evaluates the record at pos; returns the read position after it (after a
-// taken jump, the landing record), or -1 at a record that ends the cycle.
-int QVAC::EvalElement(int pos, int& index)
-{
-  const quint16 flags = Word(pos);
-  const int type = flags & 0xFF;
-  const int nIn = Word(pos + 2);
-  const int nOut = Word(pos + 4);
-  const int in = pos + kRecordHeaderBytes;
-  const int out = in + 2 * nIn;
-  const int end = out + 2 * nOut;
-  auto setState = [&](bool set) {
-    m_code[size_t(pos) + 1] = set ? quint8(m_code[size_t(pos) + 1] | 0x80) : quint8(0);
-  };
-
-  switch (type) {
-  case etAnd: {
-    int count = 0;
-    for (int i = 0; i < nIn; ++i)
-      count += ReadAt(in + 2 * i);
-    WriteAll(out, nOut, count == nIn);
-    return end;
-  }
-  case etOr: {
-    bool any = false;
-    for (int i = 0; i < nIn && !any; ++i)
-      any = ReadAt(in + 2 * i);
-    WriteAll(out, nOut, any);
-    return end;
-  }
-  case etXor: {
-    int count = 0;
-    for (int i = 0; i < nIn && count < 2; ++i)
-      count += ReadAt(in + 2 * i);
-    WriteAll(out, nOut, count == 1);
-    return end;
-  }
-  case etTrigger: {  // S, R
-    bool state = triggerSet(flags);
-    if (ReadAt(in + 2)) {
-      state = false;
-      setState(false);
-    } else if (ReadAt(in)) {
-      state = true;
-      setState(true);
-    }
-    WriteAll(out, nOut, state);
-    return end;
-  }
-  case etTimer:
-    return EvalTimer(pos, nOut, 1, pos + 2 * kTimerWordOffsetWords);
-  case etDTrigger: {
-    bool state = triggerSet(flags);
-    if (Edge(Word(in + 2))) {
-      state = ReadAt(in);
-      setState(state);
-    }
-    WriteAll(out, nOut, state);
-    return end;
-  }
-  case etCnt:
-  case etD8RsCnt:
-  case etRCnt:
-    return EvalCounter(pos, nIn, nOut);
-  case etDcd: {
-    // Inputs from bit 32 on make the number larger than any output index.
-    bool beyond = false;
-    for (int i = 32; i < nIn && !beyond; ++i)
-      beyond = ReadAt(in + 2 * i);
-    const quint32 value = Number(in, nIn);
-    for (int j = 0; j < nOut; ++j)
-      Write(Word(out + 2 * j), !beyond && quint32(j) == value);
-    return end;
-  }
-  case etDrsTrigger: {  // S, D, C, R
-    const bool e = Edge(Word(in + 4));
-    const bool d = ReadAt(in + 2);
-    bool state = triggerSet(flags);
-    if ((e && !d) || ReadAt(in + 6)) {
-      state = false;
-      setState(false);
-    } else if ((e && d) || ReadAt(in)) {
-      state = true;
-      setState(true);
-    }
-    WriteAll(out, nOut, state);
-    return end;
-  }
-  case etD8Trigger: {  // d0-d7, C, R
-    if (ReadAt(in + 18)) {
-      WriteAll(out, nOut, false);
-    } else if (Edge(Word(in + 16))) {
-      WriteNumber(out, nOut, Number(in, 8));
-    } else {
-      for (int j = 0; j < nOut; ++j) {
-        const quint16 op = Word(out + 2 * j);
-        Write(op, ReadPrevious(op));
-      }
-    }
-    return end;
-  }
-  case etCByte: {
-    const quint32 a = Number(in, 8);
-    const quint32 b = Number(in + 16, 8);
-    Write(Word(out), a > b);
-    Write(Word(out + 2), a == b);
-    Write(Word(out + 4), a < b);
-    return end;
-  }
-  case etPredTimer: {
-    const int k = nIn - 4;
-    return EvalTimer(pos, nOut, Number(in + 4, k), in + 4 + 2 * k);
-  }
-  case etCDec:
-    EvalCDec(pos, nIn, nOut, 8);
-    return end;
-  case etIfGoto:
-    if (ReadAt(pos + 2 * kJumpCondition)) {
-      index += Word(pos + 2 * kJumpElementSkip);
-      return pos + 2 * kJumpRecordWords + Word(pos + 2 * kJumpByteSkip);
-    }
-    return pos + 2 * kJumpRecordWords;
-  case etCDec16:
-    EvalCDec(pos, nIn, nOut, 16);
-    return end;
-  case etCMask:
-    EvalCMask(pos, nIn, nOut);
-    return end;
-  case etCDiap:
-    EvalCDiap(pos, nIn, nOut);
-    return end;
-  case etCommut:
-    EvalCommut(pos, nIn, nOut);
-    return end;
-  case etFsm:
-    return EvalFsm(pos, nIn, nOut);
-  case etFilter:
-    EvalFilter(pos, nIn, nOut);
-    return end;
-  default:
-    return -1;  // type 4 ("delay") and unknown types end the cycle
-  }
 }

@@ -35,7 +35,7 @@ int QVAC::ReadSignalTable(QByteArrayView table, int count)
   SignalTables& tables = Tables();
   if (count > 0) {
     tables.Signals = QVector<SignalsStr>(count);
-    tables.ClearNames();
+    tables.ClearNames(count);
   }
   qsizetype pos = 0;
   int n = 0;

@@ -1,77 +1,83 @@
-#include "debugger/QVAC.h"
+#include "debugger/QVACEval.h"
 
 using namespace DebugData;
+
+namespace QvacEval {
 
 // The element types whose records carry tables: CASE tables, the range
 // table, the commutator, the state machine and the filter. As in the cycle,
 // the loader has checked every count against its record.
 
-void QVAC::EvalCDec(int pos, int nIn, int nOut, int inputs)
+int evalCDec(Machine& m, int pos, int nIn, int nOut, int inputs)
 {
   const int in = pos + kRecordHeaderBytes;
-  const quint32 v = Number(in, inputs);
+  const quint32 v = m.number(in, inputs);
   const int pairs = (nIn - inputs - 1) / 2;
   const int table = in + 2 * inputs;
-  quint32 value = Word(table + 4 * pairs);  // the default
+  quint32 value = m.word(table + 4 * pairs);  // the default
   for (int i = 0; i < pairs; ++i) {
-    if (Word(table + 4 * i) == v) {
-      value = Word(table + 4 * i + 2);
+    if (m.word(table + 4 * i) == v) {
+      value = m.word(table + 4 * i + 2);
       break;
     }
   }
-  WriteNumber(in + 2 * nIn, nOut, value);
+  m.writeNumber(in + 2 * nIn, nOut, value);
+  return in + 2 * (nIn + nOut);
 }
 
-void QVAC::EvalCMask(int pos, int nIn, int nOut)
+int evalCMask(Machine& m, int pos, int nIn, int nOut)
 {
   const int in = pos + kRecordHeaderBytes;
-  const quint32 v = Number(in, 16);
-  const int exact = Word(in + 32);
-  const int masked = Word(in + 34);
+  const quint32 v = m.number(in, 16);
+  const int exact = m.word(in + 32);
+  const int masked = m.word(in + 34);
   const int maskedTable = in + 36;
   const int exactTable = maskedTable + 6 * masked;
-  quint32 value = Word(exactTable + 4 * exact);  // the default
+  quint32 value = m.word(exactTable + 4 * exact);  // the default
   bool found = false;
   for (int i = 0; i < masked && !found; ++i) {
     const int entry = maskedTable + 6 * i;
-    if (Word(entry) == (Word(entry + 2) & v)) {
-      value = Word(entry + 4);
+    if (m.word(entry) == (m.word(entry + 2) & v)) {
+      value = m.word(entry + 4);
       found = true;
     }
   }
   for (int i = 0; i < exact && !found; ++i) {
     const int pair = exactTable + 4 * i;
-    if (Word(pair) == v) {
-      value = Word(pair + 2);
+    if (m.word(pair) == v) {
+      value = m.word(pair + 2);
       found = true;
     }
   }
-  WriteNumber(in + 2 * nIn, nOut, value);
+  m.writeNumber(in + 2 * nIn, nOut, value);
+  return in + 2 * (nIn + nOut);
 }
 
-void QVAC::EvalCDiap(int pos, int nIn, int nOut)
+int evalCDiap(Machine& m, int pos, int nIn, int nOut)
 {
   const int in = pos + kRecordHeaderBytes;
-  const quint32 v = Number(in, 16);
+  const quint32 v = m.number(in, 16);
   const int pairs = (nIn - 16) / 2;
   const int table = in + 32;
   quint32 number = 0;
   for (int i = 0; i < pairs; ++i) {
-    const quint32 first = Word(table + 4 * i);
-    const quint32 second = Word(table + 4 * i + 2);
+    const quint32 first = m.word(table + 4 * i);
+    const quint32 second = m.word(table + 4 * i + 2);
     if (qMin(first, second) <= v && v <= qMax(first, second)) {
       number = quint32(i + 1);
       break;
     }
   }
-  WriteNumber(in + 2 * nIn, nOut, number);
+  m.writeNumber(in + 2 * nIn, nOut, number);
+  return in + 2 * (nIn + nOut);
 }
 
-void QVAC::EvalCommut(int pos, int nIn, int nOut)
+int evalCommut(Machine& m, int pos, int nIn, int nOut)
 {
   const int in = pos + kRecordHeaderBytes;
-  const bool select = ReadAt(in + 4 * nOut);
-  WriteNumber(in + 2 * nIn, nOut, Number(select ? in : in + 2 * nOut, nOut));
+  const bool select = m.readAt(in + 4 * nOut);
+  m.writeNumber(in + 2 * nIn, nOut, m.number(select ? in : in + 2 * nOut, nOut));
+  return in + 2 * (nIn + nOut);
 }
 
 namespace {
@@ -82,15 +88,15 @@ constexpr int kFsmMaxBytes = (kFsmMaxPins + 7) / 8;
 
 }  // namespace
 
-int QVAC::EvalFsm(int pos, int nIn, int nOut)
+int evalFsm(Machine& m, int pos, int nIn, int nOut)
 {
   const int a = fsmGroupBytes(nIn);
   const int b = fsmGroupBytes(nOut);
   const int pattern = 2 * a + 1;
   const int in = pos + kRecordHeaderBytes;
   const int countsPos = in + 2 * nIn;
-  const int states = Word(countsPos);
-  const int transitions = Word(countsPos + 2);
+  const int states = m.word(countsPos);
+  const int transitions = m.word(countsPos + 2);
   const int initialPos = countsPos + 4;
   const int resetPos = initialPos + pattern;
   const int blocksPos = resetPos + pattern;
@@ -103,10 +109,10 @@ int QVAC::EvalFsm(int pos, int nIn, int nOut)
     const int byte = a - 1 - i / 8;
     const quint8 bit = quint8(1u << (i % 8));
     valid[byte] |= bit;
-    if (ReadAt(in + 2 * i))
+    if (m.readAt(in + 2 * i))
       input[byte] |= bit;
   }
-  const quint8* code = m_code.data();
+  const quint8* code = m.code;
   auto matches = [&](int at) {
     for (int k = 0; k < a; ++k) {
       if ((input[k] ^ code[at + k]) & ~code[at + a + k] & valid[k])
@@ -117,20 +123,20 @@ int QVAC::EvalFsm(int pos, int nIn, int nOut)
   auto blockOf = [&](int state) {
     int p = blocksPos;
     for (int s = 1; s < state; ++s)
-      p += 2 + b + Word(p) * pattern;
+      p += 2 + b + m.word(p) * pattern;
     return p;
   };
   auto writeOutputs = [&](int state) {
     if (state == 0) {
-      WriteAll(outPos, nOut, false);
+      m.writeAll(outPos, nOut, false);
       return;
     }
     const int bytes = blockOf(state) + 2;
     for (int j = 0; j < nOut; ++j)
-      Write(Word(outPos + 2 * j), (code[bytes + b - 1 - j / 8] >> (j % 8)) & 1);
+      m.write(m.word(outPos + 2 * j), (code[bytes + b - 1 - j / 8] >> (j % 8)) & 1);
   };
 
-  int state = m_code[size_t(pos) + 1];
+  int state = m.code[pos + 1];
   // Only a damaged start state can lie above the state count; the machine
   // then starts afresh instead of reading past its record.
   if (state > states)
@@ -138,7 +144,7 @@ int QVAC::EvalFsm(int pos, int nIn, int nOut)
   int next = -1;
   if (state == 0) {
     if (!matches(initialPos)) {
-      WriteAll(outPos, nOut, false);
+      m.writeAll(outPos, nOut, false);
       return end;
     }
     next = code[initialPos + 2 * a];
@@ -146,7 +152,7 @@ int QVAC::EvalFsm(int pos, int nIn, int nOut)
     next = code[resetPos + 2 * a];
   } else {
     const int block = blockOf(state);
-    const int count = Word(block);
+    const int count = m.word(block);
     const int first = block + 2 + b;
     for (int t = 0; t < count && next < 0; ++t) {
       if (matches(first + t * pattern))
@@ -159,20 +165,25 @@ int QVAC::EvalFsm(int pos, int nIn, int nOut)
   }
   // A transition into state 0 returns the machine to its not-started state,
   // which shows all outputs false.
-  m_code[size_t(pos) + 1] = quint8(next);
+  m.code[pos + 1] = quint8(next);
   writeOutputs(next);
   return end;
 }
 
-void QVAC::EvalFilter(int pos, int nIn, int nOut)
+int evalFilter(Machine& m, int pos, int nIn, int nOut)
 {
   const int in = pos + kRecordHeaderBytes;
-  const int m = nIn - 2;
-  const quint32 p = PreviousNumber(in, m);
-  const quint32 c = Number(in, m);
-  const bool enable = ReadAt(in + 2 * m);
-  const int offsetPos = in + 2 * m + 2;
-  qint64 o = qint16(Word(offsetPos));
+  const int values = nIn - 2;
+  quint32 p = 0;
+  quint32 c = 0;
+  for (int i = 0; i < values && i < 32; ++i) {
+    const quint16 op = m.word(in + 2 * i);
+    p |= quint32(m.readPrevious(op)) << i;
+    c |= quint32(m.read(op)) << i;
+  }
+  const bool enable = m.readAt(in + 2 * values);
+  const int offsetPos = in + 2 * values + 2;
+  qint64 o = qint16(m.word(offsetPos));
   if (o < -4000)
     o += 4001;
   if (o > 4000)
@@ -192,7 +203,9 @@ void QVAC::EvalFilter(int pos, int nIn, int nOut)
   else if (n < 0)
     n += 4001;
   const quint16 stored = quint16(o);
-  m_code[size_t(offsetPos)] = quint8(stored);
-  m_code[size_t(offsetPos) + 1] = quint8(stored >> 8);
-  WriteNumber(in + 2 * nIn, nOut, quint32(n));
+  qToLittleEndian<quint16>(stored, m.code + offsetPos);
+  m.writeNumber(in + 2 * nIn, nOut, quint32(n));
+  return in + 2 * (nIn + nOut);
 }
+
+}  // namespace QvacEval

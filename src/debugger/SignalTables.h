@@ -43,12 +43,14 @@ public:
   QStringList NameIndex;
 
   // The index that the first line named name holds (names compare without
-  // regard to letter case), or -1.
+  // regard to letter case), or -1. Lines must be added through AddName.
   int IndexOfName(const QString& name) const;
   void AddName(const QString& name, int index);
-  void ClearNames();
+  void ClearNames(int expected = 0);  // expected: lines about to be added
   void Clear();
 
 private:
-  QHash<QString, int> m_byName;  // lower-case name -> index of its first line
+  QVector<int> m_lineIndex;               // the index of each line of NameIndex
+  mutable QHash<QString, int> m_byName;   // lower-case name -> index of its first line; a cache
+  mutable bool m_byNameValid = false;
 };

@@ -349,6 +349,19 @@ TEST(QvacSignals, EntryCutInsideItsCommentIsDropped)
   EXPECT_EQ(rig.tables.Signals.size(), 1);
 }
 
+TEST(QvacSignals, NameLookupFindsTheFirstLineOfANameInAnyLetterCase)
+{
+  Rig rig;
+  DebugFileBuilder b;
+  b.element(etAnd, {}, {}).signal(I(0), "Pump").signal(I(1), "PUMP").signal(I(2), "a=b");
+  ASSERT_EQ(rig.load(b), QVAC::lrLoaded);
+  EXPECT_EQ(rig.tables.IndexOfName(QStringLiteral("pump")), 0);
+  EXPECT_EQ(rig.tables.IndexOfName(QStringLiteral("a")), 2);  // a line's name ends at its first "="
+  ASSERT_EQ(rig.load(DebugFileBuilder().signal(I(0), "other").element(etAnd, {}, {})), QVAC::lrLoaded);
+  EXPECT_EQ(rig.tables.IndexOfName(QStringLiteral("pump")), -1);
+  EXPECT_EQ(rig.tables.IndexOfName(QStringLiteral("OTHER")), 0);
+}
+
 TEST(QvacSignals, FindRegionAndDriverEntry)
 {
   Rig rig;
