@@ -78,7 +78,6 @@ QTreeWidget* reportList(QWidget* parent, const char* name, const QStringList& co
   list->setUniformRowHeights(true);
   list->setEditTriggers(QAbstractItemView::NoEditTriggers);
   list->setSelectionMode(QAbstractItemView::SingleSelection);
-  list->header()->setStretchLastSection(false);  // the columns keep the widths the user gave them
   return list;
 }
 
@@ -223,6 +222,9 @@ void TMainForm::CreateManagerWindow()
   FileListBox = reportList(ManagerPages, "FileListBox", columns);
   FileListBox->setToolTip(QStringLiteral("Список схем."));
   FileListBox1 = reportList(ManagerPages, "FileListBox1", columns);
+  // The file lists keep the column widths the user gave them.
+  FileListBox->header()->setStretchLastSection(false);
+  FileListBox1->header()->setStretchLastSection(false);
   ManagerPages->addTab(FileListBox, QStringLiteral("Основные"));
   ManagerPages->addTab(FileListBox1, QStringLiteral("Дополнительные"));
   layout->addWidget(ManagerPages, 3);
