@@ -1,0 +1,206 @@
+#include "model/Canvas.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+
+namespace Entitys {
+
+int ScaleCoord(qint64 v, int zoom)
+{
+  const qint64 scaled = v * zoom / 100;  // truncates toward zero
+  return int(std::clamp<qint64>(scaled, INT_MIN / 2, INT_MAX / 2));
+}
+
+TSparseImage TSparseImage::FromImage(const QImage& source)
+{
+  const QImage image = source.format() == QImage::Format_RGB32 || source.format() == QImage::Format_ARGB32
+                           ? source
+                           : source.convertToFormat(QImage::Format_RGB32);
+  TSparseImage out;
+  out.Width = image.width();
+  out.Height = image.height();
+  out.RowFirst.reserve(size_t(out.Height) + 1);
+  for (int y = 0; y < out.Height; ++y) {
+    out.RowFirst.push_back(int(out.Spans.size()));
+    const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    int x = 0;
+    while (x < out.Width) {
+      if ((line[x] & 0xFFFFFF) == 0) {
+        ++x;
+        continue;
+      }
+      Span span;
+      span.y = y;
+      span.x = x;
+      span.start = int(out.Pixels.size());
+      while (x < out.Width && (line[x] & 0xFFFFFF) != 0)
+        out.Pixels.push_back(line[x++] & 0xFFFFFF);
+      span.len = x - span.x;
+      out.Spans.push_back(span);
+    }
+  }
+  out.RowFirst.push_back(int(out.Spans.size()));
+  return out;
+}
+
+TSparseImage TSparseImage::Stretched(int width, int height) const
+{
+  TSparseImage out;
+  out.Width = std::max(width, 0);
+  out.Height = std::max(height, 0);
+  if (width == Width && height == Height) {
+    out = *this;
+    return out;
+  }
+  out.RowFirst.reserve(size_t(out.Height) + 1);
+  for (int dy = 0; dy < out.Height; ++dy) {
+    out.RowFirst.push_back(int(out.Spans.size()));
+    const int sy = int(qint64(dy) * Height / height);
+    for (int s = RowFirst[sy]; s < RowFirst[sy + 1]; ++s) {
+      const Span& src = Spans[s];
+      // Destination columns d with floor(d * Width / width) in [x0, x1).
+      const qint64 x0 = src.x, x1 = qint64(src.x) + src.len;
+      const int d0 = int((x0 * width + Width - 1) / Width);
+      const int d1 = std::min(int((x1 * width + Width - 1) / Width), width);
+      if (d1 <= d0)
+        continue;
+      Span span;
+      span.y = dy;
+      span.x = d0;
+      span.len = d1 - d0;
+      span.start = int(out.Pixels.size());
+      for (int d = d0; d < d1; ++d) {
+        const int sx = int(qint64(d) * Width / width);
+        out.Pixels.push_back(Pixels[size_t(src.start + (sx - src.x))]);
+      }
+      out.Spans.push_back(span);
+    }
+  }
+  out.RowFirst.push_back(int(out.Spans.size()));
+  return out;
+}
+
+void TCanvas::DrawSparse(const TSparseImage& picture, int x, int y)
+{
+  if (!Image || Image->isNull())
+    return;
+  const int bx = x - Origin.x(), by = y - Origin.y();
+  const int w = Image->width(), h = Image->height();
+  if (bx >= w || by >= h || bx + picture.Width <= 0 || by + picture.Height <= 0)
+    return;
+  uchar* bits = Image->bits();
+  const qsizetype stride = Image->bytesPerLine();
+  const bool invert = Mode == CopyMode::SrcInvert;
+  const int rowFrom = std::max(0, -by), rowTo = std::min(picture.Height, h - by);
+  for (int s = picture.RowFirst[rowFrom]; s < picture.RowFirst[rowTo]; ++s) {
+    const TSparseImage::Span& span = picture.Spans[size_t(s)];
+    auto* line = reinterpret_cast<QRgb*>(bits + (by + span.y) * stride);
+    int from = bx + span.x, to = from + span.len;
+    int src = span.start;
+    if (from < 0) {
+      src -= from;
+      from = 0;
+    }
+    to = std::min(to, w);
+    const QRgb* px = picture.Pixels.data() + src;
+    if (invert) {
+      for (int i = from; i < to; ++i)
+        line[i] ^= *px++;
+    } else {
+      for (int i = from; i < to; ++i)
+        line[i] = 0xFF000000u | *px++;
+    }
+  }
+}
+
+void TCanvas::DrawImage(const QImage& source, int x, int y)
+{
+  if (!Image || Image->isNull())
+    return;
+  const QImage image = source.convertToFormat(QImage::Format_RGB32);
+  const int bx = x - Origin.x(), by = y - Origin.y();
+  for (int sy = std::max(0, -by); sy < image.height() && by + sy < Image->height(); ++sy) {
+    const auto* src = reinterpret_cast<const QRgb*>(image.constScanLine(sy));
+    auto* dst = reinterpret_cast<QRgb*>(Image->scanLine(by + sy));
+    for (int sx = std::max(0, -bx); sx < image.width() && bx + sx < Image->width(); ++sx) {
+      if (Mode == CopyMode::SrcInvert)
+        dst[bx + sx] ^= src[sx] & 0xFFFFFF;
+      else
+        dst[bx + sx] = src[sx] | 0xFF000000u;
+    }
+  }
+}
+
+void TCanvas::Pixel(int x, int y, QRgb rgb)
+{
+  const int bx = x - Origin.x(), by = y - Origin.y();
+  if (bx < 0 || by < 0 || bx >= Image->width() || by >= Image->height())
+    return;
+  auto* line = reinterpret_cast<QRgb*>(Image->scanLine(by));
+  if (Pen == PenMode::Xor)
+    line[bx] ^= rgb & 0xFFFFFF;
+  else
+    line[bx] = rgb | 0xFF000000u;
+}
+
+void TCanvas::Line(QPoint a, QPoint b)
+{
+  // A line from a point to itself sets no pixel, as a GDI line does not:
+  // the first "erase" of a rubber line that does not exist yet must leave
+  // the canvas as it is.
+  if (!Image || Image->isNull() || a == b)
+    return;
+  // Always rasterise from the lesser end, both ends included, so that a line
+  // drawn twice in the exclusive-or pen is gone whichever end came first.
+  if (b.x() < a.x() || (b.x() == a.x() && b.y() < a.y()))
+    std::swap(a, b);
+  const QRgb rgb = toRgb(PenColor);
+  qint64 x0 = a.x(), y0 = a.y();
+  const qint64 x1 = b.x(), y1 = b.y();
+  const qint64 dx = std::llabs(x1 - x0), dy = -std::llabs(y1 - y0);
+  const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+  qint64 err = dx + dy;
+  // Bound the work on absurd coordinates.
+  const qint64 limit = qint64(Image->width() + Image->height()) * 8 + 4096;
+  for (qint64 steps = 0; steps < limit; ++steps) {
+    Pixel(int(x0), int(y0), rgb);
+    if (x0 == x1 && y0 == y1)
+      break;
+    const qint64 e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      x0 += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y0 += sy;
+    }
+  }
+}
+
+void TCanvas::FillGround(TColor color)
+{
+  ++Generation;
+  if (Image && !Image->isNull())
+    Image->fill(toRgb(color));
+}
+
+void TCanvas::DrawGrid(int step, int sheetWidth, int sheetHeight, TColor color)
+{
+  if (!Image || Image->isNull() || step <= 3)
+    return;
+  const PenMode saved = Pen;
+  Pen = PenMode::Copy;
+  const QRgb rgb = toRgb(color);
+  const int firstY = std::max(0, (Origin.y() + step - 1) / step * step);
+  const int firstX = std::max(0, (Origin.x() + step - 1) / step * step);
+  const int lastY = std::min(sheetHeight, Origin.y() + Image->height());
+  const int lastX = std::min(sheetWidth, Origin.x() + Image->width());
+  for (int y = firstY; y < lastY; y += step)
+    for (int x = firstX; x < lastX; x += step)
+      Pixel(x, y, rgb);
+  Pen = saved;
+}
+
+}  // namespace Entitys

@@ -1,0 +1,393 @@
+#include "model/Entity.h"
+
+#include "model/PictureStore.h"
+#include "settings/InitApp.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QHash>
+#include <QImage>
+#include <QPainter>
+
+#include <typeinfo>
+
+namespace Entitys {
+
+namespace {
+TPropertyDialogs* g_dialogs = nullptr;
+}  // namespace
+
+TPropertyDialogs* SetPropertyDialogs(TPropertyDialogs* dialogs)
+{
+  TPropertyDialogs* previous = g_dialogs;
+  g_dialogs = dialogs;
+  return previous;
+}
+
+TPropertyDialogs* PropertyDialogs()
+{
+  return g_dialogs;
+}
+
+const TInitModule& Settings()
+{
+  if (InitModule)
+    return *InitModule;
+  static TInitModule defaults(nullptr, QString());
+  return defaults;
+}
+
+const QFont& PictureFont()
+{
+  static const QFont font = [] {
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPixelSize(11);
+    f.setStyleStrategy(QFont::NoAntialias);
+    return f;
+  }();
+  return font;
+}
+
+namespace {
+const QFontMetrics& Metrics()
+{
+  static const QFontMetrics metrics(PictureFont());
+  return metrics;
+}
+}  // namespace
+
+int TextHeight(const QString&)
+{
+  return Metrics().height();
+}
+
+int TextWidth(const QString& text)
+{
+  static QHash<QString, int> widths;  // titles and pin names repeat a lot
+  auto it = widths.constFind(text);
+  if (it != widths.constEnd())
+    return *it;
+  if (widths.size() > 100000)
+    widths.clear();
+  const int w = Metrics().horizontalAdvance(text);
+  widths.insert(text, w);
+  return w;
+}
+
+TPictureKey& TPictureKey::operator<<(int v)
+{
+  m_bytes.append(reinterpret_cast<const char*>(&v), sizeof v);
+  return *this;
+}
+
+TPictureKey& TPictureKey::operator<<(const QString& s)
+{
+  *this << int(s.size());
+  m_bytes.append(reinterpret_cast<const char*>(s.constData()), s.size() * qsizetype(sizeof(QChar)));
+  return *this;
+}
+
+TPictureKey& TPictureKey::operator<<(const char* tag)
+{
+  m_bytes.append(tag);
+  m_bytes.append('\0');
+  return *this;
+}
+
+QImage TPictureBuilder::NewBitmap(int width, int height)
+{
+  QImage image(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
+  image.fill(0xFF000000u);
+  return image;
+}
+
+void TPictureBuilder::AddBitmap(int left, int top, const QImage& bitmap)
+{
+  TPicturePart part;
+  part.Offset = QPoint(left - m_anchor.x(), top - m_anchor.y());
+  part.Size = bitmap.size();
+  part.Source = std::make_shared<const TSparseImage>(TSparseImage::FromImage(bitmap));
+  m_parts.push_back(std::move(part));
+}
+
+namespace {
+quint64 g_serial = 0;
+}  // namespace
+
+TEntity::TEntity(TEntityOwner* owner) : Owner(owner), Serial(++g_serial) {}
+
+TEntity::~TEntity() = default;
+
+int TEntity::GetZoom() const
+{
+  return Owner ? Owner->GetZoom() : 100;
+}
+
+TCanvas* TEntity::GetCanvas() const
+{
+  return Owner ? Owner->GetCanvas() : nullptr;
+}
+
+TUndoRecorder* TEntity::GetUndoList() const
+{
+  return Owner ? Owner->GetUndoList() : nullptr;
+}
+
+TEntityDocument* TEntity::GetDocument() const
+{
+  return Owner ? Owner->GetDocument() : nullptr;
+}
+
+void TEntity::PictureKey(TPictureKey& key) const
+{
+  const TInitModule& s = Settings();
+  key << typeid(*this).name() << Selected << Moving << Mirrored << int(Color) << Name << Type
+      << int(s.ElementNameColor) << int(s.FreePinColor) << int(s.CrossColor);
+}
+
+void TEntity::BuildPicture(TPictureBuilder&) const {}
+
+void TEntity::InvalidatePicture()
+{
+  m_shape.reset();
+  m_shapeKey.clear();
+}
+
+void TEntity::XorCurrent(TCanvas& canvas)
+{
+  TPictureKey key;
+  PictureKey(key);
+  const QPoint anchor(GetX(), GetY());
+  if (!m_shape || key.Bytes() != m_shapeKey) {
+    m_shape = PictureStore::Find(key.Bytes());
+    if (!m_shape) {
+      TPictureBuilder builder(anchor);
+      BuildPicture(builder);
+      m_shape = PictureStore::Insert(key.Bytes(), std::move(builder.Parts()));
+    }
+    m_shapeKey = key.Bytes();
+  }
+  const int zoom = GetZoom();
+  m_painted.Canvas = &canvas;
+  m_painted.Generation = canvas.Generation;
+  m_painted.Pieces.clear();
+  m_paintedKey = m_shapeKey;
+  TPictureKey where;
+  where << anchor.x() << anchor.y() << zoom;
+  m_paintedKey += where.Bytes();
+  const QSize buffer = canvas.Image ? canvas.Image->size() : QSize();
+  const QRect visible(canvas.Origin, buffer);
+  for (size_t i = 0; i < m_shape->Parts.size(); ++i) {
+    const TPicturePart& part = m_shape->Parts[i];
+    const qint64 left = qint64(anchor.x()) + part.Offset.x(), top = qint64(anchor.y()) + part.Offset.y();
+    const int x0 = ScaleCoord(left, zoom), y0 = ScaleCoord(top, zoom);
+    const int x1 = ScaleCoord(left + part.Size.width(), zoom), y1 = ScaleCoord(top + part.Size.height(), zoom);
+    if (x1 <= x0 || y1 <= y0)
+      continue;
+    if (x1 <= visible.left() || y1 <= visible.top() || x0 > visible.right() || y0 > visible.bottom())
+      continue;  // nothing of it lands on the buffer
+    auto image = m_shape->Zoomed(i, x1 - x0, y1 - y0);
+    canvas.DrawSparse(*image, x0, y0);
+    m_painted.Pieces.push_back({QPoint(x0, y0), std::move(image)});
+  }
+}
+
+bool TEntity::PaintedPictureIsCurrent() const
+{
+  if (!m_painted.Canvas)
+    return true;
+  TPictureKey key;
+  PictureKey(key);
+  key << GetX() << GetY() << GetZoom();
+  return key.Bytes() == m_paintedKey;
+}
+
+void TEntity::XorPainted(TCanvas& canvas)
+{
+  if (m_painted.Canvas == &canvas) {
+    // After a new ground the picture is no longer on the canvas.
+    if (m_painted.Generation == canvas.Generation)
+      for (const auto& piece : m_painted.Pieces)
+        canvas.DrawSparse(*piece.Image, piece.At.x(), piece.At.y());
+  } else {
+    XorCurrent(canvas);
+  }
+  m_painted = TPaintedPicture();
+  m_paintedKey.clear();
+}
+
+void TEntity::Paint()
+{
+  if (TCanvas* canvas = GetCanvas())
+    XorCurrent(*canvas);
+}
+
+void TEntity::Show()
+{
+  if (Shown)
+    return;
+  if (TCanvas* canvas = GetCanvas()) {
+    canvas->Mode = TCanvas::CopyMode::SrcInvert;
+    Paint();
+  }
+  Shown = true;
+}
+
+void TEntity::Hide()
+{
+  if (!Shown)
+    return;
+  if (TCanvas* canvas = GetCanvas()) {
+    canvas->Mode = TCanvas::CopyMode::SrcInvert;
+    XorPainted(*canvas);
+  }
+  Shown = false;
+}
+
+void TEntity::MoveBy(int dx, int dy)
+{
+  // The flag is set before the picture comes back, so the simplified picture
+  // is the one on the canvas.
+  Redraw([&] {
+    X += dx;
+    Y += dy;
+    Moving = true;
+  });
+}
+
+bool TEntity::Edit()
+{
+  return false;
+}
+
+bool TEntity::EditWith(TPropertyDialog dialog)
+{
+  TPropertyDialogs* dialogs = PropertyDialogs();
+  if (!dialogs || !dialogs->Execute(*this, dialog))
+    return false;
+  Redraw([&] { dialogs->Apply(*this, dialog); });
+  return true;
+}
+
+void TEntity::LoadFromStream(RecordReader&) {}
+
+void TEntity::SaveToStream(RecordWriter&) {}
+
+bool TEntity::NearPoint(int x, int y) const
+{
+  const qint64 px = GetX(), py = GetY();
+  return x >= px - 4 && x < px + 4 && y >= py - 4 && y < py + 4;
+}
+
+bool TEntity::HitTest(int x, int y, bool select)
+{
+  if (Deleted)
+    return false;
+  const bool hit = NearPoint(x, y);
+  if (select)
+    SetSelected(hit);
+  return hit;
+}
+
+bool TEntity::InRect(const QRect& r, bool select)
+{
+  if (Deleted)
+    return false;
+  const int px = GetX(), py = GetY();
+  // Left and top inclusive, right and bottom exclusive.
+  const bool inside = px >= r.left() && px < r.left() + r.width() && py >= r.top() && py < r.top() + r.height();
+  if (select)
+    SetSelected(inside);
+  return inside;
+}
+
+void TEntity::SavePosition()
+{
+  SavedX = GetX();
+  SavedY = GetY();
+  Moving = false;
+  if (TUndoRecorder* undo = GetUndoList())
+    undo->Push(2, this);
+}
+
+void TEntity::EndMove()
+{
+  Redraw([&] { Moving = false; });
+}
+
+void TEntity::WriteTranslatorText(QStringList&) {}
+
+void TEntity::PaintTo(TCanvas*) {}
+
+void TEntity::Place(int x1, int y1, int, int)
+{
+  X = x1;
+  Y = y1;
+}
+
+void TEntity::MoveTo(int, int) {}
+
+void TEntity::SetX(int v)
+{
+  Redraw([&] { X = v; });
+}
+
+void TEntity::SetY(int v)
+{
+  Redraw([&] { Y = v; });
+}
+
+void TEntity::SetMirrored(bool v)
+{
+  if (Mirrored == v)
+    return;
+  Redraw([&] { Mirrored = v; });
+}
+
+void TEntity::SetSelected(bool v)
+{
+  if (Selected == v)
+    return;
+  Redraw([&] { Selected = v; });
+}
+
+void TEntity::SetShown(bool v)
+{
+  if (v == Shown)
+    return;
+  if (v)
+    Show();
+  else
+    Hide();
+}
+
+void TEntity::SetName(const QString& v)
+{
+  Redraw([&] { Name = v; });
+}
+
+void TEntity::PaintSelection(QImage& bitmap, int top) const
+{
+  if (!Selected || Moving)
+    return;
+  const int right = bitmap.width() - 1, bottom = bitmap.height() - 1;
+  if (right < 1 || bottom <= top)
+    return;
+  // A frame one pixel wide, drawn with the diagonal-cross pattern in white.
+  auto pattern = [](int x, int y) { return ((x + y) & 7) == 0 || ((x - y) & 7) == 0; };
+  const QRgb white = 0xFFFFFFFFu;
+  auto set = [&](int x, int y) {
+    if (x >= 0 && y >= 0 && x < bitmap.width() && y < bitmap.height() && pattern(x, y))
+      reinterpret_cast<QRgb*>(bitmap.scanLine(y))[x] = white;
+  };
+  for (int x = 0; x < right; ++x) {
+    set(x, top);
+    set(x, bottom - 1);
+  }
+  for (int y = top; y < bottom; ++y) {
+    set(0, y);
+    set(right - 1, y);
+  }
+}
+
+}  // namespace Entitys

@@ -1,0 +1,245 @@
+#pragma once
+
+#include "model/Entity.h"
+#include "scheme/SchemeWindow.h"
+#include "scheme/Undo.h"
+
+#include <QList>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+#include <map>
+#include <unordered_map>
+#include <vector>
+
+class TSymbol;
+
+// One scheme or symbol document: its entities, their pins, the chains of its
+// links, the selection, a registry of links by coordinates and an undo list.
+// Windowed (created by an editor window, which shows it) or window-less (its
+// own owner: paints nothing, still records undo). Owns its live and deleted
+// entities, its chains and its undo list.
+class TScheme : public Entitys::TEntityOwner, public Entitys::TEntityDocument
+{
+  Q_DISABLE_COPY(TScheme)
+
+public:
+  using TEntity = Entitys::TEntity;
+  using TElement = Entitys::TElement;
+  using TInOut = Entitys::TInOut;
+  using TLink = Entitys::TLink;
+  using TEPoint = Entitys::TEPoint;
+  using TChain = Entitys::TChain;
+
+  explicit TScheme(TSchemeWindow* window = nullptr);
+  ~TScheme() override;
+
+  TUndoList UndoList;
+  TSymbol* ParentSymbol = nullptr;   // not owned; set by a symbol element for its inner document
+  bool ExpandSymbols;                // true for a window-less document
+  QStringList UsedSymbolFiles;
+  int Version = 7;                   // the file version while one is read
+  Entitys::TEntityOwner* Owner;      // the window, or this document
+  TLink* LastSplitLink = nullptr;    // not owned
+  int OrderNumber = 0;
+  int Zoom = 100;                    // percent, 25 to 400
+  int ConnectorOrderCursor = 0;
+  bool Modified = false;
+  bool EnterSymbol = false;
+  bool SymbolDocument = false;
+  int NextId = 0;
+  QList<TEntity*> DeletedEntities;   // owns; kept for undo
+  QList<TEntity*> Selection;         // not owned; in selection order, no entity twice
+  QList<TChain*> Chains;             // owns
+  QList<TEntity*> OrderedConnectors; // not owned
+  QString FileName;
+  std::multimap<int, TLink*> LinkRegistry;  // not owning the links
+  int ElementTotal = 0;
+  int OrderReturned = 0;
+  int ErrorCount = 0;
+  bool DuplicatesDropped = false;
+  bool AutosaveWritten = false;      // this document wrote its autosave copy
+
+  // TEntityOwner (for a window-less document)
+  Entitys::TCanvas* GetCanvas() const override;
+  int GetZoom() const override { return Zoom; }
+  Entitys::TUndoRecorder* GetUndoList() const override;
+  Entitys::TEntityDocument* GetDocument() const override;
+  bool IsWindowless() const { return m_window == nullptr; }
+  TSchemeWindow* Window() const { return m_window; }
+
+  void Clear();
+
+  // Membership ---------------------------------------------------------------
+  void AddEntity(TEntity* entity, bool restored);
+  void RemoveEntity(TEntity* entity) override;
+  TEntity* FindEntityById(int id, bool alsoDeleted) const;
+  void AddPin(TInOut* pin) override;
+  void RemovePin(TInOut* pin) override;
+  TInOut* FirstPin();
+  TInOut* NextPin();
+  // The live entities, in list order.
+  QList<TEntity*> EntityList() const;
+  QList<TInOut*> PinList() const;
+  int EntityCount() const { return int(m_entities.size()) - m_entityHoles; }
+
+  // Kind walks: each pair has its own cursor; walks of different kinds nest,
+  // and an entity removed during a walk does not make it skip the next one.
+  TEntity* FirstEntity() { return First(WalkEntity); }
+  TEntity* NextEntity() { return Next(WalkEntity); }
+  TElement* FirstElement() { return static_cast<TElement*>(First(WalkElement)); }
+  TElement* NextElement() { return static_cast<TElement*>(Next(WalkElement)); }
+  TElement* FirstDriver();
+  TElement* NextDriver() { return static_cast<TElement*>(Next(WalkDriver)); }
+  TElement* FirstVarDriver() { return static_cast<TElement*>(First(WalkVarDriver)); }
+  TElement* NextVarDriver() { return static_cast<TElement*>(Next(WalkVarDriver)); }
+  TLink* FirstLink() { return static_cast<TLink*>(First(WalkLink)); }
+  TLink* NextLink() { return static_cast<TLink*>(Next(WalkLink)); }
+  TLink* FirstLinkB() { return static_cast<TLink*>(First(WalkLinkB)); }
+  TLink* NextLinkB() { return static_cast<TLink*>(Next(WalkLinkB)); }
+
+  static bool IsElement(const TEntity* e);
+  static bool IsLink(const TEntity* e);
+  static bool IsDriverPin(const TEntity* e);
+  static bool IsConnector(const TEntity* e);
+
+  int ElementCount();
+  int VarDriverCount();
+
+  // Factories: a new entity with this document's owner, a new identifier
+  // and a "created" undo record; the document is marked modified.
+  template <class T, class... Args> T* Insert(Args&&... args)
+  {
+    auto* entity = new T(Owner, std::forward<Args>(args)...);
+    AddEntity(entity, false);
+    SetModified(true);
+    return entity;
+  }
+  // The same for the element kinds that take a pin pitch.
+  template <class T, class... Args> T* InsertPitched(int pitch, Args&&... args)
+  {
+    auto* entity = new T(Owner, std::forward<Args>(args)...);
+    entity->SetPinPitch(pitch);
+    AddEntity(entity, false);
+    SetModified(true);
+    return entity;
+  }
+  TLink* InsertLink();
+
+  // Document state -------------------------------------------------------------
+  void SetModified(bool modified) override;
+  bool IsModified() const { return Modified; }
+  void SetFileName(const QString& name);
+  QString GetFileName() const { return FileName; }
+  QString GetShortName() const;
+  void SetSymbolDocument(bool flag) { SymbolDocument = flag; }
+  bool IsSymbolDocument() const { return SymbolDocument; }
+  void SetZoom(int percent);
+  int Scale(int value) const;
+  // Combines every shown live entity into the canvas (a full redraw after
+  // the ground and the grid).
+  void PaintAll();
+  int GetVersion() const override { return Version; }
+  QString AutosaveName() const;
+  void DeleteAutosave();
+
+  void GetExtents(int& maxX, int& maxY) const;
+
+  // Selection and hit tests -----------------------------------------------------
+  bool AddToSelection(TEntity* entity, bool select);
+  void ClearSelection();
+  bool SelectAt(int x, int y, bool select);
+  bool ToggleSelectionAt(int x, int y);
+  int HitTestSelection(int x, int y);
+  bool SelectInRect(bool select, const QRect& rect);
+  bool ExtendSelectionInRect(bool select, const QRect& rect);
+  bool HasSelection() const { return !Selection.isEmpty(); }
+  bool SelectionHasDriver() const;
+  bool SelectionHasElement() const;
+  TElement* FindElementAt(int x, int y);
+  TElement* FindVarDriverAt(int x, int y);
+  bool IsFreePinAt(int x, int y);
+  int GetSelectionRect(QRect& rect);
+  TElement* FindElementByNumber(int number) override;
+
+  // Moving and changing the selection -----------------------------------------------
+  void SaveSelectionPositions();
+  void MoveSelection(int dx, int dy);
+  void FlipSelection();
+  int EndMoveSelection();
+  int EditSelection();
+  void DeleteSelection();
+
+  // Connecting -------------------------------------------------------------------
+  TEPoint* JoinPins(TInOut* a, TInOut* b);
+  void JoinCoincidentPins(TEntity* entity);
+  bool SplitLinkAtPin(TInOut* pin, TLink* link);
+  void ConnectEntity(TEntity* entity);
+  bool ConnectPlacedEntity(TEntity* entity);
+  TLink* AddLink(int x1, int y1, int x2, int y2) override;
+  void MergeOverlaps(TLink* link);
+  TLink* MergeLink(TLink* link);
+  void RemoveZeroLengthLinks();
+
+  // Chains, nets and the link registry ---------------------------------------------
+  QString ChainPrefix() const;
+  int NextChainNumber() const;
+  TLink* CreateLink(int x1, int y1, int x2, int y2);
+  bool JoinChainsOfPins(TInOut* a, TInOut* b);
+  TChain* MergeChains(TChain* target, TChain* other, const QString& name);
+  void DeleteChain(TChain* chain);
+  void SplitChainAtLink(TLink* link);
+  void SplitChainsAt(TEPoint* junction) override;
+  void HighlightChain(const QString& name, bool normal);
+  void ListChainNames(QStringList& list) const;
+  void ListChainMembers(const QString& name, QStringList& elements, QStringList& drivers) const;
+  bool CollectChainConnectors(QStringList& list, const QString& name) const;
+  bool MarkChainsByConnectors(QStringList& list, bool highlight, QStringList* names);
+  int NameNets(QStringList& strings, int first);
+  [[nodiscard]] bool RegisterLink(TLink* link);
+  int CheckLink(int x1, int y1, int x2, int y2);
+  void UnregisterLink(TEntity* entity);
+  static int RegistryKey(int x1, int y1, int x2, int y2);
+
+private:
+  enum Walk { WalkEntity, WalkElement, WalkDriver, WalkVarDriver, WalkLink, WalkLinkB, WalkCount };
+  static bool OfKind(const TEntity* e, Walk walk);
+  TEntity* First(Walk walk);
+  TEntity* Next(Walk walk);
+  void CompactEntities();
+  void CompactPins();
+  // Removes a link from the document and frees it (with its chain when that
+  // was its last link).
+  void FreeLink(TLink* link);
+  void UpdateCaption();
+  void AppendChain(TChain* chain) { Chains.append(chain); }
+  // A named chain joins another: the dialog decides the name; false when declined.
+  bool AskJoinName(TChain* a, TChain* b, QString& name);
+  void DeleteSelectedMember(TEntity* entity);
+  bool LiesInside(TLink* link, int x, int y);
+  bool ChainAlive(const TChain* chain) const { return chain && Chains.contains(const_cast<TChain*>(chain)); }
+
+public:
+  // An entity found again after operations that may have freed it: alive
+  // while it is in the live list under the same serial.
+  struct Ref {
+    TEntity* Entity = nullptr;
+    quint64 Serial = 0;
+  };
+  static Ref RefTo(TEntity* e) { return {e, e ? e->Serial : 0}; }
+  bool Alive(const Ref& ref) const;
+
+private:
+
+  TSchemeWindow* m_window;                       // not owned; null for a window-less document
+  std::vector<TEntity*> m_entities;              // owns the non-null entries; holes are null
+  int m_entityHoles = 0;
+  int m_cursor[WalkCount] = {};                  // next index to look at
+  std::vector<TInOut*> m_pins;                   // not owned; holes are null
+  int m_pinHoles = 0;
+  int m_pinCursor = 0;
+  bool m_clearing = false;
+  std::unordered_map<TLink*, std::multimap<int, TLink*>::iterator> m_registered;
+  std::unordered_map<const TEntity*, quint64> m_alive;  // live list members by serial
+};

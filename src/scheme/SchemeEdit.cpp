@@ -1,0 +1,575 @@
+#include "scheme/Scheme.h"
+
+#include "platform/Ui.h"
+#include "settings/Failure.h"
+#include "settings/InitApp.h"
+
+#include <stdexcept>
+
+using namespace Entitys;
+
+namespace {
+bool Coincide(const TInOut* a, const TInOut* b)
+{
+  return a->GetX() == b->GetX() && a->GetY() == b->GetY();
+}
+}  // namespace
+
+// Selection and hit tests -------------------------------------------------------
+
+bool TScheme::AddToSelection(TEntity* entity, bool select)
+{
+  if (!entity)
+    return false;
+  // An entity clicked and then caught by a rectangle is listed once: a drag
+  // moves it once and a deletion frees it once.
+  if (!entity->DocInSelection) {
+    entity->DocInSelection = true;
+    Selection.append(entity);
+  }
+  entity->SetSelected(select);
+  return true;
+}
+
+void TScheme::ClearSelection()
+{
+  for (TEntity* e : m_entities) {
+    if (!e || e->Deleted)
+      continue;
+    if (e->Moving) {
+      const bool was = e->Shown;
+      e->Hide();
+      e->Moving = false;
+      if (was)
+        e->Show();
+    }
+    e->SetShown(true);
+    if (e->Selected)
+      e->SetSelected(false);
+    e->InSelection = false;
+  }
+  for (TEntity* e : std::as_const(Selection))
+    e->DocInSelection = false;
+  Selection.clear();
+}
+
+bool TScheme::SelectAt(int x, int y, bool select)
+{
+  for (TEntity* e : std::as_const(Selection))
+    e->DocInSelection = false;
+  Selection.clear();
+  for (size_t i = 0; i < m_entities.size(); ++i) {
+    TEntity* e = m_entities[i];
+    if (e && !e->Deleted && e->HitTest(x, y, false))
+      AddToSelection(e, select);
+  }
+  return !Selection.isEmpty();
+}
+
+bool TScheme::ToggleSelectionAt(int x, int y)
+{
+  for (size_t i = 0; i < m_entities.size(); ++i) {
+    TEntity* e = m_entities[i];
+    if (!e || e->Deleted || !e->HitTest(x, y, false))
+      continue;
+    if (e->InSelection || e->Selected) {
+      if (e->Moving) {
+        const bool was = e->Shown;
+        e->Hide();
+        e->Moving = false;
+        if (was)
+          e->Show();
+      }
+      e->SetShown(true);
+      e->SetSelected(false);
+      e->InSelection = false;
+      if (e->DocInSelection) {
+        Selection.removeOne(e);
+        e->DocInSelection = false;
+      }
+    } else {
+      AddToSelection(e, true);
+      e->InSelection = true;
+    }
+  }
+  return !Selection.isEmpty();
+}
+
+int TScheme::HitTestSelection(int x, int y)
+{
+  int result = 0;
+  for (TEntity* e : m_entities) {
+    if (!e || e->Deleted || !e->HitTest(x, y, false))
+      continue;
+    if (e->Selected)
+      return 1;
+    result = 2;
+  }
+  return result;
+}
+
+bool TScheme::SelectInRect(bool select, const QRect& rect)
+{
+  for (TEntity* e : std::as_const(Selection))
+    e->DocInSelection = false;
+  Selection.clear();
+  return ExtendSelectionInRect(select, rect);
+}
+
+bool TScheme::ExtendSelectionInRect(bool select, const QRect& rect)
+{
+  for (size_t i = 0; i < m_entities.size(); ++i) {
+    TEntity* e = m_entities[i];
+    if (!e || e->Deleted || e->InSelection || !e->InRect(rect, false))
+      continue;
+    AddToSelection(e, select);
+    e->InSelection = true;
+  }
+  return !Selection.isEmpty();
+}
+
+bool TScheme::SelectionHasDriver() const
+{
+  for (const TEntity* e : Selection)
+    if (IsDriverPin(e))
+      return true;
+  return false;
+}
+
+bool TScheme::SelectionHasElement() const
+{
+  for (const TEntity* e : Selection)
+    if (!IsLink(e) && !dynamic_cast<const TEPoint*>(e))
+      return true;
+  return false;
+}
+
+TElement* TScheme::FindElementAt(int x, int y)
+{
+  for (TEntity* e : m_entities)
+    if (e && !e->Deleted && IsElement(e) && e->HitTest(x, y, false))
+      return static_cast<TElement*>(e);
+  return nullptr;
+}
+
+TElement* TScheme::FindVarDriverAt(int x, int y)
+{
+  for (TEntity* e : m_entities)
+    if (e && !e->Deleted && IsConnector(e) && e->HitTest(x, y, false))
+      return static_cast<TElement*>(e);
+  return nullptr;
+}
+
+bool TScheme::IsFreePinAt(int x, int y)
+{
+  if (!Settings().LinkOnPinClick)
+    return false;
+  for (TInOut* pin : m_pins)
+    if (pin && pin->X == x && pin->Y == y && !pin->Junction)
+      return true;
+  return false;
+}
+
+int TScheme::GetSelectionRect(QRect& rect)
+{
+  int left = Settings().MaxWidth, top = Settings().MaxHeight, right = 0, bottom = 0;
+  for (TEntity* e : std::as_const(Selection)) {
+    VK_GUARDED({
+      left = std::min(left, e->GetX());
+      top = std::min(top, e->GetY());
+      right = std::max(right, e->GetX() + 20);
+      bottom = std::max(bottom, e->GetY() + 20);
+    });
+  }
+  // Windows-style corners: right = left + width, bottom = top + height.
+  rect = QRect(left, top, right - left, bottom - top);
+  return int(Selection.size());
+}
+
+// Moving and changing the selection ------------------------------------------------
+
+void TScheme::SaveSelectionPositions()
+{
+  for (TEntity* e : std::as_const(Selection))
+    e->SavePosition();
+}
+
+void TScheme::MoveSelection(int dx, int dy)
+{
+  for (TEntity* e : std::as_const(Selection))
+    e->MoveBy(dx, dy);
+}
+
+void TScheme::FlipSelection()
+{
+  for (TEntity* e : std::as_const(Selection))
+    e->SetMirrored(!e->Mirrored);
+}
+
+int TScheme::EndMoveSelection()
+{
+  const int count = int(Selection.size());
+  std::vector<Ref> members;
+  for (TEntity* e : std::as_const(Selection))
+    members.push_back(RefTo(e));
+  try {
+    for (const Ref& ref : members) {
+      // Merging may free a member further on: only live members are visited.
+      if (!Alive(ref))
+        continue;
+      TEntity* e = ref.Entity;
+      if (auto* link = dynamic_cast<TLink*>(e))
+        e = MergeLink(link);
+      if (!e)
+        continue;
+      // A junction left with fewer than two pins frees itself as it ends.
+      const Ref member = RefTo(e);
+      e->EndMove();
+      if (Alive(member))
+        ConnectEntity(e);
+    }
+  } catch (...) {
+    for (TEntity* e : std::as_const(Selection))
+      e->DocInSelection = false;
+    Selection.clear();
+    ReportFailure(__FILE__, __LINE__);
+  }
+  return count;
+}
+
+int TScheme::EditSelection()
+{
+  const int count = int(Selection.size());
+  std::vector<Ref> members;
+  for (TEntity* e : std::as_const(Selection))
+    members.push_back(RefTo(e));
+  for (const Ref& ref : members) {
+    if (!Alive(ref))
+      continue;
+    VK_GUARDED({
+      if (ref.Entity->Edit()) {
+        SetModified(true);
+        ConnectPlacedEntity(ref.Entity);
+      }
+    });
+  }
+  return count;
+}
+
+void TScheme::DeleteSelectedMember(TEntity* e)
+{
+  if (dynamic_cast<TEPoint*>(e)) {
+    RemoveEntity(e);
+    delete e;
+    return;
+  }
+  if (auto* link = dynamic_cast<TLink*>(e)) {
+    SplitChainAtLink(link);
+    UndoList.Push(1, link);
+    if (!link->Deleted) {  // not recorded: take it off its junctions all the same
+      link->DetachPins();
+      link->Deleted = true;
+    }
+    RemoveEntity(link);
+    delete link;
+    return;
+  }
+  UndoList.Push(1, e);
+  auto* element = dynamic_cast<TElement*>(e);
+  if (!e->Deleted) {
+    if (element)
+      element->DetachPins();
+    e->Deleted = true;
+  }
+  if (element)
+    for (TInOut* pin : std::as_const(element->Pins))
+      RemovePin(pin);
+  RemoveEntity(e);
+  DeletedEntities.append(e);
+}
+
+void TScheme::DeleteSelection()
+{
+  UndoList.BeginGroup();
+  for (TEntity* e : std::as_const(Selection))
+    VK_GUARDED(e->Hide());
+  std::vector<Ref> members;
+  for (TEntity* e : std::as_const(Selection))
+    members.push_back(RefTo(e));
+  for (const Ref& ref : members) {
+    // A junction freed while an earlier member left it is gone from the
+    // selection and from the live list: it is not visited.
+    if (!Alive(ref) || !ref.Entity->DocInSelection)
+      continue;
+    VK_GUARDED(DeleteSelectedMember(ref.Entity));
+  }
+  for (TEntity* e : std::as_const(Selection))
+    e->DocInSelection = false;
+  Selection.clear();
+  SetModified(true);
+}
+
+// Connecting -----------------------------------------------------------------------
+
+TEPoint* TScheme::JoinPins(TInOut* a, TInOut* b)
+{
+  TEPoint* result = nullptr;
+  VK_GUARDED({
+    if (!a || !b)
+      return;
+    // The points are checked before anything is joined: chains of pins that
+    // do not meet stay apart.
+    if (!Coincide(a, b)) {
+      Ui::showMessage(QStringLiteral("Несовпадение при соединении \nX,Y=(%1,%2) X1,Y1=(%3,%4)")
+                          .arg(a->GetX())
+                          .arg(a->GetY())
+                          .arg(b->GetX())
+                          .arg(b->GetY()));
+      return;
+    }
+    // A pin standing apart from its junction is in the middle of a drag:
+    // joining it would put the other pin on a junction somewhere else. It
+    // is wired when its own drag ends.
+    auto apart = [](const TInOut* p) { return p->Junction && (p->Junction->X != p->X || p->Junction->Y != p->Y); };
+    if (apart(a) || apart(b))
+      return;
+    if (IsLink(a->Parent) && IsLink(b->Parent) && !JoinChainsOfPins(a, b))
+      return;
+    TEPoint* ja = a->Junction;
+    TEPoint* jb = b->Junction;
+    if (!ja && !jb) {
+      auto* junction = new TEPoint(Owner);
+      AddEntity(junction, false);
+      junction->Place(a->GetX(), a->GetY(), 0, 0);
+      junction->AttachPin(a);
+      junction->AttachPin(b);
+      junction->Show();
+      result = junction;
+    } else if (!ja || !jb) {
+      TEPoint* junction = ja ? ja : jb;
+      junction->AttachPin(ja ? b : a);
+      result = junction;
+    } else if (ja != jb) {
+      // A junction busy with an operation of its own is kept, and the
+      // other one goes.
+      if (ja->Busy && !jb->Busy)
+        std::swap(ja, jb);
+      const QList<TInOut*> pins = ja->Pins;
+      if (!ja->Busy) {
+        RemoveEntity(ja);
+        delete ja;
+      }
+      for (TInOut* pin : pins)
+        jb->AttachPin(pin);
+    }
+  });
+  return result;
+}
+
+void TScheme::JoinCoincidentPins(TEntity* entity)
+{
+  auto* element = dynamic_cast<TElement*>(entity);
+  if (!element)
+    return;
+  const QList<TInOut*> own = element->Pins;
+  for (size_t i = 0; i < m_pins.size(); ++i) {
+    TInOut* p = m_pins[i];
+    if (!p)
+      continue;
+    for (TInOut* q : own)
+      if (q != p && q->Parent != p->Parent && Coincide(q, p))
+        JoinPins(q, p);
+  }
+}
+
+bool TScheme::LiesInside(TLink* link, int x, int y)
+{
+  return link->ContainsPoint(x, y) && !link->GrabbedPin;
+}
+
+bool TScheme::SplitLinkAtPin(TInOut* pin, TLink* link)
+{
+  return VK_GUARDED({
+    TInOut* s = link->GetStartPin();
+    if (!s)
+      throw std::runtime_error("link without a start pin");
+    TEPoint* j = s->Junction;
+    const Ref jref = RefTo(j);
+    if (j)
+      j->DetachPin(s);
+    const int sx = s->GetX(), sy = s->GetY();
+    UndoList.Push(2, link);
+    s->SetX(pin->GetX());
+    s->SetY(pin->GetY());
+    JoinPins(pin, s);
+    TLink* made = CreateLink(sx, sy, pin->GetX(), pin->GetY());
+    LastSplitLink = made;
+    if (made) {
+      made->Show();
+      if (j && Alive(jref) && !j->Pins.isEmpty())
+        JoinPins(made->GetStartPin(), j->Pins.first());
+      JoinPins(made->GetEndPin(), pin);
+    }
+  });
+}
+
+void TScheme::ConnectEntity(TEntity* entity)
+{
+  auto* element = dynamic_cast<TElement*>(entity);
+  if (!element)
+    return;
+  const Ref self = RefTo(entity);
+  JoinCoincidentPins(element);
+  for (int k = 0; k < element->Pins.size() && Alive(self); ++k) {
+    TInOut* q = element->Pins[k];
+    for (size_t i = 0; i < m_entities.size(); ++i) {
+      auto* link = dynamic_cast<TLink*>(m_entities[i]);
+      if (!link || link == element || link->Deleted || !LiesInside(link, q->GetX(), q->GetY()))
+        continue;
+      if (SplitLinkAtPin(q, link))
+        i = size_t(-1);  // start again from the first link
+    }
+  }
+  LastSplitLink = nullptr;
+  auto* self_link = dynamic_cast<TLink*>(element);
+  if (!self_link)
+    return;
+  for (size_t i = 0; i < m_pins.size() && Alive(self); ++i) {
+    TInOut* p = m_pins[i];
+    if (!p || p->Parent == self_link || !LiesInside(self_link, p->GetX(), p->GetY()))
+      continue;
+    if (!SplitLinkAtPin(p, self_link))
+      continue;
+    if (TLink* made = LastSplitLink) {
+      LastSplitLink = nullptr;
+      const Ref madeRef = RefTo(made);
+      ConnectEntity(made);
+      if (Alive(madeRef))
+        MergeOverlaps(made);
+    }
+    i = size_t(-1);
+  }
+}
+
+bool TScheme::ConnectPlacedEntity(TEntity* entity)
+{
+  if (auto* link = dynamic_cast<TLink*>(entity))
+    entity = MergeLink(link);
+  auto* element = dynamic_cast<TElement*>(entity);
+  if (!element)
+    return false;
+  const Ref self = RefTo(entity);
+  const QList<TInOut*> own = element->Pins;
+  for (TInOut* q : own)
+    for (size_t i = 0; i < m_pins.size(); ++i) {
+      TInOut* p = m_pins[i];
+      if (p && p->Parent != q->Parent && Coincide(q, p))
+        JoinPins(q, p);
+    }
+  bool split = false;
+  for (int k = 0; k < element->Pins.size() && Alive(self); ++k) {
+    TInOut* q = element->Pins[k];
+    for (size_t i = 0; i < m_entities.size(); ++i) {
+      auto* link = dynamic_cast<TLink*>(m_entities[i]);
+      if (!link || link == element || link->Deleted || !LiesInside(link, q->GetX(), q->GetY()))
+        continue;
+      if (SplitLinkAtPin(q, link)) {
+        split = true;
+        i = size_t(-1);
+      }
+    }
+  }
+  return split;
+}
+
+TLink* TScheme::AddLink(int x1, int y1, int x2, int y2)
+{
+  if (x1 == x2 && y1 == y2)
+    return nullptr;
+  TLink* link = CreateLink(x1, y1, x2, y2);
+  if (!link)
+    return nullptr;
+  const Ref ref = RefTo(link);
+  ConnectEntity(link);
+  if (!Alive(ref))
+    return nullptr;
+  // The drawn link may lie within an existing one and be merged away: the
+  // caller gets the link that stands there now.
+  return MergeLink(link);
+}
+
+void TScheme::MergeOverlaps(TLink* link)
+{
+  MergeLink(link);
+}
+
+TLink* TScheme::MergeLink(TLink* a)
+{
+  if (!a)
+    return nullptr;
+  const Ref aref = RefTo(a);
+  auto freeLink = [this](TLink* l) { FreeLink(l); };
+  for (size_t i = 0; i < m_entities.size(); ++i) {
+    auto* b = dynamic_cast<TLink*>(m_entities[i]);
+    // A link in the middle of an operation of its own is left as it is.
+    if (!b || b == a || b->Deleted || b->Busy || a->Busy)
+      continue;
+    const QPoint as(a->GetX(), a->GetY()), ae(a->GetRight(), a->GetBottom());
+    const QPoint bs(b->GetX(), b->GetY()), be(b->GetRight(), b->GetBottom());
+    const bool bOn = a->ContainsPoint(bs.x(), bs.y()), bi = bOn && !a->GrabbedPin;
+    const bool dOn = a->ContainsPoint(be.x(), be.y()), di = dOn && !a->GrabbedPin;
+    const bool fOn = b->ContainsPoint(as.x(), as.y()), fi = fOn && !b->GrabbedPin;
+    const bool hOn = b->ContainsPoint(ae.x(), ae.y()), hi = hOn && !b->GrabbedPin;
+    if ((bi && di) || (bi && dOn && hOn) || (di && bOn && fOn)) {
+      freeLink(b);
+    } else if ((fi && hi) || (fi && bOn && hOn) || (fi && dOn && hOn) || (hi && bOn && fOn) || (hi && dOn && fOn)) {
+      freeLink(a);
+      return b;
+    } else if (!bi && !di && !fi && !hi && bOn && dOn && fOn && hOn) {
+      freeLink(b);
+    } else if (di && fi && be != as) {
+      freeLink(b);
+      if (TLink* part = AddLink(bs.x(), bs.y(), as.x(), as.y()))
+        part->Show();
+      break;
+    } else if (bi && fi && bs != as) {
+      freeLink(b);
+      if (TLink* part = AddLink(be.x(), be.y(), as.x(), as.y()))
+        part->Show();
+      break;
+    } else if (bi && hi && bs != ae) {
+      freeLink(b);
+      if (TLink* part = AddLink(be.x(), be.y(), ae.x(), ae.y()))
+        part->Show();
+      break;
+    } else if (di && hi && be != ae) {
+      freeLink(b);
+      if (TLink* part = AddLink(bs.x(), bs.y(), ae.x(), ae.y()))
+        part->Show();
+      break;
+    }
+  }
+  return Alive(aref) ? a : nullptr;
+}
+
+void TScheme::FreeLink(TLink* link)
+{
+  TChain* chain = link->Chain;
+  RemoveEntity(link);
+  delete link;
+  // A chain left without links goes with its last link.
+  if (ChainAlive(chain) && chain->Links.isEmpty())
+    DeleteChain(chain);
+}
+
+void TScheme::RemoveZeroLengthLinks()
+{
+  VK_GUARDED({
+    std::vector<TLink*> zero;
+    for (TEntity* e : m_entities)
+      if (auto* link = dynamic_cast<TLink*>(e); link && !link->Deleted && !link->Busy && link->GetLength() == 0)
+        zero.push_back(link);
+    for (TLink* link : zero)
+      FreeLink(link);
+  });
+}

@@ -1,0 +1,165 @@
+#include "model/Entity.h"
+
+#include "TestOwner.h"
+
+#include <QRandomGenerator>
+
+#include <gtest/gtest.h>
+
+using namespace Entitys;
+
+namespace {
+void FillNoise(QImage& image, quint32 seed)
+{
+  QRandomGenerator rng(seed);
+  for (int y = 0; y < image.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < image.width(); ++x)
+      line[x] = 0xFF000000u | (rng.generate() & 0xFFFFFF);
+  }
+}
+
+// One entity of every kind the model draws, placed around (x, y).
+std::vector<std::unique_ptr<TEntity>> EveryKind(TEntityOwner* owner, int x, int y)
+{
+  std::vector<std::unique_ptr<TEntity>> out;
+  auto element = std::make_unique<TElement>(owner);
+  element->Place(x, y, 0, 0);
+  element->Type = "and";
+  element->SetInCount(2);
+  element->SetOutCount(1);
+  element->GetInput(0)->Inverse = true;
+  out.push_back(std::move(element));
+
+  auto selected = std::make_unique<TElement>(owner);
+  selected->Place(x + 120, y + 5, 0, 0);
+  selected->SetInCount(3);
+  selected->Selected = true;
+  out.push_back(std::move(selected));
+
+  auto link = std::make_unique<TLink>(owner);
+  link->Place(x - 30, y + 60, x + 90, y + 97);
+  out.push_back(std::move(link));
+
+  auto vertical = std::make_unique<TLink>(owner);
+  vertical->Place(x + 200, y + 80, x + 200, y - 20);
+  vertical->Selected = true;
+  out.push_back(std::move(vertical));
+
+  auto pin = std::make_unique<TInOut>(owner);
+  pin->Place(x + 5, y + 110, 0, 0);
+  out.push_back(std::move(pin));
+  return out;
+}
+}  // namespace
+
+TEST(Picture, EveryKindXorsOnAndOffAFilledBufferBitForBit)
+{
+  for (int zoom : {25, 100, 150, 400}) {
+    for (QPoint at : {QPoint(60, 40), QPoint(-37, -21)}) {
+      SCOPED_TRACE(testing::Message() << "zoom " << zoom << " at " << at.x() << "," << at.y());
+      TestOwner owner(1700, 1100, zoom);
+      owner.canvas.Origin = QPoint(-400, -300);  // negative coordinates land on the buffer
+      FillNoise(owner.image, quint32(zoom));
+      const QImage before = owner.image.copy();
+      auto entities = EveryKind(&owner, at.x(), at.y());
+      for (auto& e : entities) {
+        e->Show();
+        EXPECT_NE(owner.image, before) << typeid(*e).name();
+        e->Hide();
+        EXPECT_EQ(owner.image, before) << typeid(*e).name();
+      }
+      for (auto& e : entities)
+        e->Show();
+      for (auto it = entities.rbegin(); it != entities.rend(); ++it)
+        (*it)->Hide();
+      EXPECT_EQ(owner.image, before);
+    }
+  }
+}
+
+TEST(Picture, FullRedrawEqualsAnySequenceOfShowAndHide)
+{
+  TestOwner owner(600, 400, 150);
+  auto ground = [&] {
+    owner.canvas.FillGround(0x202020);
+    owner.canvas.DrawGrid(15, 2000, 2000, 0x808080);
+  };
+  ground();
+  auto entities = EveryKind(&owner, 40, 40);
+  auto more = EveryKind(&owner, 90, 60);  // overlapping pictures
+  for (auto& e : more)
+    entities.push_back(std::move(e));
+  QRandomGenerator rng(7);
+  for (int step = 0; step < 200; ++step) {
+    TEntity* e = entities[rng.bounded(int(entities.size()))].get();
+    e->SetShown(!e->Shown);
+  }
+  const QImage incremental = owner.image.copy();
+  ground();
+  for (auto it = entities.rbegin(); it != entities.rend(); ++it)
+    if ((*it)->Shown)
+      (*it)->Paint();
+  EXPECT_EQ(owner.image, incremental);
+}
+
+TEST(Picture, ChangesWhileShownRedrawAndRestore)
+{
+  TestOwner owner(400, 300, 100);
+  FillNoise(owner.image, 3);
+  const QImage before = owner.image.copy();
+  TElement e(&owner);
+  e.Place(50, 50, 0, 0);
+  e.SetInCount(2);
+  e.Show();
+  e.SetName("Renamed");
+  e.SetSelected(true);
+  e.MoveBy(10, 10);
+  e.EndMove();
+  e.SetInCount(4);
+  e.Hide();
+  EXPECT_EQ(owner.image, before);
+}
+
+TEST(Picture, JunctionAtZoom150IsStretchedToTruncatedCorners)
+{
+  TestOwner owner(100, 100, 150);
+  TEPoint j(&owner);
+  j.Place(7, 7, 0, 0);
+  j.Selected = true;  // the frame marks the bitmap's edges
+  j.Show();
+  int minX = 1000, minY = 1000, maxX = -1, maxY = -1;
+  for (int y = 0; y < owner.image.height(); ++y)
+    for (int x = 0; x < owner.image.width(); ++x)
+      if ((owner.image.pixel(x, y) & 0xFFFFFF) != 0) {
+        minX = std::min(minX, x);
+        minY = std::min(minY, y);
+        maxX = std::max(maxX, x);
+        maxY = std::max(maxY, y);
+      }
+  // The bitmap covers (3, 3)-(18, 18): pixels 3 to 17.
+  EXPECT_EQ(minX, 3);
+  EXPECT_EQ(minY, 3);
+  EXPECT_LE(maxX, 17);
+  EXPECT_LE(maxY, 17);
+  j.Hide();
+}
+
+TEST(Picture, ScaleTruncatesTowardZero)
+{
+  EXPECT_EQ(ScaleCoord(-50, 150), -75);
+  EXPECT_EQ(ScaleCoord(-7, 150), -10);
+  EXPECT_EQ(ScaleCoord(7, 150), 10);
+  EXPECT_EQ(ScaleCoord(3, 25), 0);
+}
+
+TEST(Picture, RubberLineDrawnTwiceIsGoneWhicheverEndComesFirst)
+{
+  TestOwner owner(100, 100, 100);
+  FillNoise(owner.image, 9);
+  const QImage before = owner.image.copy();
+  owner.canvas.Line(QPoint(3, 7), QPoint(80, 41));
+  EXPECT_NE(owner.image, before);
+  owner.canvas.Line(QPoint(80, 41), QPoint(3, 7));
+  EXPECT_EQ(owner.image, before);
+}

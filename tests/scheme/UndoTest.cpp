@@ -1,0 +1,159 @@
+#include "scheme/Scheme.h"
+
+#include "TestWindow.h"
+
+#include <gtest/gtest.h>
+
+using namespace Entitys;
+
+namespace {
+// The state a user sees: every live entity with its geometry and
+// connections, in list order but without identifiers of re-created links.
+std::string Snapshot(TScheme& doc)
+{
+  QStringList out;
+  for (TEntity* e : doc.EntityList()) {
+    QString line = QString::fromLatin1(typeid(*e).name()) + QStringLiteral(" %1,%2").arg(e->GetX()).arg(e->GetY());
+    if (auto* el = dynamic_cast<TElement*>(e)) {
+      line += QStringLiteral(" to %1,%2 sel %3").arg(el->GetRight()).arg(el->GetBottom()).arg(el->Selected);
+      for (TInOut* p : std::as_const(el->Pins))
+        line += QStringLiteral(" [%1,%2 %3]").arg(p->X).arg(p->Y).arg(p->Junction ? p->Junction->GetPinCount() : 0);
+    }
+    if (!dynamic_cast<TLink*>(e) && !dynamic_cast<TEPoint*>(e))
+      line += QStringLiteral(" id %1").arg(e->Id);
+    out << line;
+  }
+  out.sort();
+  return out.join('\n').toStdString();
+}
+}  // namespace
+
+TEST(Undo, EmptyListDoesNothing)
+{
+  TScheme doc;
+  doc.UndoList.Clear();
+  doc.UndoList.Undo();
+  EXPECT_EQ(doc.EntityCount(), 0);
+}
+
+TEST(Undo, PlacingAnElementIsOneStep)
+{
+  TestSettings settings;
+  TScheme doc;
+  doc.UndoList.BeginGroup();
+  TElement* a = doc.Insert<TElement>();
+  a->SetInCount(2);
+  const std::string one = Snapshot(doc);
+  doc.UndoList.BeginGroup();
+  TElement* b = doc.Insert<TElement>();
+  b->Place(100, 0, 0, 0);
+  b->SetInCount(2);
+  doc.ConnectPlacedEntity(b);
+  const int pins = doc.PinList().size();
+  doc.UndoList.Undo();
+  EXPECT_EQ(Snapshot(doc), one);
+  EXPECT_EQ(doc.PinList().size(), pins - 2);
+  doc.UndoList.Undo();
+  EXPECT_EQ(doc.EntityCount(), 0);
+}
+
+TEST(Undo, DeletingElementAndLinkComesBackJoined)
+{
+  TestSettings settings;
+  TScheme doc;
+  TElement* a = doc.Insert<TElement>();
+  a->SetOutCount(1);
+  TLink* l = doc.AddLink(80, 10, 200, 10);
+  ASSERT_NE(l, nullptr);
+  const int id = a->Id;
+  const std::string before = Snapshot(doc);
+  doc.AddToSelection(a, true);
+  doc.AddToSelection(l, true);
+  doc.DeleteSelection();
+  EXPECT_EQ(doc.EntityCount(), 0);
+  doc.UndoList.Undo();
+  EXPECT_EQ(doc.FindEntityById(id, false), a);
+  EXPECT_FALSE(a->Deleted);
+  EXPECT_FALSE(a->Selected);
+  ASSERT_NE(a->GetOutput(0)->Junction, nullptr);
+  EXPECT_EQ(doc.Chains.size(), 1);
+  // The same drawing, apart from the selection flags the deletion set.
+  a->Selected = false;
+  EXPECT_EQ(Snapshot(doc), before);
+}
+
+TEST(Undo, GroupMoveReturnsEveryMemberInOneStep)
+{
+  TestSettings settings;
+  TestWindow w;
+  TScheme& doc = w.scheme;
+  TElement* a = doc.Insert<TElement>();
+  a->SetOutCount(1);
+  TElement* b = doc.Insert<TElement>();
+  b->Place(200, 0, 0, 0);
+  b->SetInCount(1);
+  TLink* l = doc.AddLink(80, 10, 190, 10);
+  ASSERT_NE(l, nullptr);
+  for (TEntity* e : doc.EntityList())
+    e->Show();
+  doc.UndoList.BeginGroup();
+  const QImage picture = w.image.copy();
+  ASSERT_TRUE(doc.SelectInRect(true, QRect(-20, -20, 400, 100)));
+  const std::string before = Snapshot(doc);
+  doc.UndoList.BeginGroup();
+  doc.SaveSelectionPositions();
+  doc.MoveSelection(30, 40);
+  doc.EndMoveSelection();
+  doc.ClearSelection();
+  EXPECT_EQ(a->X, 30);
+  doc.UndoList.Undo();
+  EXPECT_EQ(Snapshot(doc), before);
+  doc.ClearSelection();
+  EXPECT_EQ(w.image, picture);
+  w.Redraw();
+  QImage redrawn = w.image.copy();
+  w.image = picture;
+  EXPECT_EQ(redrawn, picture);
+}
+
+TEST(Undo, AfterClearWithoutPendingStepUndoReachesTheBottom)
+{
+  TScheme doc;
+  doc.Insert<TElement>();
+  doc.UndoList.Clear();
+  EXPECT_FALSE(doc.UndoList.NextStartsGroup);
+  doc.Insert<TElement>();
+  doc.Insert<TElement>();
+  doc.UndoList.Undo();
+  EXPECT_EQ(doc.EntityCount(), 1);
+}
+
+TEST(Undo, RecordsPushedDuringUndoAreNotKept)
+{
+  TScheme doc;
+  TLink* l = doc.AddLink(0, 0, 100, 0);
+  doc.UndoList.BeginGroup();
+  doc.AddToSelection(l, true);
+  doc.DeleteSelection();
+  const int records = doc.UndoList.Count();
+  doc.UndoList.Undo();
+  EXPECT_EQ(doc.UndoList.Count(), records - 1);
+  EXPECT_EQ(doc.EntityCount(), 1);
+}
+
+TEST(Undo, DeletedKindsAreRecorded)
+{
+  TScheme doc;
+  TLink* l = doc.AddLink(0, 0, 100, 0);
+  TElement* e = doc.Insert<TElement>();
+  doc.UndoList.Push(1, l);
+  EXPECT_EQ(doc.UndoList.Top().Kind, 1);
+  EXPECT_EQ(doc.UndoList.Top().X1, 100);
+  doc.UndoList.Push(1, e);
+  EXPECT_EQ(doc.UndoList.Top().Kind, 0);
+  TInOut* pin = e->AddPin(-10, 10, "A", 0, false);
+  doc.UndoList.Push(1, pin);
+  EXPECT_EQ(doc.UndoList.Top().Kind, 6);
+  EXPECT_EQ(doc.UndoList.Top().PinName, "A");
+  EXPECT_EQ(doc.UndoList.Top().Number, e->Id);
+}
