@@ -8,7 +8,10 @@ class QLineEdit;
 class QPushButton;
 class QSpinBox;
 class QTabWidget;
+
+namespace Entitys {
 class TDriver;
+}
 
 // What the driver-pin dialog writes back into a driver pin, in the order it
 // writes it; also the stand-in for the temporary pin of "Настроить".
@@ -48,8 +51,8 @@ public:
   void LoadFromData(const QString& name, bool mirrored);
   // The dialog's values as ApplyToElement writes them.
   TDriverPinData ResultData() const;
-  void LoadFromElement(TDriver* pin);
-  void ApplyToElement(TDriver* pin) const;
+  void LoadFromElement(Entitys::TDriver* pin);
+  void ApplyToElement(Entitys::TDriver* pin) const;
   QString OldName() const { return m_oldName; }
 
   void FormActivate();
