@@ -183,9 +183,9 @@ std::vector<ElementBlock> parseElements(const std::string& text, const std::stri
   bool skipping = false;  // inside a block whose header was refused
   const auto lines = splitLines(text);
   for (size_t i = 0; i < lines.size(); ++i) {
-    const std::string_view line = lines[i];
+    const std::string_view line = trim(lines[i]);
     const int lineNo = static_cast<int>(i + 1);
-    if (trim(line).empty()) {
+    if (line.empty()) {
       inBlock = false;
       skipping = false;
       continue;

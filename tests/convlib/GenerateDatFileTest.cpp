@@ -100,7 +100,7 @@ TEST(GenerateDatFile, CodeChoosesTheEncodingOfTheSignalTable)
   }
 }
 
-TEST(GenerateDatFile, ReadsLineFeedOnlyListsLikeCrLfLists)
+TEST(GenerateDatFile, ReadsLineFeedListsWithStrayBlanksLikeCrLfLists)
 {
   Project crlf;
   crlf.useStandardLists();
@@ -110,6 +110,8 @@ TEST(GenerateDatFile, ReadsLineFeedOnlyListsLikeCrLfLists)
   lf.useStandardLists();
   lf.elements = andBlock();
   lf.lfOnly = true;
+  // Blanks around the lines do not matter either.
+  for (QString& line : lf.elements) line = QStringLiteral("  ") + line + QStringLiteral("\t ");
   ASSERT_EQ(lf.generate(), 0);
   EXPECT_EQ(lf.data(), crlf.data());
 }
