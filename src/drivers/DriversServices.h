@@ -17,8 +17,8 @@ public:
   virtual void OpenHelpFile(const QString& name) = 0;
   // Presets the find-signal dialog with the name and runs the search.
   virtual void FindSignal(const QString& name) = 0;
-  // The signal row last chosen in the pin and driver dialog, for the
-  // insert-pin dialog.
+  // The signal-grid row current when the pin and driver dialog closed with
+  // OK (1 = first signal row, 0 = none), for the insert-pin dialog.
   virtual void SetInsertPinSelectedRow(int row) = 0;
 };
 

@@ -22,6 +22,8 @@
 #include <QTableView>
 #include <QTest>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using driverstest::FillSmallTable;
@@ -308,6 +310,58 @@ TEST_F(PinDriverDlgTest, TypeRefusalsUseTheirMessages)
   });
   Trigger("EditTypeDrv");
   EXPECT_EQ(dlg.EditInfo->GetType(0).Name, QStringLiteral("SYS"));
+}
+
+TEST_F(PinDriverDlgTest, RefusedAddsAndEditsShowTheirMessages)
+{
+  driverstest::Settings strict(true);
+  Open();
+  auto driverForm = [this](QString name, QString type) {
+    ui.dialogs.push_back([=](QDialog& d) {
+      auto& form = static_cast<TAddDriverForm&>(d);
+      QTest::keyClicks(form.NameEdit, name);
+      form.DrvTypeComboBox->setCurrentIndex(form.DrvTypeComboBox->findText(type));
+      QTest::mouseClick(form.Button1, Qt::LeftButton);
+      return d.result();
+    });
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> script;
+    const char* action;
+    QString message;
+  };
+  const Case cases[] = {
+      {"driver name taken", [&] { driverForm(QStringLiteral("SYS_IN"), QStringLiteral("SYS")); }, "AddDriver",
+       QStringLiteral("Такой драйвер существует")},
+      {"driver without a type", [&] { driverForm(QStringLiteral("NEW"), QString()); }, "AddDriver",
+       QStringLiteral("Неоходимо указать тип драйвера")},
+      {"bit without a driver", [&] { AnswerPinForm(QStringLiteral("N"), QString(), 9, QString()); }, "AddPin",
+       QStringLiteral("Неоходимо указать тип драйвера")},
+      {"bit number taken", [&] { AnswerPinForm(QStringLiteral("N"), QStringLiteral("SYS_IN"), 1, QString()); }, "AddPin",
+       QStringLiteral(" Бит с таким номером уже существует в данном драйвере! ")},
+      {"bit number too large", [&] { AnswerPinForm(QStringLiteral("N"), QStringLiteral("SYS_IN"), 512, QString()); },
+       "AddPin", QStringLiteral(" Слишком большой номер бита для этого драйвера! ")},
+      {"type number of another type",
+       [&] {
+         dlg.TypeDriverGrid()->setCurrentIndex(dlg.TypeDriverGrid()->model()->index(1, 0));
+         ui.dialogs.push_back([](QDialog& d) {
+           static_cast<TAddTypeDrvForm&>(d).NumberTypeDrv->setValue(0);
+           QTest::mouseClick(static_cast<TAddTypeDrvForm&>(d).Button1, Qt::LeftButton);
+           return d.result();
+         });
+       },
+       "EditTypeDrv", QStringLiteral("Такой номер у другого драйвера")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ui.messages.clear();
+    c.script();
+    Trigger(c.action);
+    EXPECT_EQ(ui.texts(), QStringList{c.message});
+  }
+  EXPECT_EQ(dlg.EditInfo->GetDriverCount(), 2);
+  EXPECT_EQ(dlg.EditInfo->GetBitCount(), 3);
 }
 
 TEST_F(PinDriverDlgTest, MovesShiftABlockAndRefuseAtTheEnds)
