@@ -27,7 +27,9 @@ constexpr int kMaxCode = 65535;  // the header's code size is 16 bits
 class ProgramGenerator
 {
 public:
-  explicit ProgramGenerator(unsigned seed) : m_random(seed) {}
+  // uniform: every type in turn; otherwise a mix weighted like a control
+  // program (mostly gates, triggers and timers) that still holds every type.
+  explicit ProgramGenerator(unsigned seed, bool uniform = true) : m_random(seed), m_uniform(uniform) {}
 
   std::vector<QByteArray> build(int elements, int maxCode, int signalCount)
   {
@@ -38,7 +40,7 @@ public:
         files.push_back(finish(b, signalCount));
         b = fresh();
       }
-      add(b, kTypes[size_t(i) % std::size(kTypes)]);
+      add(b, m_uniform ? kTypes[size_t(i) % std::size(kTypes)] : kWeighted[size_t(i) % std::size(kWeighted)]);
     }
     files.push_back(finish(b, signalCount));
     return files;
@@ -46,6 +48,11 @@ public:
 
 private:
   static constexpr int kTypes[] = {0, 1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22};
+  // 50 slots: 12 AND, 10 OR, 4 RS triggers, 4 timers, 2 XOR, 2 jumps and
+  // one of each other type.
+  static constexpr int kWeighted[] = {0, 1, 0, 2, 1, 0, 3, 1, 0, 12, 0, 1, 2, 0, 5,  1, 3, 0, 6, 16, 1, 0, 7, 2, 8,
+                                      0, 1, 9, 3, 0, 10, 1, 11, 0, 13, 2, 1, 14, 0, 15, 1, 17, 18, 19, 20, 21, 22,
+                                      3, 12, 16};
 
   DebugFileBuilder fresh()
   {
@@ -116,6 +123,7 @@ private:
   }
 
   std::mt19937 m_random;
+  bool m_uniform;
 };
 
 struct LoadedProgram {
@@ -124,9 +132,9 @@ struct LoadedProgram {
   int elements = 0;
 };
 
-void loadProgram(LoadedProgram& program, int elements)
+void loadProgram(LoadedProgram& program, int elements, bool uniform)
 {
-  ProgramGenerator generator(42);
+  ProgramGenerator generator(42, uniform);
   for (const QByteArray& file : generator.build(elements, kMaxCode, 0)) {
     auto qvac = std::make_unique<QVAC>();
     qvac->SetSignalTables(&program.tables);
@@ -138,12 +146,13 @@ void loadProgram(LoadedProgram& program, int elements)
 }
 
 // One cycle over 10,000 mixed elements. A data file holds at most 65535 bytes
-// of code, less than this mix needs, so the program is split over as few
-// files as hold it and a cycle runs each of them once.
+// of code, less than 10,000 elements need, so the program is split over as
+// few files as hold it and a cycle runs each of them once. Argument 1: every
+// type in turn (heavy on the big table elements) or a weighted mix.
 void BM_CycleMixedElements(benchmark::State& state)
 {
   LoadedProgram program;
-  loadProgram(program, int(state.range(0)));
+  loadProgram(program, int(state.range(0)), state.range(1) != 0);
   quint32 flip = 0;
   for (auto _ : state) {
     for (auto& qvac : program.parts) {
@@ -155,7 +164,7 @@ void BM_CycleMixedElements(benchmark::State& state)
   state.SetItemsProcessed(state.iterations() * program.elements);
   state.counters["files"] = double(program.parts.size());
 }
-BENCHMARK(BM_CycleMixedElements)->Arg(10000);
+BENCHMARK(BM_CycleMixedElements)->ArgNames({"elements", "uniform"})->Args({10000, 1})->Args({10000, 0});
 
 // The largest mixed program that fits one data file.
 void BM_CycleOneFullFile(benchmark::State& state)
