@@ -26,8 +26,12 @@
 //   - a jump that does not land on a record boundary inside the code whose
 //     record number agrees with its element skip (the end of the last record
 //     counts as a boundary: a jump there ends the cycle).
-// A record of type 4 or above 22 ends every walk (the cycle stops there), so
-// nothing after it is looked at; a jump must not land beyond it.
+// A record of type 4 or above 22 ends the cycle; the loader still checks it
+// (and what follows) by the general length rule, 3 + nIn + nOut words.
+//
+// Numbers that an element forms from a group of inputs, and numbers it
+// writes to its outputs, are 32 bits wide: input 32 and above add nothing,
+// output 32 and above receives false (the element dialogs stay far below).
 namespace DebugData {
 
 // ---- header -------------------------------------------------------------
