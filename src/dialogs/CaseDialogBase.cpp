@@ -1,6 +1,7 @@
 #include "dialogs/CaseDialogBase.h"
 
 #include "dialogs/CaseTableModel.h"
+#include "model/Entity.h"
 #include "model/OptionsList.h"
 #include "platform/Ui.h"
 #include "settings/ClampSpinBox.h"
@@ -152,6 +153,10 @@ QWidget* CaseDialogBase::BuildTablePage(int inputColumns)
   connect(Button6, &QPushButton::clicked, this, [this] { Button6Click(); });
   connect(Button7, &QPushButton::clicked, this, [this] { Button7Click(); });
   connect(sbCou, &QPushButton::clicked, this, [this] { sbCouClick(); });
+  if (Button3 && Button4) {
+    connect(Button3, &QPushButton::clicked, this, [this] { AddOutput(); });
+    connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
+  }
   return TabSheet3;
 }
 
@@ -435,4 +440,49 @@ void CaseDialogBase::ApplyTable(Entitys::TOptionsList& list, Entitys::TOptionsMa
     list.Next();
   }
   list.DefaultOutput = m_defaultOutput;
+}
+
+int CaseDialogBase::ElementOutputs() const
+{
+  return m_element ? m_element->GetOutCount() : -1;
+}
+
+void CaseDialogBase::AddOutput()
+{
+  Entitys::TElement* element = m_element;
+  if (!element)
+    return;
+  if (element->GetOutCount() >= 16) {
+    Refuse(QStringLiteral("Больше нельзя добавить"));
+    return;
+  }
+  ChangePins(*element, [element] {
+    const int before = element->GetOutCount();
+    Entitys::TInOut* pin = element->AddPin();
+    pin->Name = QString::number(before);
+    pin->Direction = 1;
+    pin->SetDX(element->GetWidth() + 10);
+    pin->SetDY((before + 1) * 10);
+    element->SetHeight(qMax(element->GetInCount(), element->GetOutCount()) * 10 + 10);
+  });
+}
+
+void CaseDialogBase::Button4Click()
+{
+  Entitys::TElement* element = m_element;
+  if (!element)
+    return;
+  if (element->GetOutCount() < 2) {
+    Refuse(QStringLiteral("Больше нельзя удалять"));
+    return;
+  }
+  ChangePins(*element, [element] {
+    element->SetOutCount(element->GetOutCount() - 1);
+    element->SetHeight(qMax(element->GetInCount(), element->GetOutCount()) * 10 + 10);
+    for (int i = 0; i < element->GetOutCount(); ++i) {
+      Entitys::TInOut* pin = element->GetOutput(i);
+      pin->Name = QString::number(i);
+      pin->SetDY(i * 10 + 10);
+    }
+  });
 }

@@ -41,6 +41,12 @@ public:
   void Button7Click();
   void sbCouClick();
   void UpdateBitLists(int which);
+  // Adds one output to the loaded element, named by its number ("Добавить");
+  // removes the last one ("Удалить"). Both act on the element at once.
+  void AddOutput();
+  void Button4Click();
+  // The outputs of the loaded element; -1 when none is loaded.
+  int ElementOutputs() const;
   void FormActivate() override;
 
   CaseTableModel& Table() { return *m_table; }

@@ -1,7 +1,11 @@
 #include "dialogs/ElementDialogBase.h"
 
+#include "dialogs/DialogParts.h"
+#include "dialogs/DialogServices.h"
+#include "model/Entity.h"
 #include "platform/Ui.h"
 #include "settings/ClampSpinBox.h"
+#include "settings/InitApp.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -170,32 +174,12 @@ void ElementDialogBase::Button1Click()
 
 bool ElementDialogBase::ValidateFields()
 {
-  qint32 n = 0;
-  if (!Order || OrderNumber(n))
-    return true;
-  Ui::messageDlg(NotANumberText(Order->currentText()), Ui::MsgType::Error, Ui::Yes);
-  if (PageControl1 && TabSheet1)
-    PageControl1->setCurrentWidget(TabSheet1);
-  Order->setFocus();
-  return false;
+  return !Order || CheckOrderText(Order, PageControl1, TabSheet1);
 }
 
 bool ElementDialogBase::OrderNumber(qint32& n) const
 {
   return Order && ParseDecimal32(Order->currentText(), n);
-}
-
-void ElementDialogBase::FillOrderList(int n, bool clearFirst)
-{
-  const QString text = Order->currentText();
-  if (clearFirst)
-    Order->clear();
-  for (int i = 1; i <= n; ++i) {
-    const QString item = QString::number(i);
-    if (clearFirst || Order->findText(item, Qt::MatchFixedString) < 0)
-      Order->addItem(item);
-  }
-  Order->setEditText(text);
 }
 
 void ElementDialogBase::FillPinGrid(const QList<PinRow>& pins)
@@ -309,4 +293,82 @@ void ElementDialogBase::showEvent(QShowEvent* event)
 {
   QDialog::showEvent(event);
   FormActivate();
+}
+
+void HideElement(Entitys::TElement& element, bool& wasShown)
+{
+  wasShown = element.Shown;
+  if (wasShown)
+    element.Hide();
+}
+
+void ShowElement(Entitys::TElement& element, bool wasShown)
+{
+  element.Moving = false;
+  if (wasShown)
+    element.Show();
+}
+
+void ElementDialogBase::Refuse(const QString& text)
+{
+  Ui::messageDlg(text, Ui::MsgType::Information, Ui::Yes);
+}
+
+void ElementDialogBase::done(int result)
+{
+  QDialog::done(result);
+  m_element = nullptr;
+}
+
+QList<PinRow> ElementDialogBase::PinsOf(const Entitys::TElement& element)
+{
+  QList<PinRow> rows;
+  for (const Entitys::TInOut* pin : element.Pins)
+    rows.append(PinRow{pin->Name, pin->Direction, pin->Inverse});
+  return rows;
+}
+
+int ElementDialogBase::LastPinIndex(const Entitys::TElement& element, quint8 direction)
+{
+  for (int i = int(element.Pins.size()) - 1; i >= 0; --i)
+    if (element.Pins[i]->Direction == direction)
+      return i;
+  return -1;
+}
+
+void ElementDialogBase::LoadCommon(Entitys::TElement& element, bool clearOrderList)
+{
+  if (Edit2)
+    Edit2->setText(element.Name);
+  if (ComboBox2)
+    ComboBox2->setEditText(element.Type);
+  FillOrderBox(Order, element.Number, clearOrderList);
+  if (seBigFoot)
+    seBigFoot->setValue(element.PinPitch);
+  if (InSG)
+    FillPinGrid(PinsOf(element));
+}
+
+void ElementDialogBase::ApplyOrderChecked(Entitys::TElement& element, qint32 number) const
+{
+  const TDialogServices* host = DialogServices();
+  if (host && host->ActiveIsSchemeWindow() && InitModule && InitModule->CheckElementOrder) {
+    const Entitys::TElement* holder = host->ActiveFindElementByNumber(number);
+    if (holder && holder != &element) {
+      Ui::messageDlg(QStringLiteral("В схеме уже существует элемент с номером ") + Order->currentText(),
+                     Ui::MsgType::Warning, Ui::Yes);
+      return;
+    }
+  }
+  element.SetNumber(number);
+}
+
+void ElementDialogBase::ApplyPinRows(Entitys::TElement& element) const
+{
+  const int rows = PinGridRows();
+  for (int r = 0; r < int(element.Pins.size()) && r < rows; ++r) {
+    Entitys::TInOut* pin = element.Pins[r];
+    pin->SetName(PinGridName(r));
+    pin->SetInverse(PinGridInverse(r));
+  }
 }

@@ -4,6 +4,11 @@
 #include <QList>
 #include <QString>
 
+namespace Entitys {
+class TElement;
+class TInOut;
+}  // namespace Entitys
+
 class ClampSpinBox;
 class QComboBox;
 class QGroupBox;
@@ -62,11 +67,27 @@ protected:
   void SetPinGridInverse(int row, bool inverse);
   QString PinGridKind(int row) const;  // "Вход" or "Выход"
 
-  // The order list: with clearFirst the list becomes "1".."n"; without, the
-  // numbers not yet listed are added.
-  void FillOrderList(int n, bool clearFirst);
   // The order text as a 32-bit decimal whole number.
   [[nodiscard]] bool OrderNumber(qint32& n) const;
+
+  // The element glue shared by the dialogs.
+  // Name, type and order text; the order list "1".."N" of the active scheme
+  // window (cleared first or only completed); the pitch; the pins grid.
+  void LoadCommon(Entitys::TElement& element, bool clearOrderList);
+  static QList<PinRow> PinsOf(const Entitys::TElement& element);
+  // The order number, refused with the message when the setting asks for
+  // unique numbers and another element of the active scheme holds it.
+  void ApplyOrderChecked(Entitys::TElement& element, qint32 number) const;
+  // Each pin's name and inversion from its grid row, in pin order.
+  void ApplyPinRows(Entitys::TElement& element) const;
+  // Runs change on the element between hiding and showing it, clears its
+  // moving mark, and fills the dialog again.
+  template <class F> void ChangePins(Entitys::TElement& element, F&& change);
+  virtual void Reload() {}
+  // Information box with the single button Yes.
+  static void Refuse(const QString& text);
+  // Index in the pin list of the last pin of that direction; -1 for none.
+  static int LastPinIndex(const Entitys::TElement& element, quint8 direction);
 
   // Every field is checked before "Применить" closes the dialog; a refused
   // field shows its message and keeps the dialog open. The base checks the
@@ -74,6 +95,7 @@ protected:
   [[nodiscard]] virtual bool ValidateFields();
   void Button1Click();
   void showEvent(QShowEvent* event) override;
+  void done(int result) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 public:
@@ -93,9 +115,26 @@ public:
   QPushButton* Button1 = nullptr;   // "Применить"
   QPushButton* Button2 = nullptr;   // "Отменить"
 
+protected:
+  // The element the dialog was last filled from, for the pin buttons; valid
+  // while the dialog is open for it (cleared when it closes).
+  Entitys::TElement* m_element = nullptr;
+
 private:
   bool m_loadingRow = false;  // InSGClick is filling the edits: no write-back
 };
+
+void HideElement(Entitys::TElement& element, bool& wasShown);
+void ShowElement(Entitys::TElement& element, bool wasShown);
+
+template <class F> void ElementDialogBase::ChangePins(Entitys::TElement& element, F&& change)
+{
+  bool wasShown = false;
+  HideElement(element, wasShown);
+  change();
+  ShowElement(element, wasShown);
+  Reload();
+}
 
 // Reads a whole decimal number of 32 bits; false for anything else.
 [[nodiscard]] bool ParseDecimal32(const QString& text, qint32& value);

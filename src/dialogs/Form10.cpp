@@ -2,6 +2,8 @@
 
 #include "dialogs/CaseTableModel.h"
 #include "dialogs/DialogResources.h"
+#include "model/Entity.h"
+#include "dialogs/DialogKinds.h"
 #include "platform/Ui.h"
 #include "settings/ClampSpinBox.h"
 
@@ -10,6 +12,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPixmap>
 #include <QPushButton>
@@ -62,7 +65,6 @@ TForm10::TForm10(QWidget* owner) : CaseDialogBase(owner, 2)
   Button8->setObjectName(QStringLiteral("Button8"));
   Button8->setVisible(false);
   connect(Button8, &QPushButton::clicked, this, [this] { AddOutput(); });
-  connect(Button3, &QPushButton::clicked, this, [this] { AddOutput(); });
   connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
     if (PageControl1->widget(index) == TabSheet3)
       TabSheet3Show();
@@ -442,4 +444,39 @@ void TForm10::StartMatrixDiapClick()
   SetTableRows(std::move(result.rows));
 }
 
-void TForm10::AddOutput() {}
+void TForm10::LoadFromElement(Entitys::TElement* element, bool fullReset)
+{
+  if (!element)
+    return;
+  m_element = element;
+  LayoutForKind(DialogKinds::caseTableKind(*element), fullReset);
+  LoadCommon(*element, true);
+  if (Entitys::TOptionsList* options = DialogKinds::caseOptions(*element)) {
+    LoadTable(*options, m_kind == Masked ? DialogKinds::caseMasks(*element) : nullptr);
+  } else {
+    SetTableRows({});
+    SetDefaultOutput(0);
+  }
+}
+
+void TForm10::Reload()
+{
+  if (Entitys::TElement* element = m_element)
+    LoadFromElement(element, false);
+  PageControl1->setCurrentWidget(TabSheet2);
+}
+
+bool TForm10::ApplyToElement(Entitys::TElement* element)
+{
+  qint32 number = 0;
+  if (!element || !OrderNumber(number))
+    return false;
+  ApplyOrderChecked(*element, number);
+  element->SetPinPitch(seBigFoot->value());
+  if (!Edit2->text().isEmpty())
+    element->SetName(Edit2->text());
+  ApplyPinRows(*element);
+  if (Entitys::TOptionsList* options = DialogKinds::caseOptions(*element))
+    ApplyTable(*options, m_kind == Masked ? DialogKinds::caseMasks(*element) : nullptr);
+  return true;
+}

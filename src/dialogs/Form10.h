@@ -42,8 +42,8 @@ public:
 
   void TabSheet3Show();
 
-  // Adds one output to the loaded element (none loaded: nothing happens).
-  virtual void AddOutput();
+  void LoadFromElement(Entitys::TElement* element, bool fullReset);
+  [[nodiscard]] bool ApplyToElement(Entitys::TElement* element);
 
   QWidget* TabMatrixGen = nullptr;
   QWidget* TabMatrixDiap = nullptr;
@@ -72,8 +72,7 @@ public:
 protected:
   void EnterStepMode() override;
   void LeaveStepMode() override;
-  // The outputs the loaded element has; -1 when none is loaded.
-  virtual int ElementOutputs() const { return -1; }
+  void Reload() override;
 
 private:
   QWidget* BuildMatrixPage();

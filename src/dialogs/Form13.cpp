@@ -1,8 +1,11 @@
 #include "dialogs/Form13.h"
 
+#include "model/Entity.h"
+#include "dialogs/DialogKinds.h"
 #include "settings/ClampSpinBox.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
@@ -71,4 +74,41 @@ void TForm13::LeaveStepMode()
   rxlbStep->setVisible(false);
   RxOutDef->setVisible(true);
   rxStep->setVisible(false);
+}
+
+void TForm13::LoadFromElement(Entitys::TElement* element)
+{
+  if (!element)
+    return;
+  m_element = element;
+  ResetTablePage();
+  LoadCommon(*element, true);
+  if (Entitys::TOptionsList* options = DialogKinds::caseOptions(*element)) {
+    LoadTable(*options, nullptr);
+  } else {
+    SetTableRows({});
+    SetDefaultOutput(0);
+  }
+}
+
+void TForm13::Reload()
+{
+  if (Entitys::TElement* element = m_element)
+    LoadFromElement(element);
+  PageControl1->setCurrentWidget(TabSheet2);
+}
+
+bool TForm13::ApplyToElement(Entitys::TElement* element)
+{
+  qint32 number = 0;
+  if (!element || !OrderNumber(number))
+    return false;
+  ApplyOrderChecked(*element, number);
+  element->SetPinPitch(seBigFoot->value());
+  if (!Edit2->text().isEmpty())
+    element->SetName(Edit2->text());
+  ApplyPinRows(*element);
+  if (Entitys::TOptionsList* options = DialogKinds::caseOptions(*element))
+    ApplyTable(*options, nullptr);
+  return true;
 }

@@ -13,10 +13,13 @@ public:
   explicit TForm13(QWidget* owner = nullptr);
   ~TForm13() override;
 
+  void LoadFromElement(Entitys::TElement* element);
+  [[nodiscard]] bool ApplyToElement(Entitys::TElement* element);
   // The table page back in its normal state (not in the middle of a step fill).
   void ResetTablePage();
 
 protected:
+  void Reload() override;
   void EnterStepMode() override;
   void LeaveStepMode() override;
 };
