@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <random>
 
 #include "ConvLibFixture.h"
 #include "DataFormat.h"
@@ -27,8 +28,9 @@ const QString NullIn = QStringLiteral("_null_in_");  // plain: reads 0
 // The standard lists' signals and their bits.
 const std::map<QString, std::pair<int, int>>& places()
 {
-  static const std::map<QString, std::pair<int, int>> map = {{X1, {0, 0}}, {X2, {0, 1}}, {X3, {1, 1}},   {Y1, {2, 0}},
-                                                             {Y2, {2, 1}}, {Y3, {2, 2}}, {V1, {3072, 2}}};
+  static const std::map<QString, std::pair<int, int>> map = {
+      {X1, {0, 0}}, {X2, {0, 1}}, {X3, {1, 1}},    {Y1, {2, 0}},
+      {Y2, {2, 1}}, {Y3, {2, 2}}, {V1, {3072, 2}}, {QStringLiteral("_v2"), {3072, 3}}};
   return map;
 }
 
@@ -410,4 +412,67 @@ TEST(EndToEnd, ProgramOfEveryKindPassesTheRunTimesCodeCheck)
     p.qvac().TimerTick();
   }
   EXPECT_EQ(p.qvac().CycleCount(), 20);
+}
+
+TEST(EndToEnd, RandomGateProgramsRunAsTheirLinesSay)
+{
+  // Programs of AND, OR, XOR and forward jumps over the standard signals,
+  // compiled and run, against a direct reading of their lines.
+  struct Pin {
+    QString name;
+    bool invert;
+  };
+  struct Gate {
+    int kind;  // 0 and, 1 or, 2 xor, 3 jump
+    std::vector<Pin> ins, outs;
+    int target = 0;
+  };
+  const QString readable[] = {X1, X2, X3, Y1, Y2, Y3, V1, QStringLiteral("_v2"), NullIn};
+  const QString writable[] = {Y1, Y2, Y3, V1, QStringLiteral("_v2")};
+  std::mt19937 random(20261212);
+  for (int program = 0; program < 20; ++program) {
+    SCOPED_TRACE(program);
+    std::vector<Gate> gates(25);
+    QStringList lines;
+    for (int g = 0; g < int(gates.size()); ++g) {
+      Gate& gate = gates[size_t(g)];
+      gate.kind = g + 1 < int(gates.size()) && random() % 8 == 0 ? 3 : int(random() % 3);
+      const int inputs = gate.kind == 3 ? 1 : int(random() % 4);
+      for (int i = 0; i < inputs; ++i) gate.ins.push_back({readable[random() % 9], random() % 3 == 0});
+      for (int o = 0; gate.kind != 3 && o < 1 + int(random() % 2); ++o)
+        gate.outs.push_back({writable[random() % 5], random() % 4 == 0});
+      QStringList pins;
+      for (const Pin& p : gate.ins) pins += in(p.name, p.invert);
+      for (const Pin& p : gate.outs) pins += out(p.name, p.invert);
+      QString header = QStringLiteral("E%1 ").arg(g) + QStringList{"and", "or", "xor", "ifgoto"}[gate.kind];
+      if (gate.kind == 3) {
+        gate.target = g + 1 + int(random() % (gates.size() - size_t(g) - 1));
+        header += QStringLiteral("    E%1    0").arg(gate.target);
+      }
+      lines += block(header, pins);
+    }
+    Program p(lines);
+    std::map<QString, bool> mem;
+    for (int cycle = 0; cycle < 8; ++cycle) {
+      for (const QString& x : {X1, X2, X3}) {
+        mem[x] = random() % 2 == 1;
+        p.set(x, mem[x]);
+      }
+      for (int g = 0; g < int(gates.size()); ++g) {
+        const Gate& gate = gates[size_t(g)];
+        int count = 0;
+        for (const Pin& pin : gate.ins) count += (pin.name == NullIn ? false : mem[pin.name]) != pin.invert;
+        if (gate.kind == 3) {
+          if (count == 1) g = gate.target - 1;
+          continue;
+        }
+        const int n = int(gate.ins.size());
+        const bool value = gate.kind == 0 ? count == n : gate.kind == 1 ? count > 0 : count == 1;
+        for (const Pin& pin : gate.outs) mem[pin.name] = value != pin.invert;
+      }
+      p.cycle();
+      for (const QString& name : writable)
+        ASSERT_EQ(p.get(name), mem[name]) << name.toStdString() << " cycle " << cycle;
+    }
+  }
 }
