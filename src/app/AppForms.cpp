@@ -6,6 +6,17 @@
 #include "app/ProjectDlg.h"
 #include "app/ProjectProgressForm.h"
 #include "app/ShowExportDlg.h"
+#include "dialogs/Form1.h"
+#include "dialogs/Form10.h"
+#include "dialogs/Form12.h"
+#include "dialogs/Form13.h"
+#include "dialogs/Form2.h"
+#include "dialogs/Form3.h"
+#include "dialogs/Form4.h"
+#include "dialogs/Form6.h"
+#include "dialogs/Form7.h"
+#include "dialogs/Form8.h"
+#include "dialogs/Form9.h"
 #include "settings/OptionDlg.h"
 
 // The forms follow the frame (TMainForm) and the settings module
@@ -28,7 +39,18 @@ const std::vector<LongLivedForm>& LongLivedForms()
       {"TProgressForm", [](TMainForm& main) -> QObject* { return ProgressForm = new TProgressForm(&main); }},
       {"TProjectDlg", [](TMainForm& main) -> QObject* { return ProjectDlg = new TProjectDlg(&main); }},
       {"TShowExportDlg", [](TMainForm& main) -> QObject* { return ShowExportDlg = new TShowExportDlg(&main); }},
+      {"TForm8", [](TMainForm& main) -> QObject* { return Form8 = new TForm8(&main); }},
+      {"TForm1", [](TMainForm& main) -> QObject* { return Form1 = new TForm1(&main); }},
+      {"TForm4", [](TMainForm& main) -> QObject* { return Form4 = new TForm4(&main); }},
+      {"TForm2", [](TMainForm& main) -> QObject* { return Form2 = new TForm2(&main); }},
+      {"TForm3", [](TMainForm& main) -> QObject* { return Form3 = new TForm3(&main); }},
+      {"TForm9", [](TMainForm& main) -> QObject* { return Form9 = new TForm9(&main); }},
+      {"TForm7", [](TMainForm& main) -> QObject* { return Form7 = new TForm7(&main); }},
+      {"TForm10", [](TMainForm& main) -> QObject* { return Form10 = new TForm10(&main); }},
+      {"TForm6", [](TMainForm& main) -> QObject* { return Form6 = new TForm6(&main); }},
+      {"TForm12", [](TMainForm& main) -> QObject* { return Form12 = new TForm12(&main); }},
       {"TProgressCheck", [](TMainForm& main) -> QObject* { return ProgressCheck = new TProgressCheck(&main); }},
+      {"TForm13", [](TMainForm& main) -> QObject* { return Form13 = new TForm13(&main); }},
       {"TProjectProgressForm",
        [](TMainForm& main) -> QObject* { return ProjectProgressForm = new TProjectProgressForm(&main); }},
   };

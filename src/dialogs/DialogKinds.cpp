@@ -1,9 +1,10 @@
 #include "dialogs/DialogKinds.h"
 
+#include "model/Driver.h"
 #include "model/Entity.h"
 
-// The element kinds are not part of the model yet: until they are, no element
-// is of a special kind and no kind field exists.
+// The logic and case kinds are not part of the model yet: until they are, no
+// element is of one of those kinds and none of their fields exists.
 namespace DialogKinds {
 
 bool isSymbol(const Entitys::TElement&) { return false; }
@@ -24,7 +25,16 @@ qint32 timerTime(const Entitys::TElement&) { return 0; }
 void setTimerTime(Entitys::TElement&, qint32) {}
 GotoTarget gotoTarget(const Entitys::TElement&) { return {}; }
 void setGotoTarget(Entitys::TElement&, const GotoTarget&) {}
-QString connectorComment(Entitys::TEntity&) { return {}; }
-void setConnectorComment(Entitys::TEntity&, const QString&) {}
+QString connectorComment(Entitys::TEntity& entity)
+{
+  auto* connector = dynamic_cast<Entitys::TVarDriver*>(&entity);
+  return connector ? connector->GetComment() : QString();
+}
+
+void setConnectorComment(Entitys::TEntity& entity, const QString& comment)
+{
+  if (auto* connector = dynamic_cast<Entitys::TVarDriver*>(&entity))
+    connector->SetComment(comment);
+}
 
 }  // namespace DialogKinds

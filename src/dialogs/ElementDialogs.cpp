@@ -11,7 +11,10 @@
 #include "dialogs/Form7.h"
 #include "dialogs/Form8.h"
 #include "dialogs/Form9.h"
+#include "drivers/DriveParam_5.h"
+#include "model/Driver.h"
 #include "model/Entity.h"
+#include "platform/Ui.h"
 #include "dialogs/DialogKinds.h"
 #include "settings/Failure.h"
 
@@ -35,37 +38,12 @@ template <class T> T* as(TEntity& entity)
 
 }  // namespace
 
-TElementDialogs::TElementDialogs(QWidget* owner)
-{
-  Form1 = new TForm1(owner);
-  Form2 = new TForm2(owner);
-  Form3 = new TForm3(owner);
-  Form4 = new TForm4(owner);
-  Form6 = new TForm6(owner);
-  Form7 = new TForm7(owner);
-  Form8 = new TForm8(owner);
-  Form9 = new TForm9(owner);
-  Form10 = new TForm10(owner);
-  Form12 = new TForm12(owner);
-  Form13 = new TForm13(owner);
-  m_previous = Entitys::SetPropertyDialogs(this);
-}
+TElementDialogs::TElementDialogs() : m_previous(Entitys::SetPropertyDialogs(this)) {}
 
 TElementDialogs::~TElementDialogs()
 {
   if (Entitys::PropertyDialogs() == this)
     Entitys::SetPropertyDialogs(m_previous);
-  delete Form13;
-  delete Form12;
-  delete Form10;
-  delete Form9;
-  delete Form8;
-  delete Form7;
-  delete Form6;
-  delete Form4;
-  delete Form3;
-  delete Form2;
-  delete Form1;
 }
 
 bool TElementDialogs::Execute(TEntity& entity, TPropertyDialog dialog)
@@ -136,8 +114,13 @@ bool TElementDialogs::ExecuteOrFail(TEntity& entity, TPropertyDialog dialog)
       return false;
     Form9->LoadFromElement(&entity);
     return accepted(Form9->ShowModal());
-  case TPropertyDialog::DriverPin:
-    return false;
+  case TPropertyDialog::DriverPin: {
+    auto* pin = as<Entitys::TDriver>(entity);
+    if (!pin || !Form5)
+      return false;
+    Form5->LoadFromElement(pin);
+    return accepted(Ui::execDialog(*Form5));
+  }
   }
   return false;
 }
@@ -192,6 +175,8 @@ void TElementDialogs::Apply(TEntity& entity, TPropertyDialog dialog)
         Form9->ApplyToElement(&entity);
       break;
     case TPropertyDialog::DriverPin:
+      if (Form5)
+        Form5->ApplyToElement(as<Entitys::TDriver>(entity));
       break;
     }
   });

@@ -2,18 +2,15 @@
 
 #include "model/PropertyDialogs.h"
 
-class QWidget;
-
 // The property dialogs as the model reaches them: fills the right long-lived
-// form from the entity, shows it, and writes it back on OK. Created with the
-// forms at start-up and installed into the model; tests create their own.
+// form (the form variables Form1 … Form13, created at start-up by their
+// owner) from the entity, shows it, and writes it back on OK. Installs itself
+// into the model while it exists; a form that does not exist makes its
+// dialog answer "cancelled".
 class TElementDialogs final : public Entitys::TPropertyDialogs
 {
 public:
-  // Creates every property form (the form variables Form1 … Form13) owned by
-  // owner, and installs itself; the destructor uninstalls itself and frees
-  // the forms it created.
-  explicit TElementDialogs(QWidget* owner = nullptr);
+  TElementDialogs();
   ~TElementDialogs() override;
   TElementDialogs(const TElementDialogs&) = delete;
   TElementDialogs& operator=(const TElementDialogs&) = delete;

@@ -1,5 +1,5 @@
+#include "DialogForms.h"
 #include "dialogs/DialogServices.h"
-#include "dialogs/ElementDialogs.h"
 #include "dialogs/Form2.h"
 #include "dialogs/Form4.h"
 #include "dialogs/Form6.h"
@@ -110,7 +110,7 @@ protected:
   TInitModule settings;
   ScriptedUi ui;
   FakeScheme scheme;
-  TElementDialogs dialogs;
+  DialogForms forms;
 };
 
 TEST_F(ElementDialogTest, ElementDialogLoadsEditsAndAppliesThroughEdit)
