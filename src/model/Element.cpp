@@ -1,5 +1,6 @@
 #include "model/Entity.h"
 
+#include "model/RecordFormat.h"
 #include "platform/FormatError.h"
 #include "platform/RecordIO.h"
 #include "platform/Ui.h"
@@ -90,7 +91,6 @@ void TElement::EndMove()
   --Busy;
 }
 
-void TElement::WriteTranslatorText(QStringList&) {}
 
 void TElement::Place(int x1, int y1, int, int)
 {
@@ -506,6 +506,13 @@ TElement::ElementRecord TElement::ReadElementRecord(RecordReader& in)
   if (r.Pitch <= 0)
     r.Pitch = 1;
   in.skip(32);
+  // A damaged record must not make the pin layout or the picture overflow,
+  // nor make the reader create pins the file cannot hold.
+  using namespace RecordFormat;
+  if (r.Pitch > kMaxPitch || r.Width < 0 || r.Width > kMaxExtent || r.Height < 0 || r.Height > kMaxExtent ||
+      qAbs(qint64(r.Top)) > kMaxCoordinate || qAbs(qint64(r.Left)) > kMaxCoordinate || r.InCount < 0 ||
+      r.OutCount < 0 || (qint64(r.InCount) + r.OutCount) * kPinRecordSize > in.bytesLeft())
+    throw FormatError(QStringLiteral("element record out of range"), in.pos());
   return r;
 }
 

@@ -38,6 +38,8 @@ public:
   virtual void SetModified(bool modified) = 0;
   // The file version being read (7 otherwise); record readers consult it.
   virtual int GetVersion() const = 0;
+  // The full file name of the document (empty for a new one).
+  virtual QString GetFileName() const = 0;
 };
 
 // The owner of an entity: an editor window, a window-less scheme document, a

@@ -267,7 +267,6 @@ void TInOut::EndMove()
   TEntity::EndMove();
 }
 
-void TInOut::WriteTranslatorText(QStringList&) {}
 
 void TInOut::LoadFromStream(RecordReader& in)
 {

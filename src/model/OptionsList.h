@@ -1,10 +1,10 @@
 #pragma once
 
+#include <QStringList>
 #include <QtGlobal>
 
 #include <vector>
 
-#include <QStringList>
 class RecordReader;
 class RecordWriter;
 

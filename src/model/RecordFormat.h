@@ -114,6 +114,12 @@ constexpr int kMaskEntrySize = 12;       // value, mask, output
 constexpr int kCaseEntriesPerLine = 20;  // groups per element-list line
 constexpr int kMaskEntriesPerLine = 19;
 
+// Limits of what a drawing holds. A damaged record beyond them is refused:
+// it would make the pin layout and the pictures overflow.
+constexpr int kMaxCoordinate = 1000000;  // scheme units, either sign
+constexpr int kMaxExtent = 100000;       // element width and height
+constexpr int kMaxPitch = 100;
+
 // The smallest number of bytes an element part with p pins takes.
 constexpr qint64 elementPartSize(qint64 pins) { return 1 + kElementRecordSize + pins * kPinRecordSize; }
 

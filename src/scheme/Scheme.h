@@ -131,7 +131,7 @@ public:
   void SetModified(bool modified) override;
   bool IsModified() const { return Modified; }
   void SetFileName(const QString& name);
-  QString GetFileName() const { return FileName; }
+  QString GetFileName() const override { return FileName; }
   QString GetShortName() const;
   void SetSymbolDocument(bool flag) { SymbolDocument = flag; }
   bool IsSymbolDocument() const { return SymbolDocument; }
