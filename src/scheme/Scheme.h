@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+class RecordReader;
 class TSymbol;
 
 // One scheme or symbol document: its entities, their pins, the chains of its
@@ -202,7 +203,66 @@ public:
   void UnregisterLink(TEntity* entity);
   static int RegistryKey(int x1, int y1, int x2, int y2);
 
+  // Files (SchemeLoad.cpp, SchemeSave.cpp) -------------------------------------
+  enum class LoadResult { Loaded, Missing, Refused };
+  // Reads the file named FileName; a damaged or unreadable file is reported
+  // and leaves the document as it was; a missing one leaves it empty.
+  LoadResult LoadFromFile();
+  // The same on the bytes of a file; the refusal text in message.
+  LoadResult LoadFromBytes(const QByteArray& bytes, QString* message);
+  // Writes the scheme file; a failure is reported and keeps the document
+  // modified and the old file intact.
+  bool SaveToFile();
+  bool SaveAsSymbol(const QString& name);
+  bool CheckSymbolRules();
+  // Writes the autosave copy of a named, modified document; nothing else
+  // changes. True when a copy was written.
+  bool Autosave();
+  bool CopyToClipboard();
+  bool PasteFromClipboard(int x, int y);
+  bool PasteFromBytes(const QByteArray& bytes, int x, int y, QString* message);
+  // The file image: header with the name and version, signature block, every
+  // live entity and (withChains) every chain that has links.
+  QByteArray SaveToBytes(const QString& headerName, int version, bool withChains);
+  QByteArray ClipboardBytes();
+
+  // Names, numbering and processing order (SchemeNumbering.cpp) ---------------
+  QList<TElement*> ElementList() const;
+  QList<TElement*> ConnectorList() const;
+  int CheckOrder(int n);
+  TElement* NextInOrder(bool restart);
+  void ClearUsedSymbols();
+  void AddUsedSymbol(const QString& fileName);
+  int SetOrderByNames();
+  void BeginElementNumbering();
+  bool NumberElement(int number, TElement* element, bool force);
+  void EndElementNumbering();
+  int BeginVarDriverNumbering();
+  bool NumberVarDriver(int number, TElement* connector, bool force);
+  void EndVarDriverNumbering();
+  void BuildVarDriverOrder();
+  TElement* NextVarDriverInOrder(int& direction, bool restart);
+  void AutoNameElements(const QString& prefix);
+  void ReloadSymbols();
+  TElement* FindElementByName(const QString& name) const;
+  bool HasDriverNamed(const QString& name) const;
+  void ListSignalUsers(const QString& name, QStringList& list);
+  void FindAndSelectElement(const QString& name);
+  void SelectElementByName(const QString& name);
+  void SelectDriverByName(const QString& name);
+  int ListElementNames(QStringList& list) const;
+
 private:
+  // Loading (SchemeLoad.cpp).
+  void ReadRecords(RecordReader& in, int count, bool clipboard);
+  void FinishLoad();
+  // Takes over every entity, pin, link and chain of a freshly loaded
+  // document; this document's own are freed first.
+  void AdoptContents(TScheme& from);
+  // The processing-order walk: elements by number.
+  std::vector<TElement*> m_order;
+  std::size_t m_orderPos = 0;
+  int m_orderTotal = 0;
   enum Walk { WalkEntity, WalkElement, WalkDriver, WalkVarDriver, WalkLink, WalkLinkB, WalkCount };
   static bool OfKind(const TEntity* e, Walk walk);
   TEntity* First(Walk walk);

@@ -1,0 +1,413 @@
+// Reading scheme, symbol, autosave and clipboard files into a document.
+// Every file is read whole and parsed into a fresh window-less document;
+// only a file that parsed completely replaces the open document, so a
+// damaged file leaves it as it was.
+#include "scheme/Scheme.h"
+
+#include "model/RecordFormat.h"
+#include "platform/FormatError.h"
+#include "platform/RecordIO.h"
+#include "platform/Ui.h"
+#include "platform/WinPath.h"
+#include "scheme/SchemeFormat.h"
+#include "scheme/SchemeKinds.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+
+#include <algorithm>
+#include <unordered_map>
+#include <vector>
+
+#include <algorithm>
+
+using namespace Entitys;
+
+namespace {
+
+using RecordFormat::kMaxCoordinate;
+using RecordFormat::kMaxExtent;
+using RecordFormat::kMaxPitch;
+
+QString damagedText()
+{
+  return QStringLiteral("Файл разрушен!!");
+}
+
+// The files being read right now, outermost first: a symbol file that
+// contains itself, directly or through other symbols, is met again here.
+QStringList& filesInProgress()
+{
+  static QStringList files;
+  return files;
+}
+
+class InProgress
+{
+public:
+  explicit InProgress(const QString& file) { filesInProgress().append(file); }
+  ~InProgress() { filesInProgress().removeLast(); }
+  InProgress(const InProgress&) = delete;
+  InProgress& operator=(const InProgress&) = delete;
+};
+
+void checkPoint(int x, int y, const RecordReader& in)
+{
+  if (x < -kMaxCoordinate || x > kMaxCoordinate || y < -kMaxCoordinate || y > kMaxCoordinate)
+    throw FormatError(QStringLiteral("position (%1, %2) out of range").arg(x).arg(y), in.pos());
+}
+
+// The geometry that a record gave an entity stays within what a drawing can
+// hold.
+void checkGeometry(TEntity* entity, const RecordReader& in)
+{
+  checkPoint(entity->GetX(), entity->GetY(), in);
+  auto* element = dynamic_cast<TElement*>(entity);
+  if (!element)
+    return;
+  if (dynamic_cast<TLink*>(element)) {
+    checkPoint(element->GetRight(), element->GetBottom(), in);
+  } else if (element->Width < 0 || element->Width > kMaxExtent || element->Height < 0 ||
+             element->Height > kMaxExtent || element->PinPitch < 1 || element->PinPitch > kMaxPitch) {
+    throw FormatError(QStringLiteral("element box %1 x %2, pitch %3 out of range")
+                          .arg(element->Width).arg(element->Height).arg(element->PinPitch), in.pos());
+  }
+  for (TInOut* pin : element->Pins)
+    checkPoint(pin->X, pin->Y, in);
+}
+
+struct Frame {
+  qint32 version = 0;
+  qint32 count = 0;
+  qint32 minX = 0, minY = 0;
+};
+
+// The header and the signature block; a refusal text in message otherwise.
+bool readFrame(RecordReader& in, const QString& fileName, Frame& frame, QString& message)
+{
+  if (in.size() < SchemeFormat::kHeaderSize) {
+    message = damagedText();
+    return false;
+  }
+  in.seek(SchemeFormat::kHeaderVersion);
+  frame.version = in.readI32();
+  frame.count = in.readI32();
+  if (frame.version == SchemeFormat::kRefusedOldVersion) {
+    message = QStringLiteral("Предыдущие версии файлов не поддерживаются");
+    return false;
+  }
+  if (frame.version < SchemeFormat::kMinVersion || frame.version > SchemeFormat::kMaxVersion) {
+    message = QStringLiteral("Невозможно прочесть файл (%1) из-за ошибки или слишком старой версии.").arg(fileName);
+    return false;
+  }
+  if (in.bytesLeft() < SchemeFormat::kBlockSize || in.readU32() != SchemeFormat::kMagic) {
+    message = damagedText();
+    return false;
+  }
+  in.seek(SchemeFormat::kBlockOffset + SchemeFormat::kBlockClipMinX);
+  frame.minX = in.readI32();
+  frame.minY = in.readI32();
+  in.seek(SchemeFormat::kRecordsOffset);
+  // Every record takes at least its kind byte.
+  if (frame.count < 0 || frame.count > in.bytesLeft()) {
+    message = damagedText();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void TScheme::ReadRecords(RecordReader& in, int count, bool clipboard)
+{
+  for (int i = 0; i < count; ++i) {
+    const qint64 at = in.pos();
+    const quint8 kind = in.readU8();
+    switch (SchemeKinds::Classify(kind, clipboard)) {
+    case SchemeKinds::RecordKind::Junction:
+      break;  // rebuilt from the pins when the load ends
+    case SchemeKinds::RecordKind::Chain: {
+      auto* chain = new TChain(this);
+      Chains.append(chain);
+      chain->LoadFromStream(in);
+      break;
+    }
+    case SchemeKinds::RecordKind::Entity: {
+      TEntity* entity = SchemeKinds::Create(kind, clipboard, Owner);
+      if (!entity)
+        throw FormatError(QStringLiteral("no class installed for kind %1").arg(kind), at);
+      AddEntity(entity, false);
+      entity->LoadFromStream(in);
+      checkGeometry(entity, in);
+      break;
+    }
+    case SchemeKinds::RecordKind::Invalid:
+      // No writer produces this byte; what follows cannot be read.
+      throw FormatError(QStringLiteral("unknown kind byte %1").arg(kind), at);
+    }
+  }
+}
+
+void TScheme::FinishLoad()
+{
+  // Links into the registry, dropping duplicates (and links whose ends
+  // coincide).
+  for (TEntity* entity : EntityList()) {
+    auto* link = dynamic_cast<TLink*>(entity);
+    if (!link || ParentSymbol || RegisterLink(link))
+      continue;
+    Ui::showMessage(QStringLiteral("Линия с координатами x=%1 y=%2 x1=%3 y1=%4 была помечена для удаления как дубликат. ")
+                        .arg(link->GetX()).arg(link->GetY()).arg(link->GetRight()).arg(link->GetBottom()));
+    DuplicatesDropped = true;
+    RemoveEntity(link);
+    link->Chain = nullptr;
+    delete link;
+  }
+
+  // Pins onto junctions where they coincide, entity by entity in list order;
+  // each pin meets the others of its point in pin-list order. The pins are
+  // found by their point rather than by a walk over all pins.
+  using Ranked = std::pair<int, TInOut*>;
+  std::unordered_map<quint64, std::vector<Ranked>> byPoint;
+  auto key = [](const TInOut* pin) { return (quint64(quint32(pin->GetX())) << 32) | quint32(pin->GetY()); };
+  {
+    const QList<TInOut*> pins = PinList();
+    byPoint.reserve(std::size_t(pins.size()));
+    int rank = 0;
+    for (TInOut* pin : pins)
+      byPoint[key(pin)].emplace_back(rank++, pin);
+  }
+  std::vector<Ranked> others;
+  for (TEntity* entity : EntityList()) {
+    auto* element = dynamic_cast<TElement*>(entity);
+    if (!element)
+      continue;
+    others.clear();
+    for (const TInOut* q : element->Pins) {
+      const auto bucket = byPoint.find(key(q));
+      if (bucket == byPoint.end() || bucket->second.size() < 2)
+        continue;
+      for (const Ranked& p : bucket->second) {
+        if (p.second->Parent != q->Parent && std::find(others.begin(), others.end(), p) == others.end())
+          others.push_back(p);
+      }
+    }
+    std::sort(others.begin(), others.end());
+    const QList<TInOut*> own = element->Pins;
+    for (const Ranked& ranked : others) {
+      TInOut* p = ranked.second;
+      for (TInOut* q : own) {
+        if (q->Parent == p->Parent || q->GetX() != p->GetX() || q->GetY() != p->GetY())
+          continue;
+        if (q->Junction && q->Junction == p->Junction)
+          continue;  // already joined
+        JoinPins(q, p);
+      }
+    }
+  }
+
+  // Chains: by the names the links carry, or new ones from the prefix; older
+  // files follow connectivity.
+  const QString prefix = ChainPrefix();
+  QHash<QString, TChain*> byName;
+  for (TChain* chain : Chains) {
+    if (!byName.contains(chain->Name))
+      byName.insert(chain->Name, chain);
+  }
+  for (TLink* link = FirstLink(); link; link = NextLink()) {
+    TChain* chain = byName.value(link->ChainName);
+    if (chain) {
+      chain->AddLink(link);
+    } else {
+      chain = link->ChainName.isEmpty() ? new TChain(this, link, NextChainNumber(), prefix) : new TChain(this, link);
+      Chains.append(chain);
+      if (!byName.contains(chain->Name))
+        byName.insert(chain->Name, chain);
+    }
+    if (Version < SchemeFormat::kFirstChainRecordVersion)
+      chain->CollectLinks(nullptr);
+  }
+  DeleteChain(nullptr);
+}
+
+void TScheme::AdoptContents(TScheme& from)
+{
+  Clear();
+  std::swap(m_entities, from.m_entities);
+  std::swap(m_entityHoles, from.m_entityHoles);
+  std::swap(m_pins, from.m_pins);
+  std::swap(m_pinHoles, from.m_pinHoles);
+  std::swap(LinkRegistry, from.LinkRegistry);
+  std::swap(m_registered, from.m_registered);
+  std::swap(Chains, from.Chains);
+  NextId = from.NextId;
+  for (int& cursor : m_cursor)
+    cursor = 0;
+  m_pinCursor = 0;
+  for (TEntity* entity : m_entities) {
+    if (!entity)
+      continue;
+    entity->Owner = Owner;
+    if (auto* element = dynamic_cast<TElement*>(entity)) {
+      for (TInOut* pin : element->Pins)
+        pin->Owner = Owner;
+    }
+  }
+  for (TChain* chain : Chains)
+    chain->Owner = this;
+}
+
+TScheme::LoadResult TScheme::LoadFromBytes(const QByteArray& bytes, QString* message)
+{
+  RecordReader in(bytes);
+  Frame frame;
+  QString refusal;
+  auto refuse = [&](const QString& text) {
+    if (message)
+      *message = text;
+    return LoadResult::Refused;
+  };
+  try {
+    if (!readFrame(in, FileName, frame, refusal))
+      return refuse(refusal);
+  } catch (const FormatError&) {
+    return refuse(damagedText());
+  }
+
+  TScheme staging(nullptr);
+  staging.ParentSymbol = ParentSymbol;
+  staging.FileName = FileName;
+  staging.Version = frame.version;
+  staging.UndoList.Recording = false;
+  try {
+    staging.ReadRecords(in, frame.count, false);
+  } catch (const FormatError& error) {
+    qWarning().noquote() << "refusing" << FileName << ":" << error.message() << "at" << error.position();
+    return refuse(damagedText());
+  }
+  staging.FinishLoad();
+
+  AdoptContents(staging);
+  DuplicatesDropped = staging.DuplicatesDropped;
+  SetModified(false);
+  UndoList.Clear();
+  Version = SchemeFormat::kSchemeVersion;
+  ElementCount();
+  for (TEntity* entity : EntityList())
+    entity->SetShown(true);
+  return LoadResult::Loaded;
+}
+
+TScheme::LoadResult TScheme::LoadFromFile()
+{
+  const QString path = WinPath::resolveExisting(WinPath::toLocal(FileName));
+  const QFileInfo info(path);
+  if (FileName.isEmpty() || !info.isFile()) {
+    Clear();
+    NextId = 0;
+    SetModified(false);
+    UndoList.Clear();
+    DuplicatesDropped = false;
+    Version = SchemeFormat::kSchemeVersion;
+    ElementCount();
+    return LoadResult::Missing;
+  }
+  const QString canonical = info.canonicalFilePath();
+  if (filesInProgress().contains(canonical)) {
+    Ui::showMessage(QStringLiteral("Файл символа ") + WinPath::fileName(FileName) +
+                    QStringLiteral(" содержит сам себя и не может быть загружен!"));
+    return LoadResult::Refused;
+  }
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    Ui::showMessage(QStringLiteral("Невозможно прочесть файл (%1) из-за ошибки или слишком старой версии.").arg(FileName));
+    return LoadResult::Refused;
+  }
+  const QByteArray bytes = file.readAll();
+  file.close();
+  const InProgress guard(canonical);
+  QString message;
+  const LoadResult result = LoadFromBytes(bytes, &message);
+  if (result == LoadResult::Refused)
+    Ui::showMessage(message);
+  return result;
+}
+
+bool TScheme::PasteFromBytes(const QByteArray& bytes, int x, int y, QString* message)
+{
+  RecordReader in(bytes);
+  Frame frame;
+  QString refusal;
+  TScheme staging(nullptr);
+  try {
+    // The same file name also carries single element copies and state
+    // machines: only the scheme frame is taken.
+    if (!readFrame(in, QString(), frame, refusal))
+      throw FormatError(refusal);
+    staging.Version = frame.version;
+    staging.FileName = FileName;
+    staging.UndoList.Recording = false;
+    staging.ReadRecords(in, frame.count, true);
+  } catch (const FormatError&) {
+    if (message)
+      *message = QStringLiteral("Буфер обмена не содержит фрагмента схемы!");
+    return false;
+  }
+
+  for (TEntity* member : Selection)
+    member->DocInSelection = false;
+  Selection.clear();
+
+  const int dx = x - frame.minX, dy = y - frame.minY;
+  QList<TEntity*> pasted;
+  const QString prefix = ChainPrefix();
+  for (TEntity* entity : staging.EntityList()) {
+    staging.RemoveEntity(entity);
+    if (auto* element = dynamic_cast<TElement*>(entity)) {
+      for (TInOut* pin : element->Pins) {
+        staging.RemovePin(pin);
+        pin->Owner = Owner;
+        AddPin(pin);
+      }
+    }
+    entity->Owner = Owner;
+    AddEntity(entity, false);
+    auto* link = dynamic_cast<TLink*>(entity);
+    const int right = link ? link->GetRight() : 0, bottom = link ? link->GetBottom() : 0;
+    entity->SetX(entity->GetX() + dx);
+    entity->SetY(entity->GetY() + dy);
+    if (link) {
+      link->SetRight(right + dx);
+      link->SetBottom(bottom + dy);
+      if (!RegisterLink(link)) {
+        RemoveEntity(link);
+        delete link;
+        continue;
+      }
+      Chains.append(new TChain(this, link, NextChainNumber(), prefix));
+    }
+    pasted.append(entity);
+  }
+  for (TEntity* entity : pasted) {
+    AddToSelection(entity, true);
+    entity->Moving = true;
+    entity->Show();
+  }
+  return true;
+}
+
+bool TScheme::PasteFromClipboard(int x, int y)
+{
+  QFile file(QString::fromLatin1(SchemeFormat::kClipboardFile));
+  QByteArray bytes;
+  if (file.open(QIODevice::ReadOnly))
+    bytes = file.readAll();
+  QString message;
+  if (!PasteFromBytes(bytes, x, y, &message)) {
+    Ui::showMessage(message);
+    return false;
+  }
+  return true;
+}
