@@ -52,12 +52,12 @@ void TLogFile::FreeSchemeLists()
 
 bool TLogFile::SaveLog(const QString& path, QString* error) const
 {
-  return AtomicFile::write(path, ListToBytes(Log), error);
+  return AtomicFile::write(WinPath::toLocal(path), ListToBytes(Log), error);
 }
 
 bool TLogFile::LoadLog(const QString& path)
 {
-  QFile file(path);
+  QFile file(WinPath::toLocal(path));
   if (!file.open(QIODevice::ReadOnly))
     return false;
   const QByteArray bytes = file.readAll();
@@ -94,6 +94,18 @@ QStringList TLogFile::BytesToList(const QByteArray& bytes)
   if (start < n)
     lines.append(Cp1251::decode(QByteArrayView(bytes.constData() + start, n - start)));
   return lines;
+}
+
+bool TLogFile::SaveList(const QStringList& lines, const QString& path, QString* error)
+{
+  return AtomicFile::write(WinPath::toLocal(path), ListToBytes(lines), error);
+}
+
+bool TLogFile::GenerateEquations(const QStringList& elementList)
+{
+  // The equations text has no generator in this build: nothing is written.
+  Q_UNUSED(elementList);
+  return false;
 }
 
 qsizetype TLogFile::IndexOfText(const QStringList& list, const QString& text, qsizetype from)

@@ -5,6 +5,10 @@
 
 #include <memory>
 
+class QByteArray;
+class TScheme;
+class TTranslatorProject;
+
 // The translator: the compile log of the last translation with its error
 // count and warnings flag, the folder of the temporary list files, and the
 // text lists that the scheme model fills and the translator writes out.
@@ -69,4 +73,47 @@ public:
   // The index of the first entry equal to text with letter case ignored, -1
   // when none: the string lists' own lookup.
   static qsizetype IndexOfText(const QStringList& list, const QString& text, qsizetype from = 0);
+  // Writes a list file (atomically); false with the reason otherwise.
+  [[nodiscard]] static bool SaveList(const QStringList& lines, const QString& path, QString* error = nullptr);
+
+  // Translations -----------------------------------------------------------------
+  // The open project into the controller's data file and its debug copy. code
+  // goes to the conversion library unchanged; without askUpload a run
+  // without errors ends silently. Results: ErrorCount, Warnings, the compile
+  // log, the list and data files and the project's statistics.
+  void TranslateProject(TTranslatorProject* project, quint8 code, bool askUpload);
+  // The scheme of an open editor window into a debug data file of its own in
+  // folder; the compile log goes to logPath. True when the run counted no
+  // error. The export variant serves the CASE-forming window.
+  bool TranslateScheme(const QString& folder, const QString& logPath, TScheme* scheme);
+  bool TranslateSchemeExport(const QString& folder, const QString& logPath, TScheme* scheme);
+
+  // Signal and bit checks ----------------------------------------------------------
+  // No signal driven by two outputs; every signal of the reference list both
+  // driven and read. True when anything was reported.
+  bool CheckSignals(const QStringList& elementList, const QStringList& referenceList);
+  // Some line of the list, trimmed of blanks and control characters, is name.
+  static bool ContainsText(const QString& name, const QStringList& list);
+  // Rebuilds the comment lines in the order of the master table's bits.
+  void OrderCommentsByDriverTable(QStringList& comments);
+  // Groups the comment lines by driver, sorted by bit, reporting bits that two
+  // signals share (true then); driverLines become name=0 / name=1 lines.
+  bool CheckDriverBits(QStringList& comments, QStringList& driverLines);
+  bool CheckBitsOfDriver(const QString& driverName, const QStringList& comments, QStringList& out);
+  // The driver name of a comment line: its third ";"-separated field.
+  static QString GetDriverField(const QString& line);
+
+  // The equations text of an element list into BoolList; false while this
+  // build has no equations generator.
+  bool GenerateEquations(const QStringList& elementList);
+
+private:
+  friend class TProjectRun;
+  friend class TSchemeRun;
+
+  // The two runs share this; isExport selects the export variant.
+  bool RunSchemeTranslation(const QString& folder, const QString& logPath, TScheme* scheme, bool isExport);
+  // One bit collision: shown (shortBox: without the blanks of the log line)
+  // and logged.
+  void ReportSharedBit(const QString& driverName, const QString& a, const QString& b, int bit, bool shortBox);
 };

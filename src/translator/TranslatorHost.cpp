@@ -1,0 +1,19 @@
+#include "translator/TranslatorHost.h"
+
+namespace {
+
+TTranslatorHost* g_host = nullptr;
+
+}  // namespace
+
+TTranslatorHost* SetTranslatorHost(TTranslatorHost* host)
+{
+  TTranslatorHost* previous = g_host;
+  g_host = host;
+  return previous;
+}
+
+TTranslatorHost* TranslatorHost()
+{
+  return g_host;
+}
