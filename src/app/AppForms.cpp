@@ -6,6 +6,9 @@
 #include "app/ProjectDlg.h"
 #include "app/ProjectProgressForm.h"
 #include "app/ShowExportDlg.h"
+#include "debugger/fmDebug.h"
+#include "debugger/fmIO.h"
+#include "debugger/fmMTValue.h"
 #include "dialogs/Form1.h"
 #include "dialogs/Form10.h"
 #include "dialogs/Form12.h"
@@ -35,6 +38,9 @@
 const std::vector<LongLivedForm>& LongLivedForms()
 {
   static const std::vector<LongLivedForm> forms = {
+      {"TfmDebug", [](TMainForm& main) -> QObject* { return fmDebug = new TfmDebug(&main); }},
+      {"TfmIO", [](TMainForm& main) -> QObject* { return fmIO = new TfmIO(&main); }},
+      {"TfmMTValue", [](TMainForm& main) -> QObject* { return fmMTValue = new TfmMTValue(&main); }},
       {"TOptionDlg", [](TMainForm& main) -> QObject* { return OptionDlg = new TOptionDlg(&main); }},
       {"TProgressForm", [](TMainForm& main) -> QObject* { return ProgressForm = new TProgressForm(&main); }},
       {"TProjectDlg", [](TMainForm& main) -> QObject* { return ProjectDlg = new TProjectDlg(&main); }},

@@ -1,9 +1,41 @@
 #include "app/AppSeams.h"
 
 #include "app/Main.h"
+#include "app/Project.h"
+#include "app/Startup.h"
+#include "debugger/DebugServices.h"
+#include "debugger/DebuggerLinks.h"
 #include "dialogs/ElementDialogs.h"
+#include "platform/Shell.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QPointer>
 
 #include <memory>
+
+namespace {
+
+// The debugger's view of the frame: the open project's folder and the help
+// file.
+class FrameForDebugger final : public DebuggerFrameLink
+{
+public:
+  QPointer<TMainForm> main;
+
+  QString ProjectDir() const override { return main && main->Project ? main->Project->GetProjectDir() : QString(); }
+  void ShowHelp() override
+  {
+    const QString help = QDir(QCoreApplication::applicationDirPath()).filePath(ApplicationHelpFile());
+    if (QFileInfo::exists(help))
+      Shell::openFile(help);
+  }
+};
+
+FrameForDebugger g_frameForDebugger;
+
+}  // namespace
 
 FrameHooks& frameHooks()
 {
@@ -26,10 +58,15 @@ void InstallServices(TMainForm& main)
   g_propertyDialogs = std::make_unique<TElementDialogs>();
   // One line per service interface of a lower subsystem that the frame
   // implements, e.g. setMainWindowServices(&main's adapter).
-  Q_UNUSED(main);
+  g_frameForDebugger.main = &main;
+  SetDebuggerFrameLink(&g_frameForDebugger);
+  InstallDebuggerServices();
 }
 
 void UninstallServices()
 {
   g_propertyDialogs.reset();
+  UninstallDebuggerServices();
+  SetDebuggerFrameLink(nullptr);
+  g_frameForDebugger.main = nullptr;
 }
