@@ -5,6 +5,8 @@
 #include "app/Startup.h"
 #include "debugger/DebugServices.h"
 #include "debugger/DebuggerLinks.h"
+#include "debugger/fmIO.h"
+#include "dialogs/DialogServices.h"
 #include "dialogs/ElementDialogs.h"
 #include "platform/Shell.h"
 
@@ -35,6 +37,22 @@ public:
 
 FrameForDebugger g_frameForDebugger;
 
+// The connector dialog's question for "В отладчик", asked in the debugger's
+// internal-signal dialog, which closes only through OK.
+class DirectionFromDebugger final : public TSignalDirectionPrompt
+{
+public:
+  bool AskDirection(const QString& name, int& direction) override
+  {
+    if (!fmIO)
+      return false;
+    direction = fmIO->Ask(name);
+    return true;
+  }
+};
+
+DirectionFromDebugger g_directionPrompt;
+
 }  // namespace
 
 FrameHooks& frameHooks()
@@ -61,11 +79,14 @@ void InstallServices(TMainForm& main)
   g_frameForDebugger.main = &main;
   SetDebuggerFrameLink(&g_frameForDebugger);
   InstallDebuggerServices();
+  SetSignalDirectionPrompt(&g_directionPrompt);
 }
 
 void UninstallServices()
 {
   g_propertyDialogs.reset();
+  if (SignalDirectionPrompt() == &g_directionPrompt)
+    SetSignalDirectionPrompt(nullptr);
   UninstallDebuggerServices();
   SetDebuggerFrameLink(nullptr);
   g_frameForDebugger.main = nullptr;
