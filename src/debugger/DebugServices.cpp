@@ -71,6 +71,12 @@ void ShowDebugger()
 void ShowDebugTimers()
 {
   if (!fmDebug) return;
+  // Without a timing-diagram window the command would open nothing; the
+  // debugger's own window shows the same signals.
+  if (!TimingDiagram().Exists()) {
+    ShowDebugger();
+    return;
+  }
   fmDebug->RestoreDebugLists();
   fmDebug->ButTimersClick();
 }

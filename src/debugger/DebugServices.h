@@ -18,7 +18,8 @@
 void SetDebugDataFile(const QString& dataFile, const QString& signalFile, bool forced);
 // Restores the watch list into the debugger's lists and shows its window.
 void ShowDebugger();
-// Restores the watch list and opens the timing diagrams.
+// Restores the watch list and opens the timing diagrams (the debugger window
+// while the program has no timing-diagram window).
 void ShowDebugTimers();
 // Appends name=direction (0 input, 1 output) to the watch list unless it holds
 // that name; the lists change at the next restore.

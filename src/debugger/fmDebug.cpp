@@ -102,9 +102,9 @@ void TfmDebug::CreateComponents()
   ButTimers = toolButton(this, "ButTimers", QStyle::SP_FileDialogDetailedView, QStringLiteral("Показать сигналы"));
   btIncrementTimers = toolButton(this, "btIncrementTimers", QStyle::SP_MediaSeekForward,
                                  QStringLiteral("Инкрементировать все таймеры"));
-  BitBtnFormula = toolButton(this, "BitBtnFormula", QStyle::SP_FileDialogContentsView,
-                             QStringLiteral("Задать формулы для входных сигналов"));
-  BitBtnFormula->setText(QStringLiteral("Формулы"));
+  // Short hint on the button, the long one in the status line.
+  BitBtnFormula = toolButton(this, "BitBtnFormula", QStyle::SP_FileDialogContentsView, QStringLiteral("Формулы"));
+  BitBtnFormula->setStatusTip(QStringLiteral("Задать формулы для входных сигналов"));
 
   TimeIncr = new QSpinBox(this);
   TimeIncr->setObjectName(QStringLiteral("TimeIncr"));

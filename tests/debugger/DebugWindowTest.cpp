@@ -322,6 +322,29 @@ TEST_F(DebugWindow, ShowingTicksTheTimerAsThePlcEachTime)
   }
 }
 
+TEST_F(DebugWindow, LosingTheActivationHaltsAndHides)
+{
+  loadWatched();
+  ShowDebugger();
+  QApplication::setActiveWindow(form);
+  form->btRetryClick();
+  QWidget other;
+  other.show();
+  QApplication::setActiveWindow(&other);
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_FALSE(form->IsRunning());
+  EXPECT_TRUE(IsDebuggerInactive());
+}
+
+TEST_F(DebugWindow, TimingDiagramsOpenTheDebuggerWhileThereIsNoSuchWindow)
+{
+  loadWatched();
+  ShowDebugTimers();
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_FALSE(form->ButTimers->isEnabled());
+  EXPECT_TRUE(form->BitBtnFormula->isHidden());
+}
+
 TEST_F(DebugWindow, ExitHaltsARunningDebugger)
 {
   loadWatched();
