@@ -72,8 +72,8 @@ bool DebugWatchList::ParseFileBytes(QByteArrayView bytes, QVector<Entry>& entrie
       error = QStringLiteral("Строка %1 не является строкой списка сигналов: \"%2\"").arg(i + 1).arg(line.left(80));
       return false;
     }
-    if (seen.contains(name.toLower())) continue;
-    seen.insert(name.toLower());
+    if (seen.contains(name.toCaseFolded())) continue;
+    seen.insert(name.toCaseFolded());
     entries.append({name, value.toInt()});
   }
   error.clear();
