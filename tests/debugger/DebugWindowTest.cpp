@@ -19,6 +19,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -377,6 +378,8 @@ TEST_F(DebugWindow, SaveAndLoadTheWatchListAsADblistFile)
   EXPECT_EQ(form->RunTime().ForcedInputs.Count(), 1);
   EXPECT_EQ(DebugWatchList::Program().Lines(), QStringList({"V1=0", "Y1=1"}));
   EXPECT_TRUE(ui.messages.empty());
+  EXPECT_EQ(ui.dialogTitles, QStringList({QStringLiteral("Сохранить список отладочных сигналов."),
+                                          QStringLiteral("Загрузить список отладочных сигналов.")}));
 }
 
 TEST_F(DebugWindow, SavingAnEmptyWatchListWritesNothing)
@@ -385,6 +388,17 @@ TEST_F(DebugWindow, SavingAnEmptyWatchListWritesNothing)
   EXPECT_EQ(ui.lastText(), QStringLiteral("Список сигналов пуст!"));
   EXPECT_TRUE(ui.dialogTitles.isEmpty());
   EXPECT_TRUE(QDir(dir.path()).entryList({"*.dblist"}).isEmpty());
+}
+
+TEST_F(DebugWindow, AFailedSaveSaysWhy)
+{
+  loadWatched();
+  const QString path = dir.file(QStringLiteral("нет папки/Отладка.dblist"));
+  ui.fileNames.push_back(path);
+  form->ButtonSaveDbListClick();
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_TRUE(ui.lastText().startsWith(QStringLiteral("Не удалось сохранить файл ") + path));
+  EXPECT_FALSE(QFileInfo::exists(path));
 }
 
 TEST_F(DebugWindow, ADblistThatCannotBeUsedLeavesTheListsAsTheyWere)
