@@ -29,7 +29,7 @@ T* child(QWidget& form, const QString& name)
 
 void click(QWidget& form, const QString& name)
 {
-  QTest::mouseClick(child<QAbstractButton>(form, name), Qt::LeftButton);
+  child<QAbstractButton>(form, name)->click();
 }
 
 void setSpin(QWidget& form, const QString& name, int value)

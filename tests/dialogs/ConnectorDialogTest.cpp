@@ -108,7 +108,7 @@ TEST_F(ConnectorDialogTest, ANewNameIsAddedToTheTableWithItsComment)
         EXPECT_TRUE(child<QLineEdit>(d, "EditComment")->text().isEmpty());  // typing clears it
         typeInto(child<QLineEdit>(d, "EditComment"), QStringLiteral("typed"));
       }
-      QTest::mouseClick(child<QPushButton>(d, "Button3"), Qt::LeftButton);
+      child<QPushButton>(d, "Button3")->click();
     });
     ASSERT_TRUE(connector.Edit());
     EXPECT_EQ(connector.Name, QStringLiteral("Fresh"));
@@ -129,10 +129,10 @@ TEST_F(ConnectorDialogTest, AFullTableRefusesANewSignalAndTheDialogStaysOpen)
   connector.Name = QStringLiteral("Known");
   whileOpen([&](QDialog& d) {
     typeInto(child<QComboBox>(d, "NameBox")->lineEdit(), QStringLiteral("OneTooMany"));
-    QTest::mouseClick(child<QPushButton>(d, "Button3"), Qt::LeftButton);
+    child<QPushButton>(d, "Button3")->click();
     EXPECT_TRUE(d.isVisible());
     EXPECT_FALSE(ui.messages.empty());
-    QTest::mouseClick(child<QPushButton>(d, "btAddToDebug"), Qt::LeftButton);
+    child<QPushButton>(d, "btAddToDebug")->click();
     EXPECT_TRUE(d.isVisible());
   });
   EXPECT_FALSE(connector.Edit());
@@ -145,7 +145,7 @@ TEST_F(ConnectorDialogTest, ToTheDebuggerAddsAKnownSignalAndReportsAnUnknownOne)
 {
   TVarDriver connector(nullptr);
   connector.Name = QStringLiteral("Known");
-  whileOpen([&](QDialog& d) { QTest::mouseClick(child<QPushButton>(d, "btAddToDebug"), Qt::LeftButton); });
+  whileOpen([&](QDialog& d) { child<QPushButton>(d, "btAddToDebug")->click(); });
   ASSERT_TRUE(connector.Edit());
   EXPECT_EQ(prompt.asked, QStringLiteral("Known"));
   ASSERT_EQ(debugger.added.size(), 1);
@@ -153,7 +153,7 @@ TEST_F(ConnectorDialogTest, ToTheDebuggerAddsAKnownSignalAndReportsAnUnknownOne)
 
   whileOpen([&](QDialog& d) {
     typeInto(child<QComboBox>(d, "NameBox")->lineEdit(), QStringLiteral("Unknown"));
-    QTest::mouseClick(child<QPushButton>(d, "btAddToDebug"), Qt::LeftButton);
+    child<QPushButton>(d, "btAddToDebug")->click();
   });
   ASSERT_TRUE(connector.Edit());
   EXPECT_EQ(ui.lastText(), QStringLiteral(" Этого сигнала нет в файле данных.\n Необходимо транслировать проект"));
@@ -182,8 +182,8 @@ TEST(ChoiceDialog, KeepsItsChoiceBetweenOpenings)
   for (int opening = 0; opening < 2; ++opening) {
     ui.dialogs.push_back([](QDialog& d) {
       d.show();
-      QTest::mouseClick(d.findChild<QRadioButton*>(QStringLiteral("Check2")), Qt::LeftButton);
-      QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("Button1")), Qt::LeftButton);
+      d.findChild<QRadioButton*>(QStringLiteral("Check2"))->click();
+      d.findChild<QPushButton*>(QStringLiteral("Button1"))->click();
       return d.result();
     });
     EXPECT_EQ(form.ShowModal(), QDialog::Accepted);
@@ -191,7 +191,7 @@ TEST(ChoiceDialog, KeepsItsChoiceBetweenOpenings)
   }
   ui.dialogs.push_back([](QDialog& d) {
     d.show();
-    QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("Button2")), Qt::LeftButton);
+    d.findChild<QPushButton*>(QStringLiteral("Button2"))->click();
     return d.result();
   });
   EXPECT_EQ(form.ShowModal(), QDialog::Rejected);

@@ -54,7 +54,7 @@ T* child(QWidget& form, const char* name)
 
 void click(QWidget& form, const char* name)
 {
-  QTest::mouseClick(child<QAbstractButton>(form, name), Qt::LeftButton);
+  child<QAbstractButton>(form, name)->click();
 }
 
 // Replaces the text of a line edit or editable combo as a user types it.
