@@ -35,7 +35,9 @@ QListWidget* bitList(QWidget* parent, const char* name, int items, int columns)
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
     item->setCheckState(Qt::Unchecked);
   }
-  list->setMinimumHeight(8 * 18 + 8);
+  // Eight items to a column: "0".."7" and "8".."15" side by side.
+  const int rows = qMin(items, 8);
+  list->setFixedHeight(rows * qMax(list->sizeHintForRow(0), 16) + 2 * list->frameWidth() + 4);
   list->setMinimumWidth(columns * 48 + 8);
   return list;
 }
@@ -69,6 +71,7 @@ QWidget* CaseDialogBase::BuildTablePage(int inputColumns)
   Tabl->setObjectName(QStringLiteral("Tabl"));
   Tabl->setModel(m_table);
   Tabl->horizontalHeader()->setVisible(false);
+  Tabl->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
   Tabl->verticalHeader()->setVisible(false);
   Tabl->verticalHeader()->setDefaultSectionSize(17);
   Tabl->setSelectionBehavior(QAbstractItemView::SelectRows);
