@@ -6,6 +6,10 @@
 
 namespace Entitys {
 
+namespace {
+constexpr int kMaxGap = 8;  // black pixels kept inside a run
+}  // namespace
+
 int ScaleCoord(qint64 v, int zoom)
 {
   const qint64 scaled = v * zoom / 100;  // truncates toward zero
@@ -34,9 +38,26 @@ TSparseImage TSparseImage::FromImage(const QImage& source)
       span.y = y;
       span.x = x;
       span.start = int(out.Pixels.size());
-      while (x < out.Width && (line[x] & 0xFFFFFF) != 0)
-        out.Pixels.push_back(line[x++] & 0xFFFFFF);
-      span.len = x - span.x;
+      // Short black gaps are kept inside the run (as 0, which changes
+      // nothing under exclusive-or): fewer, longer runs are cheaper to draw.
+      int end = x;
+      while (end < out.Width) {
+        if ((line[end] & 0xFFFFFF) != 0) {
+          ++end;
+          continue;
+        }
+        int next = end;
+        while (next < out.Width && (line[next] & 0xFFFFFF) == 0 && next - end <= kMaxGap)
+          ++next;
+        if (next < out.Width && next - end <= kMaxGap && (line[next] & 0xFFFFFF) != 0)
+          end = next;
+        else
+          break;
+      }
+      for (int i = x; i < end; ++i)
+        out.Pixels.push_back(line[i] & 0xFFFFFF);
+      span.len = end - x;
+      x = end;
       out.Spans.push_back(span);
     }
   }
@@ -108,8 +129,9 @@ void TCanvas::DrawSparse(const TSparseImage& picture, int x, int y)
       for (int i = from; i < to; ++i)
         line[i] ^= *px++;
     } else {
-      for (int i = from; i < to; ++i)
-        line[i] = 0xFF000000u | *px++;
+      for (int i = from; i < to; ++i, ++px)
+        if (*px)
+          line[i] = 0xFF000000u | *px;
     }
   }
 }

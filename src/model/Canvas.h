@@ -11,8 +11,9 @@
 
 namespace Entitys {
 
-// A picture kept sparse: only its non-black pixels, as runs per row. Black
-// leaves a canvas unchanged under exclusive-or, so it is never stored.
+// A picture kept sparse: runs of pixels per row, leaving out black, which
+// leaves a canvas unchanged under exclusive-or (short black gaps inside a
+// run are kept as 0).
 class TSparseImage
 {
 public:
@@ -26,7 +27,7 @@ public:
   int Width = 0;
   int Height = 0;
   std::vector<Span> Spans;     // by row, then by column
-  std::vector<QRgb> Pixels;    // 0x00RRGGBB, never 0
+  std::vector<QRgb> Pixels;    // 0x00RRGGBB
   std::vector<int> RowFirst;   // Height + 1 entries: first span of each row
 
   static TSparseImage FromImage(const QImage& image);

@@ -151,30 +151,47 @@ void TEntity::InvalidatePicture()
 {
   m_shape.reset();
   m_shapeKey.clear();
+  m_checkedGeneration = 0;
+}
+
+namespace {
+// Grows when the settings that pictures use change, so that every cached
+// picture is looked at again.
+quint64 g_pictureGeneration = 1;
+}  // namespace
+
+void PictureSettingsChanged()
+{
+  ++g_pictureGeneration;
 }
 
 void TEntity::XorCurrent(TCanvas& canvas)
 {
-  TPictureKey key;
-  PictureKey(key);
   const QPoint anchor(GetX(), GetY());
-  if (!m_shape || key.Bytes() != m_shapeKey) {
-    m_shape = PictureStore::Find(key.Bytes());
-    if (!m_shape) {
-      TPictureBuilder builder(anchor);
-      BuildPicture(builder);
-      m_shape = PictureStore::Insert(key.Bytes(), std::move(builder.Parts()));
+  // Every change of a picture happens while it is hidden, so a picture
+  // checked since the entity was last hidden is still current: a full
+  // redraw does not build keys again.
+  if (!m_shape || m_checkedGeneration != g_pictureGeneration) {
+    TPictureKey key;
+    PictureKey(key);
+    if (!m_shape || key.Bytes() != m_shapeKey) {
+      m_shape = PictureStore::Find(key.Bytes());
+      if (!m_shape) {
+        TPictureBuilder builder(anchor);
+        BuildPicture(builder);
+        m_shape = PictureStore::Insert(key.Bytes(), std::move(builder.Parts()));
+      }
+      m_shapeKey = key.Bytes();
     }
-    m_shapeKey = key.Bytes();
+    m_checkedGeneration = g_pictureGeneration;
   }
   const int zoom = GetZoom();
   m_painted.Canvas = &canvas;
   m_painted.Generation = canvas.Generation;
   m_painted.Pieces.clear();
   m_paintedKey = m_shapeKey;
-  TPictureKey where;
-  where << anchor.x() << anchor.y() << zoom;
-  m_paintedKey += where.Bytes();
+  m_paintedAt = anchor;
+  m_paintedZoom = zoom;
   const QSize buffer = canvas.Image ? canvas.Image->size() : QSize();
   const QRect visible(canvas.Origin, buffer);
   for (size_t i = 0; i < m_shape->Parts.size(); ++i) {
@@ -198,8 +215,7 @@ bool TEntity::PaintedPictureIsCurrent() const
     return true;
   TPictureKey key;
   PictureKey(key);
-  key << GetX() << GetY() << GetZoom();
-  return key.Bytes() == m_paintedKey;
+  return key.Bytes() == m_paintedKey && m_paintedAt == QPoint(GetX(), GetY()) && m_paintedZoom == GetZoom();
 }
 
 void TEntity::XorPainted(TCanvas& canvas)
@@ -214,6 +230,7 @@ void TEntity::XorPainted(TCanvas& canvas)
   }
   m_painted = TPaintedPicture();
   m_paintedKey.clear();
+  m_checkedGeneration = 0;  // whatever changes now is looked at on the next show
 }
 
 void TEntity::Paint()

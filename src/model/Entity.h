@@ -60,6 +60,10 @@ private:
   std::vector<TPicturePart> m_parts;
 };
 
+// Tells the pictures that the colours of the settings changed: each is
+// looked at again on its next paint (the scheme's full redraw notices it).
+void PictureSettingsChanged();
+
 // The settings module, or its defaults while none is installed.
 const ::TInitModule& Settings();
 
@@ -180,8 +184,11 @@ private:
 
   mutable std::shared_ptr<const TPictureShape> m_shape;  // cache of the last built picture
   mutable QByteArray m_shapeKey;
+  mutable quint64 m_checkedGeneration = 0;  // the key was checked since the last hide
   TPaintedPicture m_painted;  // what Show combined into the canvas
   QByteArray m_paintedKey;    // appearance, anchor and zoom of m_painted
+  QPoint m_paintedAt;
+  int m_paintedZoom = 0;
 
 public:
   // Bookkeeping of the scheme document (not part of the entity's state).

@@ -5,6 +5,8 @@
 
 #include <QFile>
 
+#include <array>
+
 using namespace Entitys;
 
 namespace {
@@ -413,6 +415,17 @@ void TScheme::PaintAll()
     return;
   VK_GUARDED({
     canvas->Mode = TCanvas::CopyMode::SrcInvert;
+    // Colours of the settings may have changed (options dialog): pictures
+    // are then checked against their appearance again.
+    const TInitModule& s = Settings();
+    const std::array<TColor, 10> colors = {s.ElementNameColor, s.FreePinColor, s.CrossColor, s.LinkColor, s.TimerAttrColor,
+                                          s.DriverNameColor,  s.LinkNameColor, s.InDriverColor,
+                                          s.OutDriverColor,   s.DriverColor};
+    static std::array<TColor, 10> last{};
+    if (colors != last) {
+      last = colors;
+      PictureSettingsChanged();
+    }
     for (TEntity* e : m_entities)
       if (e && !e->Deleted && e->Shown)
         e->Paint();
