@@ -88,6 +88,8 @@ void TChain::SetName(const QString& name)
   for (TLink* link : std::as_const(Links))
     link->ChainName = name;
   Number = 0;
+  if (Owner)
+    Owner->ChainNumberChanged();
 }
 
 int TChain::CollectLinks(TLink* stop)
@@ -206,6 +208,8 @@ void TChain::LoadFromStream(RecordReader& in)
   Name = in.readShortString(80);
   in.skip(3);
   Number = in.readI32();
+  if (Owner)
+    Owner->ChainNumberChanged();
 }
 
 void TChain::SaveToStream(RecordWriter& out) const

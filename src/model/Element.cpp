@@ -98,6 +98,7 @@ void TElement::Place(int x1, int y1, int, int)
   for (TInOut* pin : Pins) {
     pin->X += dx;
     pin->Y += dy;
+    pin->NotifyMoved();
   }
   X = x1;
   Y = y1;
@@ -126,6 +127,7 @@ TInOut* TElement::AddPin(int dx, int dy, const QString& name, quint8 direction, 
   TInOut* pin = AddPin();
   pin->X = X + dx;
   pin->Y = Y + dy;
+  pin->NotifyMoved();
   pin->Name = name;
   pin->Direction = direction;
   pin->Inverse = inverse;

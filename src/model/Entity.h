@@ -196,6 +196,8 @@ public:
   int DocSlot = -1;              // index in the document's entity list (pins: in its pin list)
   bool DocInSelection = false;   // on the document's selection list
   int Busy = 0;                  // an operation of its own is running: the document must not free it
+  bool DocIndexed = false;       // in the document's lookup by position
+  QRect DocCells;                // where the document's lookup holds it (grid cells)
 };
 
 class TElement;
@@ -241,7 +243,9 @@ private:
 };
 
 // One pin: a point on an element, a driver pin or an end of a link. Two pins
-// are connected when they sit on the same junction.
+// are connected when they sit on the same junction. Its position changes
+// only through its operations (SetX, SetY, MoveTo, Place, loading) and its
+// carrier's, which keep the document's lookups by position.
 class TInOut : public TEntity
 {
 public:
@@ -255,6 +259,8 @@ public:
   QString Signal;               // net variable given before translation
 
   void SetJunction(TEPoint* junction);
+  // Tells the document that the position changed.
+  void NotifyMoved();
   void SetDX(int v);
   void SetDY(int v);
   void SetInverse(bool v);
@@ -268,6 +274,7 @@ public:
   void SaveToStream(RecordWriter& out) override;
   void EndMove() override;
   void WriteTranslatorText(QStringList& lines) override;
+  void Place(int x1, int y1, int x2, int y2) override;
   void MoveTo(int x, int y) override;
   void SetX(int v) override;
   void SetY(int v) override;

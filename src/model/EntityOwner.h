@@ -28,6 +28,10 @@ public:
   virtual ~TEntityDocument() = default;
   virtual void AddPin(TInOut* pin) = 0;
   virtual void RemovePin(TInOut* pin) = 0;
+  // A pin's position changed: the document keeps its lookups by position.
+  virtual void PinMoved(TInOut* pin) = 0;
+  // A chain's number changed (renamed or read).
+  virtual void ChainNumberChanged() {}
   // Takes the entity out of the document's lists without freeing it.
   virtual void RemoveEntity(TEntity* entity) = 0;
   // A junction holding more than one pin is going away.

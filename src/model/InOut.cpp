@@ -64,6 +64,18 @@ void TInOut::UpdateRubber()
   }
 }
 
+void TInOut::NotifyMoved()
+{
+  if (TEntityDocument* doc = GetDocument())
+    doc->PinMoved(this);
+}
+
+void TInOut::Place(int x1, int y1, int x2, int y2)
+{
+  TEntity::Place(x1, y1, x2, y2);
+  NotifyMoved();
+}
+
 void TInOut::SetJunction(TEPoint* junction)
 {
   if (junction != Junction) {
@@ -195,7 +207,10 @@ void TInOut::MoveBy(int dx, int dy)
 
 void TInOut::MoveAxis(bool horizontal, int v)
 {
-  auto assign = [&] { TEntity::Redraw([&] { (horizontal ? X : Y) = v; }); };
+  auto assign = [&] {
+    TEntity::Redraw([&] { (horizontal ? X : Y) = v; });
+    NotifyMoved();
+  };
   if (Parent) {
     TElement* parent = Parent;
     const bool was = parent->Shown;
@@ -238,6 +253,7 @@ void TInOut::MoveTo(int x, int y)
     parent->Hide();
   Y = y;
   X = x;
+  NotifyMoved();
   if (parent)
     parent->Moving = true;
   if (was)
@@ -281,6 +297,7 @@ void TInOut::LoadFromStream(RecordReader& in)
   // Through the root: a junction is neither carried nor stretched.
   TEntity::SetX(x);
   TEntity::SetY(y);
+  NotifyMoved();
   Direction = direction <= 2 ? direction : 2;
   Inverse = inverse;
   Name = name;

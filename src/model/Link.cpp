@@ -17,9 +17,8 @@ TLink::TLink(TEntityOwner* owner) : TElement(owner)
   Name = QStringLiteral("Link");
   Type = QStringLiteral("Link");
   AddPin();
-  TInOut* end = AddPin();
-  end->X = Width = 0;
-  end->Y = Height = 0;
+  AddPin();
+  Width = Height = 0;
   Color = Settings().LinkColor;
 }
 
@@ -90,14 +89,21 @@ int TLink::GetHeight() const
 
 void TLink::Place(int x1, int y1, int x2, int y2)
 {
-  if (TInOut* s = GetStartPin()) {
+  TInOut* s = GetStartPin();
+  TInOut* e = GetEndPin();
+  if (s) {
     s->X = x1;
     s->Y = y1;
   }
-  if (TInOut* e = GetEndPin()) {
+  if (e) {
     e->X = x2;
     e->Y = y2;
   }
+  // Both ends first: the document looks the link up by its final box.
+  if (s)
+    s->NotifyMoved();
+  if (e)
+    e->NotifyMoved();
 }
 
 void TLink::MoveWhole(int dx, int dy)

@@ -76,6 +76,7 @@ void TScheme::Clear()
   for (TChain* chain : std::as_const(Chains))
     delete chain;
   Chains.clear();
+  m_chainMax = -1;
   const QList<TEntity*> deleted = DeletedEntities;
   DeletedEntities.clear();
   for (TEntity* e : deleted) {
@@ -88,6 +89,9 @@ void TScheme::Clear()
   m_pins.clear();
   m_pinHoles = 0;
   m_pinCursor = 0;
+  m_pinCells.clear();
+  m_linkCells.clear();
+  m_bigLinks.clear();
   for (int& c : m_cursor)
     c = 0;
   for (TEntity* e : std::as_const(Selection))
@@ -140,6 +144,8 @@ void TScheme::AddEntity(TEntity* entity, bool restored)
   entity->DocSlot = int(m_entities.size());
   m_entities.push_back(entity);
   m_alive[entity] = entity->Serial;
+  if (auto* link = dynamic_cast<TLink*>(entity); link && !link->DocIndexed)
+    IndexLink(link);
   if (restored) {
     DeletedEntities.removeOne(entity);
     entity->Deleted = false;  // a member of the live list is never marked deleted
@@ -159,6 +165,8 @@ void TScheme::RemoveEntity(TEntity* entity)
     ++m_entityHoles;
     entity->DocSlot = -1;
     m_alive.erase(entity);
+    if (auto* link = dynamic_cast<TLink*>(entity))
+      UnindexLink(link);
   }
   if (entity->DocInSelection) {
     Selection.removeOne(entity);
@@ -226,6 +234,7 @@ void TScheme::AddPin(TInOut* pin)
     CompactPins();
   pin->DocSlot = int(m_pins.size());
   m_pins.push_back(pin);
+  IndexPin(pin);
 }
 
 void TScheme::RemovePin(TInOut* pin)
@@ -237,6 +246,7 @@ void TScheme::RemovePin(TInOut* pin)
     m_pins[size_t(slot)] = nullptr;
     ++m_pinHoles;
     pin->DocSlot = -1;
+    UnindexPin(pin);
   }
 }
 

@@ -82,6 +82,17 @@ public:
   TInOut* NextPin();
   // The live entities, in list order.
   QList<TEntity*> EntityList() const;
+
+  // Lookups by position, in list order: registered pins standing exactly at
+  // a point or inside a box; live links whose box holds a point or meets a
+  // box (the candidates of every test on links and points).
+  void PinMoved(TInOut* pin) override;
+  std::vector<TInOut*> PinsAt(int x, int y) const;
+  std::vector<TInOut*> PinsIn(qint64 left, qint64 top, qint64 right, qint64 bottom) const;
+  std::vector<TLink*> LinksNear(int x, int y) const;
+  std::vector<TLink*> LinksIn(qint64 left, qint64 top, qint64 right, qint64 bottom) const;
+  // True when the lookups agree with every pin's and link's position.
+  bool CheckIndexes(QString* problem = nullptr) const;
   QList<TInOut*> PinList() const;
   int EntityCount() const { return int(m_entities.size()) - m_entityHoles; }
 
@@ -186,6 +197,7 @@ public:
   // Chains, nets and the link registry ---------------------------------------------
   QString ChainPrefix() const;
   int NextChainNumber() const;
+  void ChainNumberChanged() override { m_chainMax = -1; }
   TLink* CreateLink(int x1, int y1, int x2, int y2);
   bool JoinChainsOfPins(TInOut* a, TInOut* b);
   TChain* MergeChains(TChain* target, TChain* other, const QString& name);
@@ -273,11 +285,12 @@ private:
   // was its last link).
   void FreeLink(TLink* link);
   void UpdateCaption();
-  void AppendChain(TChain* chain) { Chains.append(chain); }
+  void AppendChain(TChain* chain);
   // A named chain joins another: the dialog decides the name; false when declined.
   bool AskJoinName(TChain* a, TChain* b, QString& name);
   void DeleteSelectedMember(TEntity* entity);
   bool LiesInside(TLink* link, int x, int y);
+  bool SplitLinksAtPin(TInOut* q, TElement* self);
   bool ChainAlive(const TChain* chain) const { return chain && Chains.contains(const_cast<TChain*>(chain)); }
 
 public:
@@ -302,4 +315,17 @@ private:
   bool m_clearing = false;
   std::unordered_map<TLink*, std::multimap<int, TLink*>::iterator> m_registered;
   std::unordered_map<const TEntity*, quint64> m_alive;  // live list members by serial
+
+  void IndexPin(TInOut* pin);
+  void UnindexPin(TInOut* pin);
+  void IndexLink(TLink* link);
+  void UnindexLink(TLink* link);
+  bool IsLive(const TEntity* e) const;
+  std::unordered_map<quint64, std::vector<TInOut*>> m_pinCells;  // registered pins by grid cell
+  std::unordered_map<quint64, std::vector<TLink*>> m_linkCells;  // live links by the cells their box meets
+  std::vector<TLink*> m_bigLinks;                                // live links too long for the cells
+  // The largest chain number, known while Chains keeps the size it had
+  // (-1: to be counted again).
+  mutable int m_chainMax = -1;
+  mutable qsizetype m_chainMaxSize = -1;
 };

@@ -6,6 +6,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 using namespace Entitys;
 
 QString TScheme::ChainPrefix() const
@@ -17,10 +19,24 @@ QString TScheme::ChainPrefix() const
 
 int TScheme::NextChainNumber() const
 {
-  int largest = 0;
-  for (const TChain* chain : Chains)
-    largest = std::max(largest, chain->Number);
-  return largest + 1;
+  if (m_chainMax < 0 || m_chainMaxSize != Chains.size()) {
+    int largest = 0;
+    for (const TChain* chain : Chains)
+      largest = std::max(largest, chain->Number);
+    m_chainMax = largest;
+    m_chainMaxSize = Chains.size();
+  }
+  return m_chainMax + 1;
+}
+
+void TScheme::AppendChain(TChain* chain)
+{
+  const bool known = m_chainMax >= 0 && m_chainMaxSize == Chains.size();
+  Chains.append(chain);
+  if (known) {
+    m_chainMax = std::max(m_chainMax, chain->Number);
+    m_chainMaxSize = Chains.size();
+  }
 }
 
 bool TScheme::AskJoinName(TChain* a, TChain* b, QString& name)
@@ -36,10 +52,14 @@ TLink* TScheme::CreateLink(int x1, int y1, int x2, int y2)
   if (x1 == x2 && y1 == y2)
     return nullptr;
   TChain* a = nullptr;
-  for (size_t i = 0; i < m_entities.size(); ++i) {
-    auto* l = dynamic_cast<TLink*>(m_entities[i]);
-    if (!l || l->Deleted)
-      continue;
+  // Only links whose box holds one of the points can meet them; they are
+  // looked at in list order.
+  std::vector<TLink*> near = LinksNear(x1, y1);
+  const std::vector<TLink*> other = LinksNear(x2, y2);
+  near.insert(near.end(), other.begin(), other.end());
+  std::sort(near.begin(), near.end(), [](const TLink* p, const TLink* q) { return p->DocSlot < q->DocSlot; });
+  near.erase(std::unique(near.begin(), near.end()), near.end());
+  for (TLink* l : near) {
     const bool in1 = LiesInside(l, x1, y1), in2 = LiesInside(l, x2, y2);
     if (in1 && in2)
       return nullptr;  // the new link would lie on this one
@@ -149,6 +169,7 @@ TChain* TScheme::MergeChains(TChain* target, TChain* other, const QString& name)
 
 void TScheme::DeleteChain(TChain* chain)
 {
+  m_chainMax = -1;
   if (chain) {
     if (Chains.removeOne(chain))
       delete chain;

@@ -4,6 +4,7 @@
 #include "settings/Failure.h"
 #include "settings/InitApp.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 using namespace Entitys;
@@ -164,8 +165,8 @@ bool TScheme::IsFreePinAt(int x, int y)
 {
   if (!Settings().LinkOnPinClick)
     return false;
-  for (TInOut* pin : m_pins)
-    if (pin && pin->X == x && pin->Y == y && !pin->Junction)
+  for (TInOut* pin : PinsAt(x, y))
+    if (!pin->Junction)
       return true;
   return false;
 }
@@ -371,15 +372,23 @@ void TScheme::JoinCoincidentPins(TEntity* entity)
   auto* element = dynamic_cast<TElement*>(entity);
   if (!element)
     return;
+  // Every registered pin in list order, and for each the entity's pins that
+  // stand on it, as a walk over all registered pins would meet them.
+  struct Pair {
+    TInOut* p;
+    int k;
+  };
+  std::vector<Pair> pairs;
   const QList<TInOut*> own = element->Pins;
-  for (size_t i = 0; i < m_pins.size(); ++i) {
-    TInOut* p = m_pins[i];
-    if (!p)
-      continue;
-    for (TInOut* q : own)
-      if (q != p && q->Parent != p->Parent && Coincide(q, p))
-        JoinPins(q, p);
-  }
+  for (int k = 0; k < own.size(); ++k)
+    for (TInOut* p : PinsAt(own[k]->GetX(), own[k]->GetY()))
+      if (p != own[k] && p->Parent != own[k]->Parent)
+        pairs.push_back({p, k});
+  std::sort(pairs.begin(), pairs.end(), [](const Pair& a, const Pair& b) {
+    return a.p->DocSlot != b.p->DocSlot ? a.p->DocSlot < b.p->DocSlot : a.k < b.k;
+  });
+  for (const Pair& pair : pairs)
+    JoinPins(own[pair.k], pair.p);
 }
 
 bool TScheme::LiesInside(TLink* link, int x, int y)
@@ -413,6 +422,25 @@ bool TScheme::SplitLinkAtPin(TInOut* pin, TLink* link)
   });
 }
 
+// Splits at q the first link (in list order) in which q lies inside, until
+// none is left; true when a link was split.
+bool TScheme::SplitLinksAtPin(TInOut* q, TElement* self)
+{
+  bool split = false;
+  for (bool again = true; again;) {
+    again = false;
+    for (TLink* link : LinksNear(q->GetX(), q->GetY())) {
+      if (link == self || !LiesInside(link, q->GetX(), q->GetY()))
+        continue;
+      if (SplitLinkAtPin(q, link)) {
+        split = again = true;
+        break;  // start again from the first link
+      }
+    }
+  }
+  return split;
+}
+
 void TScheme::ConnectEntity(TEntity* entity)
 {
   auto* element = dynamic_cast<TElement*>(entity);
@@ -420,34 +448,31 @@ void TScheme::ConnectEntity(TEntity* entity)
     return;
   const Ref self = RefTo(entity);
   JoinCoincidentPins(element);
-  for (int k = 0; k < element->Pins.size() && Alive(self); ++k) {
-    TInOut* q = element->Pins[k];
-    for (size_t i = 0; i < m_entities.size(); ++i) {
-      auto* link = dynamic_cast<TLink*>(m_entities[i]);
-      if (!link || link == element || link->Deleted || !LiesInside(link, q->GetX(), q->GetY()))
-        continue;
-      if (SplitLinkAtPin(q, link))
-        i = size_t(-1);  // start again from the first link
-    }
-  }
+  for (int k = 0; k < element->Pins.size() && Alive(self); ++k)
+    SplitLinksAtPin(element->Pins[k], element);
   LastSplitLink = nullptr;
-  auto* self_link = dynamic_cast<TLink*>(element);
-  if (!self_link)
+  auto* selfLink = dynamic_cast<TLink*>(element);
+  if (!selfLink)
     return;
-  for (size_t i = 0; i < m_pins.size() && Alive(self); ++i) {
-    TInOut* p = m_pins[i];
-    if (!p || p->Parent == self_link || !LiesInside(self_link, p->GetX(), p->GetY()))
-      continue;
-    if (!SplitLinkAtPin(p, self_link))
-      continue;
-    if (TLink* made = LastSplitLink) {
-      LastSplitLink = nullptr;
-      const Ref madeRef = RefTo(made);
-      ConnectEntity(made);
-      if (Alive(madeRef))
-        MergeOverlaps(made);
+  for (bool again = true; again && Alive(self);) {
+    again = false;
+    const qint64 x0 = std::min(selfLink->GetX(), selfLink->GetRight()), x1 = std::max(selfLink->GetX(), selfLink->GetRight());
+    const qint64 y0 = std::min(selfLink->GetY(), selfLink->GetBottom()), y1 = std::max(selfLink->GetY(), selfLink->GetBottom());
+    for (TInOut* p : PinsIn(x0, y0, x1, y1)) {
+      if (p->Parent == selfLink || !LiesInside(selfLink, p->GetX(), p->GetY()))
+        continue;
+      if (!SplitLinkAtPin(p, selfLink))
+        continue;
+      if (TLink* made = LastSplitLink) {
+        LastSplitLink = nullptr;
+        const Ref madeRef = RefTo(made);
+        ConnectEntity(made);
+        if (Alive(madeRef))
+          MergeOverlaps(made);
+      }
+      again = true;
+      break;  // start again from the first pin
     }
-    i = size_t(-1);
   }
 }
 
@@ -461,24 +486,12 @@ bool TScheme::ConnectPlacedEntity(TEntity* entity)
   const Ref self = RefTo(entity);
   const QList<TInOut*> own = element->Pins;
   for (TInOut* q : own)
-    for (size_t i = 0; i < m_pins.size(); ++i) {
-      TInOut* p = m_pins[i];
-      if (p && p->Parent != q->Parent && Coincide(q, p))
+    for (TInOut* p : PinsAt(q->GetX(), q->GetY()))
+      if (p->Parent != q->Parent)
         JoinPins(q, p);
-    }
   bool split = false;
-  for (int k = 0; k < element->Pins.size() && Alive(self); ++k) {
-    TInOut* q = element->Pins[k];
-    for (size_t i = 0; i < m_entities.size(); ++i) {
-      auto* link = dynamic_cast<TLink*>(m_entities[i]);
-      if (!link || link == element || link->Deleted || !LiesInside(link, q->GetX(), q->GetY()))
-        continue;
-      if (SplitLinkAtPin(q, link)) {
-        split = true;
-        i = size_t(-1);
-      }
-    }
-  }
+  for (int k = 0; k < element->Pins.size() && Alive(self); ++k)
+    split = SplitLinksAtPin(element->Pins[k], element) || split;
   return split;
 }
 
@@ -509,10 +522,18 @@ TLink* TScheme::MergeLink(TLink* a)
     return nullptr;
   const Ref aref = RefTo(a);
   auto freeLink = [this](TLink* l) { FreeLink(l); };
-  for (size_t i = 0; i < m_entities.size(); ++i) {
-    auto* b = dynamic_cast<TLink*>(m_entities[i]);
+  // Only links whose box meets A's can overlap it; freeing one of them
+  // leaves the others where they were.
+  std::vector<Ref> candidates;
+  for (TLink* l : LinksIn(std::min(a->GetX(), a->GetRight()), std::min(a->GetY(), a->GetBottom()),
+                          std::max(a->GetX(), a->GetRight()), std::max(a->GetY(), a->GetBottom())))
+    candidates.push_back(RefTo(l));
+  for (const Ref& ref : candidates) {
+    if (!Alive(ref))
+      continue;
+    auto* b = static_cast<TLink*>(ref.Entity);
     // A link in the middle of an operation of its own is left as it is.
-    if (!b || b == a || b->Deleted || b->Busy || a->Busy)
+    if (b == a || b->Deleted || b->Busy || a->Busy)
       continue;
     const QPoint as(a->GetX(), a->GetY()), ae(a->GetRight(), a->GetBottom());
     const QPoint bs(b->GetX(), b->GetY()), be(b->GetRight(), b->GetBottom());

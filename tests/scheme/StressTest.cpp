@@ -69,6 +69,9 @@ QString CheckInvariants(TScheme& doc)
   for (TEntity* e : std::as_const(doc.DeletedEntities))
     if (liveSet.contains(e))
       broken << "entity both live and deleted";
+  QString lookup;
+  if (!doc.CheckIndexes(&lookup))
+    broken << "lookup by position: " + lookup;
   broken.removeDuplicates();
   return broken.join("; ");
 }
