@@ -1,6 +1,8 @@
 #include "app/AppForms.h"
 
 #include "app/Main.h"
+#include "app/MaxSpeedForm.h"
+#include "app/NewNameFile.h"
 #include "app/ProgressCheck.h"
 #include "app/ProgressForm.h"
 #include "app/ProjectDlg.h"
@@ -59,6 +61,8 @@ const std::vector<LongLivedForm>& LongLivedForms()
       {"TForm13", [](TMainForm& main) -> QObject* { return Form13 = new TForm13(&main); }},
       {"TProjectProgressForm",
        [](TMainForm& main) -> QObject* { return ProjectProgressForm = new TProjectProgressForm(&main); }},
+      {"TNewNameFile", [](TMainForm& main) -> QObject* { return NewNameFile = new TNewNameFile(&main); }},
+      {"TMaxSpeedForm", [](TMainForm& main) -> QObject* { return MaxSpeedForm = new TMaxSpeedForm(&main); }},
   };
   return forms;
 }

@@ -65,6 +65,10 @@ void InstallFrameHooks()
 {
   // One assignment per part of the program that supplies a hook, e.g.
   //   frameHooks().openFsm = [](TMainForm& main, const QString& path) { main.OpenFsmChild(path); };
+  FrameHooks& hooks = frameHooks();
+  hooks.openProject = [](TMainForm& main, const QString& path) { (void)main.OpenProjectFile(path, true); };
+  hooks.closeProject = [](TMainForm& main) { main.CloseProject(); };
+  hooks.openScheme = [](TMainForm& main, const QString& path) { main.CreateMDIChild(path); };
 }
 
 namespace {

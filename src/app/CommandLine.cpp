@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "app/FileKinds.h"
+
 QString CommandLineFile(const QStringList& arguments)
 {
   QString file = arguments.value(1);
@@ -10,10 +12,9 @@ QString CommandLineFile(const QStringList& arguments)
 
 CommandLineRoute RouteOf(const QString& file)
 {
-  auto has = [&file](const char* text) { return file.contains(QLatin1String(text), Qt::CaseSensitive); };
   CommandLineRoute route;
-  route.project = has(".prj") || has(".qvp");
-  route.scheme = !route.project && (has(".sch") || has(".qvs") || has(".qvy"));
-  route.fsm = has(".fsm");
+  route.project = FileKinds::isProject(file);
+  route.scheme = FileKinds::isScheme(file);
+  route.fsm = FileKinds::isFsm(file);
   return route;
 }

@@ -8,13 +8,12 @@
 // normally removed them already.
 QString CommandLineFile(const QStringList& arguments);
 
-// What the frame does with a file named on the command line. The name is
-// searched for the extension text anywhere, letter case kept, so a backup
-// copy named "x.qvp.bak" opens as a project too.
+// What the frame does with a file named on the command line, told by the
+// extension at the end of the name (see FileKinds): at most one is true.
 struct CommandLineRoute {
   bool project = false;  // ".prj" or ".qvp"
-  bool scheme = false;   // ".sch", ".qvs" or ".qvy", when not a project
-  bool fsm = false;      // ".fsm", whatever the other tests said
+  bool scheme = false;   // ".sch", ".qvs", ".qvy" or ".qvt"
+  bool fsm = false;      // ".fsm"
 };
 
 CommandLineRoute RouteOf(const QString& file);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/Project.h"
+
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
@@ -15,15 +17,19 @@ class QMenu;
 class QTabWidget;
 class QToolBar;
 class QToolButton;
+class QTimer;
 class QTreeWidget;
+class QTreeWidgetItem;
+class RecentFileList;
+class QMdiSubWindow;
 class TLogFile;
-class TProject;
+class TMDIChild;
 
 // The frame window: an MDI frame whose children are the scheme and the
 // state-machine editor windows. One instance (MainForm) for the whole run; it
 // owns the open project and the translator object. Its components carry the
 // names other parts of the program look them up by (objectName).
-class TMainForm : public QMainWindow
+class TMainForm : public QMainWindow, public ProjectOwner
 {
   Q_OBJECT
   Q_DISABLE_COPY(TMainForm)
@@ -235,6 +241,60 @@ public:
   // The manager window's close button: unchecks its menu item and keeps the column widths.
   void ManagerWindowClose();
 
+  // Project commands (MainProject.cpp).
+  void CreateNewProjectQVP();
+  void OpenProjectActionExecute();
+  void MRUMan1Click(const QString& path);
+  void SaveProjectActionExecute();
+  void CloseProjectActionExecute();
+  void OptionProjectActionExecute();
+  // Saves every open scheme and then the project; nothing without a project.
+  void SaveProject();
+  // Saves and frees the project, closes every editor window, resets the manager.
+  void CloseProject();
+  // The project-open steps for a project file. A file that is missing or no
+  // project file is refused before the open project is touched; false then.
+  // remember: add it to the recent list and clear the search results.
+  bool OpenProjectFile(const QString& path, bool remember);
+  // The project's name and device text, or "No Project".
+  void ShowProjectName();
+  // ProjectOwner: rebuilds both lists of the project manager.
+  void FillProjectFileList(TProject* project) override;
+
+  // The project manager's commands (MainProject.cpp).
+  void ActivateFileProjectActionExecute();
+  void FileListBoxDblClick();
+  void DeleteFileActionExecute();
+  void InsertFileActionExecute();
+  void MoveFileUpExecute();
+  void MoveFileDownExecute();
+  // Rows of FileListBox drawn red: scheme files outside the project folder
+  // or missing (at most 64 row numbers, -1 when free).
+  QList<int> FlaggedRows() const;
+
+  // Scheme file commands (MainFiles.cpp).
+  // The scheme-window opener: needs an open project and a scheme file kind.
+  TMDIChild* CreateMDIChild(const QString& path);
+  // Brings the scheme window showing that file (bare name or full path) to the front.
+  bool ActivateChildByFileName(const QString& name);
+  // The filter of the open-scheme dialog (index 5: state-machine files).
+  static QString SchemeOpenFilter();
+
+  // Utility commands (MainUtils.cpp).
+  void OpenHelpFile(const QString& name);
+  void HelpContenstActionExecute();
+  void OpenPrgDirClick();
+  void CheckProgektDirExecute();
+  // shiftHeld: only the five list files are deleted.
+  void CleanProgekt1Click(bool shiftHeld);
+  void MaxSpeedMenuClick();
+
+  // The enabling rules of the action list, run when the frame is idle.
+  void UpdateActions();
+
+  // The recent-project list of "Открыть последний".
+  RecentFileList* MRUMan1 = nullptr;
+
   // The file named on the command line, routed by its kind.
   void OpenCommandLineFile(const QString& file);
   // The program's arguments, as start-up hands them over (program first).
@@ -261,6 +321,17 @@ private:
   void ToggleToolBar(MenuItem* item, QToolBar* bar);
   void StoreColumnWidths();
   void RestoreColumnWidths();
+  void ConnectProjectCommands();
+  void ConnectUtilityCommands();
+  void SaveSchemeWindow(QMdiSubWindow* window);
+  void CloseSchemeWindowWithoutQuestion(QMdiSubWindow* window);
+  void UpdateWindowActions();
+  void MoveSelectedFile(int step);
+  int SelectedFileRow() const;
+
+  static constexpr int kFlaggedRows = 64;
+  int m_flaggedRows[kFlaggedRows];
+  QTimer* m_updateTimer = nullptr;
 
   QStringList m_arguments;
   QLabel* m_panels[3] = {};

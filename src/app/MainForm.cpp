@@ -53,6 +53,8 @@ TMainForm::TMainForm(QWidget* owner) : QMainWindow(owner)
   CreateStatusBar();
   CreateManagerWindow();
   ConnectWindowActions();
+  ConnectProjectCommands();
+  ConnectUtilityCommands();
   FormCreate();
 }
 
@@ -218,6 +220,8 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
     emit StatusBarDoubleClicked();
   else if (watched == ManagerWindow && event->type() == QEvent::Close)
     ManagerWindowClose();
+  else if (watched == ProjNameLabel && event->type() == QEvent::MouseButtonDblClick)
+    OptionProjectActionExecute();
   return QMainWindow::eventFilter(watched, event);
 }
 

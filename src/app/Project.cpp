@@ -15,6 +15,8 @@
 #include <QFileInfo>
 #include <QSysInfo>
 
+#include <optional>
+
 namespace {
 
 ProjectDriversTable* g_table = nullptr;
@@ -89,31 +91,47 @@ TProject::~TProject()
   table.RefreshGrids();
 }
 
-bool TProject::Load()
+namespace {
+
+// The project file at path read and checked whole, or nothing after the
+// message that says why (shown under the name the caller was given).
+std::optional<ProjectFile::Data> readProjectFile(const QString& given, QString& path)
 {
-  const QString path = absoluteLocal(WinPath::resolveExisting(FileName));
+  path = absoluteLocal(WinPath::resolveExisting(given));
   if (path.isEmpty() || !QFileInfo(path).isFile()) {
-    Ui::showMessage(QStringLiteral("Не найден файл проекта\n") + FileName);
-    Refresh();
-    return false;
+    Ui::showMessage(QStringLiteral("Не найден файл проекта\n") + given);
+    return std::nullopt;
   }
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
     showError(QStringLiteral("Не удалось прочитать файл проекта %1\n%2").arg(path, file.errorString()));
-    return false;
+    return std::nullopt;
   }
   const QString dir = WinPath::folderOf(path);
-  const QDateTime now = QDateTime::currentDateTime();
-  const ProjectFile::ReadResult read =
-      ProjectFile::read(file.read(ProjectFile::kMaxFileSize + 1), dir + DefaultBitTableName(), now);
-  file.close();
-  if (!read.data) {
+  ProjectFile::ReadResult read =
+      ProjectFile::read(file.read(ProjectFile::kMaxFileSize + 1), dir + DefaultBitTableName(), QDateTime::currentDateTime());
+  if (!read.data)
     showError(QStringLiteral("Файл %1 повреждён или не является файлом проекта.\nПроект не загружен.").arg(path));
-    return false;
-  }
+  return std::move(read.data);
+}
+
+}  // namespace
+
+bool TProject::CheckProjectFile(const QString& path)
+{
+  QString resolved;
+  return readProjectFile(path, resolved).has_value();
+}
+
+bool TProject::Load()
+{
+  QString path;
+  const std::optional<ProjectFile::Data> read = readProjectFile(FileName, path);
+  if (!read)
+    return false;  // nothing to show: the lists were not read
 
   // Everything is checked: take the file over as a whole.
-  const ProjectFile::Data& data = *read.data;
+  const ProjectFile::Data& data = *read;
   FileName = path;
   InputCount = OutputCount = TransitCount = TemporaryCount = ElementCount = TimerCount = 0;
   ModifyTime = data.ModifyTime;

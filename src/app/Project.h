@@ -90,6 +90,9 @@ public:
   // unreadable, damaged or no project file; otherwise takes over every value,
   // makes the project folder the current folder and loads the drivers table.
   [[nodiscard]] bool Load();
+  // Whether Load would take the file at path; shows Load's message when not.
+  // Reads the file only: no project, table or folder changes.
+  [[nodiscard]] static bool CheckProjectFile(const QString& path);
   // Writes FileName and the drivers table. False, with a message and the
   // old file intact, when it could not or must not write.
   [[nodiscard]] bool Save();

@@ -28,18 +28,20 @@ TEST(CommandLine, TakesTheFirstArgumentAndStripsQuotesOnlyWhenBothArePresent)
   }
 }
 
-TEST(CommandLine, RoutesByTheExtensionTextAnywhereInTheName)
+TEST(CommandLine, RoutesByTheExtensionAtTheEndOfTheNameWhateverItsCase)
 {
   struct Case {
     const char* file;
     bool project, scheme, fsm;
   } cases[] = {
-      {"/p/a.qvp", true, false, false},    {"/p/a.prj", true, false, false},
-      {"/p/x.qvp.bak", true, false, false}, {"/p/a.qvs", false, true, false},
-      {"/p/a.sch", false, true, false},    {"/p/a.qvy", false, true, false},
-      {"/p/A.QVS", false, false, false},   {"/p/m.fsm", false, false, true},
-      {"/p/a.qvs.fsm", false, true, true}, {"/p/a.qvp.fsm", true, false, true},
-      {"/p/notes.txt", false, false, false},
+      {"/p/a.qvp", true, false, false},     {"/p/a.prj", true, false, false},
+      {"/p/A.QVP", true, false, false},     {"/p/x.qvp.bak", false, false, false},
+      {"/p/a.qvs", false, true, false},     {"/p/a.sch", false, true, false},
+      {"/p/a.qvy", false, true, false},     {"/p/a.qvt", false, true, false},
+      {"/p/A.QVS", false, true, false},     {"/p/m.fsm", false, false, true},
+      {"/p/M.Fsm", false, false, true},     {"/p/a.qvs.fsm", false, false, true},
+      {"/p/a.qvp.fsm", false, false, true}, {"/p/a.qvs.old", false, false, false},
+      {"/p/notes.txt", false, false, false}, {"/p/qvs", false, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -55,9 +57,9 @@ TEST(CommandLine, AProjectFileGoesToTheProjectOpener)
   apptest::FrameFixture f;
   QStringList opened;
   frameHooks().openProject = [&](TMainForm&, const QString& path) { opened << path; };
-  f.form->SetArguments({QStringLiteral("velkator"), QStringLiteral("\"/home/u/Станок 1/x.qvp.bak\"")});
+  f.form->SetArguments({QStringLiteral("velkator"), QStringLiteral("\"/home/u/Станок 1/x.QVP\"")});
   f.form->FormShow();
-  EXPECT_EQ(opened, QStringList{QStringLiteral("/home/u/Станок 1/x.qvp.bak")});
+  EXPECT_EQ(opened, QStringList{QStringLiteral("/home/u/Станок 1/x.QVP")});
   EXPECT_TRUE(f.ui.messages.empty());
 }
 

@@ -1,0 +1,35 @@
+#include "app/FileKinds.h"
+
+#include <initializer_list>
+
+namespace {
+
+bool endsWithAny(const QString& name, std::initializer_list<const char*> extensions)
+{
+  for (const char* extension : extensions) {
+    if (name.endsWith(QLatin1String(extension), Qt::CaseInsensitive))
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+namespace FileKinds {
+
+bool isProject(const QString& name)
+{
+  return endsWithAny(name, {".qvp", ".prj"});
+}
+
+bool isScheme(const QString& name)
+{
+  return endsWithAny(name, {".qvs", ".sch", ".qvy", ".qvt"});
+}
+
+bool isFsm(const QString& name)
+{
+  return endsWithAny(name, {".fsm"});
+}
+
+}  // namespace FileKinds

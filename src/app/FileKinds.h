@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// What kind of file a name stands for, told by the extension at the end of
+// the name with letter case ignored: "X.QVS" is a scheme, while a backup copy
+// such as "x.qvp.bak" or "a.qvs.old" is none of these kinds.
+namespace FileKinds {
+
+// ".qvp" or ".prj".
+bool isProject(const QString& name);
+// A file the scheme editor opens: ".qvs", ".sch", ".qvy" or an autosave copy ".qvt".
+bool isScheme(const QString& name);
+// A state-machine file, ".fsm".
+bool isFsm(const QString& name);
+
+}  // namespace FileKinds
