@@ -242,6 +242,13 @@ void TScheme::AdoptContents(TScheme& from)
   std::swap(LinkRegistry, from.LinkRegistry);
   std::swap(m_registered, from.m_registered);
   std::swap(Chains, from.Chains);
+  // The lookups by identity and position go with the entities they hold.
+  std::swap(m_alive, from.m_alive);
+  std::swap(m_pinCells, from.m_pinCells);
+  std::swap(m_linkCells, from.m_linkCells);
+  std::swap(m_bigLinks, from.m_bigLinks);
+  m_chainMax = -1;
+  from.m_chainMax = -1;
   NextId = from.NextId;
   for (int& cursor : m_cursor)
     cursor = 0;

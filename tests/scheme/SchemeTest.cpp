@@ -190,3 +190,36 @@ TEST(Scheme, FullRedrawMatchesIncrementalShowAndHide)
   w.Redraw();
   EXPECT_EQ(w.image, incremental);
 }
+
+TEST(Scheme, LoadedDocumentIsEditedLikeADrawnOne)
+{
+  TestSettings settings;
+  TScheme drawn;
+  drawn.SetFileName("a.qvs");
+  TElement* e = drawn.Insert<TElement>();
+  e->SetOutCount(1);
+  ASSERT_NE(drawn.AddLink(80, 10, 200, 10), nullptr);
+  const QByteArray bytes = drawn.SaveToBytes("a.qvs", 7, true);
+
+  TScheme doc;
+  doc.SetFileName("a.qvs");
+  QString message;
+  ASSERT_EQ(doc.LoadFromBytes(bytes, &message), TScheme::LoadResult::Loaded) << qPrintable(message);
+  QString problem;
+  EXPECT_TRUE(doc.CheckIndexes(&problem)) << qPrintable(problem);
+  // A link drawn onto the loaded one splits it: the lookups know the loaded links.
+  ASSERT_NE(doc.AddLink(150, 10, 150, 80), nullptr);
+  int links = 0;
+  for (TEntity* x : doc.EntityList())
+    links += dynamic_cast<TLink*>(x) != nullptr;
+  EXPECT_EQ(links, 3);
+  // Loaded entities are found again after a selection is deleted.
+  TElement* loaded = doc.FindElementAt(10, 5);
+  ASSERT_NE(loaded, nullptr);
+  doc.AddToSelection(loaded, true);
+  doc.DeleteSelection();
+  EXPECT_EQ(doc.DeletedEntities.size(), 1);
+  doc.UndoList.Undo();
+  EXPECT_TRUE(doc.DeletedEntities.isEmpty());
+  EXPECT_TRUE(doc.CheckIndexes(&problem)) << qPrintable(problem);
+}
