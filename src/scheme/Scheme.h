@@ -157,6 +157,16 @@ public:
   void DeleteAutosave();
 
   void GetExtents(int& maxX, int& maxY) const;
+  // The comment of the driver pin (from the drivers table) or connector hit
+  // at the point; empty when none is hit.
+  QString GetSignalCommentAt(int x, int y);
+
+  // Signals of the selection (SchemeSignals.cpp): the selected driver pins'
+  // names, sorted into inputs and outputs; connectors as the user answers.
+  int CollectSelectedSignalsForDriverOrder(QStringList& inputs, QStringList& outputs);
+  int CollectSelectedSignalsForNameOrder(QStringList& inputs, QStringList& outputs);
+  void CollectSelectedSignalsByPosition(QStringList& inputs, QStringList& outputs);
+  void ListSelectedDriverNames(QStringList& list);
 
   // Selection and hit tests -----------------------------------------------------
   bool AddToSelection(TEntity* entity, bool select);

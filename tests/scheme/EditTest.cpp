@@ -1,7 +1,9 @@
 #include "scheme/Scheme.h"
 
 #include "TestWindow.h"
+#include "model/Driver.h"
 #include "platform/ScriptedUi.h"
+#include "scheme/SchemeDebugServices.h"
 
 #include <gtest/gtest.h>
 
@@ -223,4 +225,59 @@ TEST(Edit, RemoveZeroLengthLinks)
   doc.AddLink(0, 0, 10, 0);
   doc.RemoveZeroLengthLinks();
   EXPECT_EQ(Links(doc), QList<QLine>{QLine(0, 0, 10, 0)});
+}
+
+namespace {
+class AnsweringDebugger final : public TSchemeDebugServices
+{
+public:
+  AnsweringDebugger() : m_previous(SetSchemeDebugServices(this)) {}
+  ~AnsweringDebugger() override { SetSchemeDebugServices(m_previous); }
+  void AddDebugSignal(const QString&, int) override {}
+  void AddSignalsToDebugger(const QStringList&, const QStringList&) override {}
+  void SetDebugDataFile(const QString&, const QString&, bool) override {}
+  void CheckSchemeSignals(const QString&, const QString&) override {}
+  bool IsDebuggerInactive() const override { return true; }
+  int AskInternalSignalDirection(const QString& name) override
+  {
+    asked << name;
+    return name.startsWith("out") ? 1 : 0;
+  }
+  QStringList asked;
+
+private:
+  TSchemeDebugServices* m_previous;
+};
+}  // namespace
+
+TEST(Edit, SignalsOfTheSelectionByPositionOrInSelectionOrder)
+{
+  TestSettings settings;
+  AnsweringDebugger debugger;
+  TScheme doc;
+  auto connector = [&](const QString& name, int y) {
+    auto* c = doc.Insert<TVarDriver>();
+    c->Name = name;
+    c->Place(100, y, 0, 0);
+    return c;
+  };
+  TVarDriver* low = connector("in_low", 300);
+  TVarDriver* high = connector("out_high", 100);
+  TVarDriver* middle = connector("in_mid", 200);
+  doc.AddToSelection(low, true);
+  doc.AddToSelection(high, true);
+  doc.AddToSelection(middle, true);
+  QStringList inputs, outputs;
+  EXPECT_EQ(doc.CollectSelectedSignalsForDriverOrder(inputs, outputs), 3);
+  EXPECT_EQ(inputs, (QStringList{"in_low", "in_mid"}));
+  EXPECT_EQ(outputs, QStringList{"out_high"});
+  EXPECT_EQ(debugger.asked, (QStringList{"in_low", "out_high", "in_mid"}));
+  debugger.asked.clear();
+  doc.CollectSelectedSignalsByPosition(inputs, outputs);
+  EXPECT_EQ(debugger.asked, (QStringList{"out_high", "in_mid", "in_low"}));
+  EXPECT_EQ(inputs, (QStringList{"in_mid", "in_low"}));
+  QStringList names;
+  doc.ListSelectedDriverNames(names);
+  EXPECT_EQ(names, (QStringList{"in_low", "out_high", "in_mid"}));  // connectors are bound to "var"
+  EXPECT_TRUE(doc.SelectionHasDriver());
 }
