@@ -138,6 +138,32 @@ public:
     return entity;
   }
   TLink* InsertLink();
+  // The factories of the element kinds (SchemeFactories.cpp): the pitch is
+  // applied, the entity added as new, the document marked modified.
+  TElement* InsertAnd(int pitch);
+  TElement* InsertOr(int pitch);
+  TElement* InsertXor(int pitch);
+  TElement* InsertTrigger(int pitch);
+  TElement* InsertDTrigger(int pitch);
+  TElement* InsertDRSTrigger(int pitch);
+  TElement* InsertD8Trigger(int pitch);
+  TElement* InsertD8RSCounter(int pitch);
+  TElement* InsertCounter(int pitch);
+  TElement* InsertReverCounter(int pitch);
+  TElement* InsertDecoder(int pitch);
+  TElement* InsertByteCompare(int pitch);
+  TElement* InsertTimer(int pitch);
+  TElement* InsertPredTimer(int n, int pitch);
+  TElement* InsertCase(int n, int pitch);
+  TElement* InsertCase16(int n, int pitch);
+  TElement* InsertCaseMask(int n, int pitch);
+  TElement* InsertCaseDiap(int n, int pitch);  // n is not used: the kind has 6 outputs
+  TElement* InsertCommutator(int pitch);
+  TElement* InsertFilter(int pitch);
+  TElement* InsertGoto();
+  TElement* InsertSymbol();
+  TElement* InsertDriver();
+  TElement* InsertVarDriver();
 
   // Document state -------------------------------------------------------------
   void SetModified(bool modified) override;

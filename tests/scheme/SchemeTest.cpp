@@ -3,6 +3,8 @@
 #include "TestWindow.h"
 
 #include <QFile>
+
+#include <functional>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -222,4 +224,48 @@ TEST(Scheme, LoadedDocumentIsEditedLikeADrawnOne)
   doc.UndoList.Undo();
   EXPECT_TRUE(doc.DeletedEntities.isEmpty());
   EXPECT_TRUE(doc.CheckIndexes(&problem)) << qPrintable(problem);
+}
+
+TEST(Scheme, EveryFactoryAddsItsKindAsNewAndMarksTheDocument)
+{
+  TestSettings settings;
+  TScheme doc;
+  const struct {
+    const char* type;
+    std::function<TElement*()> make;
+  } kinds[] = {
+      {"and", [&] { return doc.InsertAnd(2); }},
+      {"or", [&] { return doc.InsertOr(1); }},
+      {"xor", [&] { return doc.InsertXor(1); }},
+      {"trigger", [&] { return doc.InsertTrigger(1); }},
+      {"dtrigger", [&] { return doc.InsertDTrigger(1); }},
+      {"drstrigger", [&] { return doc.InsertDRSTrigger(1); }},
+      {"d8trigger", [&] { return doc.InsertD8Trigger(1); }},
+      {"d8rscnt", [&] { return doc.InsertD8RSCounter(1); }},
+      {"cnt", [&] { return doc.InsertCounter(1); }},
+      {"rcnt", [&] { return doc.InsertReverCounter(1); }},
+      {"dcd", [&] { return doc.InsertDecoder(1); }},
+      {"cbyte", [&] { return doc.InsertByteCompare(1); }},
+      {"timer", [&] { return doc.InsertTimer(1); }},
+      {"predtimer", [&] { return doc.InsertPredTimer(2, 1); }},
+      {"commut", [&] { return doc.InsertCommutator(1); }},
+      {"filter", [&] { return doc.InsertFilter(1); }},
+      {"ifgoto", [&] { return doc.InsertGoto(); }},
+  };
+  int id = 0;
+  for (const auto& kind : kinds) {
+    SCOPED_TRACE(kind.type);
+    doc.SetModified(false);
+    TElement* e = kind.make();
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->Type, kind.type);
+    EXPECT_EQ(e->Id, id++);
+    EXPECT_EQ(e->Owner, &doc);
+    EXPECT_TRUE(doc.IsModified());
+  }
+  EXPECT_EQ(doc.InsertAnd(2)->PinPitch, 2);
+  EXPECT_TRUE(doc.InsertVarDriver()->IsConnector());
+  EXPECT_TRUE(doc.InsertDriver()->IsDriverPin());
+  EXPECT_EQ(doc.ElementCount(), int(std::size(kinds)) + 1);
+  EXPECT_EQ(doc.VarDriverCount(), 1);
 }
