@@ -4,6 +4,7 @@
 #include "model/Driver.h"
 #include "model/Entity.h"
 #include "model/LogicElements.h"
+#include "scheme/Symbol.h"
 
 namespace DialogKinds {
 
@@ -16,12 +17,12 @@ template <class T> bool is(const Entitys::TElement& element)
 
 }  // namespace
 
-// Symbols and state machines are not part of the model yet.
-bool isSymbol(const Entitys::TElement&)
+bool isSymbol(const Entitys::TElement& element)
 {
-  return false;
+  return is<TSymbol>(element);
 }
 
+// The state-machine element is not part of the model yet.
 bool isFsm(const Entitys::TElement&)
 {
   return false;

@@ -60,6 +60,11 @@ int TForm3::ShowModal()
   return Ui::execDialog(*this);
 }
 
+int TForm3::Choose()
+{
+  return ShowModal() == QDialog::Accepted ? ItemIndex() : -1;
+}
+
 int TForm3::ItemIndex() const
 {
   return CheckButtons->checkedId();

@@ -20,6 +20,9 @@ public:
   // Shows the dialog modally through Ui; QDialog::Accepted after "ОК".
   int ShowModal();
   int ItemIndex() const;  // of Check: 0, 1 or 2
+  // Shows the dialog; the chosen item index after "ОК", -1 otherwise. What
+  // the symbol and state-machine elements ask of it.
+  int Choose();
   void SetItemIndex(int index);
   void Button1Click();
 

@@ -186,7 +186,7 @@ TEST(ChoiceDialog, KeepsItsChoiceBetweenOpenings)
       d.findChild<QPushButton*>(QStringLiteral("Button1"))->click();
       return d.result();
     });
-    EXPECT_EQ(form.ShowModal(), QDialog::Accepted);
+    EXPECT_EQ(form.Choose(), 2);
     EXPECT_EQ(form.ItemIndex(), 2);
   }
   ui.dialogs.push_back([](QDialog& d) {
@@ -194,7 +194,7 @@ TEST(ChoiceDialog, KeepsItsChoiceBetweenOpenings)
     d.findChild<QPushButton*>(QStringLiteral("Button2"))->click();
     return d.result();
   });
-  EXPECT_EQ(form.ShowModal(), QDialog::Rejected);
+  EXPECT_EQ(form.Choose(), -1);
 }
 
 }  // namespace

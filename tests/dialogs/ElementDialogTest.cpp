@@ -6,6 +6,7 @@
 #include "dialogs/Form8.h"
 #include "model/Entity.h"
 #include "platform/ScriptedUi.h"
+#include "scheme/Symbol.h"
 #include "settings/ClampSpinBox.h"
 #include "settings/InitApp.h"
 #include "support/TestSupport.h"
@@ -283,6 +284,24 @@ TEST_F(ElementDialogTest, OutputButtonsActOnOutputs)
   Form2->HidePinButtons();
   EXPECT_TRUE(Form2->Button3->isHidden());
   EXPECT_TRUE(Form2->Button4->isHidden());
+}
+
+TEST_F(ElementDialogTest, ASymbolsPinsAreShownButNotEdited)
+{
+  TSymbol symbol(nullptr);
+  symbol.AddPin(-10, 10, QStringLiteral("X"), 0, false);
+  Form4->LoadFromElement(&symbol);
+  whileOpen([&](QDialog& d) {
+    EXPECT_TRUE(child<QLineEdit>(d, "Edit1")->isReadOnly());
+    EXPECT_FALSE(child<QComboBox>(d, "ComboBox1")->isEnabled());
+    EXPECT_TRUE(child<QPushButton>(d, "Button3")->isHidden());
+    EXPECT_TRUE(child<QPushButton>(d, "Button4")->isHidden());
+    child<QPushButton>(d, "Button1")->click();
+  });
+  EXPECT_EQ(Form4->ShowModal(), QDialog::Accepted);
+  // Closing gives the next element its editable pins back.
+  EXPECT_FALSE(Form4->Edit1->isReadOnly());
+  EXPECT_TRUE(Form4->ComboBox1->isEnabled());
 }
 
 TEST_F(ElementDialogTest, LinkDialogShowsItsPlaceAndRenamesTheChainOnlyWhenEdited)
