@@ -22,6 +22,9 @@
 #include "dialogs/Form7.h"
 #include "dialogs/Form8.h"
 #include "dialogs/Form9.h"
+#include "scheme/AutoNames.h"
+#include "scheme/FindSignalDlg.h"
+#include "scheme/InsertPinForm.h"
 #include "settings/OptionDlg.h"
 
 // The forms follow the frame (TMainForm) and the settings module
@@ -40,8 +43,10 @@
 const std::vector<LongLivedForm>& LongLivedForms()
 {
   static const std::vector<LongLivedForm> forms = {
+      {"TFindSignalDlg", [](TMainForm& main) -> QObject* { return FindSignalDlg = new TFindSignalDlg(&main); }},
       {"TfmDebug", [](TMainForm& main) -> QObject* { return fmDebug = new TfmDebug(&main); }},
       {"TfmIO", [](TMainForm& main) -> QObject* { return fmIO = new TfmIO(&main); }},
+      {"TInsertPinForm", [](TMainForm& main) -> QObject* { return InsertPinForm = new TInsertPinForm(&main); }},
       {"TfmMTValue", [](TMainForm& main) -> QObject* { return fmMTValue = new TfmMTValue(&main); }},
       {"TOptionDlg", [](TMainForm& main) -> QObject* { return OptionDlg = new TOptionDlg(&main); }},
       {"TProgressForm", [](TMainForm& main) -> QObject* { return ProgressForm = new TProgressForm(&main); }},
@@ -57,6 +62,7 @@ const std::vector<LongLivedForm>& LongLivedForms()
       {"TForm10", [](TMainForm& main) -> QObject* { return Form10 = new TForm10(&main); }},
       {"TForm6", [](TMainForm& main) -> QObject* { return Form6 = new TForm6(&main); }},
       {"TForm12", [](TMainForm& main) -> QObject* { return Form12 = new TForm12(&main); }},
+      {"TfmAutoNames", [](TMainForm& main) -> QObject* { return fmAutoNames = new TfmAutoNames(&main); }},
       {"TProgressCheck", [](TMainForm& main) -> QObject* { return ProgressCheck = new TProgressCheck(&main); }},
       {"TForm13", [](TMainForm& main) -> QObject* { return Form13 = new TForm13(&main); }},
       {"TProjectProgressForm",
