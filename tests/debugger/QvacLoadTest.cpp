@@ -2,7 +2,9 @@
 // the signal and driver tables built from it.
 #include "QvacTestSupport.h"
 
+#include "debugger/MasterDrivers.h"
 #include "debugger/RunTimeHost.h"
+#include "drivers/DriversInfo.h"
 #include "platform/Cp1251.h"
 #include "platform/ScriptedUi.h"
 #include "support/TestSupport.h"
@@ -318,6 +320,35 @@ TEST(QvacSignals, BuildsSignalAndDriverRecordsFromTheTable)
   EXPECT_EQ(rig.tables.IndexOfName(QStringLiteral("вход1")), 0);
   EXPECT_EQ(rig.tables.IndexOfName(QStringLiteral("INTERNAL")), 4);
   EXPECT_EQ(rig.tables.IndexOfName(QStringLiteral("nothing")), -1);
+}
+
+TEST(QvacSignals, RegionsAreNamedByTheFirstDriverOfTheirTypeAndDirection)
+{
+  TDriversInfo table;
+  table.AddType(QStringLiteral("PULT"), 4, false);
+  table.AddType(QStringLiteral("RELAY"), 7, false);
+  table.AddDriver(QStringLiteral("Пульт"), QStringLiteral("PULT"), 0, 0, 16, 0);
+  table.AddDriver(QStringLiteral("Пульт2"), QStringLiteral("PULT"), 0, 0, 16, 0);
+  table.AddDriver(QStringLiteral("Лампы"), QStringLiteral("PULT"), 1, 0, 16, 0);
+  table.AddDriver(QStringLiteral("Реле"), QStringLiteral("RELAY"), 1, 0, 8, 0);
+  struct Host : RunTimeHost {
+    QVector<MasterDriver> drivers;
+    QVector<MasterDriver> masterDrivers() const override { return drivers; }
+  } host;
+  host.drivers = MasterDriversOf(table);
+  Rig rig;
+  rig.qvac.SetHost(&host);
+  DebugFileBuilder b;
+  b.inputRegion(4, 0, 2).outputRegion(4, 2, 2).outputRegion(7, 4, 1).inputRegion(7, 5, 1);
+  b.element(etAnd, {}, {}).signal(I(0), "x");
+  ASSERT_EQ(rig.load(b), QVAC::lrLoaded);
+  QStringList names;
+  for (const DriversStr& d : rig.tables.Drivers)
+    names << d.Name;
+  EXPECT_EQ(names, QStringList({QStringLiteral("нет драйвера"), QStringLiteral("Пульт"), QString(),
+                                QStringLiteral("Лампы"), QStringLiteral("Реле")}));
+  EXPECT_EQ(rig.qvac.DriverNameOf(7, 1), QStringLiteral("Реле"));
+  EXPECT_EQ(rig.qvac.DriverNameOf(7, 0), QString());
 }
 
 TEST(QvacSignals, LoadWithoutATableKeepsThePreviousRecords)
