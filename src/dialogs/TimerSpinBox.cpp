@@ -29,3 +29,14 @@ void TimerSpinBox::keyPressEvent(QKeyEvent* event)
   }
   ClampSpinBox::keyPressEvent(event);
 }
+
+void TimerSpinBox::fixup(QString& input) const
+{
+  bool number = false;
+  input.trimmed().toLongLong(&number);
+  if (!number) {
+    input = textFromValue(minimum());
+    return;
+  }
+  ClampSpinBox::fixup(input);
+}

@@ -16,4 +16,6 @@ public:
 
 protected:
   void keyPressEvent(QKeyEvent* event) override;
+  // A text that is no whole number (an emptied field) reads as the minimum.
+  void fixup(QString& input) const override;
 };

@@ -19,6 +19,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -171,6 +172,9 @@ TEST_F(KindDialogTest, TimerDelayBelowTheMinimumGoesToTheMinimumWhenTheFieldIsLe
   whileOpen([&](QDialog& d) {
     auto* delay = child<TimerSpinBox>(d, "TimerValue");
     EXPECT_EQ(delay->minimum(), 100);
+    typeInto(delay, QString());
+    delay->interpretText();
+    EXPECT_EQ(delay->value(), 100);  // an emptied field reads as the minimum
     typeInto(delay, QStringLiteral("60"));
     child<QLineEdit>(d, "Edit1")->setFocus();
     QTest::keyClick(delay, Qt::Key_Tab);
@@ -287,6 +291,21 @@ TEST_F(KindDialogTest, EightInputCaseTableIsFilledByStepAndApplied)
   const auto copy = reloaded(table, 4);
   EXPECT_EQ(copy->Options().GetCount(), 256);
   EXPECT_EQ(copy->Options().DefaultOutput, 9);
+}
+
+TEST_F(KindDialogTest, AStepFillLeftHalfWayIsForgottenAtTheNextOpening)
+{
+  TCaseElement table(nullptr, 4);
+  Form13->LoadFromElement(&table);
+  click(*Form13, "sbCou");
+  EXPECT_FALSE(Form13->rxStep->isHidden());
+  Form13->LoadFromElement(&table);
+  EXPECT_EQ(Form13->sbCou->text(), QStringLiteral("счетчик с шагом"));
+  EXPECT_FALSE(Form13->RxOutDef->isHidden());
+  EXPECT_TRUE(Form13->rxStep->isHidden());
+  EXPECT_FALSE(Form13->rxlb1->isHidden());
+  EXPECT_EQ(Form13->rxlb1->text(), QStringLiteral("По умолчанию"));
+  EXPECT_TRUE(Form13->rxlb4->isHidden());
 }
 
 TEST_F(KindDialogTest, MatrixGeneratorGivesTheElementItsOutputsAndPinNames)
