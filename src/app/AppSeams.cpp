@@ -1,6 +1,7 @@
 #include "app/AppSeams.h"
 
 #include "app/Main.h"
+#include "app/MainServices.h"
 #include "app/Project.h"
 #include "app/Startup.h"
 #include "debugger/DebugServices.h"
@@ -73,11 +74,14 @@ void InstallFrameHooks()
 
 namespace {
 std::unique_ptr<TElementDialogs> g_propertyDialogs;  // the model's Edit reaches the property forms
+std::unique_ptr<MainServices> g_mainServices;        // what the lower parts ask of the frame
 }  // namespace
 
 void InstallServices(TMainForm& main)
 {
   g_propertyDialogs = std::make_unique<TElementDialogs>();
+  g_mainServices = std::make_unique<MainServices>(main);
+  g_mainServices->Install();
   // One line per service interface of a lower subsystem that the frame
   // implements, e.g. setMainWindowServices(&main's adapter).
   g_frameForDebugger.main = &main;
@@ -89,6 +93,9 @@ void InstallServices(TMainForm& main)
 void UninstallServices()
 {
   g_propertyDialogs.reset();
+  if (g_mainServices)
+    g_mainServices->Uninstall();
+  g_mainServices.reset();
   if (SignalDirectionPrompt() == &g_directionPrompt)
     SetSignalDirectionPrompt(nullptr);
   UninstallDebuggerServices();

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class MenuItem;
 class QAction;
 class QButtonGroup;
@@ -24,6 +26,7 @@ class RecentFileList;
 class QMdiSubWindow;
 class TLogFile;
 class TMDIChild;
+class TScheme;
 
 // The frame window: an MDI frame whose children are the scheme and the
 // state-machine editor windows. One instance (MainForm) for the whole run; it
@@ -280,6 +283,40 @@ public:
   // The filter of the open-scheme dialog (index 5: state-machine files).
   static QString SchemeOpenFilter();
 
+  // Signal search and navigation services (MainSearch.cpp). A scheme name is
+  // a scheme file name as the project lists it.
+  bool ListProjectSchemes(const QString& name, QStringList& list);
+  bool ListSchemeElements(const QString& scheme, QStringList& list);
+  int ResolveGotoTarget(const QString& schemeFile, const QString& targetScheme, int& counter,
+                        const QString& elementName, QString& targetElement);
+  QString GetProjectFilePath(const QString& name) const;
+  // The search of "Найти сигнал": in every project scheme, or in the open ones.
+  void SearchSignal(const QString& name, bool allSchemes);
+  // The search preset with a name, as the drivers and connector dialogs ask it.
+  void FindSignal(const QString& name);
+  void FindSignalListViewDblClick();
+  void HighlightChain(const QString& chain, const QString& scheme, bool restore);
+  void HighlightLinkedChains(const QString& chain, const QString& scheme);
+  void ListChainMembers(QStringList& elements, QStringList& drivers, const QString& scheme, const QString& chain);
+  // The members of the chains of other project schemes joined to the chain
+  // through connectors, handed to add with each scheme's name.
+  void LinkedChainMembers(const QString& scheme, const QString& chain,
+                          const std::function<void(const QStringList&, const QStringList&, const QString&)>& add);
+  void ShowEntityInScheme(const QString& scheme, const QString& name, bool element);
+  void PressModeButton(int mode);
+  // Which editor wrote the clipboard file: paste is offered only to its kind.
+  enum class ClipboardKind { None, Scheme, Fsm };
+  void SetClipboardFull(bool full, ClipboardKind kind = ClipboardKind::Scheme);
+  ClipboardKind ClipboardContents() const { return m_clipboardKind; }
+  // The project's debug data file and signal list, not forced.
+  void HandProjectToDebugger();
+  // The full path of a project scheme (a bare name in the project folder).
+  QString FullSchemePath(const QString& scheme) const;
+  // The document of the scheme window showing that file, or null.
+  TScheme* OpenSchemeDocument(const QString& name) const;
+  QList<TScheme*> SchemeWindowDocuments() const;
+  TScheme* ActiveSchemeDocument() const;
+
   // Utility commands (MainUtils.cpp).
   void OpenHelpFile(const QString& name);
   void HelpContenstActionExecute();
@@ -326,12 +363,15 @@ private:
   void SaveSchemeWindow(QMdiSubWindow* window);
   void CloseSchemeWindowWithoutQuestion(QMdiSubWindow* window);
   void UpdateWindowActions();
+  void AddSignalRows(TScheme& doc, const QString& name);
+  void CenterActiveSelection();
   void MoveSelectedFile(int step);
   int SelectedFileRow() const;
 
   static constexpr int kFlaggedRows = 64;
   int m_flaggedRows[kFlaggedRows];
   QTimer* m_updateTimer = nullptr;
+  ClipboardKind m_clipboardKind = ClipboardKind::None;
 
   QStringList m_arguments;
   QLabel* m_panels[3] = {};

@@ -33,6 +33,25 @@ bool TMainForm::ActivateChildByFileName(const QString&)
   return false;
 }
 
+TScheme* TMainForm::OpenSchemeDocument(const QString&) const
+{
+  return nullptr;
+}
+
+QList<TScheme*> TMainForm::SchemeWindowDocuments() const
+{
+  return {};
+}
+
+TScheme* TMainForm::ActiveSchemeDocument() const
+{
+  return nullptr;
+}
+
+void TMainForm::CenterActiveSelection()
+{
+}
+
 void TMainForm::SaveSchemeWindow(QMdiSubWindow*)
 {
 }

@@ -159,6 +159,7 @@ bool TMainForm::OpenProjectFile(const QString& path, bool remember)
     return false;
   }
   project.release();
+  HandProjectToDebugger();
   ShowProjectName();
   FindSignalListView->clear();
   if (remember)
@@ -237,6 +238,7 @@ void TMainForm::OptionProjectActionExecute()
   if (ProjectDlg->Execute() == QDialog::Accepted)
     ShowProjectName();
   Project->Refresh();
+  HandProjectToDebugger();
 }
 
 // The project manager ----------------------------------------------------------

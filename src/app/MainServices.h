@@ -1,0 +1,42 @@
+#pragma once
+
+#include "dialogs/DialogServices.h"
+#include "drivers/DriversServices.h"
+#include "model/TranslatorServices.h"
+
+#include <QPointer>
+
+class TMainForm;
+
+// The frame's answers to what the lower parts of the program ask of it
+// through their own interfaces: the element-list writers (translator log,
+// jump targets), the jump dialog (scheme and element lists) and the drivers
+// dialogs (project name, help, signal search). Installed once at start-up.
+class MainServices final : public Entitys::TTranslatorServices,
+                           public TSchemeListProvider,
+                           public TDriversMainServices
+{
+public:
+  explicit MainServices(TMainForm& main) : m_main(&main) {}
+
+  // TTranslatorServices
+  void AddError(const QString& text) override;
+  int ResolveGotoTarget(const QString& schemeFile, const QString& targetScheme, int& counter,
+                        const QString& elementName, QString& targetElement) override;
+  // TSchemeListProvider
+  bool ListProjectSchemes(QStringList& names) override;
+  bool ListSchemeElements(const QString& scheme, QStringList& names) override;
+  // TDriversMainServices
+  QString ProjectName() const override;
+  void OpenHelpFile(const QString& name) override;
+  void FindSignal(const QString& name) override;
+  void SetInsertPinSelectedRow(int row) override { m_insertPinRow = row; }
+  int InsertPinSelectedRow() const { return m_insertPinRow; }
+
+  void Install();
+  void Uninstall();
+
+private:
+  QPointer<TMainForm> m_main;
+  int m_insertPinRow = 0;
+};

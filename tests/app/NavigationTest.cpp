@@ -1,0 +1,249 @@
+#include "ProjectTestSupport.h"
+
+#include "app/AppSeams.h"
+#include "app/Main.h"
+#include "model/Driver.h"
+#include "model/LogicElements.h"
+#include "platform/Registry.h"
+#include "model/RecordFormat.h"
+#include "scheme/Scheme.h"
+#include "scheme/SchemeKinds.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <memory>
+
+using testsupport::writeFile;
+using namespace Entitys;
+
+namespace {
+
+// A scheme built through the model: elements and driver pins or connectors
+// joined by straight links, saved under path.
+class SchemeBuilder
+{
+public:
+  TAndElement* gate(const QString& name, int x, int y, int number = 0)
+  {
+    auto* e = doc.Insert<TAndElement>();
+    e->Place(x, y, 0, 0);
+    e->Name = name;
+    e->Number = number;
+    return e;
+  }
+  template <class Pin = TDriver> TDriver* pin(const QString& name, int x, int y)
+  {
+    auto* d = doc.Insert<Pin>();
+    d->Place(x, y, 0, 0);
+    d->Name = name;
+    return d;
+  }
+  // A link from the driver pin's pin to the element's pin (same height).
+  void wire(TElement* from, TElement* to, int toPin)
+  {
+    TInOut* a = from->FirstPin();
+    TInOut* b = to->Pins[toPin];
+    ASSERT_NE(doc.AddLink(a->X, a->Y, b->X, b->Y), nullptr);
+  }
+  void save(const QString& path)
+  {
+    doc.SetFileName(path);
+    ASSERT_TRUE(doc.SaveToFile());
+  }
+  TScheme doc{nullptr};
+};
+
+}  // namespace
+
+class Navigation : public apptest::ProjectFixture
+{
+protected:
+  void SetUp() override
+  {
+    ProjectFixture::SetUp();
+    // The readers make driver pins and connectors through the model's own classes.
+    SchemeKinds::Install(RecordFormat::KindDriver, [](TEntityOwner* owner) -> TEntity* { return new TDriver(owner); });
+    SchemeKinds::Install(RecordFormat::KindVarDriver,
+                         [](TEntityOwner* owner) -> TEntity* { return new TVarDriver(owner); });
+    Registry::setFileForTesting(file(QStringLiteral("registry.ini")));
+    frameHooks() = FrameHooks();
+    InstallFrameHooks();
+    form = std::make_unique<TMainForm>();
+    MainForm = form.get();
+  }
+  void TearDown() override
+  {
+    form.reset();
+    frameHooks() = FrameHooks();
+    Registry::setFileForTesting(QString());
+    ProjectFixture::TearDown();
+  }
+  void openProject(const QStringList& schemes)
+  {
+    QString text = QStringLiteral("[Project]\r\nName=N\r\n[Files]\r\n");
+    for (int i = 0; i < schemes.size(); ++i)
+      text += schemes[i] + u'=' + QString::number(i) + QStringLiteral("\r\n");
+    ASSERT_TRUE(writeFile(file(QStringLiteral("n.qvp")), Cp1251::encode(text)));
+    ASSERT_TRUE(form->OpenProjectFile(file(QStringLiteral("n.qvp")), false));
+  }
+  QList<QStringList> results() const
+  {
+    QList<QStringList> rows;
+    for (int i = 0; i < form->FindSignalListView->topLevelItemCount(); ++i) {
+      QTreeWidgetItem* row = form->FindSignalListView->topLevelItem(i);
+      rows << QStringList{row->text(0), row->text(1), row->text(2)};
+    }
+    return rows;
+  }
+
+  std::unique_ptr<TMainForm> form;
+};
+
+TEST_F(Navigation, TheSearchOverAllSchemesListsEveryUseOfTheSignal)
+{
+  {
+    SchemeBuilder a;
+    // One element reads the signal, another writes it.
+    a.wire(a.pin(QStringLiteral("X1"), 20, 100), a.gate(QStringLiteral("AND1"), 100, 100), 1);
+    a.wire(a.pin(QStringLiteral("X1"), 250, 300), a.gate(QStringLiteral("AND2"), 100, 300), 0);
+    a.save(file(QStringLiteral("a.qvs")));
+  }
+  {
+    SchemeBuilder b;
+    b.pin(QStringLiteral("X1"), 20, 100);
+    b.gate(QStringLiteral("AND3"), 200, 200);
+    b.save(file(QStringLiteral("b.qvs")));
+  }
+  {
+    SchemeBuilder c;
+    c.pin(QStringLiteral("X2"), 20, 100);
+    c.save(file(QStringLiteral("c.qvs")));
+  }
+  openProject({QStringLiteral("a.qvs"), QStringLiteral("b.qvs"), QStringLiteral("c.qvs")});
+  form->SearchSignal(QStringLiteral("X1"), true);
+  EXPECT_EQ(form->FindSignalName->text(), QStringLiteral("Сигнал  X1  найден в:"));
+  EXPECT_EQ(results(), (QList<QStringList>{{"a.qvs", "AND1", "In"}, {"a.qvs", "AND2", "Out"}, {"b.qvs", "", ""}}));
+
+  // The open schemes only: no window is open.
+  form->SearchSignal(QStringLiteral("X1"), false);
+  EXPECT_TRUE(results().isEmpty());
+  EXPECT_EQ(form->FindSignalName->text(), QStringLiteral("Сигнал  X1  найден в:"));
+
+  form->SearchSignal(QStringLiteral("нет"), true);
+  EXPECT_TRUE(results().isEmpty());
+}
+
+TEST_F(Navigation, JumpTargetsAndListsComeFromTheSchemeFiles)
+{
+  {
+    SchemeBuilder ordered;
+    ordered.gate(QStringLiteral("SECOND"), 100, 300, 2);
+    ordered.gate(QStringLiteral("FIRST"), 100, 100, 1);
+    ordered.save(file(QStringLiteral("ordered.qvs")));
+    SchemeBuilder gap;
+    gap.gate(QStringLiteral("G1"), 100, 100, 1);
+    gap.gate(QStringLiteral("G3"), 100, 300, 3);
+    gap.save(file(QStringLiteral("gap.qvs")));
+  }
+  openProject({QStringLiteral("ordered.qvs"), QStringLiteral("gap.qvs")});
+  ui.messages.clear();
+
+  QStringList names;
+  EXPECT_TRUE(form->ListProjectSchemes(QString(), names));
+  EXPECT_EQ(names, (QStringList{QStringLiteral("ordered.qvs"), QStringLiteral("gap.qvs")}));
+  QStringList elements;
+  EXPECT_TRUE(form->ListSchemeElements(QStringLiteral("ordered.qvs"), elements));
+  EXPECT_EQ(elements.size(), 2);
+  EXPECT_TRUE(elements.contains(QStringLiteral("FIRST")));
+
+  int counter = 0;
+  QString target;
+  EXPECT_EQ(form->ResolveGotoTarget(QStringLiteral("own.qvs"), QStringLiteral("ordered.qvs"), counter,
+                                    QStringLiteral("J1"), target),
+            0);
+  EXPECT_EQ(target, QStringLiteral("FIRST"));
+  EXPECT_TRUE(ui.messages.empty()) << ui.texts().join(u'|').toStdString();
+
+  target.clear();
+  EXPECT_EQ(form->ResolveGotoTarget(QStringLiteral("own.qvs"), QStringLiteral("gap.qvs"), counter,
+                                    QStringLiteral("J1"), target),
+            1);
+  EXPECT_EQ(ui.lastText(), QStringLiteral("Схема gap.qvs не упорядочена! \n Невозможно определить элемент для "
+                                          "перехода J1 на схеме own.qvs"));
+  EXPECT_TRUE(target.isEmpty());
+
+  // A named target is taken as it is.
+  target = QStringLiteral("G3");
+  EXPECT_EQ(form->ResolveGotoTarget(QStringLiteral("own.qvs"), QStringLiteral("gap.qvs"), counter,
+                                    QStringLiteral("J1"), target),
+            0);
+  EXPECT_EQ(counter, 0);
+}
+
+TEST_F(Navigation, WalksOverChainsJoinedThroughConnectorsEndWhateverTheData)
+{
+  // a: C1 - A1; b: C1 and C2 on one chain with B1; c: C2 and C1 again with D1.
+  auto scheme = [&](const QString& name, const QStringList& connectors, const QString& gateName) {
+    SchemeBuilder s;
+    TElement* g = s.gate(gateName, 300, 100);
+    int y = 100;
+    for (const QString& c : connectors) {
+      TDriver* pin = s.pin<TVarDriver>(c, 20, y);
+      TInOut* p = pin->FirstPin();
+      TInOut* in = g->Pins[1];
+      s.doc.AddLink(p->X, p->Y, in->X - 40, p->Y);
+      if (p->Y != in->Y)
+        s.doc.AddLink(in->X - 40, p->Y, in->X - 40, in->Y);
+      y += 100;
+    }
+    s.doc.AddLink(g->Pins[1]->X - 40, g->Pins[1]->Y, g->Pins[1]->X, g->Pins[1]->Y);
+    s.save(file(name));
+  };
+  scheme(QStringLiteral("a.qvs"), {QStringLiteral("C1")}, QStringLiteral("A1"));
+  scheme(QStringLiteral("b.qvs"), {QStringLiteral("C1"), QStringLiteral("C2")}, QStringLiteral("B1"));
+  scheme(QStringLiteral("c.qvs"), {QStringLiteral("C2"), QStringLiteral("C1")}, QStringLiteral("D1"));
+  openProject({QStringLiteral("a.qvs"), QStringLiteral("b.qvs"), QStringLiteral("c.qvs")});
+
+  TScheme a(nullptr);
+  a.SetFileName(file(QStringLiteral("a.qvs")));
+  ASSERT_EQ(a.LoadFromFile(), TScheme::LoadResult::Loaded);
+  QStringList chains;
+  a.ListChainNames(chains);
+  ASSERT_FALSE(chains.isEmpty());
+
+  QStringList reached;
+  QStringList members;
+  form->LinkedChainMembers(QStringLiteral("a.qvs"), chains.first(),
+                           [&](const QStringList& elements, const QStringList&, const QString& scheme) {
+                             reached << scheme;
+                             members << elements;
+                           });
+  reached.removeDuplicates();
+  EXPECT_EQ(reached, (QStringList{QStringLiteral("b.qvs"), QStringLiteral("c.qvs")}));
+  EXPECT_TRUE(members.join(u' ').contains(QStringLiteral("B1")));
+  EXPECT_TRUE(members.join(u' ').contains(QStringLiteral("D1")));
+}
+
+TEST_F(Navigation, SmallServices)
+{
+  EXPECT_EQ(form->GetProjectFilePath(QStringLiteral("a.fsm")), QDir::currentPath() + QStringLiteral("/a.fsm"));
+  openProject({});
+  EXPECT_EQ(form->GetProjectFilePath(QStringLiteral("a.fsm")), dir.path() + QStringLiteral("/a.fsm"));
+
+  form->PressModeButton(5);
+  EXPECT_TRUE(form->ToolbarButton974->isChecked());
+  form->PressModeButton(16);
+  EXPECT_TRUE(form->ToolbarButton974->isChecked());
+  EXPECT_FALSE(form->ToolbarButtonFsm->isChecked());
+  form->PressModeButton(1);
+  EXPECT_TRUE(form->ToolbarButton971->isChecked());
+
+  // Without an editor window nothing can be pasted, whatever the clipboard holds.
+  form->SetClipboardFull(true);
+  EXPECT_TRUE(form->ClipboardFull);
+  EXPECT_EQ(form->ClipboardContents(), TMainForm::ClipboardKind::Scheme);
+  EXPECT_FALSE(form->PasteAction->isEnabled());
+}
