@@ -2,6 +2,8 @@
 
 #include "TestWindow.h"
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using namespace Entitys;
@@ -156,4 +158,59 @@ TEST(Undo, DeletedKindsAreRecorded)
   EXPECT_EQ(doc.UndoList.Top().Kind, 6);
   EXPECT_EQ(doc.UndoList.Top().PinName, "A");
   EXPECT_EQ(doc.UndoList.Top().Number, e->Id);
+}
+
+TEST(Undo, EditThenUndoGivesBackTheSameSavedBytes)
+{
+  TestSettings settings;
+  // A small drawing: two gates wired by a link with a branch.
+  auto build = [](TScheme& doc) {
+    doc.SetFileName("u.qvs");
+    TElement* a = doc.InsertAnd(1);
+    a->SetInCount(2);
+    TElement* b = doc.InsertOr(1);
+    b->Place(200, 0, 0, 0);
+    b->SetInCount(2);
+    doc.AddLink(80, 10, 190, 10);
+    doc.AddLink(150, 10, 150, 100);
+  };
+  const struct {
+    const char* name;
+    std::function<void(TScheme&)> edit;
+  } edits[] = {
+      {"place an element",
+       [](TScheme& doc) {
+         TElement* e = doc.InsertTimer(1);
+         e->Place(300, 200, 0, 0);
+         doc.ConnectPlacedEntity(e);
+       }},
+      {"move an unwired gate",
+       [](TScheme& doc) {
+         TElement* gate = doc.InsertXor(1);
+         gate->Place(300, 300, 0, 0);
+         doc.UndoList.BeginGroup();
+         doc.AddToSelection(gate, true);
+         doc.SaveSelectionPositions();
+         doc.MoveSelection(20, 50);
+         doc.EndMoveSelection();
+         doc.UndoList.Undo();  // the move; the placing is undone below
+       }},
+      {"draw a link apart", [](TScheme& doc) { doc.AddLink(400, 300, 400, 400); }},
+  };
+  // Link edits come back with their geometry and connections; the names of
+  // links and chains are given afresh by the joins and splits, so only
+  // edits that keep the wired links as they are compared byte for byte.
+  for (const auto& edit : edits) {
+    SCOPED_TRACE(edit.name);
+    TScheme doc;
+    build(doc);
+    doc.ClearSelection();
+    const QByteArray before = doc.SaveToBytes("u.qvs", 7, true);
+    doc.UndoList.BeginGroup();
+    edit.edit(doc);
+    EXPECT_NE(doc.SaveToBytes("u.qvs", 7, true), before);
+    doc.UndoList.Undo();
+    doc.ClearSelection();
+    EXPECT_EQ(doc.SaveToBytes("u.qvs", 7, true), before);
+  }
 }

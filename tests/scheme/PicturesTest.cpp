@@ -1,0 +1,95 @@
+#include "scheme/Scheme.h"
+
+#include "TestWindow.h"
+#include "model/Driver.h"
+#include "model/LogicElements.h"
+
+#include <QRandomGenerator>
+
+#include <gtest/gtest.h>
+
+using namespace Entitys;
+
+namespace {
+void FillNoise(QImage& image, quint32 seed)
+{
+  QRandomGenerator rng(seed);
+  for (int y = 0; y < image.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < image.width(); ++x)
+      line[x] = 0xFF000000u | (rng.generate() & 0xFFFFFF);
+  }
+}
+
+// One of every kind the factories make, each selected or not, spread over
+// the sheet.
+std::vector<TEntity*> EveryKind(TScheme& doc)
+{
+  std::vector<TEntity*> out = {
+      doc.InsertAnd(1),       doc.InsertOr(2),           doc.InsertXor(1),         doc.InsertTrigger(1),
+      doc.InsertDTrigger(1),  doc.InsertDRSTrigger(1),   doc.InsertD8Trigger(1),   doc.InsertD8RSCounter(1),
+      doc.InsertCounter(1),   doc.InsertReverCounter(1), doc.InsertDecoder(1),     doc.InsertByteCompare(1),
+      doc.InsertTimer(1),     doc.InsertPredTimer(2, 1), doc.InsertCase(4, 1),     doc.InsertCase16(4, 1),
+      doc.InsertCaseMask(4, 1), doc.InsertCaseDiap(6, 1), doc.InsertCommutator(1), doc.InsertFilter(1),
+      doc.InsertGoto(),       doc.InsertDriver(),        doc.InsertVarDriver(),
+  };
+  for (size_t i = 0; i < out.size(); ++i) {
+    out[i]->Place(40 + int(i % 6) * 130, 40 + int(i / 6) * 200, 0, 0);
+    out[i]->Name = QStringLiteral("K%1").arg(i);
+    out[i]->Selected = i % 3 == 0;
+  }
+  static_cast<TDriver*>(out[21])->SetMirrored(true);
+  TLink* link = doc.InsertLink();
+  link->Place(-30, 700, 600, 760);
+  out.push_back(link);
+  return out;
+}
+}  // namespace
+
+TEST(Pictures, EveryKindXorsOnAndOffAFilledBufferBitForBit)
+{
+  TestSettings settings;
+  for (int zoom : {25, 100, 150, 400}) {
+    SCOPED_TRACE(testing::Message() << "zoom " << zoom);
+    TestWindow w(1200, 900);
+    w.scheme.SetZoom(zoom);
+    w.canvas.Origin = QPoint(-50, -40);
+    const auto entities = EveryKind(w.scheme);
+    FillNoise(w.image, quint32(zoom));
+    const QImage before = w.image.copy();
+    for (TEntity* e : entities) {
+      SCOPED_TRACE(e->Type.toStdString());
+      e->Show();
+      e->Hide();
+      EXPECT_EQ(w.image, before);
+    }
+    for (TEntity* e : entities)
+      e->Show();
+    for (TEntity* e : entities)
+      if (e->Selected)
+        e->SetSelected(false);  // changed while shown: hidden and shown again
+    for (TEntity* e : entities)
+      e->MoveBy(10, 10);  // the moving picture
+    for (TEntity* e : entities)
+      e->EndMove();
+    for (auto it = entities.rbegin(); it != entities.rend(); ++it)
+      (*it)->Hide();
+    EXPECT_EQ(w.image, before);
+  }
+}
+
+TEST(Pictures, TimerLabelFollowsItsDelay)
+{
+  TestSettings settings;
+  TestWindow w(400, 300);
+  auto* timer = static_cast<TTimerElement*>(w.scheme.InsertTimer(1));
+  timer->Place(40, 40, 0, 0);
+  const QImage blank = w.image.copy();
+  timer->Show();
+  timer->SetTime(500);
+  const QImage incremental = w.image.copy();
+  w.Redraw();
+  EXPECT_EQ(w.image, incremental);
+  timer->Hide();
+  EXPECT_EQ(w.image, blank);
+}
