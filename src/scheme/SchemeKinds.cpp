@@ -1,6 +1,7 @@
 #include "scheme/SchemeKinds.h"
 
 #include "model/CaseElements.h"
+#include "model/Driver.h"
 #include "model/LogicElements.h"
 #include "model/RecordFormat.h"
 #include "scheme/Symbol.h"
@@ -69,6 +70,8 @@ TEntity* Create(quint8 kind, bool clipboard, TEntityOwner* owner)
     return factory(owner);
   switch (kind) {
   case KindLink: return new TLink(owner);
+  case KindDriver: return new TDriver(owner);
+  case KindVarDriver: return new TVarDriver(owner);
   case KindElement: return new TElement(owner);
   case KindTimer: return new TTimerElement(owner);
   case KindTrigger: return new TTriggerElement(owner);
@@ -90,7 +93,7 @@ TEntity* Create(quint8 kind, bool clipboard, TEntityOwner* owner)
   case KindCommutator: return new TCommutatorElement(owner);
   case KindFilter: return new TFilterElement(owner);
   case KindGoto: return new TGotoElement(owner);
-  default: return nullptr;  // driver pins, connectors and state machines come through Install
+  default: return nullptr;  // state machines come through Install
   }
 }
 
