@@ -24,7 +24,9 @@
 #include "dialogs/Form9.h"
 #include "scheme/AutoNames.h"
 #include "scheme/FindSignalDlg.h"
+#include "scheme/InsertElementForm.h"
 #include "scheme/InsertPinForm.h"
+#include "scheme/OpenSymbolFile.h"
 #include "settings/OptionDlg.h"
 
 // The forms follow the frame (TMainForm) and the settings module
@@ -59,6 +61,10 @@ const std::vector<LongLivedForm>& LongLivedForms()
       {"TForm3", [](TMainForm& main) -> QObject* { return Form3 = new TForm3(&main); }},
       {"TForm9", [](TMainForm& main) -> QObject* { return Form9 = new TForm9(&main); }},
       {"TForm7", [](TMainForm& main) -> QObject* { return Form7 = new TForm7(&main); }},
+      {"TInsertElementForm",
+       [](TMainForm& main) -> QObject* { return InsertElementForm = new TInsertElementForm(&main); }},
+      {"TfmOpenSymbolFile",
+       [](TMainForm& main) -> QObject* { return fmOpenSymbolFile = new TfmOpenSymbolFile(&main); }},
       {"TForm10", [](TMainForm& main) -> QObject* { return Form10 = new TForm10(&main); }},
       {"TForm6", [](TMainForm& main) -> QObject* { return Form6 = new TForm6(&main); }},
       {"TForm12", [](TMainForm& main) -> QObject* { return Form12 = new TForm12(&main); }},

@@ -16,6 +16,7 @@ class QAction;
 class QLabel;
 class QMenu;
 class QPainter;
+class QDialog;
 class QPrinter;
 class QProgressBar;
 class QScrollArea;
@@ -186,6 +187,9 @@ public:
   bool PrintToFileActionExecute();
   [[nodiscard]] bool SavePicture(const QString& chosenName);
   QImage SchemePicture(int margin) const;
+  // The print picture stretched over one printer page (one job, one page);
+  // false when the printer could not start.
+  [[nodiscard]] bool PrintPicture(QPrinter& printer);
 
   // Scroll position of the paint box in the scroll box, pixels.
   QPoint ScrollPosition() const;
@@ -231,7 +235,7 @@ private:
   void InsertCommonEnd(Entitys::TEntity* entity, bool selected);
   void ScrollBy(int dx, int dy);
   // Runs a modal dialog of the editor: the autosave waits meanwhile.
-  int ExecModal(class QDialog& dialog);
+  int ExecModal(QDialog& dialog);
   void EnsureBuffer();
   bool ShowInsertPinDialog();
   bool ShowInsertElementDialog();

@@ -283,7 +283,7 @@ void TMDIChild::InsertCommonEnd(TEntity* entity, bool selected)
 
 void TMDIChild::InsertPinActionExecute()
 {
-  auto* pin = Scheme->Insert<TDriver>();
+  auto* pin = static_cast<TDriver*>(Scheme->InsertDriver());
   CursorObject = pin;
   if (InsertPinForm)
     InsertPinForm->ApplyToDriver(*pin);
@@ -299,7 +299,7 @@ bool TMDIChild::ShowInsertPinDialog()
 
 void TMDIChild::InsertConnectActionExecute()
 {
-  auto* connector = Scheme->Insert<TVarDriver>();
+  TElement* connector = Scheme->InsertVarDriver();
   CursorObject = connector;
   // The connector dialog confirmed at the release writes its name and
   // comment into every connector placed until the mode ends.
@@ -318,4 +318,9 @@ bool TMDIChild::ShowConnectorDialog()
   const bool ok = dialogs->Execute(sample, TPropertyDialog::Connector);
   --m_modalDepth;
   return ok;
+}
+
+QString TMDIChild::SignalCommentAt(QPoint p) const
+{
+  return Scheme->GetSignalCommentAt(p.x(), p.y());
 }

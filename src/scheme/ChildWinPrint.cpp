@@ -41,6 +41,17 @@ QImage TMDIChild::SchemePicture(int margin) const
   return image;
 }
 
+bool TMDIChild::PrintPicture(QPrinter& printer)
+{
+  const QImage picture = SchemePicture(30);
+  QPainter painter;
+  if (!painter.begin(&printer))
+    return false;
+  const QRect page = painter.viewport();
+  painter.drawImage(QRect(0, 0, page.width(), page.height()), picture);
+  return painter.end();
+}
+
 bool TMDIChild::PrintToFileActionExecute()
 {
   QString proposed = Scheme->GetShortName();

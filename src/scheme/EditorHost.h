@@ -5,6 +5,7 @@
 
 class QPrinter;
 class TMDIChild;
+class TScheme;
 
 // What the scheme editor windows and their dialogs need of the frame window:
 // the toolbar, the shared edit commands, saving, the project's folders and
@@ -42,6 +43,9 @@ public:
   virtual QList<TMDIChild*> Children() const = 0;
   // Gives the keyboard focus to the active child window.
   virtual void FocusActiveChild() = 0;
+  // Translates the document for debugging into the given compile log;
+  // true when no error was counted.
+  [[nodiscard]] virtual bool TranslateSchemeForDebug(const QString& dir, const QString& log, TScheme& scheme) = 0;
   // The frame's printer and its print dialog; false when cancelled.
   virtual QPrinter* Printer() = 0;
   [[nodiscard]] virtual bool ExecPrintDialog() = 0;

@@ -7,12 +7,21 @@
 #include "platform/ScriptedUi.h"
 #include "scheme/EditorHelpers.h"
 #include "scheme/EditorHost.h"
+#include "scheme/InsertElementForm.h"
 #include "scheme/InsertPinForm.h"
+#include "scheme/OpenSymbolFile.h"
+#include "model/LogicElements.h"
 #include "scheme/Scheme.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QLabel>
 #include <QPointer>
 #include <QScrollArea>
@@ -52,6 +61,7 @@ public:
   TMDIChild* ActiveChild() const override { return nullptr; }
   QList<TMDIChild*> Children() const override { return {}; }
   void FocusActiveChild() override {}
+  bool TranslateSchemeForDebug(const QString&, const QString&, TScheme&) override { return false; }
   QPrinter* Printer() override { return nullptr; }
   bool ExecPrintDialog() override { return false; }
 
@@ -395,4 +405,243 @@ TEST_F(ChildWinTest, ShownEntitiesAreOnTheBackBufferAndHidingRestoresTheGround)
   EXPECT_NE(window->BackBuffer(), empty);
   a->SetShown(false);
   EXPECT_EQ(window->BackBuffer(), empty);
+}
+
+namespace {
+QPoint pinAt(TElement* e, int direction, int index)
+{
+  int n = 0;
+  for (TInOut* pin : std::as_const(e->Pins))
+    if (pin->Direction == direction && n++ == index)
+      return QPoint(pin->GetX(), pin->GetY());
+  return {};
+}
+}  // namespace
+
+TEST_F(ChildWinTest, DrawNumberEditCopySaveAndReopenAScheme)
+{
+  testsupport::TempDir dir;
+  QDir::setCurrent(dir.path());
+  const QString file = dir.file(QStringLiteral("plan.qvs"));
+  window->Scheme->SetFileName(file);
+  TInsertElementForm elementForm;
+  InsertElementForm = &elementForm;
+  TInsertPinForm pinForm;
+  InsertPinForm = &pinForm;
+  auto chooseKind = [&](int kind, int count) {
+    ui.dialogs.push_back([kind, count](QDialog& d) {
+      auto& f = static_cast<TInsertElementForm&>(d);
+      f.FormActivate();
+      f.ComboBox1->setCurrentIndex(kind);
+      f.CSpinEdit2->setValue(count);
+      f.Button1Click();
+      return int(QDialog::Accepted);
+    });
+  };
+  auto place = [&](QPoint p) {
+    moveTo(p);
+    QTest::mousePress(box, Qt::LeftButton, {}, p);
+    QTest::mouseRelease(box, Qt::LeftButton, {}, p);
+  };
+  // An AND with three inputs and a timer.
+  window->SetMode(11);
+  chooseKind(0, 3);
+  click(QPoint(600, 600));
+  place(QPoint(100, 100));
+  chooseKind(4, 1);
+  click(QPoint(600, 600));
+  place(QPoint(300, 100));
+  QList<TEntity*> elements = ofKind(&TScheme::IsElement);
+  ASSERT_EQ(elements.size(), 2);
+  auto* gate = static_cast<TElement*>(elements[0]);
+  auto* timer = static_cast<TElement*>(elements[1]);
+  EXPECT_EQ(gate->Type, QStringLiteral("and"));
+  EXPECT_EQ(gate->GetInCount(), 3);
+  EXPECT_EQ(gate->Name, QStringLiteral("AND"));
+  EXPECT_EQ(timer->Type, QStringLiteral("timer"));
+  EXPECT_EQ(timer->Name, QStringLiteral("Timer"));
+
+  // Two driver pins.
+  for (const char* name : {"X1", "Y1"}) {
+    ui.dialogs.push_back([name](QDialog& d) {
+      auto& f = static_cast<TInsertPinForm&>(d);
+      f.NamePin->setEditText(QString::fromLatin1(name));
+      f.OKBtnClick();
+      return int(QDialog::Accepted);
+    });
+    window->SetMode(5);
+    click(QPoint(600, 700));
+    place(QPoint(name[0] == 'X' ? 20 : 500, 300));
+    window->EscActionExecute();
+  }
+  EXPECT_EQ(ofKind(&TScheme::IsDriverPin).size(), 2);
+
+  // A link from the gate's output to the timer's first input.
+  window->SetMode(4);
+  click(pinAt(gate, 1, 0));
+  moveTo(pinAt(timer, 0, 0));
+  click(pinAt(timer, 0, 0));
+  window->EscActionExecute();
+  const QList<TEntity*> links = ofKind(&TScheme::IsLink);
+  ASSERT_EQ(links.size(), 1);
+  auto* link = static_cast<TLink*>(links[0]);
+  ASSERT_NE(link->Chain, nullptr);
+  EXPECT_EQ(link->Chain->Name, QStringLiteral("plan_chain000001"));
+  EXPECT_EQ(link->Name, QStringLiteral("_link000001"));
+
+  // Numbering by clicks.
+  window->SetMode(1);
+  window->OrderActionExecute();
+  EXPECT_EQ(window->GetMode(), 14);
+  click(QPoint(gate->X + 20, gate->Y + 10));
+  EXPECT_EQ(panel(1), QStringLiteral("Элемент № 2"));
+  click(QPoint(timer->X + 20, timer->Y + 10));
+  EXPECT_EQ(gate->Number, 1);
+  EXPECT_EQ(timer->Number, 2);
+  EXPECT_EQ(window->GetMode(), 1);
+
+  // Copy the gate and paste it elsewhere: a third element, named like it.
+  window->Scheme->ClearSelection();
+  click(QPoint(gate->X + 20, gate->Y + 10));
+  ASSERT_EQ(window->Scheme->Selection.size(), 1);
+  window->CopyActionExecute();
+  EXPECT_TRUE(host.clipboardFull);
+  window->PasteActionExecute();
+  EXPECT_EQ(window->GetMode(), 13);
+  moveTo(QPoint(100, 400));
+  click(QPoint(100, 400));
+  EXPECT_EQ(window->GetMode(), 1);
+  elements = ofKind(&TScheme::IsElement);
+  ASSERT_EQ(elements.size(), 3);
+  EXPECT_EQ(elements[2]->Name, QStringLiteral("AND"));
+  EXPECT_GT(elements[2]->GetY(), 300);
+
+  // Save, close, reopen: the same drawing.
+  ASSERT_TRUE(window->Scheme->SaveToFile());
+  auto describe = [](TScheme& doc) {
+    QStringList lines;
+    for (TEntity* e : doc.EntityList()) {
+      const auto* el = dynamic_cast<TElement*>(e);
+      lines << QStringLiteral("%1 %2 %3 %4 %5").arg(e->Type, e->Name).arg(e->GetX()).arg(e->GetY()).arg(el ? el->Number : -1);
+    }
+    lines.sort();  // a file lists junctions in its own order
+    return lines;
+  };
+  const QStringList before = describe(*window->Scheme);
+  EXPECT_TRUE(window->close());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_TRUE(window.isNull());
+  window = new TMDIChild();
+  window->Scheme->SetFileName(file);
+  ASSERT_EQ(window->Scheme->LoadFromFile(), TScheme::LoadResult::Loaded);
+  EXPECT_EQ(describe(*window->Scheme), before);
+  EXPECT_EQ(window->Scheme->ElementCount(), 3);
+
+  // Print to a PDF file: one page, not empty.
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(dir.file(QStringLiteral("plan.pdf")));
+  ASSERT_TRUE(window->PrintPicture(printer));
+  const QByteArray pdf = testsupport::readFile(dir.file(QStringLiteral("plan.pdf")));
+  EXPECT_GT(pdf.size(), 1000);
+  EXPECT_EQ(pdf.count("/Type /Page\n") + pdf.count("/Type /Page "), 1);
+  ASSERT_TRUE(window->SavePicture(dir.file(QStringLiteral("plan"))));
+  EXPECT_TRUE(QFile::exists(dir.file(QStringLiteral("plan.bmp"))));
+  InsertElementForm = nullptr;
+  InsertPinForm = nullptr;
+}
+
+TEST_F(ChildWinTest, ClickOnAnElementInElementModeCopiesItThroughTheClipboardFile)
+{
+  testsupport::TempDir dir;
+  QDir::setCurrent(dir.path());
+  TInsertElementForm form;
+  InsertElementForm = &form;
+  form.RunningNumber = 3;
+  TElement* e = window->Scheme->InsertAnd(1);
+  e->SetInCount(3);
+  e->Place(100, 100, 0, 0);
+  e->SetName(QStringLiteral("AND5"));
+  e->SetNumber(7);
+  e->SetShown(true);
+  host.clipboardFull = true;
+  window->SetMode(11);
+  click(QPoint(110, 110));
+  const QList<TEntity*> elements = ofKind(&TScheme::IsElement);
+  ASSERT_EQ(elements.size(), 2);
+  auto* copy = static_cast<TElement*>(elements[1]);
+  EXPECT_EQ(copy->Name, QStringLiteral("AND53"));
+  EXPECT_EQ(copy->Number, 7);
+  EXPECT_EQ(copy->GetInCount(), 3);
+  EXPECT_EQ(QPoint(copy->X, copy->Y), QPoint(e->X, e->Y));
+  EXPECT_EQ(form.RunningNumber, 4);
+  EXPECT_EQ(window->ModeWord(), 11u | TMDIChild::kRunning | TMDIChild::kObjectOnCursor);
+  EXPECT_EQ(window->CursorObjectValue(), copy);
+  // The file holds one element now: pasting it as a selection is refused.
+  EXPECT_FALSE(host.clipboardFull);
+  EXPECT_FALSE(window->Scheme->PasteFromClipboard(300, 300));
+  EXPECT_EQ(ofKind(&TScheme::IsElement).size(), 2);
+  InsertElementForm = nullptr;
+}
+
+TEST_F(ChildWinTest, InsertElementDialogStartsOnAndWithItsCountField)
+{
+  TInsertElementForm form;
+  for (int opening = 0; opening < 2; ++opening) {
+    SCOPED_TRACE(opening);
+    form.show();
+    EXPECT_EQ(form.ComboBox1->currentIndex(), 0);
+    EXPECT_EQ(form.EditName->text(), QStringLiteral("AND"));
+    EXPECT_FALSE(form.LabelInputs->isHidden());
+    EXPECT_EQ(form.CSpinEdit2->maximum(), 8);
+    EXPECT_TRUE(form.TimerValue->isHidden());
+    form.ComboBox1->setCurrentIndex(8);
+    EXPECT_FALSE(form.LabelOutputs->isHidden());
+    EXPECT_EQ(form.CSpinEdit2->maximum(), 10);
+    EXPECT_EQ(form.EditName->text(), QStringLiteral("Decoder"));
+    form.CSpinEdit2->setValue(4);
+    EXPECT_EQ(form.EditName->text(), QStringLiteral("Decoder"));
+    for (int k : {17, 19, 20}) {
+      form.ComboBox1->setCurrentIndex(k);
+      EXPECT_TRUE(form.CSpinEdit2->isHidden());
+    }
+    form.ComboBox1->setCurrentIndex(4);
+    EXPECT_FALSE(form.TimerValue->isHidden());
+    EXPECT_EQ(form.TimerValue->value(), settings.module.TimerMin);
+    EXPECT_EQ(form.TimerValue->singleStep(), settings.module.TimerIncrement);
+    form.hide();
+  }
+  EXPECT_EQ(form.ComboBox1->itemText(0), QStringLiteral("\"И\""));
+  EXPECT_EQ(form.ComboBox1->itemText(20), QStringLiteral("\"\"Переход\""));
+  form.Button3Click();
+  EXPECT_EQ(form.Button3->text(), QStringLiteral("Просмотр <<"));
+  const QImage preview = form.PreviewImage();
+  bool drawn = false;
+  for (int y = 0; y < preview.height() && !drawn; ++y)
+    for (int x = 0; x < preview.width() && !drawn; ++x)
+      drawn = (preview.pixel(x, y) & 0xFFFFFF) != 0;
+  EXPECT_TRUE(drawn);
+}
+
+TEST_F(ChildWinTest, SymbolChooserAcceptsOnlyASymbolFileName)
+{
+  TfmOpenSymbolFile form;
+  const struct {
+    const char* path;
+    bool accepted;
+  } cases[] = {{"", false}, {"a.qvs", false}, {".qvy", false}, {"dir/.qvy", false}, {"x.qvy", true},
+               {"C:\\s\\m.qvy.bak", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    form.setResult(0);
+    form.FilenameEdit->setText(QString::fromUtf8(c.path));
+    form.Button1Click();
+    EXPECT_EQ(form.result() == QDialog::Accepted, c.accepted);
+  }
+  form.show();
+  EXPECT_EQ(form.Edit1->text(), QStringLiteral("Symbol"));
+  form.Edit1->clear();
+  form.FilenameEdit->setText(QStringLiteral("x.qvy"));
+  form.Button1Click();
+  EXPECT_EQ(form.ElementName, QString());
 }
