@@ -280,6 +280,23 @@ public:
   TMDIChild* CreateMDIChild(const QString& path);
   // Brings the scheme window showing that file (bare name or full path) to the front.
   bool ActivateChildByFileName(const QString& name);
+  void CrieteAddNewQVSfile();
+  void FileOpen1Execute();
+  void AddFileShemExecute();
+  // The steps of "Добавить схему в проект" after its file dialog.
+  void AddSchemeToProject(const QString& source);
+  void FileSave1Execute();
+  void FileSaveAs1Execute();
+  void FileClose1Execute();
+  void FileNew1Execute();
+  // Saves the window's document, asking for a name when it has none (or
+  // always, askName); true only when the scheme file was written.
+  bool SaveChild(TMDIChild& child, bool askName);
+  // The active scheme window and every scheme window in window order.
+  TMDIChild* ActiveChild() const;
+  QList<TMDIChild*> Children() const;
+  // The zoom commands follow the active window's zoom.
+  void AllZoomUpdate();
   // The filter of the open-scheme dialog (index 5: state-machine files).
   static QString SchemeOpenFilter();
 
@@ -360,6 +377,7 @@ private:
   void RestoreColumnWidths();
   void ConnectProjectCommands();
   void ConnectUtilityCommands();
+  void ConnectFileCommands();
   void SaveSchemeWindow(QMdiSubWindow* window);
   void CloseSchemeWindowWithoutQuestion(QMdiSubWindow* window);
   void UpdateWindowActions();

@@ -1,17 +1,74 @@
-// The scheme and state-machine file commands of the frame and the access to
-// its editor windows.
+// The scheme file commands of the frame, its editor windows and the actions
+// it forwards to the active one.
 #include "app/Main.h"
 
+#include "app/AppSeams.h"
 #include "app/FileKinds.h"
+#include "app/MenuItem.h"
+#include "app/NewNameFile.h"
+#include "app/Project.h"
 #include "platform/Ui.h"
+#include "platform/WinPath.h"
+#include "scheme/ChildWin.h"
+#include "scheme/Scheme.h"
 
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+const QString kSaveFilter = QStringLiteral(
+    "Файл схемы (новый формат *.qvs)|*.qvs|Файл схемы (старый формат *.sch)|*.sch|Файл символа (*.qvy)|*.qvy|Все "
+    "файлы (*.*)|*.*|Файл конечного автомата(*.fsm)|*.fsm");
+
+TMDIChild* childOf(QMdiSubWindow* window)
+{
+  return window ? qobject_cast<TMDIChild*>(window->widget()) : nullptr;
+}
+
+// The chosen save name with the extension of its kind: a name that ends in
+// one of the scheme extensions keeps it, any other gets ".qvs" after its
+// last dot is cut.
+QString schemeSaveName(const QString& chosen, bool* symbol)
+{
+  *symbol = chosen.endsWith(QLatin1String(".qvy"), Qt::CaseInsensitive);
+  if (FileKinds::isScheme(chosen) && !chosen.endsWith(QLatin1String(".qvt"), Qt::CaseInsensitive))
+    return chosen;
+  QString name = chosen;
+  const qsizetype dot = name.lastIndexOf(u'.');
+  if (dot > name.lastIndexOf(u'/') && dot < name.size() - 1)
+    name.truncate(dot);
+  return name + QStringLiteral(".qvs");
+}
+
+}  // namespace
 
 QString TMainForm::SchemeOpenFilter()
 {
   return QStringLiteral("Файлы схем|*.qvs;*.sch|Файлы символов|*.qvy|Автосохранённые копии|*.qvt|Все файлы "
                         "(*.*)|*.*|Файлы машины состояний (*.fsm)|*.fsm");
+}
+
+TMDIChild* TMainForm::ActiveChild() const
+{
+  return childOf(MdiArea->currentSubWindow());
+}
+
+QList<TMDIChild*> TMainForm::Children() const
+{
+  QList<TMDIChild*> children;
+  for (QMdiSubWindow* window : MdiArea->subWindowList(QMdiArea::CreationOrder)) {
+    if (TMDIChild* child = childOf(window))
+      children << child;
+  }
+  return children;
 }
 
 TMDIChild* TMainForm::CreateMDIChild(const QString& path)
@@ -24,48 +81,304 @@ TMDIChild* TMainForm::CreateMDIChild(const QString& path)
     Ui::showMessage(QStringLiteral("Не мой файл схемы!!! "));
     return nullptr;
   }
-  Ui::showMessage(QStringLiteral("Файлы этого вида эта сборка программы открывать не умеет:\n") + path);
-  return nullptr;
+  auto* child = new TMDIChild();
+  child->Scheme->SetFileName(path);
+  // A damaged file is refused by the loader (with its message); no window
+  // opens on it, so nothing can save an empty drawing over it.
+  if (child->Scheme->LoadFromFile() == TScheme::LoadResult::Refused) {
+    delete child;
+    return nullptr;
+  }
+  QMdiSubWindow* window = MdiArea->addSubWindow(child);
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  window->setWindowTitle(child->windowTitle());
+  window->resize(700, 480);
+  window->show();
+  MdiArea->setActiveSubWindow(window);
+  UpdateActions();
+  return child;
 }
 
-bool TMainForm::ActivateChildByFileName(const QString&)
+bool TMainForm::ActivateChildByFileName(const QString& name)
 {
+  for (QMdiSubWindow* window : MdiArea->subWindowList(QMdiArea::CreationOrder)) {
+    TMDIChild* child = childOf(window);
+    if (child && (child->Scheme->GetShortName() == name || child->Scheme->GetFileName() == name)) {
+      window->showNormal();
+      MdiArea->setActiveSubWindow(window);
+      return true;
+    }
+  }
   return false;
 }
 
-TScheme* TMainForm::OpenSchemeDocument(const QString&) const
+TScheme* TMainForm::OpenSchemeDocument(const QString& name) const
 {
+  for (TMDIChild* child : Children()) {
+    if (child->Scheme->GetShortName() == name || child->Scheme->GetFileName() == name)
+      return child->Scheme;
+  }
   return nullptr;
 }
 
 QList<TScheme*> TMainForm::SchemeWindowDocuments() const
 {
-  return {};
+  QList<TScheme*> docs;
+  for (TMDIChild* child : Children())
+    docs << child->Scheme;
+  return docs;
 }
 
 TScheme* TMainForm::ActiveSchemeDocument() const
 {
-  return nullptr;
+  TMDIChild* child = ActiveChild();
+  return child ? child->Scheme : nullptr;
 }
 
 void TMainForm::CenterActiveSelection()
 {
+  if (TMDIChild* child = ActiveChild())
+    child->CenterSelectedActionExecute();
 }
 
-void TMainForm::SaveSchemeWindow(QMdiSubWindow*)
+void TMainForm::SaveSchemeWindow(QMdiSubWindow* window)
 {
+  if (TMDIChild* child = childOf(window))
+    (void)child->Scheme->SaveToFile();
 }
 
 void TMainForm::CloseSchemeWindowWithoutQuestion(QMdiSubWindow* window)
 {
+  if (TMDIChild* child = childOf(window))
+    child->Scheme->SetModified(false);
   window->close();
+}
+
+// File commands -------------------------------------------------------------
+
+void TMainForm::CrieteAddNewQVSfile()
+{
+  if (!Project || !NewNameFile)
+    return;
+  NewNameFile->DirName->setText(Project->GetProjectDir());
+  NewNameFile->FileName->clear();
+  if (Ui::execDialog(*NewNameFile) != QDialog::Accepted)
+    return;
+  const QString name = NewNameFile->FileName->text().trimmed();
+  if (name.isEmpty()) {
+    Ui::showMessage(QStringLiteral("Введите имя нового файла!"));
+    return;
+  }
+  const QString path = Project->GetProjectDir() + name + QStringLiteral(".qvs");
+  if (Project->ContainsFile(path)) {
+    Ui::showMessage(QStringLiteral("Файл с таким именем уже есть в проекте!"));
+    return;
+  }
+  TMDIChild* child = CreateMDIChild(path);
+  if (!child || !child->Scheme->SaveToFile())
+    return;
+  Project->AddFile(path, true);
+  (void)Project->Save();
+}
+
+void TMainForm::FileOpen1Execute()
+{
+  const QString dir = Project ? Project->GetProjectDir() : QDir::currentPath();
+  const QString path = Ui::openFileName(this, QStringLiteral("Открытие схемы"), dir, SchemeOpenFilter());
+  if (path.isEmpty())
+    return;
+  if (FileKinds::isFsm(path)) {
+    if (frameHooks().openFsm)
+      frameHooks().openFsm(*this, path);
+    else
+      Ui::showMessage(QStringLiteral("Файлы этого вида эта сборка программы открывать не умеет:\n") + path);
+  } else if (FileKinds::isScheme(path)) {
+    CreateMDIChild(path);
+  } else {
+    Ui::showMessage(QStringLiteral("Не мой файл схемы при открытии для просмотра!!! "));
+  }
+}
+
+void TMainForm::AddFileShemExecute()
+{
+  const QString dir = Project ? Project->GetProjectDir() : QDir::currentPath();
+  const QString source = Ui::openFileName(this, QStringLiteral("Открытие схемы"), dir, SchemeOpenFilter());
+  if (source.isEmpty())
+    return;
+  AddSchemeToProject(source);
+  if (Project)
+    Project->Refresh();
+}
+
+void TMainForm::AddSchemeToProject(const QString& source)
+{
+  if (!QFileInfo(source).isFile()) {
+    Ui::showMessage(QStringLiteral("Файл ") + source + QStringLiteral(" не найден"));
+    return;
+  }
+  if (!Project) {
+    Ui::showMessage(QStringLiteral("Нельзя добавить файл без открытого проекта !!! "));
+    return;
+  }
+  if (!FileKinds::isScheme(source)) {
+    Ui::showMessage(QStringLiteral("Не верное расширение файла при добавлении!!! "));
+    return;
+  }
+  if (Project->ContainsFile(source)) {
+    Ui::showMessage(QStringLiteral("Файл с таким именем уже есть в проекте!"));
+    return;
+  }
+  const QString name = WinPath::fileName(source);
+  const QString target = Project->GetProjectDir() + name;
+  const bool sameFolder = QFileInfo(source).absoluteFilePath() == QFileInfo(target).absoluteFilePath();
+  if (QFileInfo::exists(target) && !sameFolder) {
+    if (Ui::messageDlg(QStringLiteral("Файл ") + name + QStringLiteral(" существует в папке проекта!\n Заменить?"),
+                       Ui::MsgType::Information, Ui::Yes | Ui::No) != Ui::mrYes)
+      return;
+    // The copy goes to a temporary name first: a failed copy leaves the old file.
+    const QString temporary = target + QStringLiteral(".new");
+    QFile::remove(temporary);
+    if (!QFile::copy(source, temporary) || !QFile::remove(target) || !QFile::rename(temporary, target)) {
+      QFile::remove(temporary);
+      Ui::showMessage(QStringLiteral("Ошибка при замене файла ") + name + QStringLiteral(" !"));
+      return;
+    }
+  } else if (!QFileInfo::exists(target) && !QFile::copy(source, target)) {
+    Ui::showMessage(QStringLiteral("Ошибка при копировании файла ") + name + QStringLiteral(" !"));
+    return;
+  }
+  TMDIChild* child = CreateMDIChild(target);
+  if (!child || !child->Scheme->SaveToFile())
+    return;
+  Project->AddFile(target, true);
+  (void)Project->Save();
+}
+
+bool TMainForm::SaveChild(TMDIChild& child, bool askName)
+{
+  TScheme& doc = *child.Scheme;
+  if (askName || doc.GetFileName().isEmpty()) {
+    const QString chosen = Ui::saveFileName(this, QStringLiteral("Сохранить схему"), doc.GetFileName(), kSaveFilter);
+    if (chosen.isEmpty())
+      return false;
+    bool symbol = false;
+    const QString name = schemeSaveName(chosen, &symbol);
+    if (askName && symbol) {
+      // The symbol is written beside; the scheme keeps its own name.
+      if (!doc.SaveAsSymbol(name))
+        return false;
+    } else {
+      if (Project && askName)
+        Project->RenameFile(name, doc.GetFileName());
+      doc.SetFileName(name);
+    }
+  }
+  const bool saved = doc.SaveToFile();
+  if (Project)
+    Project->Refresh();
+  return saved;
+}
+
+void TMainForm::FileSave1Execute()
+{
+  if (TMDIChild* child = ActiveChild())
+    (void)SaveChild(*child, false);
+}
+
+void TMainForm::FileSaveAs1Execute()
+{
+  if (TMDIChild* child = ActiveChild())
+    (void)SaveChild(*child, true);
+}
+
+void TMainForm::FileClose1Execute()
+{
+  if (QMdiSubWindow* window = MdiArea->currentSubWindow())
+    window->close();
+}
+
+void TMainForm::FileNew1Execute()
+{
+  Ui::showMessage(QStringLiteral("Ошибочный Вызов функции: FileNew1Execute"));
+}
+
+// Forwarding and enabling ---------------------------------------------------------
+
+void TMainForm::ConnectFileCommands()
+{
+  connect(FileNew1, &QAction::triggered, this, &TMainForm::FileNew1Execute);
+  connect(FileNewItem, &QAction::triggered, this, &TMainForm::CrieteAddNewQVSfile);
+  connect(ToolbarButton976, &QToolButton::clicked, this, &TMainForm::CrieteAddNewQVSfile);
+  if (auto* button = ManagerToolBar->findChild<QToolButton*>(QStringLiteral("ManagerNewButton")))
+    connect(button, &QToolButton::clicked, this, &TMainForm::CrieteAddNewQVSfile);
+  connect(FileOpen1, &QAction::triggered, this, &TMainForm::FileOpen1Execute);
+  connect(AddFileShem, &QAction::triggered, this, &TMainForm::AddFileShemExecute);
+  connect(FileSave1, &QAction::triggered, this, &TMainForm::FileSave1Execute);
+  connect(FileSaveAs1, &QAction::triggered, this, &TMainForm::FileSaveAs1Execute);
+  connect(FileClose1, &QAction::triggered, this, &TMainForm::FileClose1Execute);
+  auto forward = [this](QAction* action, void (TMDIChild::*operation)()) {
+    connect(action, &QAction::triggered, this, [this, operation] {
+      if (TMDIChild* child = ActiveChild())
+        (child->*operation)();
+      UpdateActions();
+    });
+  };
+  auto mode = [this](QAction* action, unsigned word) {
+    connect(action, &QAction::triggered, this, [this, word] {
+      if (TMDIChild* child = ActiveChild())
+        child->SetMode(word);
+    });
+  };
+  mode(SelectAction, 1);
+  mode(DeviceAction, 11);
+  mode(PinAction, 5);
+  mode(WireAction, 4);
+  mode(ConnectAction, 12);
+  mode(SymbolAction, 15);
+  mode(FSMAction, 16);
+  mode(MoveLinkAction, 2);
+  forward(CutAction, &TMDIChild::CutActionExecute);
+  forward(CopyAction, &TMDIChild::CopyActionExecute);
+  forward(PasteAction, &TMDIChild::PasteActionExecute);
+  forward(DeleteAction, &TMDIChild::DeleteActionExecute);
+  forward(FlipHorAction, &TMDIChild::FlipHorActionExecute);
+  forward(UndoAction, &TMDIChild::UndoExecute);
+  forward(ZoomInAction, &TMDIChild::ZoomInActionExecute);
+  forward(ZoomOutAction, &TMDIChild::ZoomOutActionExecute);
+  forward(ZoomNormalAction, &TMDIChild::ZoomNormalActionExecute);
+  forward(ZoomMaxAction, &TMDIChild::ZoomMaxActionExecute);
+  forward(RedrawAction, &TMDIChild::PaintBox1Paint);
 }
 
 void TMainForm::UpdateWindowActions()
 {
-  const bool active = MdiArea->activeSubWindow() != nullptr;
+  QMdiSubWindow* window = MdiArea->currentSubWindow();
+  TMDIChild* child = childOf(window);
+  const bool active = window != nullptr;
   for (QAction* action : {FileClose1, FileSave1, FileSaveAs1, PrintSchemAction, PrintElementAction, PreviewAction,
                           ListElementAction})
     action->setEnabled(active);
-  PasteAction->setEnabled(active && ClipboardFull);
+  // Paste only where the editor that wrote the clipboard file can read it.
+  PasteAction->setEnabled(ClipboardFull && child && m_clipboardKind == ClipboardKind::Scheme);
+  CutAction->setEnabled(child && child->CutAction->isEnabled());
+  CopyAction->setEnabled(child && child->CopyAction->isEnabled());
+  DeleteAction->setEnabled(child && child->DeleteAction->isEnabled());
+  FlipHorAction->setEnabled(child && child->FlipHorAction->isEnabled());
+  if (child)
+    UndoAction->setEnabled(!child->Scheme->UndoList.IsEmpty());
+  AllZoomUpdate();
+}
+
+void TMainForm::AllZoomUpdate()
+{
+  for (QAction* action : {ZoomNormalAction, ZoomMaxAction, ZoomInAction, ZoomOutAction})
+    action->setEnabled(false);
+  TMDIChild* child = ActiveChild();
+  if (!child)
+    return;
+  const int zoom = child->Scheme->Zoom;
+  ZoomNormalAction->setEnabled(zoom != 100);
+  ZoomMaxAction->setEnabled(zoom != 400);
+  ZoomInAction->setEnabled(zoom != 400);
+  ZoomOutAction->setEnabled(zoom != 25);
 }

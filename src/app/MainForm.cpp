@@ -55,6 +55,7 @@ TMainForm::TMainForm(QWidget* owner) : QMainWindow(owner)
   ConnectWindowActions();
   ConnectProjectCommands();
   ConnectUtilityCommands();
+  ConnectFileCommands();
   FormCreate();
 }
 

@@ -1,9 +1,22 @@
 #include "app/MainServices.h"
 
 #include "app/Main.h"
+#include "app/Project.h"
+#include "platform/Ui.h"
+#include "scheme/ChildWin.h"
 #include "translator/LogFile.h"
 
+#include <QAction>
+#include <QCheckBox>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPrintDialog>
+#include <QPrinter>
+
+MainServices::MainServices(TMainForm& main) : m_main(&main) {}
+
+MainServices::~MainServices() = default;
 
 void MainServices::AddError(const QString& text)
 {
@@ -44,8 +57,96 @@ void MainServices::FindSignal(const QString& name)
     m_main->FindSignal(name);
 }
 
+void MainServices::PressModeButton(int mode)
+{
+  if (m_main)
+    m_main->PressModeButton(mode);
+}
+
+void MainServices::AllZoomUpdate()
+{
+  if (m_main)
+    m_main->AllZoomUpdate();
+}
+
+void MainServices::SetClipboardFull(bool full)
+{
+  if (m_main)
+    m_main->SetClipboardFull(full, TMainForm::ClipboardKind::Scheme);
+}
+
+bool MainServices::IsPasteEnabled() const
+{
+  return m_main && m_main->ClipboardFull && m_main->ClipboardContents() == TMainForm::ClipboardKind::Scheme;
+}
+
+void MainServices::TakeEditStates(bool, bool, bool, bool)
+{
+  // The frame reads the active window's own actions when it updates.
+  if (m_main)
+    m_main->UpdateActions();
+}
+
+bool MainServices::SaveDocument(TMDIChild& window)
+{
+  return m_main && m_main->SaveChild(window, false);
+}
+
+QString MainServices::ChooseFsmFile(const QString& name)
+{
+  const QString chosen = Ui::openFileName(m_main, QStringLiteral("Открытие схемы"), name,
+                                          QStringLiteral("Файлы машины состояний (*.fsm)|*.fsm"));
+  return chosen.isEmpty() ? name : chosen;
+}
+
+bool MainServices::IsSchemeWorkChecked() const
+{
+  return m_main && m_main->DebuCheck && m_main->DebuCheck->isChecked();
+}
+
+QString MainServices::ProjectDir() const
+{
+  return m_main && m_main->Project ? m_main->Project->GetProjectDir() : QString();
+}
+
+QString MainServices::ErrorFilePath() const
+{
+  return m_main && m_main->Project ? m_main->Project->GetErrorFilePath() : QString();
+}
+
+TMDIChild* MainServices::ActiveChild() const
+{
+  return m_main ? m_main->ActiveChild() : nullptr;
+}
+
+QList<TMDIChild*> MainServices::Children() const
+{
+  return m_main ? m_main->Children() : QList<TMDIChild*>();
+}
+
+void MainServices::FocusActiveChild()
+{
+  if (TMDIChild* child = ActiveChild())
+    child->setFocus();
+}
+
+QPrinter* MainServices::Printer()
+{
+  if (!m_printer)
+    m_printer = std::make_unique<QPrinter>();
+  return m_printer.get();
+}
+
+bool MainServices::ExecPrintDialog()
+{
+  QPrintDialog dialog(Printer(), m_main);
+  dialog.setObjectName(QStringLiteral("PrintDialog1"));
+  return Ui::execDialog(dialog) == QDialog::Accepted;
+}
+
 void MainServices::Install()
 {
+  SetEditorHost(this);
   Entitys::SetTranslatorServices(this);
   SetSchemeListProvider(this);
   SetDriversMainServices(this);
@@ -53,6 +154,8 @@ void MainServices::Install()
 
 void MainServices::Uninstall()
 {
+  if (EditorHost() == this)
+    SetEditorHost(nullptr);
   if (Entitys::TranslatorServices() == this)
     Entitys::SetTranslatorServices(nullptr);
   if (SchemeListProvider() == this)

@@ -3,8 +3,13 @@
 #include "dialogs/DialogServices.h"
 #include "drivers/DriversServices.h"
 #include "model/TranslatorServices.h"
+#include "scheme/EditorHost.h"
 
 #include <QPointer>
+
+#include <memory>
+
+class QPrinter;
 
 class TMainForm;
 
@@ -14,10 +19,12 @@ class TMainForm;
 // dialogs (project name, help, signal search). Installed once at start-up.
 class MainServices final : public Entitys::TTranslatorServices,
                            public TSchemeListProvider,
-                           public TDriversMainServices
+                           public TDriversMainServices,
+                           public TEditorHost
 {
 public:
-  explicit MainServices(TMainForm& main) : m_main(&main) {}
+  explicit MainServices(TMainForm& main);
+  ~MainServices() override;
 
   // TTranslatorServices
   void AddError(const QString& text) override;
@@ -33,10 +40,28 @@ public:
   void SetInsertPinSelectedRow(int row) override { m_insertPinRow = row; }
   int InsertPinSelectedRow() const { return m_insertPinRow; }
 
+  // TEditorHost
+  void PressModeButton(int mode) override;
+  void AllZoomUpdate() override;
+  void SetClipboardFull(bool full) override;
+  bool IsPasteEnabled() const override;
+  void TakeEditStates(bool cut, bool copy, bool del, bool flip) override;
+  bool SaveDocument(TMDIChild& window) override;
+  QString ChooseFsmFile(const QString& name) override;
+  bool IsSchemeWorkChecked() const override;
+  QString ProjectDir() const override;
+  QString ErrorFilePath() const override;
+  TMDIChild* ActiveChild() const override;
+  QList<TMDIChild*> Children() const override;
+  void FocusActiveChild() override;
+  QPrinter* Printer() override;
+  bool ExecPrintDialog() override;
+
   void Install();
   void Uninstall();
 
 private:
   QPointer<TMainForm> m_main;
   int m_insertPinRow = 0;
+  std::unique_ptr<QPrinter> m_printer;
 };

@@ -10,6 +10,8 @@
 #include "scheme/SchemeKinds.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -245,5 +247,64 @@ TEST_F(Navigation, SmallServices)
   form->SetClipboardFull(true);
   EXPECT_TRUE(form->ClipboardFull);
   EXPECT_EQ(form->ClipboardContents(), TMainForm::ClipboardKind::Scheme);
+  EXPECT_FALSE(form->PasteAction->isEnabled());
+}
+
+TEST_F(Navigation, SchemeWindowsFollowTheProjectAndTheActionsFollowTheActiveWindow)
+{
+  {
+    SchemeBuilder a;
+    a.wire(a.pin(QStringLiteral("X1"), 20, 100), a.gate(QStringLiteral("AND1"), 100, 100), 1);
+    a.save(file(QStringLiteral("a.qvs")));
+    SchemeBuilder b;
+    b.gate(QStringLiteral("AND2"), 100, 100);
+    b.save(file(QStringLiteral("b.qvs")));
+  }
+  // Without a project no window opens; with one, a file of another kind is refused.
+  EXPECT_EQ(form->CreateMDIChild(file(QStringLiteral("a.qvs"))), nullptr);
+  EXPECT_EQ(ui.lastText(), QStringLiteral("Нельзя открывать файл без открытого проекта !!! "));
+  openProject({QStringLiteral("a.qvs"), QStringLiteral("b.qvs")});
+  EXPECT_EQ(form->CreateMDIChild(file(QStringLiteral("a.qvs.bak"))), nullptr);
+  EXPECT_EQ(ui.lastText(), QStringLiteral("Не мой файл схемы!!! "));
+
+  ASSERT_NE(form->CreateMDIChild(file(QStringLiteral("a.qvs"))), nullptr);
+  ASSERT_NE(form->CreateMDIChild(file(QStringLiteral("b.qvs"))), nullptr);
+  form->UpdateActions();
+  EXPECT_TRUE(form->FileSave1->isEnabled());
+  EXPECT_FALSE(form->ZoomNormalAction->isEnabled());
+  EXPECT_TRUE(form->ZoomInAction->isEnabled());
+  form->ZoomMaxAction->trigger();
+  EXPECT_EQ(form->ActiveSchemeDocument()->Zoom, 400);
+  EXPECT_FALSE(form->ZoomInAction->isEnabled());
+  EXPECT_FALSE(form->ZoomMaxAction->isEnabled());
+  EXPECT_TRUE(form->ZoomNormalAction->isEnabled());
+
+  // Paste is offered to a scheme window only for what a scheme editor copied.
+  form->SetClipboardFull(true, TMainForm::ClipboardKind::Fsm);
+  EXPECT_FALSE(form->PasteAction->isEnabled());
+  form->SetClipboardFull(true, TMainForm::ClipboardKind::Scheme);
+  EXPECT_TRUE(form->PasteAction->isEnabled());
+
+  // The open-window search finds the signal in the open scheme only.
+  form->SearchSignal(QStringLiteral("X1"), false);
+  EXPECT_EQ(results(), (QList<QStringList>{{"a.qvs", "AND1", "In"}}));
+  EXPECT_TRUE(form->ActivateChildByFileName(QStringLiteral("a.qvs")));
+  EXPECT_EQ(form->ActiveSchemeDocument()->GetShortName(), QStringLiteral("a.qvs"));
+  form->ShowEntityInScheme(QStringLiteral("a.qvs"), QStringLiteral("AND1"), true);
+  EXPECT_EQ(form->ActiveSchemeDocument()->Selection.size(), 1);
+
+  // Removing a scheme from the manager closes its window without a question.
+  ui.messages.clear();
+  form->FileListBox->setCurrentItem(form->FileListBox->topLevelItem(1));
+  form->DeleteFileActionExecute();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(form->Children().size(), 1);
+  EXPECT_TRUE(ui.messages.empty());
+
+  // Closing the project closes the windows.
+  form->CloseProject();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(form->Children().isEmpty());
+  EXPECT_FALSE(form->FileSave1->isEnabled());
   EXPECT_FALSE(form->PasteAction->isEnabled());
 }
