@@ -1,6 +1,7 @@
 #include "scheme/Scheme.h"
 
 #include "platform/Ui.h"
+#include "scheme/Symbol.h"
 #include "settings/Failure.h"
 #include "settings/InitApp.h"
 
@@ -406,6 +407,11 @@ int TScheme::NameNets(QStringList& strings, int first)
     for (const QString& fixed : {QStringLiteral("_null_in_"), QStringLiteral("_null_out_")})
       if (!strings.contains(fixed))
         strings << fixed;
+    // A window-less document names the nets inside its symbols as well.
+    if (ExpandSymbols)
+      for (TEntity* e : EntityList())
+        if (auto* symbol = dynamic_cast<TSymbol*>(e))
+          number = symbol->Inner().NameNets(strings, number);
   });
   return ok ? number : 0;
 }

@@ -1,6 +1,7 @@
 #include "scheme/Scheme.h"
 
 #include "TestWindow.h"
+#include "scheme/Symbol.h"
 
 #include <gtest/gtest.h>
 
@@ -210,4 +211,21 @@ TEST(Nets, ElementNetsWithoutDriverPinsAreNamedOnce)
   EXPECT_TRUE(a->GetInput(0)->Signal.isEmpty());
   doc.NameNets(strings, 7);
   EXPECT_EQ(strings.count("_null_in_"), 1);
+}
+
+TEST(Nets, WindowlessDocumentNamesTheNetsInsideItsSymbols)
+{
+  TScheme doc;
+  TSymbol* symbol = doc.Insert<TSymbol>();
+  TScheme& inner = symbol->Inner();
+  TElement* a = inner.Insert<TElement>();
+  a->SetOutCount(1);
+  TElement* b = inner.Insert<TElement>();
+  b->Place(200, 0, 0, 0);
+  b->SetInCount(1);
+  inner.AddLink(80, 10, 190, 10);
+  QStringList strings;
+  EXPECT_EQ(doc.NameNets(strings, 1), 2);
+  EXPECT_EQ(a->GetOutput(0)->Signal, "_var1");
+  EXPECT_EQ(b->GetInput(0)->Signal, "_var1");
 }
