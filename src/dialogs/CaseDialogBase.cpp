@@ -52,10 +52,9 @@ QPushButton* button(const QString& text, const char* name, QWidget* parent)
 
 }  // namespace
 
-CaseDialogBase::CaseDialogBase(QWidget* owner, int inputColumns)
+CaseDialogBase::CaseDialogBase(QWidget* owner)
     : ElementDialogBase(owner, QStringLiteral("Свойства элемента")), m_table(new CaseTableModel(this))
 {
-  Q_UNUSED(inputColumns);
 }
 
 CaseDialogBase::~CaseDialogBase() = default;

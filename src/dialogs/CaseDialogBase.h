@@ -63,8 +63,9 @@ public:
   void ApplyTable(Entitys::TOptionsList& list, Entitys::TOptionsMaskList* masks) const;
 
 protected:
-  CaseDialogBase(QWidget* owner, int inputColumns);
+  explicit CaseDialogBase(QWidget* owner);
 
+  // The table page; the input bits stand in one column of eight or two.
   QWidget* BuildTablePage(int inputColumns);
   // Replaces the table's rows and makes row 0 current.
   void SetTableRows(CaseRows rows);

@@ -47,7 +47,7 @@ QLabel* label(const QString& text, const char* name, QWidget* parent)
 
 }  // namespace
 
-TForm10::TForm10(QWidget* owner) : CaseDialogBase(owner, 2)
+TForm10::TForm10(QWidget* owner) : CaseDialogBase(owner)
 {
   setObjectName(QStringLiteral("Form10"));
   auto* layout = new QVBoxLayout(this);

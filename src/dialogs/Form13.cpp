@@ -13,7 +13,7 @@
 
 TForm13* Form13 = nullptr;
 
-TForm13::TForm13(QWidget* owner) : CaseDialogBase(owner, 1)
+TForm13::TForm13(QWidget* owner) : CaseDialogBase(owner)
 {
   setObjectName(QStringLiteral("Form13"));
   auto* layout = new QVBoxLayout(this);
