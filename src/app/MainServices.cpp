@@ -130,6 +130,14 @@ void MainServices::FocusActiveChild()
     child->setFocus();
 }
 
+bool MainServices::TranslateSchemeForDebug(const QString&, const QString&, TScheme&)
+{
+  // The single-scheme translation is not part of this build yet: say so
+  // rather than report a translation that did not run.
+  Ui::showMessage(QStringLiteral("Трансляция одной схемы в этой сборке программы недоступна."));
+  return false;
+}
+
 QPrinter* MainServices::Printer()
 {
   if (!m_printer)

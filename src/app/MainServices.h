@@ -54,6 +54,7 @@ public:
   TMDIChild* ActiveChild() const override;
   QList<TMDIChild*> Children() const override;
   void FocusActiveChild() override;
+  bool TranslateSchemeForDebug(const QString& dir, const QString& log, TScheme& scheme) override;
   QPrinter* Printer() override;
   bool ExecPrintDialog() override;
 
