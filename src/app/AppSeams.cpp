@@ -8,7 +8,9 @@
 #include "debugger/DebuggerLinks.h"
 #include "debugger/fmIO.h"
 #include "dialogs/DialogServices.h"
+#include "dialogs/DialogServices.h"
 #include "dialogs/ElementDialogs.h"
+#include "scheme/Scheme.h"
 #include "platform/Shell.h"
 
 #include <QCoreApplication>
@@ -73,6 +75,30 @@ void InstallFrameHooks()
 }
 
 namespace {
+
+// The property dialogs' view of the active editor window: its scheme's
+// element count for the order list and its numbers for the duplicate check.
+class ActiveSchemeForDialogs final : public TDialogServices
+{
+public:
+  TMainForm* main = nullptr;  // the frame while it exists
+  bool ActiveIsSchemeWindow() const override { return document() != nullptr; }
+  int ActiveElementCount() const override
+  {
+    TScheme* scheme = document();
+    return scheme ? scheme->ElementCount() : 0;
+  }
+  Entitys::TElement* ActiveFindElementByNumber(int number) const override
+  {
+    TScheme* scheme = document();
+    return scheme ? scheme->FindElementByNumber(number) : nullptr;
+  }
+
+private:
+  TScheme* document() const { return main ? main->ActiveSchemeDocument() : nullptr; }
+};
+
+ActiveSchemeForDialogs g_activeScheme;
 std::unique_ptr<TElementDialogs> g_propertyDialogs;  // the model's Edit reaches the property forms
 std::unique_ptr<MainServices> g_mainServices;        // what the lower parts ask of the frame
 }  // namespace
@@ -80,6 +106,8 @@ std::unique_ptr<MainServices> g_mainServices;        // what the lower parts ask
 void InstallServices(TMainForm& main)
 {
   g_propertyDialogs = std::make_unique<TElementDialogs>();
+  g_activeScheme.main = &main;
+  SetDialogServices(&g_activeScheme);
   g_mainServices = std::make_unique<MainServices>(main);
   g_mainServices->Install();
   // One line per service interface of a lower subsystem that the frame
@@ -93,6 +121,9 @@ void InstallServices(TMainForm& main)
 void UninstallServices()
 {
   g_propertyDialogs.reset();
+  if (DialogServices() == &g_activeScheme)
+    SetDialogServices(nullptr);
+  g_activeScheme.main = nullptr;
   if (g_mainServices)
     g_mainServices->Uninstall();
   g_mainServices.reset();
