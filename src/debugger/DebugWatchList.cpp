@@ -22,27 +22,32 @@ DebugWatchList::Entry DebugWatchList::At(int i) const
 
 int DebugWatchList::IndexOfName(const QString& name) const
 {
+  const QString key = Key(name);
+  if (!m_names.contains(key)) return -1;
   for (int i = 0; i < m_lines.size(); ++i) {
-    if (At(i).name.compare(name, Qt::CaseInsensitive) == 0) return i;
+    if (Key(At(i).name) == key) return i;
   }
   return -1;
 }
 
 bool DebugWatchList::Add(const QString& name, int direction)
 {
-  if (IndexOfName(name) >= 0) return false;
+  if (m_names.contains(Key(name))) return false;
+  m_names.insert(Key(name));
   m_lines.append(name + u'=' + QString::number(direction));
   return true;
 }
 
 void DebugWatchList::RemoveAt(int i)
 {
-  if (i >= 0 && i < m_lines.size()) m_lines.removeAt(i);
+  if (i < 0 || i >= m_lines.size()) return;
+  m_names.remove(Key(At(i).name));
+  m_lines.removeAt(i);
 }
 
 void DebugWatchList::Assign(const QVector<Entry>& entries)
 {
-  m_lines.clear();
+  Clear();
   for (const Entry& entry : entries) Add(entry.name, entry.direction);
 }
 
@@ -72,8 +77,8 @@ bool DebugWatchList::ParseFileBytes(QByteArrayView bytes, QVector<Entry>& entrie
       error = QStringLiteral("Строка %1 не является строкой списка сигналов: \"%2\"").arg(i + 1).arg(line.left(80));
       return false;
     }
-    if (seen.contains(name.toCaseFolded())) continue;
-    seen.insert(name.toCaseFolded());
+    if (seen.contains(Key(name))) continue;
+    seen.insert(Key(name));
     entries.append({name, value.toInt()});
   }
   error.clear();

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -30,7 +31,11 @@ public:
   // whether it did.
   bool Add(const QString& name, int direction);
   void RemoveAt(int i);
-  void Clear() { m_lines.clear(); }
+  void Clear()
+  {
+    m_lines.clear();
+    m_names.clear();
+  }
   void Assign(const QVector<Entry>& entries);
 
   // The ".dblist" bytes: Windows-1251, one line per signal, CR LF.
@@ -45,5 +50,10 @@ public:
   static constexpr qint64 kMaxFileSize = 4 * 1024 * 1024;
 
 private:
+  // The lookup key of a name: its part before any "=" (as a line reads
+  // back), letter case aside.
+  static QString Key(const QString& name) { return name.section(u'=', 0, 0).toCaseFolded(); }
+
   QStringList m_lines;
+  QSet<QString> m_names;  // the case-folded names of the lines, so that an add does not walk the list
 };
