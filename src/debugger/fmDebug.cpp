@@ -1,6 +1,7 @@
 #include "debugger/fmDebug.h"
 
 #include "debugger/DebuggerLinks.h"
+#include "debugger/MasterDrivers.h"
 #include "debugger/QVAC.h"
 #include "debugger/SignalTables.h"
 #include "drivers/DriversInfo.h"
@@ -350,14 +351,6 @@ void TfmDebug::resetTimerCycles()
 
 QVector<MasterDriver> TfmDebug::masterDrivers() const
 {
-  QVector<MasterDriver> drivers;
   const TDriversInfo* master = MasterDriversInfo();
-  if (!master) return drivers;
-  for (int i = 0; i < master->GetDriverCount(); ++i) {
-    const _drv driver = master->GetDriver(i);
-    const int typePosition = master->PositionOfTypeIndex(driver.TypeIndex);
-    if (typePosition < 0) continue;
-    drivers.append({driver.Name, master->GetType(typePosition).Number, driver.Direction == 0 ? 0 : 1});
-  }
-  return drivers;
+  return master ? MasterDriversOf(*master) : QVector<MasterDriver>();
 }

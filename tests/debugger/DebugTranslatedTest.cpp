@@ -9,6 +9,8 @@
 #include "debugger/QVAC.h"
 #include "debugger/SignalTables.h"
 #include "debugger/fmDebug.h"
+#include "drivers/DriversInfo.h"
+#include "drivers/DriversServices.h"
 #include "platform/ScriptedUi.h"
 
 #include <QApplication>
@@ -106,6 +108,23 @@ TEST_F(TranslatedProgram, ListsTheWatchedSignalsByTheirRegions)
   EXPECT_EQ(form.RunTime().ForcedInputs[0].Item, 4);
   EXPECT_EQ(form.MessageList().size(), 4);
   EXPECT_EQ(form.TimerBase(), 4 * 50);
+}
+
+TEST_F(TranslatedProgram, NamesTheDriverRegionsFromTheMasterTable)
+{
+  TDriversInfo master;
+  ASSERT_EQ(master.AddType(QStringLiteral("DI"), 1, false), DriversResult::Ok);
+  ASSERT_EQ(master.AddType(QStringLiteral("DO"), 2, false), DriversResult::Ok);
+  ASSERT_EQ(master.AddDriver(QStringLiteral("IN0"), QStringLiteral("DI"), 0, 0x1000, 16, 0), DriversResult::Ok);
+  ASSERT_EQ(master.AddDriver(QStringLiteral("OUT0"), QStringLiteral("DO"), 1, 0x2000, 8, 0), DriversResult::Ok);
+  SetMasterDriversInfo(&master);
+  SetDebugDataFile(project.dataPath(), QString(), true);
+  SetMasterDriversInfo(nullptr);
+  const QVector<DriversStr>& drivers = SignalTables::Program().Drivers;
+  ASSERT_EQ(drivers.size(), 3);
+  EXPECT_EQ(drivers[0].Name, QStringLiteral("нет драйвера"));
+  EXPECT_EQ(drivers[1].Name, QStringLiteral("IN0"));
+  EXPECT_EQ(drivers[2].Name, QStringLiteral("OUT0"));
 }
 
 TEST_F(TranslatedProgram, RunsTheDriveUntilTheAlarm)
