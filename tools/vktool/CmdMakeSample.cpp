@@ -1,0 +1,191 @@
+// vktool make-sample DIR: writes the sample project into DIR through the
+// program's own model, scheme writer, drivers table and project file: three
+// schemes joined by connectors, a drivers table with inputs and outputs, and
+// every element kind the scheme files know.
+#include "VkCommand.h"
+
+#include "app/Project.h"
+#include "drivers/DriversInfo.h"
+#include "model/CaseElements.h"
+#include "model/Driver.h"
+#include "model/LogicElements.h"
+#include "platform/ScriptedUi.h"
+#include "scheme/Scheme.h"
+
+#include <QDir>
+#include <QTextStream>
+
+#include <functional>
+
+using namespace Entitys;
+
+namespace {
+
+// Lays elements out in rows and wires their first input and first output to
+// driver pins or connectors.
+class SampleScheme
+{
+public:
+  // An element at the next place, numbered in processing order.
+  TElement* add(TElement* e, const QString& name)
+  {
+    m_doc.AddEntity(e, false);
+    e->Place(m_x, m_y, 0, 0);
+    e->Name = name;
+    e->Number = ++m_number;
+    m_rowHeight = std::max(m_rowHeight, e->Height);
+    m_x += 300;
+    if (m_x > 800) {
+      m_x = 140;
+      m_y += m_rowHeight + 60;
+      m_rowHeight = 0;
+    }
+    return e;
+  }
+  template <class T, class... Args> TElement* make(const QString& name, Args... args)
+  {
+    return add(new T(&m_doc, args...), name);
+  }
+  // A driver pin (or a connector) named signal on the element's first input.
+  void in(TElement* e, const QString& signal, bool connector = false)
+  {
+    if (TInOut* pin = e->GetInput(0))
+      wire(pin, signal, connector, -90);
+  }
+  void out(TElement* e, const QString& signal, bool connector = false)
+  {
+    if (TInOut* pin = e->GetOutput(0))
+      wire(pin, signal, connector, 40);
+  }
+  [[nodiscard]] bool save(const QString& path)
+  {
+    m_doc.SetFileName(path);
+    return m_doc.SaveToFile();
+  }
+
+private:
+  void wire(TInOut* pin, const QString& signal, bool connector, int dx)
+  {
+    TDriver* d = connector ? new TVarDriver(&m_doc) : new TDriver(&m_doc);
+    m_doc.AddEntity(d, false);
+    d->Name = signal;
+    d->Place(pin->X + dx, pin->Y - 10, 0, 0);
+    TInOut* end = d->FirstPin();
+    if (end->X != pin->X)
+      m_doc.AddLink(std::min(end->X, pin->X), pin->Y, std::max(end->X, pin->X), pin->Y);
+  }
+
+  TScheme m_doc{nullptr};
+  int m_x = 140;
+  int m_y = 40;
+  int m_rowHeight = 0;
+  int m_number = 0;
+};
+
+bool writeTable(const QString& path)
+{
+  TDriversInfo table;
+  table.SetFileName(path);
+  table.AddType(QStringLiteral("DI"), 1, false);
+  table.AddType(QStringLiteral("DO"), 2, false);
+  table.AddDriver(QStringLiteral("IN0"), QStringLiteral("DI"), 0, 0x100, 16, 0);
+  table.AddDriver(QStringLiteral("OUT0"), QStringLiteral("DO"), 1, 0x200, 16, 0);
+  for (int i = 0; i < 8; ++i) {
+    table.AddBit(QStringLiteral("X%1").arg(i), QStringLiteral("IN0"), i, QStringLiteral("Вход %1").arg(i));
+    table.AddBit(QStringLiteral("Y%1").arg(i), QStringLiteral("OUT0"), i, QStringLiteral("Выход %1").arg(i));
+  }
+  table.AddVarBit(QStringLiteral("C_START"), QStringLiteral("Пуск цикла"));
+  table.AddVarBit(QStringLiteral("C_DONE"), QStringLiteral("Цикл окончен"));
+  return table.SaveToFile(path);
+}
+
+bool writeSchemes(const QString& dir)
+{
+  SampleScheme input;
+  TElement* e = input.make<TAndElement>(QStringLiteral("AND1"));
+  input.in(e, QStringLiteral("X0"));
+  input.out(e, QStringLiteral("C_START"), true);
+  e = input.make<TOrElement>(QStringLiteral("OR1"));
+  input.in(e, QStringLiteral("X1"));
+  input.out(e, QStringLiteral("Y0"));
+  e = input.make<TXorElement>(QStringLiteral("XOR1"));
+  input.in(e, QStringLiteral("X2"));
+  input.out(e, QStringLiteral("Y1"));
+  e = input.make<TTriggerElement>(QStringLiteral("RS1"));
+  input.in(e, QStringLiteral("X3"));
+  input.out(e, QStringLiteral("Y2"));
+  e = input.make<TTimerElement>(QStringLiteral("T1"));
+  input.in(e, QStringLiteral("X4"));
+  input.out(e, QStringLiteral("Y3"));
+  e = input.make<TPredTimerElement>(QStringLiteral("PT1"), 1);
+  input.in(e, QStringLiteral("X5"));
+
+  SampleScheme logic;
+  e = logic.make<TCounterElement>(QStringLiteral("CNT1"));
+  logic.in(e, QStringLiteral("C_START"), true);
+  logic.out(e, QStringLiteral("C_DONE"), true);
+  e = logic.make<TReverCounterElement>(QStringLiteral("RCNT1"));
+  logic.in(e, QStringLiteral("X6"));
+  e = logic.make<TDecoderElement>(QStringLiteral("DCD1"));
+  logic.in(e, QStringLiteral("X7"));
+  logic.out(e, QStringLiteral("Y4"));
+  e = logic.make<TDTriggerElement>(QStringLiteral("D1"));
+  logic.in(e, QStringLiteral("C_START"), true);
+  e = logic.make<TDRSTriggerElement>(QStringLiteral("DRS1"));
+  logic.in(e, QStringLiteral("X0"));
+  e = logic.make<TD8TriggerElement>(QStringLiteral("D8T1"));
+  e = logic.make<TD8RSCounterElement>(QStringLiteral("D8C1"));
+  e = logic.make<TByteCompareElement>(QStringLiteral("CMP1"));
+
+  SampleScheme output;
+  e = output.make<TCaseElement>(QStringLiteral("CASE1"), 2);
+  output.in(e, QStringLiteral("C_DONE"), true);
+  output.out(e, QStringLiteral("Y5"));
+  e = output.make<TCase16Element>(QStringLiteral("CASE16"), 2);
+  output.out(e, QStringLiteral("Y6"));
+  e = output.make<TCaseMaskElement>(QStringLiteral("MASK1"), 2);
+  e = output.make<TCaseDiapElement>(QStringLiteral("DIAP1"), 6);
+  e = output.make<TCommutatorElement>(QStringLiteral("COM1"));
+  output.out(e, QStringLiteral("Y7"));
+  e = output.make<TFilterElement>(QStringLiteral("FLT1"));
+  e = output.make<TGotoElement>(QStringLiteral("GO1"));
+  output.in(e, QStringLiteral("C_DONE"), true);
+
+  return input.save(dir + QStringLiteral("Ввод.qvs")) && logic.save(dir + QStringLiteral("Логика.qvs")) &&
+         output.save(dir + QStringLiteral("Выход.qvs"));
+}
+
+int run(const QStringList& args)
+{
+  if (args.size() != 1)
+    return VkUsage;
+  ScriptedUi ui;
+  QTextStream err(stderr);
+  const QString dir = QDir(args[0]).absolutePath() + u'/';
+  if (!QDir().mkpath(dir)) {
+    err << "cannot create " << dir << '\n';
+    return VkRefused;
+  }
+  const QString table = dir + QStringLiteral("sample.btb");
+  if (!writeTable(table) || !writeSchemes(dir)) {
+    err << "cannot write the sample: " << ui.texts().join(u'\n') << '\n';
+    return VkRefused;
+  }
+  TProject project;
+  project.SetFileName(dir + QStringLiteral("sample.qvp"));
+  project.Name = QStringLiteral("Пример");
+  project.ErrorFile = QStringLiteral("err.log");
+  project.SetBitTable(QStringLiteral("sample.btb"));
+  for (const char* name : {"Ввод.qvs", "Логика.qvs", "Выход.qvs"})
+    project.AddFile(dir + QString::fromUtf8(name), true);
+  if (!project.Save()) {
+    err << "cannot write the project: " << ui.texts().join(u'\n') << '\n';
+    return VkRefused;
+  }
+  QTextStream(stdout) << "sample project written to " << dir << '\n';
+  return VkOk;
+}
+
+const VkCommand cmd("make-sample", "DIR", &run);
+
+}  // namespace
