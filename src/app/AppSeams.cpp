@@ -2,6 +2,7 @@
 
 #include "app/Main.h"
 #include "app/MainServices.h"
+#include "app/MainTranslate.h"
 #include "app/Project.h"
 #include "app/Startup.h"
 #include "debugger/DebugServices.h"
@@ -116,10 +117,12 @@ void InstallServices(TMainForm& main)
   SetDebuggerFrameLink(&g_frameForDebugger);
   InstallDebuggerServices();
   SetSignalDirectionPrompt(&g_directionPrompt);
+  InstallTranslateServices(main);
 }
 
 void UninstallServices()
 {
+  UninstallTranslateServices();
   g_propertyDialogs.reset();
   if (DialogServices() == &g_activeScheme)
     SetDialogServices(nullptr);

@@ -349,6 +349,24 @@ public:
   // The recent-project list of "Открыть последний".
   RecentFileList* MRUMan1 = nullptr;
 
+  // Translate commands (MainTranslate.cpp).
+  // 1 when the project translation ran (with or without errors), -1 when the
+  // command refused or stopped before it.
+  int ExportProject(quint8 code, bool askUpload);
+  void ExportActionExecute();
+  void ExportSchemeActionExecute();
+  void DebuCheckClick();
+  void DebagShem1Click();
+  void LoadDebugData();
+  void ToolbarButton9727Click();
+  void ToolbarButton9726Click();
+  void ShowErrorActionExecute();
+  void TypeActionExecute();
+  void QVCAUTF81Click();
+  void QVCANewKOI8R1Click();
+  void QVCASTM1Click();
+  void ConvertDataForStm();
+
   // The file named on the command line, routed by its kind.
   void OpenCommandLineFile(const QString& file);
   // The program's arguments, as start-up hands them over (program first).
@@ -371,6 +389,12 @@ private:
   void CreateStatusBar();
   void CreateManagerWindow();
   void ConnectWindowActions();
+  void ConnectTranslateActions();
+  // Saves and reloads the document of every open scheme window; false after
+  // the message when a reload had to drop duplicate links.
+  bool ReloadOpenSchemes();
+  // The debugger buttons: the timing diagrams or the check list.
+  void OpenDebugger(bool timers);
   void ConnectWindowArrangements();
   void ToggleToolBar(MenuItem* item, QToolBar* bar);
   void StoreColumnWidths();

@@ -78,6 +78,7 @@ void TMainForm::ConnectWindowActions()
   connect(N16, &QAction::triggered, this, [this] { ToggleToolBar(N16, ToolBar3); });
   connect(N19, &QAction::triggered, this, [this] { ToggleToolBar(N19, ToolBar5); });
   ConnectWindowArrangements();
+  ConnectTranslateActions();
 }
 
 QString TMainForm::StatusText(int panel) const

@@ -1,0 +1,458 @@
+// The translate commands of the frame: translate the project (Ctrl+F9) or the
+// active scheme (F8), the debug data of the scheme or of the project, the
+// debugger buttons, the compile log, the drivers dialog and the hidden debug
+// commands.
+#include "app/MainTranslate.h"
+
+#include "app/Main.h"
+#include "app/MenuItem.h"
+#include "app/ProgressCheck.h"
+#include "app/ProgressForm.h"
+#include "app/ProgressPaint.h"
+#include "app/Project.h"
+#include "app/ProjectForTranslator.h"
+#include "debugger/DebugServices.h"
+#include "drivers/PinDriver.h"
+#include "model/Driver.h"
+#include "model/RecordFormat.h"
+#include "platform/Shell.h"
+#include "platform/Ui.h"
+#include "platform/WinPath.h"
+#include "scheme/ChildWin.h"
+#include "scheme/Scheme.h"
+#include "scheme/SchemeKinds.h"
+#include "settings/InitApp.h"
+#include "settings/SharedConsts.h"
+#include "translator/LogFile.h"
+#include "translator/StmConversion.h"
+#include "translator/TranslatorHost.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QToolButton>
+
+#include <exception>
+#include <memory>
+
+namespace {
+
+QString settingOr(QString TInitModule::*member, const char16_t* fallback)
+{
+  return InitModule ? InitModule->*member : QString::fromUtf16(fallback);
+}
+
+QString dataName()
+{
+  return settingOr(&TInitModule::DataFile, SharedConsts::DataFile);
+}
+
+QString signalName()
+{
+  return settingOr(&TInitModule::SignalFile, SharedConsts::SignalFile);
+}
+
+bool exists(const QString& path)
+{
+  return QFileInfo::exists(WinPath::toLocal(path));
+}
+
+// The scheme's file name without folder, cut before its last ".".
+QString baseName(const TScheme& scheme)
+{
+  const QString name = scheme.GetShortName();
+  const qsizetype dot = name.lastIndexOf(u'.');
+  return dot < 0 ? name : name.left(dot);
+}
+
+TMDIChild* schemeWindow(QMdiSubWindow* sub)
+{
+  return sub ? qobject_cast<TMDIChild*>(sub->widget()) : nullptr;
+}
+
+// The document of a scheme editor window, or null (a state-machine window).
+TScheme* schemeOf(QMdiSubWindow* sub)
+{
+  TMDIChild* child = schemeWindow(sub);
+  return child ? child->Scheme : nullptr;
+}
+
+// Saves and reloads the window's document; true when duplicate links had to
+// be dropped.
+bool reloadDroppedLinks(QMdiSubWindow* sub)
+{
+  TMDIChild* child = schemeWindow(sub);
+  return child && child->ReloadScheme();
+}
+
+// The frame stays disabled while a translate command runs, and is enabled
+// again, with the progress forms hidden, on every way out of it.
+class DisabledFrame
+{
+public:
+  explicit DisabledFrame(TMainForm& main) : m_main(main) { m_main.setEnabled(false); }
+  ~DisabledFrame()
+  {
+    if (ProgressCheck)
+      ProgressCheck->hide();
+    if (ProgressForm)
+      ProgressForm->hide();
+    m_main.setEnabled(true);
+  }
+  DisabledFrame(const DisabledFrame&) = delete;
+  DisabledFrame& operator=(const DisabledFrame&) = delete;
+
+private:
+  TMainForm& m_main;
+};
+
+// The open project as the translator sees it; rebuilt when the frame's
+// project changes.
+TTranslatorProject* openProject()
+{
+  static std::unique_ptr<ProjectForTranslator> adapter;
+  static TProject* adapted = nullptr;
+  TProject* project = MainForm ? MainForm->Project : nullptr;
+  if (!project)
+    return nullptr;
+  if (project != adapted || !adapter) {
+    adapter = std::make_unique<ProjectForTranslator>(*project);
+    adapted = project;
+  }
+  return adapter.get();
+}
+
+// A progress form of the frame as the translations drive it.
+class GaugeProgress final : public TTranslatorProgress
+{
+public:
+  explicit GaugeProgress(GaugeForm* (*form)(), QLabel* (*second)() = nullptr) : m_form(form), m_second(second) {}
+
+  void SetMax(int max) override { with([&](GaugeForm& f) { f.SetMax(max); }); }
+  void SetPosition(int position) override { with([&](GaugeForm& f) { f.SetProgress(position); }); }
+  int Position() const override { return m_form() ? m_form()->GetProgress() : 0; }
+  void SetCaption(const QString& caption) override { with([&](GaugeForm& f) { f.setWindowTitle(caption); }); }
+  void SetLabel(const QString& text) override { with([&](GaugeForm& f) { f.Label1->setText(text); }); }
+  void SetSecondLabel(const QString& text) override
+  {
+    if (QLabel* label = m_second ? m_second() : nullptr) {
+      label->setText(text);
+      label->setVisible(!text.isEmpty());
+    }
+  }
+  void Show() override { with([](GaugeForm& f) { f.ShowProgress(); }); }
+  void Hide() override { with([](GaugeForm& f) { f.hide(); }); }
+  void Repaint() override { with([](GaugeForm& f) { ProgressPaint::paintNow(&f); }); }
+
+private:
+  template <class F> void with(F&& f)
+  {
+    if (GaugeForm* form = m_form())
+      f(*form);
+  }
+  GaugeForm* (*m_form)();
+  QLabel* (*m_second)();
+};
+
+class FrameHost final : public TTranslatorHost
+{
+public:
+  QString VersionText() const override { return MainForm ? MainForm->VersionText : QString(); }
+  bool FtpSelected() const override { return MainForm && MainForm->FtpSelected; }
+  void UploadDataFile() override
+  {
+    if (MainForm && translateHooks().uploadDataFile)
+      translateHooks().uploadDataFile(*MainForm);
+  }
+  TTranslatorProgress* TranslationProgress() override { return &m_translation; }
+  TTranslatorProgress* CheckProgress() override { return &m_check; }
+  bool ProjectConvertToText() const override { return MainForm && MainForm->Project && MainForm->Project->ConvertToText; }
+  void SetStatusText(int panel, const QString& text) override
+  {
+    if (MainForm)
+      MainForm->SetStatusText(panel, text);
+  }
+
+private:
+  GaugeProgress m_translation{[]() -> GaugeForm* { return ProgressForm; }};
+  GaugeProgress m_check{[]() -> GaugeForm* { return ProgressCheck; },
+                        []() -> QLabel* { return ProgressCheck ? ProgressCheck->JvLabel1 : nullptr; }};
+};
+
+std::unique_ptr<FrameHost> g_host;
+
+// A command handler never lets an exception out into the event loop: it
+// goes to the application's handler, as any other failure of a command.
+template <class F> void guarded(TMainForm& main, F&& command)
+{
+  try {
+    command();
+  } catch (const std::exception& e) {
+    main.AppException(QString::fromLocal8Bit(e.what()));
+  } catch (...) {
+    main.AppException(QString());
+  }
+}
+
+}  // namespace
+
+TranslateHooks& translateHooks()
+{
+  static TranslateHooks hooks;
+  return hooks;
+}
+
+void InstallTranslateServices(TMainForm& main)
+{
+  // The scheme files that the translation reads hold driver pins and
+  // connectors: their records are read like those of the other kinds.
+  SchemeKinds::Install(RecordFormat::KindDriver,
+                       [](Entitys::TEntityOwner* owner) -> Entitys::TEntity* { return new Entitys::TDriver(owner); });
+  SchemeKinds::Install(RecordFormat::KindVarDriver,
+                       [](Entitys::TEntityOwner* owner) -> Entitys::TEntity* { return new Entitys::TVarDriver(owner); });
+  Q_UNUSED(main);
+  g_host = std::make_unique<FrameHost>();
+  SetTranslatorHost(g_host.get());
+}
+
+void UninstallTranslateServices()
+{
+  if (TranslatorHost() == g_host.get())
+    SetTranslatorHost(nullptr);
+  g_host.reset();
+}
+
+void TMainForm::ConnectTranslateActions()
+{
+  connect(ExportAction, &QAction::triggered, this, [this] { guarded(*this, [this] { ExportActionExecute(); }); });
+  connect(ExportSchemeAction, &QAction::triggered, this,
+          [this] { guarded(*this, [this] { ExportSchemeActionExecute(); }); });
+  connect(DebuCheck, &QCheckBox::toggled, this, [this] { guarded(*this, [this] { DebuCheckClick(); }); });
+  connect(DebagShem1, &QAction::triggered, this, [this] { guarded(*this, [this] { DebagShem1Click(); }); });
+  connect(ToolbarButton9727, &QToolButton::clicked, this,
+          [this] { guarded(*this, [this] { ToolbarButton9727Click(); }); });
+  connect(N9, &QAction::triggered, this, [this] { guarded(*this, [this] { ToolbarButton9727Click(); }); });
+  connect(ToolbarButton9726, &QToolButton::clicked, this,
+          [this] { guarded(*this, [this] { ToolbarButton9726Click(); }); });
+  connect(DebugCheck1, &QAction::triggered, this, [this] { guarded(*this, [this] { ToolbarButton9726Click(); }); });
+  connect(ShowErrorAction, &QAction::triggered, this, [this] { guarded(*this, [this] { ShowErrorActionExecute(); }); });
+  connect(TypeAction, &QAction::triggered, this, [this] { guarded(*this, [this] { TypeActionExecute(); }); });
+  connect(QVCAUTF81, &QAction::triggered, this, [this] { guarded(*this, [this] { QVCAUTF81Click(); }); });
+  connect(QVCANewKOI8R1, &QAction::triggered, this, [this] { guarded(*this, [this] { QVCANewKOI8R1Click(); }); });
+  connect(QVCASTM1, &QAction::triggered, this, [this] { guarded(*this, [this] { QVCASTM1Click(); }); });
+}
+
+void TMainForm::ExportActionExecute()
+{
+  const TranslateChoice choice =
+      Project ? TranslateChoiceFor(Project->DeviceType, Project->DeviceVersion) : TranslateChoice();
+  const int result = ExportProject(choice.code, choice.askUpload);
+  if (choice.convertForPlc && result > 0 && LogFile->ErrorCount == 0)
+    ConvertDataForStm();
+}
+
+int TMainForm::ExportProject(quint8 code, bool askUpload)
+{
+  if (!Project) {
+    Ui::messageDlg(QStringLiteral("Нет открытого проекта!\nТрансляция только проекта!"), Ui::MsgType::Warning, Ui::Yes);
+    return -1;
+  }
+  const DisabledFrame disabled(*this);
+  if (!ReloadOpenSchemes())
+    return -1;
+  if (!Project->Save())
+    qWarning("The project could not be saved before its translation");
+  if (ProgressCheck)
+    ProgressCheck->hide();
+  TranslateHooks& hooks = translateHooks();
+  if (hooks.checkProjectFilesExist && !hooks.checkProjectFilesExist(*this))
+    return -1;
+
+  LogFile->TranslateProject(openProject(), code, askUpload);
+
+  if (LogFile->ErrorCount == 0 && Project->CreateArchieve && hooks.packProjectSources) {
+    const QString archive = hooks.packProjectSources(*this, Project->Name, false);
+    if (!archive.isEmpty() && exists(archive) && hooks.appendSourcesArchive)
+      hooks.appendSourcesArchive(*this);
+  }
+  ShowErrorAction->setEnabled(true);
+  const QString folder = Project->GetProjectDir();
+  SetDebugDataFile(WinPath::join(folder, QStringLiteral("Debu") + dataName()), WinPath::join(folder, signalName()),
+                   true);
+  return 1;
+}
+
+bool TMainForm::ReloadOpenSchemes()
+{
+  const QList<QMdiSubWindow*> windows = MdiArea->subWindowList();
+  if (ProgressCheck) {
+    ProgressCheck->setWindowTitle(QStringLiteral("Проверка связей"));
+    ProgressCheck->SetMax(int(windows.size()));
+    ProgressCheck->ShowProgress();
+  }
+  for (int i = 0; i < windows.size(); ++i) {
+    TScheme* scheme = schemeOf(windows[i]);
+    if (!scheme)
+      continue;
+    if (ProgressCheck) {
+      ProgressCheck->Label1->setText(scheme->GetFileName());
+      ProgressCheck->SetProgress(i);
+    }
+    if (reloadDroppedLinks(windows[i])) {
+      Ui::messageDlg(QStringLiteral("Проверьте линии в схеме!\nТрансляция прервана!"), Ui::MsgType::Warning, Ui::Yes);
+      if (ProgressCheck)
+        ProgressCheck->hide();
+      return false;
+    }
+  }
+  return true;
+}
+
+void TMainForm::ExportSchemeActionExecute()
+{
+  QMdiSubWindow* active = MdiArea->activeSubWindow();
+  if (!schemeOf(active)) {
+    Ui::messageDlg(QStringLiteral(" Нет активной схемы \n F8 - трансляция только активной схемы !\n Трансляция проекта - Ctrl+F9"),
+                   Ui::MsgType::Warning, Ui::Yes);
+    return;
+  }
+  if (!Project) {
+    Ui::messageDlg(QStringLiteral("Нет открытого проекта!\nТрансляция только проекта!"), Ui::MsgType::Warning, Ui::Yes);
+    return;
+  }
+  const DisabledFrame disabled(*this);
+  if (reloadDroppedLinks(active)) {
+    Ui::showMessage(QStringLiteral("Проверьте линии в схеме\nТрансляция прервана!"));
+    return;
+  }
+  // The reload made the window's document anew.
+  TScheme* scheme = schemeOf(active);
+  if (!scheme)
+    return;
+  const QString folder = Project->GetProjectDir();
+  const QString logPath = WinPath::insertPrefix(Project->GetErrorFilePath(), QStringLiteral("Debu"));
+  LogFile->TranslateScheme(folder, logPath, scheme);
+  ShowErrorAction->setEnabled(true);
+  const QString name = baseName(*scheme);
+  if (DebuCheck->isChecked()) {
+    const QString data = WinPath::join(folder, QStringLiteral("Debu") + name + dataName());
+    const QString signalFile = WinPath::join(folder, name + signalName());
+    if (exists(data) && exists(signalFile))
+      SetDebugDataFile(data, signalFile, true);
+  } else {
+    SetDebugDataFile(WinPath::join(folder, QStringLiteral("Debu") + dataName()), WinPath::join(folder, signalName()),
+                     true);
+  }
+}
+
+void TMainForm::DebuCheckClick()
+{
+  DebagShem1->setChecked(DebuCheck->isChecked());
+  LoadDebugData();
+}
+
+void TMainForm::DebagShem1Click()
+{
+  // The item has toggled its own mark; the box follows, and a change of the
+  // box runs its own handler.
+  DebuCheck->setChecked(DebagShem1->isChecked());
+}
+
+void TMainForm::LoadDebugData()
+{
+  if (!Project || DebuCheck->isChecked())
+    return;
+  const QString folder = Project->GetProjectDir();
+  const QString data = WinPath::join(folder, QStringLiteral("Debu") + dataName());
+  const QString signalFile = WinPath::join(folder, signalName());
+  if (exists(data) && exists(signalFile))
+    SetDebugDataFile(data, signalFile, true);
+  else
+    Ui::showMessage(QStringLiteral("Hет файла отладки!\nНеобходимо транслировать проект для отладки!"));
+}
+
+void TMainForm::OpenDebugger(bool timers)
+{
+  if (!Project) {
+    Ui::messageDlg(QStringLiteral("Нет открытого проекта\nОтладка только проекта!"), Ui::MsgType::Warning, Ui::Yes);
+    return;
+  }
+  const QString folder = Project->GetProjectDir();
+  QString data;
+  QString signalFile;
+  QString missing;
+  if (DebuCheck->isChecked()) {
+    TScheme* scheme = schemeOf(MdiArea->activeSubWindow());
+    if (!scheme) {
+      Ui::messageDlg(QStringLiteral(" Нет активной схемы! \n Для отладки проекта снимите флажок \"Работа со схемой\" "),
+                     Ui::MsgType::Warning, Ui::Yes);
+      return;
+    }
+    const QString name = baseName(*scheme);
+    data = WinPath::join(folder, QStringLiteral("Debu") + name + dataName());
+    signalFile = WinPath::join(folder, name + signalName());
+    missing = timers ? QStringLiteral(" Не найден файл данных \nСтранслируйте схему для олладки ")
+                     : QStringLiteral(" Не найден файл данных \n Странслируйте схему для отладки ");
+  } else {
+    data = WinPath::join(folder, QStringLiteral("Debu") + dataName());
+    signalFile = WinPath::join(folder, signalName());
+    missing = timers ? QStringLiteral(" Не найден файл данных \nНажмите Ctrl+F9 для трансляции ")
+                     : QStringLiteral(" Не найден файл данных \nСтранслируйте проект.");
+  }
+  if (!exists(data) || !exists(signalFile)) {
+    Ui::messageDlg(missing, Ui::MsgType::Warning, Ui::Yes);
+    return;
+  }
+  SetDebugDataFile(data, signalFile, false);
+  if (timers)
+    ShowDebugTimers();
+  else
+    ShowDebugger();
+}
+
+void TMainForm::ToolbarButton9727Click()
+{
+  OpenDebugger(true);
+}
+
+void TMainForm::ToolbarButton9726Click()
+{
+  OpenDebugger(false);
+}
+
+void TMainForm::ShowErrorActionExecute()
+{
+  if (Project)
+    Shell::openFile(WinPath::toLocal(Project->GetErrorFilePath()));
+}
+
+void TMainForm::TypeActionExecute()
+{
+  if (PinDriverDlg)
+    Ui::execDialog(*PinDriverDlg);
+  if (Project)
+    Project->Modified = true;
+}
+
+void TMainForm::QVCAUTF81Click()
+{
+  ExportProject(2, true);
+}
+
+void TMainForm::QVCANewKOI8R1Click()
+{
+  ExportProject(3, true);
+}
+
+void TMainForm::QVCASTM1Click()
+{
+  ConvertDataForStm();
+}
+
+void TMainForm::ConvertDataForStm()
+{
+  ::ConvertDataForStm(openProject());
+}
