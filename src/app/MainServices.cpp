@@ -130,12 +130,9 @@ void MainServices::FocusActiveChild()
     child->setFocus();
 }
 
-bool MainServices::TranslateSchemeForDebug(const QString&, const QString&, TScheme&)
+bool MainServices::TranslateSchemeForDebug(const QString& dir, const QString& log, TScheme& scheme)
 {
-  // The single-scheme translation is not part of this build yet: say so
-  // rather than report a translation that did not run.
-  Ui::showMessage(QStringLiteral("Трансляция одной схемы в этой сборке программы недоступна."));
-  return false;
+  return m_main && m_main->LogFile && m_main->LogFile->TranslateScheme(dir, log, &scheme);
 }
 
 QPrinter* MainServices::Printer()
