@@ -311,6 +311,8 @@ public:
   void SearchSignal(const QString& name, bool allSchemes);
   // The search preset with a name, as the drivers and connector dialogs ask it.
   void FindSignal(const QString& name);
+  // "Найти сигнал" (F3): asks the name in the find dialog, then searches.
+  void FindActionExecute();
   void FindSignalListViewDblClick();
   void HighlightChain(const QString& chain, const QString& scheme, bool restore);
   void HighlightLinkedChains(const QString& chain, const QString& scheme);

@@ -20,6 +20,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QToolBar>
+#include <QTreeWidget>
 #include <QToolButton>
 
 namespace {
@@ -312,6 +313,8 @@ void TMainForm::ConnectFileCommands()
   if (auto* button = ManagerToolBar->findChild<QToolButton*>(QStringLiteral("ManagerNewButton")))
     connect(button, &QToolButton::clicked, this, &TMainForm::CrieteAddNewQVSfile);
   connect(FileOpen1, &QAction::triggered, this, &TMainForm::FileOpen1Execute);
+  connect(FindAction, &QAction::triggered, this, &TMainForm::FindActionExecute);
+  connect(FindSignalListView, &QTreeWidget::itemDoubleClicked, this, [this] { FindSignalListViewDblClick(); });
   connect(AddFileShem, &QAction::triggered, this, &TMainForm::AddFileShemExecute);
   connect(FileSave1, &QAction::triggered, this, &TMainForm::FileSave1Execute);
   connect(FileSaveAs1, &QAction::triggered, this, &TMainForm::FileSaveAs1Execute);

@@ -6,6 +6,7 @@
 #include "app/Project.h"
 #include "app/ProgressForm.h"
 #include "debugger/DebugServices.h"
+#include "scheme/FindSignalDlg.h"
 #include "platform/BusyGuard.h"
 #include "platform/Ui.h"
 #include "platform/WinPath.h"
@@ -14,6 +15,8 @@
 #include "settings/SharedConsts.h"
 
 #include <QButtonGroup>
+#include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
@@ -193,7 +196,31 @@ void TMainForm::SearchSignal(const QString& name, bool allSchemes)
 
 void TMainForm::FindSignal(const QString& name)
 {
-  SearchSignal(name, true);
+  if (!FindSignalDlg) {
+    SearchSignal(name, true);
+    return;
+  }
+  FindSignalDlg->ComboBox->setEditText(name);
+  FindSignalDlg->SearchName = name;
+  FindActionExecute();
+}
+
+void TMainForm::FindActionExecute()
+{
+  if (!FindSignalDlg)
+    return;
+  if (TScheme* doc = ActiveSchemeDocument()) {
+    QStringList selected;
+    doc->ListSelectedDriverNames(selected);
+    FindSignalDlg->ComboBox->addItems(selected);
+  }
+  if (Ui::execDialog(*FindSignalDlg) != QDialog::Accepted)
+    return;
+  // Hiding the dialog keeps the typed name; a dialog answered without being
+  // shown still holds it in its box.
+  const QString typed = FindSignalDlg->ComboBox->currentText();
+  const QString name = typed.isEmpty() ? FindSignalDlg->SearchName : typed;
+  SearchSignal(name, FindSignalDlg->SearchIndex() == 0);
 }
 
 void TMainForm::FindSignalListViewDblClick()

@@ -6,10 +6,14 @@
 #include "model/LogicElements.h"
 #include "platform/Registry.h"
 #include "model/RecordFormat.h"
+#include "scheme/FindSignalDlg.h"
 #include "scheme/Scheme.h"
 #include "scheme/SchemeKinds.h"
 
 #include <QAction>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
@@ -307,4 +311,37 @@ TEST_F(Navigation, SchemeWindowsFollowTheProjectAndTheActionsFollowTheActiveWind
   EXPECT_TRUE(form->Children().isEmpty());
   EXPECT_FALSE(form->FileSave1->isEnabled());
   EXPECT_FALSE(form->PasteAction->isEnabled());
+}
+
+TEST_F(Navigation, TheFindCommandAsksTheNameAndWhereToSearch)
+{
+  {
+    SchemeBuilder a;
+    a.wire(a.pin(QStringLiteral("X1"), 20, 100), a.gate(QStringLiteral("AND1"), 100, 100), 1);
+    a.save(file(QStringLiteral("a.qvs")));
+  }
+  openProject({QStringLiteral("a.qvs")});
+  TFindSignalDlg dlg(form.get());
+  FindSignalDlg = &dlg;
+  for (int opening = 0; opening < 2; ++opening) {
+    SCOPED_TRACE(opening);
+    ui.dialogs.push_back([](QDialog& d) {
+      auto& find = static_cast<TFindSignalDlg&>(d);
+      find.ComboBox->setEditText(QStringLiteral("X1"));
+      find.RadioGroup->button(0)->setChecked(true);
+      return int(QDialog::Accepted);
+    });
+    form->FindAction->trigger();
+    EXPECT_EQ(results(), (QList<QStringList>{{"a.qvs", "AND1", "In"}}));
+  }
+  // Cancelled: the list stays as it was.
+  ui.dialogs.push_back([](QDialog&) { return int(QDialog::Rejected); });
+  form->FindActionExecute();
+  EXPECT_EQ(results().size(), 1);
+  // A double click on a row opens the scheme and selects the element.
+  form->FindSignalListView->setCurrentItem(form->FindSignalListView->topLevelItem(0));
+  form->FindSignalListViewDblClick();
+  ASSERT_NE(form->ActiveSchemeDocument(), nullptr);
+  EXPECT_EQ(form->ActiveSchemeDocument()->Selection.size(), 1);
+  FindSignalDlg = nullptr;
 }
