@@ -1,6 +1,7 @@
 // Load and save of a scheme of 10,000 elements of mixed kinds wired by
 // links into chains, and the element-list lines of that scheme.
 #include "model/CaseElements.h"
+#include "model/Driver.h"
 #include "model/LogicElements.h"
 #include "model/TranslatorServices.h"
 #include "platform/ScriptedUi.h"
@@ -33,7 +34,8 @@ TElement* makeKind(TScheme& doc, int i)
 }
 
 // Elements on a grid; each element's first output is wired to the first
-// input of its right-hand neighbour.
+// input of its right-hand neighbour; the first element of a row and the
+// second input of every other element take their signal from a driver pin.
 std::unique_ptr<TScheme> buildScheme()
 {
   auto doc = std::make_unique<TScheme>(nullptr);
@@ -53,6 +55,15 @@ std::unique_ptr<TScheme> buildScheme()
     TInOut* in = elements[i + 1]->GetInput(0);
     if (out && in)
       doc->AddLink(out->X, out->Y, in->X, out->Y);
+  }
+  for (int i = 0; i < kElements; ++i) {
+    TInOut* in = elements[i]->GetInput(i % 100 == 0 ? 0 : 1);
+    if (!in || (i % 100 != 0 && i % 2 != 0))
+      continue;
+    auto* driver = doc->Insert<TDriver>();
+    driver->Name = QStringLiteral("X%1").arg(i);
+    driver->Place(in->X, in->Y - 10, 0, 0);
+    doc->JoinPins(driver->Pins.first(), in);
   }
   return doc;
 }

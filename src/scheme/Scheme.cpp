@@ -336,6 +336,8 @@ TEntity* TScheme::Next(Walk walk)
 
 TElement* TScheme::FirstDriver()
 {
+  if (ExpandSymbols)
+    ImportSymbolDrivers();
   return static_cast<TElement*>(First(WalkDriver));
 }
 

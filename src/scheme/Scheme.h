@@ -292,6 +292,10 @@ public:
   TElement* NextVarDriverInOrder(int& direction, bool restart);
   void AutoNameElements(const QString& prefix);
   void ReloadSymbols();
+  // Every symbol element copies its inner driver pins into this document.
+  void ImportSymbolDrivers();
+  // An inner document's connectors take the outer signals of their symbol.
+  void ResolveSymbolConnectors();
   TElement* FindElementByName(const QString& name) const;
   bool HasDriverNamed(const QString& name) const;
   void ListSignalUsers(const QString& name, QStringList& list);

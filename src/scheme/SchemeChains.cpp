@@ -381,6 +381,7 @@ int TScheme::NameNets(QStringList& strings, int first)
     // Each net of element pins without a driver pin is named once, at its
     // first element pin in pin order; nets are found by walking, never by a
     // pins-by-pins table.
+    ResolveSymbolConnectors();
     QSet<const TInOut*> done;
     for (TInOut* pin : pins) {
       TElement* parent = pin->Parent;

@@ -93,7 +93,7 @@ TEntity* Create(quint8 kind, bool clipboard, TEntityOwner* owner)
   case KindCommutator: return new TCommutatorElement(owner);
   case KindFilter: return new TFilterElement(owner);
   case KindGoto: return new TGotoElement(owner);
-  default: return nullptr;  // state machines come through Install
+  default: return nullptr;  // the state-machine element comes through Install
   }
 }
 

@@ -259,6 +259,22 @@ void TScheme::AutoNameElements(const QString& givenPrefix)
   }
 }
 
+void TScheme::ImportSymbolDrivers()
+{
+  for (TElement* element : ElementList()) {
+    if (auto* symbol = dynamic_cast<TSymbol*>(element))
+      symbol->ImportDrivers();
+  }
+}
+
+void TScheme::ResolveSymbolConnectors()
+{
+  if (!ParentSymbol)
+    return;
+  for (TElement* connector : ConnectorList())
+    ParentSymbol->ResolveConnector(connector);
+}
+
 void TScheme::ReloadSymbols()
 {
   for (TElement* element : ElementList()) {

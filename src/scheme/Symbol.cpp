@@ -1,5 +1,6 @@
 #include "scheme/Symbol.h"
 
+#include "model/Driver.h"
 #include "model/RecordFormat.h"
 #include "platform/FormatError.h"
 #include "platform/RecordIO.h"
@@ -147,4 +148,56 @@ void TSymbol::WriteTranslatorText(QStringList& list)
   list.append(Name);
   for (TInOut* pin = FirstPin(); pin; pin = NextPin())
     pin->WriteTranslatorText(list);
+}
+
+void TSymbol::ImportDrivers()
+{
+  auto* document = dynamic_cast<TScheme*>(Owner);
+  if (!document)
+    return;
+  for (TElement* e = m_inner->FirstDriver(); e; e = m_inner->NextDriver()) {
+    auto* inner = dynamic_cast<TDriver*>(e);
+    if (!inner || inner->IsConnector())
+      continue;
+    auto* copy = document->Insert<TDriver>();
+    copy->Name = inner->Name;
+    copy->SetBitNumber(inner->GetBitNumber());
+    copy->SetDriverName(inner->GetDriverName());
+    copy->Type = inner->Type;
+  }
+}
+
+void TSymbol::ResolveConnector(TElement* element)
+{
+  auto* connector = dynamic_cast<TDriver*>(element);
+  if (!connector)
+    return;
+  TInOut* pin = nullptr;
+  for (TInOut* candidate : Pins) {
+    if (candidate->Name == connector->Name) {
+      pin = candidate;
+      break;
+    }
+  }
+  if (!pin)
+    return;
+  QList<TInOut*> reached;
+  pin->CollectConnectedPins(reached);
+  if (reached.isEmpty()) {
+    connector->Name = QStringLiteral("_null_in_");
+    return;
+  }
+  TDriver* outer = nullptr;
+  for (TInOut* other : reached) {
+    if (auto* driver = dynamic_cast<TDriver*>(other->Parent))
+      outer = driver;
+  }
+  if (outer) {
+    connector->Name = outer->Name;
+    connector->SetDriverName(outer->GetDriverName());
+    connector->SetComment(outer->GetComment());
+    connector->SetBitNumber(outer->GetBitNumber());
+  } else {
+    connector->Name = pin->Signal;
+  }
 }

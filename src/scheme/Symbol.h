@@ -45,6 +45,11 @@ public:
   // Loads the inner scheme from the file (a bare name is taken in the project
   // folder) and rebuilds the pins from its connectors.
   void LoadSymbolFile(const QString& path);
+  // Copies the inner scheme's driver pins (not its connectors) into the
+  // window-less document that owns the symbol.
+  void ImportDrivers();
+  // Gives an inner connector the outer signal of the symbol pin of its name.
+  void ResolveConnector(Entitys::TElement* connector);
 
   bool Edit() override;
   void LoadFromStream(RecordReader& in) override;
