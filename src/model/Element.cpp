@@ -551,6 +551,10 @@ void TElement::LoadFromStream(RecordReader& in)
   SetPinPitch(r.Pitch);
   for (TInOut* pin = GetFirstPin(); pin; pin = GetNextPin())
     pin->LoadFromStream(in);
+  // The stored counts made the pins; records that change them would make
+  // the next read of the saved file take another number of pin records.
+  if (GetInCount() != r.InCount || GetOutCount() != r.OutCount)
+    throw FormatError(QStringLiteral("pin records change the element's pin directions"), in.pos());
   SetMirrored(r.Mirrored);
   if (GetOutCount() >= 2) {
     const int inputs = GetInCount();

@@ -38,8 +38,19 @@ TElement::ElementRecord TKindElement::ReadElementPart(RecordReader& in)
 void TKindElement::ReadPinRecords(RecordReader& in)
 {
   in.require(qint64(Pins.size()) * RecordFormat::kPinRecordSize);
+  const int inputs = GetInCount(), outputs = GetOutCount();
   for (TInOut* pin : Pins)
     pin->LoadFromStream(in);
+  CheckPinDirections(in, inputs, outputs);
+}
+
+void TKindElement::CheckPinDirections(const RecordReader& in, int inputs, int outputs) const
+{
+  // The writer stores the counts of inputs and outputs, and the reader makes
+  // its pins from them: pin records that change those counts would make the
+  // next read of the file take a different number of pin records.
+  if (GetInCount() != inputs || GetOutCount() != outputs)
+    throw FormatError(QStringLiteral("pin records change the element's pin directions"), in.pos());
 }
 
 void TKindElement::SetSideCounts(RecordReader& in, int inCount, int outCount)
@@ -946,6 +957,7 @@ void TGotoElement::LoadFromStream(RecordReader& in)
   if (Pins.isEmpty())
     AddPin(-10, 10, QStringLiteral("if"), kIn, false);
   Pins.first()->LoadFromStream(in);
+  CheckPinDirections(in, 1, 0);
   const qint64 block = in.pos();
   in.require(RecordFormat::kGotoBlockSize);
   TargetScheme = in.readShortString(RecordFormat::kGotoNameCapacity);

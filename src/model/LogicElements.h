@@ -22,8 +22,10 @@ protected:
   // Reads the inner kind byte 3 of the element part and the 232-byte element
   // record; a different inner byte means a damaged file.
   static ElementRecord ReadElementPart(RecordReader& in);
-  // Every pin, in list order, reads its own record.
+  // Every pin, in list order, reads its own record; the records must leave
+  // the numbers of inputs and outputs as they were.
   void ReadPinRecords(RecordReader& in);
+  void CheckPinDirections(const RecordReader& in, int inputs, int outputs) const;
   // Makes one side hold exactly n pins, keeping names and inversions by
   // position; unlike SetInCount/SetOutCount a stored 0 empties the side, so
   // a record never makes the reader consume pin records it does not hold.

@@ -137,6 +137,8 @@ void TSymbol::LoadFromStream(RecordReader& in)
     SetOutCount(r.OutCount);
   for (TInOut* pin = GetFirstPin(); pin; pin = GetNextPin())
     pin->LoadFromStream(in);
+  if (GetInCount() != r.InCount || GetOutCount() != r.OutCount)
+    throw FormatError(QStringLiteral("pin records change the symbol's pin directions"), in.pos());
   Mirrored = r.Mirrored;
   if (r.Pitch != PinPitch)
     TElement::SetPinPitch(r.Pitch);

@@ -150,11 +150,20 @@ TEST_F(SchemeFile, RefusedFilesLeaveTheOpenDocumentAsItWas)
                          i32(100);
   QByteArray missingInnerByte = frame(7, 1) + QByteArray(1, char(9)) +
                                 elementRecord({0, 0, 0, 70, 20, 2, 1, false, "C", "cnt", 0, 1});
+  // Pin records that turn an output into an input: saved again, the element
+  // would claim more inputs than the reader then makes.
+  QByteArray flippedPin = frame(7, 1) + elementPart({0, 0, 0, 70, 30, 1, 1, false, "A", "and", 0, 1},
+                                                    {{80, 10, 0, false, "Out"}, {-10, 10, 0, false, "In"}});
+  QByteArray flippedCommutatorPin = frame(7, 1) + QByteArray(1, char(24)) +
+                                    elementPart({0, 0, 0, 70, 100, 7, 3, false, "C", "commut", 0, 1},
+                                                std::vector<Pin>(10, Pin{0, 0, 1, false, "x"}));
   const struct {
     const char* what;
     QByteArray bytes;
     QString message;
   } cases[] = {
+      {"pin record changes a direction", flippedPin, QStringLiteral("Файл разрушен!!")},
+      {"commutator pin records change directions", flippedCommutatorPin, QStringLiteral("Файл разрушен!!")},
       {"version 2", frame(2, 0), QStringLiteral("Предыдущие версии файлов не поддерживаются")},
       {"version 9", frame(9, 0), QString()},
       {"unknown kind byte", unknownKind, QStringLiteral("Файл разрушен!!")},
