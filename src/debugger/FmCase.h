@@ -1,0 +1,92 @@
+#pragma once
+
+#include "scheme/ChildWin.h"
+
+#include <QPointer>
+#include <QString>
+#include <QtGlobal>
+
+#include <vector>
+
+class QToolBar;
+class QToolButton;
+class QWidget;
+
+namespace Entitys {
+class TCaseElement;
+}
+
+// The CASE-forming window: a scheme editor window in which the logic of a
+// CASE element is drawn as an ordinary scheme. "Применить" translates the
+// drawn scheme, runs its truth table in the debugger and turns the result
+// into the element's table of (input combination, output) pairs with a
+// default output. The window's document is a scheme file named after the
+// element with the extension ".qvc".
+class TfmCase : public TMDIChild
+{
+  Q_OBJECT
+  Q_DISABLE_COPY(TfmCase)
+
+public:
+  static constexpr int kRows = 65536;
+
+  explicit TfmCase(QWidget* owner = nullptr);
+  ~TfmCase() override;
+
+  QWidget* Dock971 = nullptr;
+  QToolBar* Toolbar971 = nullptr;
+  QToolButton* ToolbarButton971 = nullptr;  // "Проверить"
+  QToolButton* ToolbarButton972 = nullptr;  // "Применить"
+  QToolButton* ToolbarButton973 = nullptr;  // "Выход"
+
+  // The element is remembered by its editor window and its id, so that a
+  // deleted element or a closed window is noticed instead of written into.
+  void SetElement(Entitys::TCaseElement* element);
+  // The element, or null when it (or its window) is gone.
+  Entitys::TCaseElement* GetElement() const;
+
+  // The connectors of the document that feed only element inputs: the
+  // inputs of the drawn logic, counted in connector processing order.
+  int CountInputs();
+  // The default analysis over the analysed rows of CaseValues / CaseRows:
+  // the default output is the most frequent value (of equally frequent
+  // values, the one whose last occurrence comes first; 0 when no value
+  // repeats) and the analysed rows with that value are removed. Returns the
+  // number of rows kept.
+  int BuildDefault();
+
+  void ToolbarButton972Click();  // "Применить"
+  void ToolbarButton973Click();  // "Выход"
+
+  // The analysis itself, on the first `analysed` rows of values and rows;
+  // the kept rows move to the front. Returns their number and sets def.
+  static int FormDefault(std::vector<qint32>& values, std::vector<qint32>& rows, int analysed, qint32& def);
+  // The number of rows analysed for that many inputs: one per combination
+  // of the inputs (one row without inputs), at most kRows.
+  static int AnalysedRows(int inputs);
+
+  qint32 DefaultValue() const { return CaseDefault; }
+
+private:
+  qint32 CaseDefault = 0;
+  QPointer<TMDIChild> m_elementWindow;  // the window whose document holds the element
+  int m_elementId = -1;
+  std::vector<qint32> CaseValues;  // output of row r
+  std::vector<qint32> CaseRows;    // input combination of row r
+  int m_analysed = 1;
+};
+
+// The translation of the active scheme window for debugging and the run of
+// its truth table: fills table with one entry per combination of the 16
+// simulator inputs (bit k = output k after one cycle). Without an active
+// scheme window, or when the translation or the truth table fails, it says
+// so and returns false with the table untouched.
+[[nodiscard]] bool ExportCase(std::vector<quint32>& table);
+// The same for a given scheme window (the CASE-forming window translates
+// its own document, whichever window is active).
+[[nodiscard]] bool ExportCaseOf(TMDIChild& window, std::vector<quint32>& table);
+
+// Opens the CASE-forming window for an element: its document is the
+// element's name + ".qvc" in the project folder (the current folder
+// without a project), loaded when the file exists.
+TfmCase* OpenCaseWindow(const QString& elementName, Entitys::TCaseElement* element);
