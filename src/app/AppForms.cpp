@@ -23,6 +23,7 @@
 #include "dialogs/Form8.h"
 #include "dialogs/Form9.h"
 #include "scheme/AutoNames.h"
+#include "scheme/Connect.h"
 #include "scheme/FindSignalDlg.h"
 #include "scheme/InsertElementForm.h"
 #include "scheme/InsertPinForm.h"
@@ -67,6 +68,7 @@ const std::vector<LongLivedForm>& LongLivedForms()
        [](TMainForm& main) -> QObject* { return fmOpenSymbolFile = new TfmOpenSymbolFile(&main); }},
       {"TForm10", [](TMainForm& main) -> QObject* { return Form10 = new TForm10(&main); }},
       {"TForm6", [](TMainForm& main) -> QObject* { return Form6 = new TForm6(&main); }},
+      {"TfmConnect", [](TMainForm& main) -> QObject* { return fmConnect = new TfmConnect(&main); }},
       {"TForm12", [](TMainForm& main) -> QObject* { return Form12 = new TForm12(&main); }},
       {"TfmAutoNames", [](TMainForm& main) -> QObject* { return fmAutoNames = new TfmAutoNames(&main); }},
       {"TProgressCheck", [](TMainForm& main) -> QObject* { return ProgressCheck = new TProgressCheck(&main); }},

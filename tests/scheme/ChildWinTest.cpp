@@ -5,6 +5,7 @@
 #include "model/Driver.h"
 #include "platform/BusyGuard.h"
 #include "platform/ScriptedUi.h"
+#include "scheme/Connect.h"
 #include "scheme/EditorHelpers.h"
 #include "scheme/EditorHost.h"
 #include "scheme/InsertElementForm.h"
@@ -644,4 +645,32 @@ TEST_F(ChildWinTest, SymbolChooserAcceptsOnlyASymbolFileName)
   form.FilenameEdit->setText(QStringLiteral("x.qvy"));
   form.Button1Click();
   EXPECT_EQ(form.ElementName, QString());
+}
+
+TEST(ChainJoinDialog, NeedsANameWhicheverButtonAndOffersTheFirstChain)
+{
+  TfmConnect form;
+  EXPECT_EQ(ChainJoinPrompt(), &form);
+  for (int opening = 0; opening < 2; ++opening) {
+    SCOPED_TRACE(opening);
+    form.SetChains(QStringLiteral("plan_chain000001"), QStringLiteral("X1"));
+    EXPECT_EQ(form.Edit1->text(), QStringLiteral("plan_chain000001"));
+    form.show();
+    form.Edit1->clear();
+    form.BitBtn2->click();
+    EXPECT_TRUE(form.isVisible());
+    QTest::mouseClick(form.lblChain2, Qt::LeftButton);
+    EXPECT_EQ(form.Edit1->text(), QStringLiteral("X1"));
+    form.BitBtn1->click();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.result(), int(Ui::mrYes));
+  }
+  ScriptedUi ui;
+  ui.dialogs.push_back([](QDialog& d) {
+    static_cast<TfmConnect&>(d).BitBtn1->click();
+    return d.result();
+  });
+  QString name;
+  EXPECT_TRUE(form.AskJoin(QStringLiteral("A"), QStringLiteral("B"), name));
+  EXPECT_EQ(name, QStringLiteral("A"));
 }
