@@ -28,6 +28,7 @@
 #include "scheme/InsertElementForm.h"
 #include "scheme/InsertPinForm.h"
 #include "scheme/OpenSymbolFile.h"
+#include "scheme/Report.h"
 #include "settings/OptionDlg.h"
 
 // The forms follow the frame (TMainForm) and the settings module
@@ -54,6 +55,7 @@ const std::vector<LongLivedForm>& LongLivedForms()
       {"TOptionDlg", [](TMainForm& main) -> QObject* { return OptionDlg = new TOptionDlg(&main); }},
       {"TProgressForm", [](TMainForm& main) -> QObject* { return ProgressForm = new TProgressForm(&main); }},
       {"TProjectDlg", [](TMainForm& main) -> QObject* { return ProjectDlg = new TProjectDlg(&main); }},
+      {"TReport1", [](TMainForm& main) -> QObject* { return Report1 = new TReport1(&main); }},
       {"TShowExportDlg", [](TMainForm& main) -> QObject* { return ShowExportDlg = new TShowExportDlg(&main); }},
       {"TForm8", [](TMainForm& main) -> QObject* { return Form8 = new TForm8(&main); }},
       {"TForm1", [](TMainForm& main) -> QObject* { return Form1 = new TForm1(&main); }},

@@ -336,6 +336,12 @@ public:
   QList<TScheme*> SchemeWindowDocuments() const;
   TScheme* ActiveSchemeDocument() const;
 
+  // Print commands (MainPrint.cpp). A page is an editor window, numbered
+  // from 1 in window order.
+  void PrintSchemActionExecute();
+  void PrintElementActionExecute();
+  void PreviewActionExecute();
+
   // Utility commands (MainUtils.cpp).
   void OpenHelpFile(const QString& name);
   void HelpContenstActionExecute();
@@ -404,6 +410,7 @@ private:
   void ConnectProjectCommands();
   void ConnectUtilityCommands();
   void ConnectFileCommands();
+  void ConnectPrintCommands();
   void SaveSchemeWindow(QMdiSubWindow* window);
   void CloseSchemeWindowWithoutQuestion(QMdiSubWindow* window);
   void UpdateWindowActions();

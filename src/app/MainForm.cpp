@@ -56,6 +56,7 @@ TMainForm::TMainForm(QWidget* owner) : QMainWindow(owner)
   ConnectProjectCommands();
   ConnectUtilityCommands();
   ConnectFileCommands();
+  ConnectPrintCommands();
   FormCreate();
 }
 

@@ -4,6 +4,7 @@
 #include "app/Project.h"
 #include "platform/Ui.h"
 #include "scheme/ChildWin.h"
+#include "scheme/ReportPrint.h"
 #include "translator/LogFile.h"
 
 #include <QAction>
@@ -138,7 +139,7 @@ bool MainServices::TranslateSchemeForDebug(const QString& dir, const QString& lo
 QPrinter* MainServices::Printer()
 {
   if (!m_printer)
-    m_printer = std::make_unique<QPrinter>();
+    m_printer = ReportPrint::MakePrinter();
   return m_printer.get();
 }
 

@@ -5,6 +5,7 @@
 #include "model/Driver.h"
 #include "platform/Ui.h"
 #include "scheme/EditorHelpers.h"
+#include "scheme/ReportPrint.h"
 #include "scheme/Scheme.h"
 
 #include <QFileInfo>
@@ -32,11 +33,28 @@ void TMDIChild::PrintSchemActionExecute(QImage& image)
   painter.drawText(10, 10 + painter.fontMetrics().ascent(), Scheme->GetFileName());
 }
 
-QImage TMDIChild::SchemePicture(int margin) const
+namespace {
+
+// The scheme's extents plus the margins, or a null image when that is too
+// large to hold: an entity far out must not make the editor ask for gigabytes.
+QImage extentsImage(const TScheme& scheme, int marginX, int marginY)
 {
   int w = 0, h = 0;
-  Scheme->GetExtents(w, h);
-  QImage image(w + margin, h + margin, QImage::Format_RGB32);
+  scheme.GetExtents(w, h);
+  const qint64 width = qint64(w) + marginX;
+  const qint64 height = qint64(h) + marginY;
+  if (width <= 0 || height <= 0 || width * height > ReportPrint::kMaxPicturePixels) {
+    qWarning("Refusing a scheme picture of %lld x %lld pixels", width, height);
+    return {};
+  }
+  return QImage(int(width), int(height), QImage::Format_RGB32);
+}
+
+}  // namespace
+
+QImage TMDIChild::SchemePicture(int margin) const
+{
+  QImage image = extentsImage(*Scheme, margin, margin);
   const_cast<TMDIChild*>(this)->PrintSchemActionExecute(image);
   return image;
 }
@@ -44,11 +62,12 @@ QImage TMDIChild::SchemePicture(int margin) const
 bool TMDIChild::PrintPicture(QPrinter& printer)
 {
   const QImage picture = SchemePicture(30);
+  if (picture.isNull())
+    return false;  // a blank page would pass for the scheme
   QPainter painter;
   if (!painter.begin(&printer))
     return false;
-  const QRect page = painter.viewport();
-  painter.drawImage(QRect(0, 0, page.width(), page.height()), picture);
+  ReportPrint::DrawStretched(painter, picture);
   return painter.end();
 }
 
@@ -68,9 +87,11 @@ bool TMDIChild::PrintToFileActionExecute()
 
 bool TMDIChild::SavePicture(const QString& chosenName)
 {
-  int w = 0, h = 0;
-  Scheme->GetExtents(w, h);
-  QImage picture(w + 40, h + 20, QImage::Format_RGB32);
+  QImage picture = extentsImage(*Scheme, 40, 20);
+  if (picture.isNull()) {
+    Ui::showMessage(QStringLiteral("Схема слишком велика для картинки: ") + Scheme->GetShortName());
+    return false;
+  }
   PrintSchemActionExecute(picture);
   // Two colours: white stays white, everything else becomes black.
   QImage mask(picture.size(), QImage::Format_Mono);

@@ -1,0 +1,181 @@
+#include "scheme/ReportPrint.h"
+
+#include "platform/Ui.h"
+#include "scheme/ChildWin.h"
+#include "scheme/EditorHost.h"
+#include "scheme/Scheme.h"
+
+#include <QCoreApplication>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace ReportPrint {
+
+namespace {
+
+constexpr int kPictureMargin = 30;
+
+// The printer of a program without a frame, freed with the application.
+class PrinterHolder final : public QObject
+{
+public:
+  explicit PrinterHolder(QObject* parent) : QObject(parent), printer(MakePrinter()) {}
+  std::unique_ptr<QPrinter> printer;
+};
+
+TStateMachinePrintWindow* stateMachineOf(QWidget* window)
+{
+  return dynamic_cast<TStateMachinePrintWindow*>(window);
+}
+
+}  // namespace
+
+WindowKind KindOf(QWidget* window)
+{
+  if (!window)
+    return WindowKind::None;
+  if (qobject_cast<TMDIChild*>(window))
+    return WindowKind::Scheme;
+  return stateMachineOf(window) ? WindowKind::StateMachine : WindowKind::None;
+}
+
+QString ShortName(QWidget* window)
+{
+  if (auto* child = qobject_cast<TMDIChild*>(window))
+    return child->Scheme ? child->Scheme->GetShortName() : QString();
+  if (TStateMachinePrintWindow* fsm = stateMachineOf(window))
+    return fsm->GetPrintShortName();
+  return {};
+}
+
+QImage Picture(QWidget* window)
+{
+  if (auto* child = qobject_cast<TMDIChild*>(window))
+    return child->Scheme ? child->SchemePicture(kPictureMargin) : QImage();
+  TStateMachinePrintWindow* fsm = stateMachineOf(window);
+  if (!fsm)
+    return {};
+  int maxX = 0, maxY = 0;
+  fsm->GetPrintExtents(maxX, maxY);
+  const qint64 width = qint64(maxX) + kPictureMargin;
+  const qint64 height = qint64(maxY) + kPictureMargin;
+  // An entity far out must not make the program ask for gigabytes.
+  if (width <= 0 || height <= 0 || width * height > kMaxPicturePixels) {
+    qWarning("Refusing a print picture of %lld x %lld pixels", width, height);
+    return {};
+  }
+  QImage picture(int(width), int(height), QImage::Format_RGB32);
+  if (!picture.isNull())
+    fsm->PrintSchemActionExecute(picture);
+  return picture;
+}
+
+std::unique_ptr<QPrinter> MakePrinter()
+{
+  auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  if (printer->outputFormat() == QPrinter::PdfFormat)
+    printer->setResolution(600);
+  return printer;
+}
+
+QPrinter& SharedPrinter()
+{
+  if (TEditorHost* host = EditorHost()) {
+    if (QPrinter* printer = host->Printer())
+      return *printer;
+  }
+  static QPointer<PrinterHolder> holder;
+  if (!holder)
+    holder = new PrinterHolder(QCoreApplication::instance());
+  return *holder->printer;
+}
+
+bool RunPrintDialog(QPrinter& printer, QWidget* parent, int pageCount)
+{
+  printer.setPrintRange(QPrinter::AllPages);
+  QPrintDialog dialog(&printer, parent);
+  dialog.setObjectName(QStringLiteral("PrintDialog1"));
+  QAbstractPrintDialog::PrintDialogOptions options = QAbstractPrintDialog::PrintToFile;
+  if (pageCount > 0) {
+    options |= QAbstractPrintDialog::PrintPageRange;
+    dialog.setMinMax(1, pageCount);
+  }
+  dialog.setOptions(options);
+  return Ui::execDialog(dialog) == QDialog::Accepted;
+}
+
+CopiesTaken::CopiesTaken(QPrinter& printer) : m_printer(printer), m_count(std::max(1, printer.copyCount()))
+{
+  m_printer.setCopyCount(1);
+}
+
+CopiesTaken::~CopiesTaken()
+{
+  m_printer.setCopyCount(m_count);
+}
+
+void DrawStretched(QPainter& painter, const QImage& picture)
+{
+  const QRect page = painter.viewport();
+  painter.drawImage(QRect(0, 0, page.width(), page.height()), picture);
+}
+
+void ReportStartFailure(const QString& title)
+{
+  qWarning("Could not start the print job %s", qPrintable(title));
+  Ui::messageDlg(QStringLiteral("Не удалось начать печать: ") + title, Ui::MsgType::Error, Ui::Ok);
+}
+
+void ReportEndFailure(const QString& title)
+{
+  qWarning("The print job %s failed", qPrintable(title));
+  Ui::messageDlg(QStringLiteral("Ошибка печати: ") + title, Ui::MsgType::Error, Ui::Ok);
+}
+
+namespace {
+
+void reportPictureFailure(const QString& name)
+{
+  Ui::messageDlg(QStringLiteral("Схема слишком велика для печати: ") + name, Ui::MsgType::Error, Ui::Ok);
+}
+
+}  // namespace
+
+bool PrintPictures(QPrinter& printer, const std::vector<PicturePage>& pages)
+{
+  const bool oneDocument = !printer.outputFileName().isEmpty();
+  QPainter painter;
+  for (const PicturePage& page : pages) {
+    if (!page.window)
+      continue;
+    const QImage picture = Picture(page.window);
+    if (picture.isNull()) {
+      reportPictureFailure(ShortName(page.window));
+      if (painter.isActive())
+        painter.end();
+      return false;
+    }
+    if (painter.isActive()) {
+      printer.newPage();
+    } else {
+      printer.setDocName(page.title);
+      if (!painter.begin(&printer)) {
+        ReportStartFailure(page.title);
+        return false;
+      }
+    }
+    DrawStretched(painter, picture);
+    if (!oneDocument && !painter.end()) {
+      ReportEndFailure(page.title);
+      return false;
+    }
+  }
+  if (painter.isActive() && !painter.end()) {
+    ReportEndFailure(printer.docName());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace ReportPrint

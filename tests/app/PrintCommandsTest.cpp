@@ -1,0 +1,328 @@
+// The frame's print commands. The preview's picture for the documentation
+// is written when run by hand:
+//   VELKATOR_SCREENSHOTS=<folder> xvfb-run -a -s "-screen 0 1400x900x24" tests_app
+//     --gtest_also_run_disabled_tests --gtest_filter='PrintCommands.*Screenshot*'
+#include "ProjectTestSupport.h"
+
+#include "app/AppSeams.h"
+#include "app/DriversInfoTable.h"
+#include "app/Main.h"
+#include "app/MainPrint.h"
+#include "app/MainServices.h"
+#include "app/ProjectDlg.h"
+#include "drivers/DriversInfo.h"
+#include "model/LogicElements.h"
+#include "platform/Registry.h"
+#include "scheme/ChildWin.h"
+#include "scheme/Report.h"
+#include "scheme/ReportPrint.h"
+#include "scheme/Scheme.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+
+#include <memory>
+
+using namespace Entitys;
+
+namespace {
+
+int pdfPages(const QByteArray& pdf)
+{
+  return int(pdf.count("/Type /Page\n") + pdf.count("/Type /Page "));
+}
+
+// A state-machine window as the print commands see one.
+class FsmWindow final : public QWidget, public TStateMachinePrintWindow
+{
+public:
+  void GetPrintExtents(int& maxX, int& maxY) const override
+  {
+    maxX = std::max(maxX, 200);
+    maxY = std::max(maxY, 100);
+  }
+  QString GetPrintShortName() const override { return QStringLiteral("станок.fsm"); }
+  void PrintSchemActionExecute(QImage& canvas) override
+  {
+    canvas.fill(Qt::white);
+    QPainter(&canvas).fillRect(10, 10, 50, 50, Qt::black);
+  }
+};
+
+}  // namespace
+
+class PrintCommands : public apptest::ProjectFixture
+{
+protected:
+  void SetUp() override
+  {
+    ProjectFixture::SetUp();
+    Registry::setFileForTesting(file(QStringLiteral("registry.ini")));
+    frameHooks() = FrameHooks();
+    form = std::make_unique<TMainForm>();
+    MainForm = form.get();
+    services = std::make_unique<MainServices>(*form);
+    services->Install();
+    form->ProjNameLabel->setText(QStringLiteral("Станок"));
+    form->show();
+  }
+  void TearDown() override
+  {
+    for (QMdiSubWindow* sub : form->MdiArea->subWindowList()) {
+      if (auto* child = qobject_cast<TMDIChild*>(sub->widget()))
+        child->Scheme->SetModified(false);
+    }
+    form->hide();  // as the program's own close does, before the frame goes
+    services->Uninstall();
+    services.reset();
+    form.reset();
+    frameHooks() = FrameHooks();
+    Registry::setFileForTesting(QString());
+    ProjectFixture::TearDown();
+  }
+  // A scheme window with one element, shown in the frame.
+  TMDIChild* addScheme(const QString& name)
+  {
+    auto* child = new TMDIChild();
+    child->Scheme->SetFileName(file(name));
+    TElement* e = child->Scheme->Insert<TAndElement>();
+    e->Place(60, 60, 0, 0);
+    e->Name = QStringLiteral("AND1");
+    child->Scheme->SetModified(false);
+    activate(form->MdiArea->addSubWindow(child));
+    return child;
+  }
+  FsmWindow* addFsm()
+  {
+    auto* fsm = new FsmWindow();
+    activate(form->MdiArea->addSubWindow(fsm));
+    return fsm;
+  }
+  void activate(QMdiSubWindow* sub)
+  {
+    sub->show();
+    form->MdiArea->setActiveSubWindow(sub);
+    form->UpdateActions();
+  }
+  // The print dialog answered: output into pdf, the range (0: all) and copies.
+  void answerPrintDialog(const QString& pdf, int from, int to, int copies, int* maxPage = nullptr)
+  {
+    ui.dialogs.push_back([=](QDialog& d) {
+      auto& dialog = static_cast<QPrintDialog&>(d);
+      EXPECT_EQ(dialog.objectName(), QStringLiteral("PrintDialog1"));
+      EXPECT_EQ(dialog.minPage(), 1);
+      if (maxPage)
+        *maxPage = dialog.maxPage();
+      QPrinter* printer = dialog.printer();
+      printer->setOutputFormat(QPrinter::PdfFormat);
+      printer->setOutputFileName(pdf);
+      printer->setCopyCount(copies);
+      if (from > 0) {
+        printer->setPrintRange(QPrinter::PageRange);
+        printer->setFromTo(from, to);
+      }
+      return int(QDialog::Accepted);
+    });
+  }
+  QPrinter& printer() { return ReportPrint::SharedPrinter(); }
+
+  std::unique_ptr<TMainForm> form;
+  std::unique_ptr<MainServices> services;
+};
+
+TEST(PrintPages, CopiesRepeatTheChosenRange)
+{
+  EXPECT_EQ(MainPrint::PageSequence(2, 3, 2), (QList<int>{2, 3, 2, 3}));
+  EXPECT_EQ(MainPrint::PageSequence(1, 3, 1), (QList<int>{1, 2, 3}));
+  EXPECT_EQ(MainPrint::PageSequence(1, 2, 0), (QList<int>{1, 2}));
+  EXPECT_TRUE(MainPrint::PageSequence(4, 3, 2).isEmpty());
+
+  QPrinter printer;
+  int first = 0, last = 0;
+  MainPrint::ChosenRange(printer, 3, first, last);
+  EXPECT_EQ(std::make_pair(first, last), std::make_pair(1, 3));
+  printer.setPrintRange(QPrinter::PageRange);
+  printer.setFromTo(2, 7);  // more pages than windows
+  MainPrint::ChosenRange(printer, 3, first, last);
+  EXPECT_EQ(std::make_pair(first, last), std::make_pair(2, 3));
+}
+
+TEST_F(PrintCommands, EachWindowIsAPageAndEachCopyRepeatsTheRange)
+{
+  addScheme(QStringLiteral("a.qvs"));
+  addScheme(QStringLiteral("б.qvs"));
+  addScheme(QStringLiteral("c.qvs"));
+  const QString pdf = file(QStringLiteral("схемы.pdf"));
+  int maxPage = 0;
+  answerPrintDialog(pdf, 2, 3, 2, &maxPage);
+  form->PrintSchemAction->trigger();
+  EXPECT_EQ(maxPage, 3);
+  EXPECT_TRUE(ui.messages.empty()) << ui.lastText().toStdString();
+  EXPECT_EQ(pdfPages(testsupport::readFile(pdf)), 4);  // pages 2, 3, 2, 3
+  EXPECT_EQ(printer().docName(), QStringLiteral("Progekt-Станок  shem-б.qvs"));
+  // The copies were printed here, not multiplied again by the printer; the
+  // dialog offers the same count next time.
+  EXPECT_EQ(printer().copyCount(), 2);
+
+  answerPrintDialog(pdf, 0, 0, 1);
+  form->PrintSchemAction->trigger();
+  EXPECT_EQ(pdfPages(testsupport::readFile(pdf)), 3);
+  EXPECT_EQ(printer().docName(), QStringLiteral("Progekt-Станок  shem-a.qvs"));
+}
+
+TEST_F(PrintCommands, PageTitlesNameTheProjectAndTheDocument)
+{
+  TMDIChild* scheme = addScheme(QStringLiteral("Ввод.qvs"));
+  FsmWindow* fsm = addFsm();
+  EXPECT_EQ(MainPrint::PageTitle(QStringLiteral("Станок"), scheme), QStringLiteral("Progekt-Станок  shem-Ввод.qvs"));
+  EXPECT_EQ(MainPrint::PageTitle(QStringLiteral("Станок"), fsm), QStringLiteral("Progekt-Станок  fms-станок.fsm"));
+
+  // A state-machine window prints its own picture.
+  const QString pdf = file(QStringLiteral("автомат.pdf"));
+  answerPrintDialog(pdf, 2, 2, 1);
+  form->PrintSchemAction->trigger();
+  EXPECT_EQ(pdfPages(testsupport::readFile(pdf)), 1);
+  EXPECT_EQ(printer().docName(), QStringLiteral("Progekt-Станок  fms-станок.fsm"));
+}
+
+TEST_F(PrintCommands, ElementTablesComeFromSchemeWindowsOnly)
+{
+  addFsm();
+  addScheme(QStringLiteral("a.qvs"));
+  addScheme(QStringLiteral("b.qvs"));
+  const QString pdf = file(QStringLiteral("элементы.pdf"));
+  answerPrintDialog(pdf, 0, 0, 1);
+  form->PrintElementAction->trigger();
+  EXPECT_TRUE(ui.messages.empty()) << ui.lastText().toStdString();
+  EXPECT_EQ(pdfPages(testsupport::readFile(pdf)), 2);
+  EXPECT_EQ(printer().docName(), QStringLiteral("Элементы проекта Станок"));
+
+  // Two copies of the second table: one page each.
+  answerPrintDialog(pdf, 2, 2, 2);
+  form->PrintElementAction->trigger();
+  EXPECT_EQ(pdfPages(testsupport::readFile(pdf)), 2);
+
+  // A range of the state-machine window alone starts no job.
+  QFile::remove(pdf);
+  answerPrintDialog(pdf, 1, 1, 1);
+  form->PrintElementAction->trigger();
+  EXPECT_FALSE(QFile::exists(pdf));
+}
+
+TEST_F(PrintCommands, CancelledOrFailedPrintsSaySo)
+{
+  addScheme(QStringLiteral("a.qvs"));
+  const QString pdf = file(QStringLiteral("a.pdf"));
+  form->PrintSchemAction->trigger();  // the dialog is cancelled
+  form->PrintElementAction->trigger();
+  EXPECT_EQ(ui.dialogTitles.size(), 2);
+  EXPECT_FALSE(QFile::exists(pdf));
+  EXPECT_TRUE(ui.messages.empty());
+
+  const QString nowhere = file(QStringLiteral("нет папки/a.pdf"));
+  answerPrintDialog(nowhere, 0, 0, 1);
+  form->PrintSchemAction->trigger();
+  EXPECT_EQ(ui.lastText(), QStringLiteral("Не удалось начать печать: Progekt-Станок  shem-a.qvs"));
+  answerPrintDialog(nowhere, 0, 0, 1);
+  form->PrintElementAction->trigger();
+  EXPECT_EQ(ui.lastText(), QStringLiteral("Не удалось начать печать: Элементы проекта Станок"));
+}
+
+TEST_F(PrintCommands, ThePreviewShowsTheActiveWindowAndGoesWithIt)
+{
+  addScheme(QStringLiteral("a.qvs"));
+  TMDIChild* b = addScheme(QStringLiteral("b.qvs"));
+  ASSERT_TRUE(form->PreviewAction->isEnabled());
+  form->PreviewAction->trigger();
+  ASSERT_NE(Report1, nullptr);
+  EXPECT_TRUE(Report1->isVisible());
+  EXPECT_EQ(Report1->PreviewedWindow(), b);
+
+  form->MdiArea->currentSubWindow()->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(Report1->PreviewedWindow(), nullptr);
+  EXPECT_FALSE(Report1->isVisible());
+  Report1->RefreshPicture();
+  EXPECT_FALSE(Report1->SpeedButton1Click());
+
+  // A state-machine window is previewed as such.
+  addFsm();
+  form->PreviewAction->trigger();
+  EXPECT_TRUE(Report1->isVisible());
+  EXPECT_EQ(ReportPrint::KindOf(Report1->PreviewedWindow()), ReportPrint::WindowKind::StateMachine);
+}
+
+namespace {
+
+const QString kSample = QDir::cleanPath(QStringLiteral(VELKATOR_TEST_DATA "/../../examples/sample"));
+
+}  // namespace
+
+// The sample project's schemes: each one page, each picture with ink.
+class SamplePrint : public PrintCommands
+{
+protected:
+  void SetUp() override
+  {
+    PrintCommands::SetUp();
+    for (const QString& name : QDir(kSample).entryList(QDir::Files))
+      ASSERT_TRUE(QFile::copy(kSample + u'/' + name, file(name)));
+    InstallFrameHooks();
+    dlg = std::make_unique<TProjectDlg>(nullptr, lists.path());
+    ProjectDlg = dlg.get();
+    SetProjectDriversTable(&drivers);
+    ASSERT_TRUE(form->OpenProjectFile(file(QStringLiteral("sample.qvp")), false)) << ui.lastText().toStdString();
+    for (const QString& name : {QStringLiteral("Ввод.qvs"), QStringLiteral("Логика.qvs"), QStringLiteral("Выход.qvs")})
+      ASSERT_NE(form->CreateMDIChild(form->FullSchemePath(name)), nullptr);
+    form->UpdateActions();
+  }
+  void TearDown() override
+  {
+    PrintCommands::TearDown();
+    ProjectDlg = nullptr;
+    dlg.reset();
+  }
+  testsupport::TempDir lists;
+  std::unique_ptr<TProjectDlg> dlg;
+  TDriversInfo info;
+  DriversInfoTable drivers{info};
+};
+
+TEST_F(SamplePrint, PrintsTheThreeSchemesOfTheSampleProject)
+{
+  const QString pdf = file(QStringLiteral("sample.pdf"));
+  answerPrintDialog(pdf, 0, 0, 1);
+  form->PrintSchemAction->trigger();
+  EXPECT_TRUE(ui.messages.empty()) << ui.lastText().toStdString();
+  EXPECT_EQ(pdfPages(testsupport::readFile(pdf)), 3);
+  for (TMDIChild* child : form->Children()) {
+    const QImage picture = ReportPrint::Picture(child);
+    int w = 0, h = 0;
+    child->Scheme->GetExtents(w, h);
+    EXPECT_EQ(picture.size(), QSize(w + 30, h + 30));
+    EXPECT_GT(w, 100);
+  }
+}
+
+TEST_F(SamplePrint, DISABLED_PreviewScreenshot)
+{
+  const QString folder = qEnvironmentVariable("VELKATOR_SCREENSHOTS");
+  ASSERT_FALSE(folder.isEmpty());
+  ASSERT_TRUE(form->ActivateChildByFileName(QStringLiteral("Логика.qvs")));
+  form->PreviewAction->trigger();
+  ASSERT_NE(Report1, nullptr);
+  Report1->resize(720, 1010);
+  Report1->ComboBox2->setCurrentText(QStringLiteral("50"));
+  Report1->ComboBox2Change();
+  for (int i = 0; i < 10; ++i)
+    QApplication::processEvents();
+  EXPECT_TRUE(Report1->grab().save(QDir(folder).filePath(QStringLiteral("print-preview.png"))));
+}
