@@ -62,6 +62,9 @@ TMainForm::TMainForm(QWidget* owner) : QMainWindow(owner)
 
 TMainForm::~TMainForm()
 {
+  // A frame destroyed while shown hides its windows from the base class's
+  // destructor; the window area must not call back into this part by then.
+  disconnect(MdiArea, nullptr, this, nullptr);
   FormDestroy();
   SetAppExceptionHandler(nullptr);
   if (MainForm == this)

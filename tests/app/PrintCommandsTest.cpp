@@ -80,7 +80,6 @@ protected:
       if (auto* child = qobject_cast<TMDIChild*>(sub->widget()))
         child->Scheme->SetModified(false);
     }
-    form->hide();  // as the program's own close does, before the frame goes
     services->Uninstall();
     services.reset();
     form.reset();

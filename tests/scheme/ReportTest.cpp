@@ -321,3 +321,16 @@ TEST_F(ReportTest, TheMiddleButtonDragsThePageAlongWithoutAJump)
   report->PaintBox1MouseMove(Qt::NoButton, QPoint(0, 0));  // released: nothing moves
   EXPECT_EQ(v->value(), 110);
 }
+
+TEST_F(ReportTest, ComingBackToThePreviewShowsTheDocumentAsItIsNow)
+{
+  report->ShowScheme(window);
+  const QImage before = page();
+  TElement* e = window->Scheme->Insert<TAndElement>();
+  e->Place(400, 500, 0, 0);
+  EXPECT_EQ(page(), before);  // not redrawn while the user edits elsewhere
+  QEvent activate(QEvent::WindowActivate);
+  QApplication::sendEvent(report.get(), &activate);
+  EXPECT_NE(page(), before);
+  window->Scheme->SetModified(false);
+}
