@@ -97,46 +97,25 @@ void TDriversInfo::SetSignalCount(int count)
 
 // ---- positions and indexes ------------------------------------------------
 
-int TDriversInfo::PositionOfType(const QString& name) const
+// The helpers below serve the three record kinds alike: the records in use
+// are the first count of their array.
+namespace {
+
+template <class Record, std::size_t N>
+int PositionOfName(const std::array<Record, N>& records, int count, const QString& name)
 {
-  for (int i = 0; i < m_t->typeCount; ++i) {
-    if (m_t->types[std::size_t(i)].Name == name)
+  for (int i = 0; i < count; ++i) {
+    if (records[std::size_t(i)].Name == name)
       return i;
   }
   return -1;
 }
 
-int TDriversInfo::PositionOfDriver(const QString& name) const
+template <class Record, std::size_t N>
+int PositionOfIndex(const std::array<Record, N>& records, int count, int index)
 {
-  for (int i = 0; i < m_t->driverCount; ++i) {
-    if (m_t->drivers[std::size_t(i)].Name == name)
-      return i;
-  }
-  return -1;
-}
-
-int TDriversInfo::PositionOfBit(const QString& name) const
-{
-  for (int i = 0; i < m_t->bitCount; ++i) {
-    if (m_t->bits[std::size_t(i)].Name == name)
-      return i;
-  }
-  return -1;
-}
-
-int TDriversInfo::PositionOfTypeIndex(int index) const
-{
-  for (int i = 0; i < m_t->typeCount; ++i) {
-    if (m_t->types[std::size_t(i)].Index == index)
-      return i;
-  }
-  return -1;
-}
-
-int TDriversInfo::PositionOfDriverIndex(int index) const
-{
-  for (int i = 0; i < m_t->driverCount; ++i) {
-    if (m_t->drivers[std::size_t(i)].Index == index)
+  for (int i = 0; i < count; ++i) {
+    if (records[std::size_t(i)].Index == index)
       return i;
   }
   return -1;
@@ -145,28 +124,102 @@ int TDriversInfo::PositionOfDriverIndex(int index) const
 // A new record takes the count as its index unless a record that stayed after
 // a removal still carries it: then one above the highest index in use, so
 // that no two records ever carry the same index.
+template <class Record, std::size_t N>
+int NextIndex(const std::array<Record, N>& records, int count)
+{
+  int next = count;
+  for (int i = 0; i < count; ++i)
+    next = std::max(next, records[std::size_t(i)].Index + 1);
+  return next;
+}
+
+// The index the first record of that name carries; -1 when none has it.
+template <class Record, std::size_t N>
+int IndexOfName(const std::array<Record, N>& records, int count, const QString& name)
+{
+  const int at = PositionOfName(records, count, name);
+  return at < 0 ? -1 : records[std::size_t(at)].Index;
+}
+
+// The name of the first record that carries the index; empty when none does.
+template <class Record, std::size_t N>
+QString NameOfIndex(const std::array<Record, N>& records, int count, int index)
+{
+  const int at = PositionOfIndex(records, count, index);
+  return at < 0 ? QString() : records[std::size_t(at)].Name;
+}
+
+// A copy of the record at position, -1 meaning the first; an empty record
+// outside the array.
+template <class Record, std::size_t N>
+Record RecordAt(const std::array<Record, N>& records, int position)
+{
+  if (position == -1)
+    position = 0;
+  if (position < 0 || position >= int(N))
+    return {};
+  return records[std::size_t(position)];
+}
+
+template <class Record, std::size_t N>
+void NamesOf(const std::array<Record, N>& records, int count, QStringList& list)
+{
+  list.clear();
+  list.reserve(count);
+  for (int i = 0; i < count; ++i)
+    list << records[std::size_t(i)].Name;
+}
+
+// Removes the record at position: the following records move down one place
+// with their indexes, and the place after the new last record is left empty.
+template <class Record, std::size_t N>
+void RemoveAt(std::array<Record, N>& records, int& count, int position)
+{
+  std::move(records.begin() + position + 1, records.begin() + count, records.begin() + position);
+  --count;
+  records[std::size_t(count)] = Record();
+}
+
+}  // namespace
+
+int TDriversInfo::PositionOfType(const QString& name) const
+{
+  return PositionOfName(m_t->types, m_t->typeCount, name);
+}
+
+int TDriversInfo::PositionOfDriver(const QString& name) const
+{
+  return PositionOfName(m_t->drivers, m_t->driverCount, name);
+}
+
+int TDriversInfo::PositionOfBit(const QString& name) const
+{
+  return PositionOfName(m_t->bits, m_t->bitCount, name);
+}
+
+int TDriversInfo::PositionOfTypeIndex(int index) const
+{
+  return PositionOfIndex(m_t->types, m_t->typeCount, index);
+}
+
+int TDriversInfo::PositionOfDriverIndex(int index) const
+{
+  return PositionOfIndex(m_t->drivers, m_t->driverCount, index);
+}
+
 int TDriversInfo::NextTypeIndex() const
 {
-  int next = m_t->typeCount;
-  for (int i = 0; i < m_t->typeCount; ++i)
-    next = std::max(next, m_t->types[std::size_t(i)].Index + 1);
-  return next;
+  return NextIndex(m_t->types, m_t->typeCount);
 }
 
 int TDriversInfo::NextDriverIndex() const
 {
-  int next = m_t->driverCount;
-  for (int i = 0; i < m_t->driverCount; ++i)
-    next = std::max(next, m_t->drivers[std::size_t(i)].Index + 1);
-  return next;
+  return NextIndex(m_t->drivers, m_t->driverCount);
 }
 
 int TDriversInfo::NextBitIndex() const
 {
-  int next = m_t->bitCount;
-  for (int i = 0; i < m_t->bitCount; ++i)
-    next = std::max(next, m_t->bits[std::size_t(i)].Index + 1);
-  return next;
+  return NextIndex(m_t->bits, m_t->bitCount);
 }
 
 // ---- types --------------------------------------------------------------------
@@ -210,10 +263,7 @@ int TDriversInfo::DeleteType(QString name)
     return -1;
   if (m_t->types[std::size_t(at)].ReadOnly)
     return -2;
-  auto& types = m_t->types;
-  std::move(types.begin() + at + 1, types.begin() + m_t->typeCount, types.begin() + at);
-  --m_t->typeCount;
-  types[std::size_t(m_t->typeCount)] = _drvtype();
+  RemoveAt(m_t->types, m_t->typeCount, at);
   m_modified = true;
   return 0;
 }
@@ -233,30 +283,22 @@ int TDriversInfo::FindType(QString name, int& number, bool& readOnly) const
 
 int TDriversInfo::IndexOfType(QString name) const
 {
-  const int at = PositionOfType(name);
-  return at < 0 ? -1 : m_t->types[std::size_t(at)].Index;
+  return IndexOfName(m_t->types, m_t->typeCount, name);
 }
 
 QString TDriversInfo::GetTypeName(int index) const
 {
-  const int at = PositionOfTypeIndex(index);
-  return at < 0 ? QString() : m_t->types[std::size_t(at)].Name;
+  return NameOfIndex(m_t->types, m_t->typeCount, index);
 }
 
 _drvtype TDriversInfo::GetType(int position) const
 {
-  if (position == -1)
-    position = 0;
-  if (position < 0 || position >= MaxTypes)
-    return {};
-  return m_t->types[std::size_t(position)];
+  return RecordAt(m_t->types, position);
 }
 
 void TDriversInfo::GetTypeNames(QStringList& list) const
 {
-  list.clear();
-  for (int i = 0; i < m_t->typeCount; ++i)
-    list << m_t->types[std::size_t(i)].Name;
+  NamesOf(m_t->types, m_t->typeCount, list);
 }
 
 void TDriversInfo::GetTypePrintLines(QStringList& list) const
@@ -310,10 +352,7 @@ void TDriversInfo::DeleteDriver(QString name)
   const int at = PositionOfDriver(name);
   if (at < 0)
     return;
-  auto& drivers = m_t->drivers;
-  std::move(drivers.begin() + at + 1, drivers.begin() + m_t->driverCount, drivers.begin() + at);
-  --m_t->driverCount;
-  drivers[std::size_t(m_t->driverCount)] = _drv();
+  RemoveAt(m_t->drivers, m_t->driverCount, at);
   m_modified = true;
 }
 
@@ -337,23 +376,17 @@ int TDriversInfo::FindDriver(QString name, QString& typeName, int& direction, in
 
 int TDriversInfo::IndexOfDriver(QString name) const
 {
-  const int at = PositionOfDriver(name);
-  return at < 0 ? -1 : m_t->drivers[std::size_t(at)].Index;
+  return IndexOfName(m_t->drivers, m_t->driverCount, name);
 }
 
 QString TDriversInfo::GetDriverName(int index) const
 {
-  const int at = PositionOfDriverIndex(index);
-  return at < 0 ? QString() : m_t->drivers[std::size_t(at)].Name;
+  return NameOfIndex(m_t->drivers, m_t->driverCount, index);
 }
 
 _drv TDriversInfo::GetDriver(int position) const
 {
-  if (position == -1)
-    position = 0;
-  if (position < 0 || position >= MaxDrivers)
-    return {};
-  return m_t->drivers[std::size_t(position)];
+  return RecordAt(m_t->drivers, position);
 }
 
 int TDriversInfo::DirectionOfDriver(QString name) const
@@ -366,9 +399,7 @@ int TDriversInfo::DirectionOfDriver(QString name) const
 
 void TDriversInfo::GetDriverNames(QStringList& list) const
 {
-  list.clear();
-  for (int i = 0; i < m_t->driverCount; ++i)
-    list << m_t->drivers[std::size_t(i)].Name;
+  NamesOf(m_t->drivers, m_t->driverCount, list);
 }
 
 void TDriversInfo::GetDriverNamesByType(QStringList& list, int typeNumber, int direction) const
@@ -473,12 +504,10 @@ bool TDriversInfo::EditBit(QString name, QString newName, QString driverName, in
 
 void TDriversInfo::RemoveBitAt(int position)
 {
-  auto& bits = m_t->bits;
-  std::move(bits.begin() + position + 1, bits.begin() + m_t->bitCount, bits.begin() + position);
-  --m_t->bitCount;
-  bits[std::size_t(m_t->bitCount)] = _bit();
+  RemoveAt(m_t->bits, m_t->bitCount, position);
+  // Bit indexes follow their positions, unlike those of types and drivers.
   for (int i = position; i < m_t->bitCount; ++i)
-    --bits[std::size_t(i)].Index;
+    --m_t->bits[std::size_t(i)].Index;
   m_modified = true;
 }
 
@@ -504,34 +533,28 @@ void TDriversInfo::DeleteBitsOfDriver(QString driverName)
 
 // Moves exchange the contents of two positions; the indexes stay with the
 // positions. The first bit cannot go up nor the last down: -1, unchanged.
-int TDriversInfo::MoveBitUp(QString name)
+int TDriversInfo::MoveBit(const QString& name, int step)
 {
   const int at = PositionOfBit(name);
-  if (at <= 0)
+  const int to = at + step;
+  if (at < 0 || to < 0 || to >= m_t->bitCount)
     return -1;
   _bit& a = m_t->bits[std::size_t(at)];
-  _bit& b = m_t->bits[std::size_t(at - 1)];
-  std::swap(a.Name, b.Name);
-  std::swap(a.DriverIndex, b.DriverIndex);
-  std::swap(a.Comment, b.Comment);
-  std::swap(a.BitNumber, b.BitNumber);
+  _bit& b = m_t->bits[std::size_t(to)];
+  std::swap(a, b);
+  std::swap(a.Index, b.Index);
   m_modified = true;
   return 0;
 }
 
+int TDriversInfo::MoveBitUp(QString name)
+{
+  return MoveBit(name, -1);
+}
+
 int TDriversInfo::MoveBitDown(QString name)
 {
-  const int at = PositionOfBit(name);
-  if (at < 0 || at >= m_t->bitCount - 1)
-    return -1;
-  _bit& a = m_t->bits[std::size_t(at)];
-  _bit& b = m_t->bits[std::size_t(at + 1)];
-  std::swap(a.Name, b.Name);
-  std::swap(a.DriverIndex, b.DriverIndex);
-  std::swap(a.Comment, b.Comment);
-  std::swap(a.BitNumber, b.BitNumber);
-  m_modified = true;
-  return 0;
+  return MoveBit(name, +1);
 }
 
 int TDriversInfo::FindBit(QString name, QString& driverName, int& bitNumber, QString& comment) const
@@ -552,25 +575,17 @@ int TDriversInfo::FindBit(QString name, QString& driverName, int& bitNumber, QSt
 
 int TDriversInfo::IndexOfBit(QString name) const
 {
-  const int at = PositionOfBit(name);
-  return at < 0 ? -1 : m_t->bits[std::size_t(at)].Index;
+  return IndexOfName(m_t->bits, m_t->bitCount, name);
 }
 
 _bit TDriversInfo::GetBit(int position) const
 {
-  if (position == -1)
-    position = 0;
-  if (position < 0 || position >= MaxBits)
-    return {};
-  return m_t->bits[std::size_t(position)];
+  return RecordAt(m_t->bits, position);
 }
 
 void TDriversInfo::GetBitNames(QStringList& list) const
 {
-  list.clear();
-  list.reserve(m_t->bitCount);
-  for (int i = 0; i < m_t->bitCount; ++i)
-    list << m_t->bits[std::size_t(i)].Name;
+  NamesOf(m_t->bits, m_t->bitCount, list);
 }
 
 void TDriversInfo::GetBitPrintLines(QStringList& list) const

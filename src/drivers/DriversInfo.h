@@ -186,6 +186,8 @@ private:
   int NextDriverIndex() const;
   int NextBitIndex() const;
   void RemoveBitAt(int position);
+  // Exchanges the bit of that name with the one step positions away.
+  int MoveBit(const QString& name, int step);
   bool CheckIdent(const IniFile& ini) const;
   bool ReadVersion4(const IniFile& ini, QString& overflow);
   bool ReadVersion3(const IniFile& ini, QString& overflow);
