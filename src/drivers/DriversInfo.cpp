@@ -608,6 +608,9 @@ bool TDriversInfo::AddVarBit(QString name, QString comment)
   }
   m_t->varBits[std::size_t(m_t->varBitCount)] = {0, name, 0, comment, 0};
   ++m_t->varBitCount;
+  // A new connector name is a change like any other: unmarked, the table
+  // would not count as unsaved and the name would be lost on closing.
+  m_modified = true;
   return true;
 }
 

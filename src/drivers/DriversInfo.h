@@ -141,8 +141,8 @@ public:
   void GetBitPrintLines(QStringList& list) const;
   int ValidateBit(int driverIndex, int bitNumber, int excludedPosition, QString name) const;
 
-  // Connector signals. AddVarBit refuses (with a message, false) only when
-  // the table is full.
+  // Connector signals. AddVarBit marks the table modified and refuses (with
+  // a message, false) only when the table is full.
   bool AddVarBit(QString name, QString comment = QString());
   void SetVarBitComment(QString name, QString comment);
   int GetVarBitComment(QString name, QString& comment) const;

@@ -56,6 +56,24 @@ QString Dump(const TDriversInfo& t)
 
 }  // namespace
 
+TEST(DriversFile, ConnectorAddedAfterASaveIsAnUnsavedChange)
+{
+  TempDir dir;
+  const QString path = dir.file(QStringLiteral("bittblsv.btb"));
+  TDriversInfo t;
+  t.SetFileName(path);
+  FillSmallTable(t);
+  ASSERT_TRUE(t.SaveToFile(path));
+  ASSERT_FALSE(t.IsModified());
+  ASSERT_TRUE(t.AddVarBit(QStringLiteral("V1"), QStringLiteral("связь")));
+  EXPECT_TRUE(t.IsModified());
+  ASSERT_TRUE(t.SaveToFile(path));
+  EXPECT_FALSE(t.IsModified());
+  TDriversInfo loaded;
+  ASSERT_TRUE(loaded.LoadFromFile(path));
+  EXPECT_EQ(Dump(loaded), Dump(t));
+}
+
 TEST(DriversFile, NewTableIsWrittenAsVersionFour)
 {
   TempDir dir;

@@ -286,6 +286,9 @@ TEST(DriversInfo, VarBitsKeepCommentsAndAppendToLists)
   TDriversInfo t;
   ASSERT_TRUE(t.AddVarBit(QStringLiteral("V1")));
   ASSERT_TRUE(t.AddVarBit(QStringLiteral("V2"), QStringLiteral("связь")));
+  EXPECT_TRUE(t.IsModified());
+  t.SetModified(false);
+  t.SetVarBitComment(QStringLiteral("none"), QStringLiteral("нет"));
   EXPECT_FALSE(t.IsModified());
   t.SetVarBitComment(QStringLiteral("V1"), QStringLiteral("новая"));
   EXPECT_TRUE(t.IsModified());
