@@ -238,9 +238,7 @@ void TForm10::LayoutForKind(int kind, bool fullReset)
     SetLabels(QString(), QStringLiteral("Диапазон от:"), QStringLiteral("до:"));
     PageControl1->setTabVisible(matrixIndex, false);
     PageControl1->setTabVisible(rangeIndex, true);
-    LbDparam1->setText(QStringLiteral("Начало:"));
-    LbDparam2->setText(QStringLiteral("Конец:"));
-    LbDparam3->setText(QStringLiteral("Частей:"));
+    SetRangeLabels(QStringLiteral("Частей:"));
     break;
   default:
     Ui::messageDlg(QStringLiteral("??? case8 ???"), Ui::MsgType::Warning, Ui::Yes);
@@ -315,70 +313,66 @@ void TForm10::SetParam(ClampSpinBox* spin, int value)
   spin->setValue(value);  // raises that parameter's own rule in turn
 }
 
+// The counters keep their reset value between "from" and "to".
+void TForm10::KeepResetInRange()
+{
+  if (rxParam3->value() < rxParam1->value())
+    SetParam(rxParam3, rxParam1->value());
+  if (rxParam3->value() > rxParam2->value())
+    SetParam(rxParam3, rxParam2->value());
+}
+
+// The number shift keeps its shift within plus or minus the span.
+void TForm10::KeepShiftInSpan()
+{
+  const auto span = [this] { return rxParam2->value() - rxParam1->value(); };
+  if (rxParam3->value() > span())
+    SetParam(rxParam3, span());
+  if (rxParam3->value() < -span())
+    SetParam(rxParam3, -span());
+}
+
 void TForm10::rxParam1Change()
 {
-  const auto p1 = [this] { return rxParam1->value(); };
-  const auto p2 = [this] { return rxParam2->value(); };
-  const auto p3 = [this] { return rxParam3->value(); };
   if (m_mode <= 2) {
-    if (p3() < p1())
-      SetParam(rxParam3, p1());
-    if (p3() > p2())
-      SetParam(rxParam3, p2());
-    if (p1() > p2() - 1)
+    KeepResetInRange();
+    if (rxParam1->value() > rxParam2->value() - 1)
       SetParam(rxParam1, 0);
-    if (p1() < 0)
-      SetParam(rxParam1, p2() - 1);
+    if (rxParam1->value() < 0)
+      SetParam(rxParam1, rxParam2->value() - 1);
   } else if (m_mode == 3) {
-    if (p1() >= p2())
-      SetParam(rxParam1, p2() - 1);
-    if (p3() > p2() - p1())
-      SetParam(rxParam3, p2() - p1());
-    if (p3() < -(p2() - p1()))
-      SetParam(rxParam3, -(p2() - p1()));
+    if (rxParam1->value() >= rxParam2->value())
+      SetParam(rxParam1, rxParam2->value() - 1);
+    KeepShiftInSpan();
   }
 }
 
 void TForm10::rxParam2Change()
 {
-  const auto p1 = [this] { return rxParam1->value(); };
-  const auto p2 = [this] { return rxParam2->value(); };
-  const auto p3 = [this] { return rxParam3->value(); };
   if (m_mode <= 2) {
-    if (p3() < p1())
-      SetParam(rxParam3, p1());
-    if (p3() > p2())
-      SetParam(rxParam3, p2());
-    if (p1() >= p2())
-      SetParam(rxParam1, p2() - 1);
+    KeepResetInRange();
+    if (rxParam1->value() >= rxParam2->value())
+      SetParam(rxParam1, rxParam2->value() - 1);
   } else if (m_mode == 3) {
-    if (p2() < p1())
-      SetParam(rxParam2, p1());
-    if (p3() > p2() - p1())
-      SetParam(rxParam3, p2() - p1());
-    if (p3() < -(p2() - p1()))
-      SetParam(rxParam3, -(p2() - p1()));
+    if (rxParam2->value() < rxParam1->value())
+      SetParam(rxParam2, rxParam1->value());
+    KeepShiftInSpan();
   }
 }
 
 void TForm10::rxParam3Change()
 {
-  const auto p1 = [this] { return rxParam1->value(); };
-  const auto p2 = [this] { return rxParam2->value(); };
-  const auto p3 = [this] { return rxParam3->value(); };
   if (m_mode <= 2) {
-    if (p3() < p1())
-      SetParam(rxParam3, p2());
-    else if (p3() > p2())
-      SetParam(rxParam3, p1());
+    // A reset value that leaves the range wraps round to the other end.
+    if (rxParam3->value() < rxParam1->value())
+      SetParam(rxParam3, rxParam2->value());
+    else if (rxParam3->value() > rxParam2->value())
+      SetParam(rxParam3, rxParam1->value());
   } else if (m_mode == 3) {
-    if (p3() > p2() - p1())
-      SetParam(rxParam3, p2() - p1());
-    if (p3() < -(p2() - p1()))
-      SetParam(rxParam3, -(p2() - p1()));
+    KeepShiftInSpan();
   } else if (m_mode <= 5) {
-    if (p3() > p2())
-      SetParam(rxParam3, p2());
+    if (rxParam3->value() > rxParam2->value())
+      SetParam(rxParam3, rxParam2->value());
   }
 }
 
@@ -416,11 +410,16 @@ void TForm10::RenamePins(MatrixMode mode)
   InSGClick();
 }
 
-void TForm10::GroupMatrixDiapClick()
+void TForm10::SetRangeLabels(const QString& parts)
 {
   LbDparam1->setText(QStringLiteral("Начало:"));
   LbDparam2->setText(QStringLiteral("Конец:"));
-  LbDparam3->setText(DiapButtons->checkedId() == 1 ? QStringLiteral("На части по:") : QStringLiteral("Частей:"));
+  LbDparam3->setText(parts);
+}
+
+void TForm10::GroupMatrixDiapClick()
+{
+  SetRangeLabels(DiapButtons->checkedId() == 1 ? QStringLiteral("На части по:") : QStringLiteral("Частей:"));
 }
 
 void TForm10::StartMatrixDiapClick()
@@ -430,9 +429,7 @@ void TForm10::StartMatrixDiapClick()
   if (item == 0) {
     result = RangesByCount(StartDiap->value(), FinishDiap->value(), SegmentDiap->value());
   } else if (item == 1) {
-    LbDparam1->setText(QStringLiteral("Начало:"));
-    LbDparam2->setText(QStringLiteral("Конец:"));
-    LbDparam3->setText(QStringLiteral("На части:"));
+    SetRangeLabels(QStringLiteral("На части:"));
     result = RangesBySize(StartDiap->value(), FinishDiap->value(), SegmentDiap->value());
   } else {
     return;

@@ -81,6 +81,9 @@ private:
   void ShowPicture(int index);  // 1..6; 0 hides all
   void RenamePins(MatrixMode mode);
   void SetParam(ClampSpinBox* spin, int value);
+  void KeepResetInRange();
+  void KeepShiftInSpan();
+  void SetRangeLabels(const QString& parts);  // the third caption; the first two are fixed
 
   int m_kind = OtherTable;
   int m_mode = 0;  // the generator mode whose rules are in force

@@ -117,6 +117,27 @@ TEST_F(CaseTableDialogTest, ParameterRulesOfTheCountersWrapTheValues)
   EXPECT_EQ(child<QLabel>(form, QStringLiteral("LbParam2"))->text(), QStringLiteral("Ячеек:"));
 }
 
+TEST_F(CaseTableDialogTest, ParameterRulesOfTheShiftKeepItWithinTheSpan)
+{
+  TForm10 form;
+  form.LayoutForKind(TForm10::Plain16, true);
+  click(form, QStringLiteral("MatrixGenMode3"));
+  setSpin(form, QStringLiteral("rxParam2"), 10);
+  setSpin(form, QStringLiteral("rxParam1"), 2);
+  setSpin(form, QStringLiteral("rxParam3"), 20);
+  EXPECT_EQ(form.rxParam3->value(), 8);
+  setSpin(form, QStringLiteral("rxParam3"), -20);
+  EXPECT_EQ(form.rxParam3->value(), -8);
+  // Min stays below Max, and the shift follows the narrower span.
+  setSpin(form, QStringLiteral("rxParam1"), 10);
+  EXPECT_EQ(form.rxParam1->value(), 9);
+  EXPECT_EQ(form.rxParam3->value(), -1);
+  // Max never drops below Min.
+  setSpin(form, QStringLiteral("rxParam2"), 5);
+  EXPECT_EQ(form.rxParam2->value(), 9);
+  EXPECT_EQ(form.rxParam3->value(), 0);
+}
+
 TEST_F(CaseTableDialogTest, RangeGeneratorFillsRangesAndRefusesBadParameters)
 {
   TForm10 form;
