@@ -146,19 +146,8 @@ QWidget* ElementDialogBase::BuildPinsPage()
 
 void ElementDialogBase::BuildButtons(QVBoxLayout* layout)
 {
-  auto* row = new QHBoxLayout;
-  row->addStretch(1);
-  Button1 = new QPushButton(QStringLiteral("Применить"), this);
-  Button1->setObjectName(QStringLiteral("Button1"));
-  Button1->setDefault(true);
-  Button2 = new QPushButton(QStringLiteral("Отменить"), this);
-  Button2->setObjectName(QStringLiteral("Button2"));
-  Button2->setAutoDefault(false);
-  row->addWidget(Button1);
-  row->addWidget(Button2);
-  layout->addLayout(row);
+  AddDialogButtons(this, layout, Button1, Button2);
   connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-  connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 int ElementDialogBase::ShowModal()
@@ -371,4 +360,17 @@ void ElementDialogBase::ApplyPinRows(Entitys::TElement& element) const
     pin->SetName(PinGridName(r));
     pin->SetInverse(PinGridInverse(r));
   }
+}
+
+bool ElementDialogBase::ApplyCommon(Entitys::TElement* element) const
+{
+  qint32 number = 0;
+  if (!element || !OrderNumber(number))
+    return false;
+  ApplyOrderChecked(*element, number);
+  element->SetPinPitch(seBigFoot->value());
+  if (!Edit2->text().isEmpty())
+    element->SetName(Edit2->text());
+  ApplyPinRows(*element);
+  return true;
 }

@@ -80,6 +80,10 @@ protected:
   void ApplyOrderChecked(Entitys::TElement& element, qint32 number) const;
   // Each pin's name and inversion from its grid row, in pin order.
   void ApplyPinRows(Entitys::TElement& element) const;
+  // What the generic and the case dialogs write alike: the order number
+  // (checked as above), the pitch, the name unless it is empty, and the pin
+  // rows. False, writing nothing, without an element or a numeric order.
+  [[nodiscard]] bool ApplyCommon(Entitys::TElement* element) const;
   // Runs change on the element between hiding and showing it, clears its
   // moving mark, and fills the dialog again.
   template <class F> void ChangePins(Entitys::TElement& element, F&& change);

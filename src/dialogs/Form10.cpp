@@ -465,14 +465,8 @@ void TForm10::Reload()
 
 bool TForm10::ApplyToElement(Entitys::TElement* element)
 {
-  qint32 number = 0;
-  if (!element || !OrderNumber(number))
+  if (!ApplyCommon(element))
     return false;
-  ApplyOrderChecked(*element, number);
-  element->SetPinPitch(seBigFoot->value());
-  if (!Edit2->text().isEmpty())
-    element->SetName(Edit2->text());
-  ApplyPinRows(*element);
   if (Entitys::TOptionsList* options = DialogKinds::caseOptions(*element))
     ApplyTable(*options, m_kind == Masked ? DialogKinds::caseMasks(*element) : nullptr);
   return true;

@@ -57,15 +57,7 @@ void TForm4::Reload()
 
 bool TForm4::ApplyToElement(TElement* element)
 {
-  qint32 number = 0;
-  if (!element || !OrderNumber(number))
-    return false;
-  ApplyOrderChecked(*element, number);
-  element->SetPinPitch(seBigFoot->value());
-  if (!Edit2->text().isEmpty())
-    element->SetName(Edit2->text());
-  ApplyPinRows(*element);
-  return true;
+  return ApplyCommon(element);
 }
 
 void TForm4::Button3Click()
