@@ -5,6 +5,7 @@
 #include <QDialog>
 
 #include <memory>
+#include <vector>
 
 class DriversGridModel;
 class QAction;
@@ -113,6 +114,14 @@ private:
   QString SelectedName(QTableView* view) const;
   int CurrentRow(QTableView* view) const;  // 0-based data row, -1 none
   void SelectRows(int top, int bottom);
+  // A bit that a generator adds to the edit copy.
+  struct GeneratedBit {
+    QString name;
+    QString driver;
+    int number;
+    QString comment;
+  };
+  void AddGeneratedBits(const std::vector<GeneratedBit>& bits, bool nameTheRefused);
   void FinishGenerator();
   bool HasRoom(int bits);
   void ShowText(int item);

@@ -27,13 +27,6 @@ Form& LongLived(Form*& global, QWidget* owner)
   return *global;
 }
 
-struct NewBit {
-  QString name;
-  QString driver;
-  int number;
-  QString comment;
-};
-
 struct MessageKind {
   QString caption;
   int base;
@@ -62,6 +55,25 @@ bool TPinDriverDlg::HasRoom(int bits)
     return true;
   ShowText(14);
   return false;
+}
+
+// The first refusal of the table stops the run; the bits added before it
+// stay, and the refusal is shown, headed by the bit's name where asked.
+void TPinDriverDlg::AddGeneratedBits(const std::vector<GeneratedBit>& bits, bool nameTheRefused)
+{
+  if (!HasRoom(int(bits.size())))
+    return;
+  for (const GeneratedBit& bit : bits) {
+    const int result = EditInfo->AddBit(bit.name, bit.driver, bit.number, bit.comment);
+    if (result < 0) {
+      if (nameTheRefused)
+        Ui::showMessage(QStringLiteral("Ошибка добавления: ") + bit.name + QStringLiteral(" !"));
+      ShowBitError(result);
+      RefreshGrids();
+      return;
+    }
+  }
+  FinishGenerator();
 }
 
 void TPinDriverDlg::FinishGenerator()
@@ -104,7 +116,7 @@ void TPinDriverDlg::ButtonAddMClick()
   const QString c = form.teComentM->text();
   const bool all = form.CheckBoxAddAll->isChecked();
   const int chosen = form.DrvComboBoxIn->currentIndex();
-  std::vector<NewBit> bits;
+  std::vector<GeneratedBit> bits;
   for (int group = 0; group < 2; ++group) {
     if (!all && chosen != group)
       continue;
@@ -124,18 +136,7 @@ void TPinDriverDlg::ButtonAddMClick()
     Ui::showMessage(QStringLiteral("Сигналы не добавлены: выберите первый или второй входной драйвер SYS."));
     return;
   }
-  if (!HasRoom(int(bits.size())))
-    return;
-  for (const NewBit& bit : bits) {
-    const int result = EditInfo->AddBit(bit.name, bit.driver, bit.number, bit.comment);
-    if (result < 0) {
-      Ui::showMessage(QStringLiteral("Ошибка добавления: ") + bit.name + QStringLiteral(" !"));
-      ShowBitError(result);
-      RefreshGrids();
-      return;
-    }
-  }
-  FinishGenerator();
+  AddGeneratedBits(bits, true);
 }
 
 void TPinDriverDlg::ButtonAddErrClick(int kind)
@@ -176,7 +177,7 @@ void TPinDriverDlg::ButtonAddErrClick(int kind)
   const QString text = form.EditTxt->text().isEmpty() ? name : form.EditTxt->text();
   const bool all = form.CheckBoxAddAll->isChecked();
   const int chosen = form.ComboBoxDrivers->currentIndex();
-  std::vector<NewBit> bits;
+  std::vector<GeneratedBit> bits;
   if (all || chosen == 0)
     bits.push_back({name, outputs.first(), d, text});
   if (all || chosen == 1)
@@ -185,17 +186,7 @@ void TPinDriverDlg::ButtonAddErrClick(int kind)
     Ui::showMessage(QStringLiteral("Сигналы не добавлены: выберите первый или второй выходной драйвер SYS."));
     return;
   }
-  if (!HasRoom(int(bits.size())))
-    return;
-  for (const NewBit& bit : bits) {
-    const int result = EditInfo->AddBit(bit.name, bit.driver, bit.number, bit.comment);
-    if (result < 0) {
-      ShowBitError(result);
-      RefreshGrids();
-      return;
-    }
-  }
-  FinishGenerator();
+  AddGeneratedBits(bits, false);
 }
 
 void TPinDriverDlg::ButtonAddParamClick()
@@ -239,16 +230,9 @@ void TPinDriverDlg::ButtonAddParamClick()
     return;
 
   const QString name = form.ParameterName();
-  if (!HasRoom(8))
-    return;
-  for (int i = 0; i < 8; ++i) {
-    const int result = EditInfo->AddBit(QStringLiteral("p_") + name + u'-' + QString::number(i), drivers.first(), g + i,
-                                        i == 0 ? form.ParamComment->text() : QString());
-    if (result < 0) {
-      ShowBitError(result);
-      RefreshGrids();
-      return;
-    }
-  }
-  FinishGenerator();
+  std::vector<GeneratedBit> bits;
+  for (int i = 0; i < 8; ++i)
+    bits.push_back({QStringLiteral("p_") + name + u'-' + QString::number(i), drivers.first(), g + i,
+                    i == 0 ? form.ParamComment->text() : QString()});
+  AddGeneratedBits(bits, false);
 }
