@@ -4,6 +4,7 @@ namespace {
 TDriversMainServices* g_main = nullptr;
 TDriversDebugServices* g_debug = nullptr;
 TDriversInfo* g_master = nullptr;
+int g_chosenSignalRow = 0;
 }  // namespace
 
 TDriversMainServices* SetDriversMainServices(TDriversMainServices* services)
@@ -38,4 +39,14 @@ TDriversInfo* MasterDriversInfo()
 void SetMasterDriversInfo(TDriversInfo* master)
 {
   g_master = master;
+}
+
+int ChosenSignalRow()
+{
+  return g_chosenSignalRow;
+}
+
+void SetChosenSignalRow(int row)
+{
+  g_chosenSignalRow = row;
 }

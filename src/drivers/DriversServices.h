@@ -17,8 +17,8 @@ public:
   virtual void OpenHelpFile(const QString& name) = 0;
   // Presets the find-signal dialog with the name and runs the search.
   virtual void FindSignal(const QString& name) = 0;
-  // The signal-grid row current when the pin and driver dialog closed with
-  // OK (1 = first signal row, 0 = none), for the insert-pin dialog.
+  // No longer called: the row travels through SetChosenSignalRow below,
+  // where the insert-pin dialog finds it.
   virtual void SetInsertPinSelectedRow(int row) = 0;
 };
 
@@ -43,3 +43,10 @@ TDriversDebugServices* DriversDebugServices();
 // no dialog exists.
 TDriversInfo* MasterDriversInfo();
 void SetMasterDriversInfo(TDriversInfo* master);
+
+// The signal-grid row that was current when the pin and driver dialog last
+// closed with OK (1 = first signal row, 0 = none before any OK). The
+// dialog reports it here and the insert-pin dialog, which opens the pin and
+// driver dialog, takes it from here.
+int ChosenSignalRow();
+void SetChosenSignalRow(int row);

@@ -545,8 +545,7 @@ void TPinDriverDlg::ButtonOkClick()
   CopyDriversInfo(*MasterInfo, *EditInfo);
   EditInfo->SetModified(false);
   SaveMasterTable();
-  if (TDriversMainServices* services = DriversMainServices())
-    services->SetInsertPinSelectedRow(CurrentRow(m_signalView) + 1);
+  SetChosenSignalRow(CurrentRow(m_signalView) + 1);
   done(QDialog::Accepted);
 }
 

@@ -93,6 +93,7 @@ void TInsertPinForm::Button1Click()
   PinDriverDlg->SelectIndex = NamePin->currentIndex();
   if (Ui::execDialog(*PinDriverDlg) != QDialog::Accepted)
     return;
+  SelectedRow = ChosenSignalRow();
   FormActivate();
   if (SelectedRow > 0 && SelectedRow - 1 < NamePin->count())
     NamePin->setCurrentIndex(SelectedRow - 1);
