@@ -22,6 +22,8 @@
 #include "dialogs/Form7.h"
 #include "dialogs/Form8.h"
 #include "dialogs/Form9.h"
+#include "drivers/DriveParam_5.h"
+#include "drivers/PinDriver.h"
 #include "scheme/AutoNames.h"
 #include "scheme/Connect.h"
 #include "scheme/FindSignalDlg.h"
@@ -62,10 +64,12 @@ const std::vector<LongLivedForm>& LongLivedForms()
       {"TForm4", [](TMainForm& main) -> QObject* { return Form4 = new TForm4(&main); }},
       {"TForm2", [](TMainForm& main) -> QObject* { return Form2 = new TForm2(&main); }},
       {"TForm3", [](TMainForm& main) -> QObject* { return Form3 = new TForm3(&main); }},
+      {"TForm5", [](TMainForm& main) -> QObject* { return Form5 = new TForm5(&main); }},
       {"TForm9", [](TMainForm& main) -> QObject* { return Form9 = new TForm9(&main); }},
       {"TForm7", [](TMainForm& main) -> QObject* { return Form7 = new TForm7(&main); }},
       {"TInsertElementForm",
        [](TMainForm& main) -> QObject* { return InsertElementForm = new TInsertElementForm(&main); }},
+      {"TPinDriverDlg", [](TMainForm& main) -> QObject* { return PinDriverDlg = new TPinDriverDlg(&main); }},
       {"TfmOpenSymbolFile",
        [](TMainForm& main) -> QObject* { return fmOpenSymbolFile = new TfmOpenSymbolFile(&main); }},
       {"TForm10", [](TMainForm& main) -> QObject* { return Form10 = new TForm10(&main); }},
