@@ -1,6 +1,12 @@
 // The project translation end to end (scheme files read, checks, list files,
-// compile) on a project of 100 schemes of 100 elements each, and the
-// compiler alone on the 10,000 elements of its list files.
+// compile) and the compiler alone on the list files it leaves.
+//
+// Two projects of 100 schemes: one of 100 elements each, whose 10,000
+// elements take more element code than the data file's 16-bit code size
+// holds, so that its compile ends in the refusal; and one of 50 elements each
+// (5,000 elements), which compiles whole and writes the data file and its
+// debug copy. VELKATOR_BENCH_KEEP=1 keeps the generated files and prints
+// their folder.
 #include "drivers/DriversInfo.h"
 #include "drivers/DriversServices.h"
 #include "model/Driver.h"
@@ -17,10 +23,14 @@
 #include "translator/TranslatorHost.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <memory>
 
 using namespace Entitys;
@@ -28,13 +38,15 @@ using namespace Entitys;
 namespace {
 
 constexpr int kSchemes = 100;
-constexpr int kElements = 100;
+constexpr int kElementsBig = 100;   // 10,000 elements: refused at the code size
+constexpr int kElementsFits = 50;   // 5,000 elements: compiled whole
 
 class BenchProject final : public TTranslatorProject
 {
 public:
-  explicit BenchProject(const QString& folder) : m_folder(folder + u'/') {}
+  explicit BenchProject(const QString& folder) : m_folder(folder + u'/') { QDir().mkpath(folder); }
   QStringList files;
+  QSet<QString> fileSet;
 
   QString GetProjectDir() const override { return m_folder; }
   QString GetErrorFilePath() const override { return m_folder + QStringLiteral("err.log"); }
@@ -45,7 +57,10 @@ public:
     return NextFile();
   }
   QString NextFile() override { return m_cursor < files.size() ? files[m_cursor++] : QString(); }
-  QString GetFullPath(const QString& name, bool) const override { return files.contains(name) ? m_folder + name : QString(); }
+  QString GetFullPath(const QString& name, bool) const override
+  {
+    return fileSet.contains(name) ? m_folder + name : QString();
+  }
   void ClearLinkedFiles() override {}
   void AddLinkedFile(const QString&) override {}
   void AddLinkedFiles(const QStringList&) override {}
@@ -62,12 +77,17 @@ private:
 };
 
 // Everything a project translation needs, built once: the drivers table,
-// 100 scheme files chained through connectors, the translator.
+// the two projects of scheme files chained through connectors, the
+// translator.
 class Setup
 {
 public:
-  Setup() : project(dir.path())
+  Setup() : big(dir.path() + QStringLiteral("/big")), fits(dir.path() + QStringLiteral("/fits"))
   {
+    if (qEnvironmentVariableIntValue("VELKATOR_BENCH_KEEP") != 0) {
+      dir.setAutoRemove(false);
+      std::fprintf(stderr, "bench files kept in %s\n", qPrintable(dir.path()));
+    }
     SchemeKinds::Install(RecordFormat::KindDriver, [](TEntityOwner* o) -> TEntity* { return new TDriver(o); });
     SchemeKinds::Install(RecordFormat::KindVarDriver, [](TEntityOwner* o) -> TEntity* { return new TVarDriver(o); });
     ConversionLibrary::SetModuleFolder(QStringLiteral(VELKATOR_CONVLIB_DIR));
@@ -81,29 +101,42 @@ public:
     for (int i = 0; i < 64; ++i)
       master.AddBit(QStringLiteral("X%1").arg(i + 1), QStringLiteral("IN1"), i, QStringLiteral("вход %1").arg(i + 1));
     master.AddBit(QStringLiteral("Y1"), QStringLiteral("OUT1"), 0, QString());
-    for (int s = 0; s < kSchemes; ++s)
-      BuildScheme(s);
+    for (int s = 0; s < kSchemes; ++s) {
+      BuildScheme(big, s, kElementsBig);
+      BuildScheme(fits, s, kElementsFits);
+    }
   }
 
   QTemporaryDir dir;
   TDriversInfo master;
   ScriptedUi ui;
-  BenchProject project;
+  BenchProject big;
+  BenchProject fits;
+  BenchProject* current = &big;
   TLogFile log;
-  TLogFileServices services{log, [this] { return &project; }};
+  TLogFileServices services{log, [this] { return current; }};
+
+  // One project translation; true when it counted an error.
+  bool Translate(BenchProject& project)
+  {
+    current = &project;
+    log.TranslateProject(&project, 1, false);
+    return log.ErrorCount != 0;
+  }
 
 private:
-  void BuildScheme(int s)
+  static void BuildScheme(BenchProject& project, int s, int elements)
   {
     const QString name = QStringLiteral("scheme%1.sch").arg(s);
     project.files.append(name);
+    project.fileSet.insert(name);
     TScheme doc(nullptr);
     doc.SetFileName(project.GetProjectDir() + name);
     // Pairs of elements joined by a net (the first reads an input or the
     // connector of the scheme before); the second's output stays open, as
     // the memory of the controller holds 8190 internal signals at most.
     TElement* previous = nullptr;
-    for (int i = 0; i < kElements; ++i) {
+    for (int i = 0; i < elements; ++i) {
       TElement* e = nullptr;
       if (i % 20 == 19)
         e = doc.Insert<TTimerElement>();
@@ -160,27 +193,46 @@ Setup& setup()
   return s;
 }
 
+// 100 schemes of 100 elements. The 10,000 elements take some 122,000 bytes
+// of element code, more than the data file's 16-bit code size holds: the
+// compiler encodes them all and then refuses the file, so the run is
+// measured up to that refusal (no data file, no debug copy). "refused"
+// counts the runs that ended so.
 void BM_TranslateProject(benchmark::State& state)
 {
   Setup& s = setup();
-  // 10,000 elements take some 120,000 bytes of element code, more than the
-  // data file's 16-bit code size holds: the compiler encodes them all and
-  // then refuses the file. The run is measured whole all the same.
   int refused = 0;
-  for (auto _ : state) {
-    s.log.TranslateProject(&s.project, 1, false);
-    refused += s.log.ErrorCount != 0;
-  }
+  for (auto _ : state)
+    refused += s.Translate(s.big);
   state.counters["refused"] = refused;
-  state.SetItemsProcessed(state.iterations() * kSchemes * kElements);
+  state.SetLabel("100 x 100 elements, up to the compiler's refusal");
+  state.SetItemsProcessed(state.iterations() * kSchemes * kElementsBig);
 }
 BENCHMARK(BM_TranslateProject)->Unit(benchmark::kMillisecond);
 
-void BM_CompileTenThousandElements(benchmark::State& state)
+// 100 schemes of 50 elements: the whole run, the data file and its debug
+// copy written.
+void BM_TranslateProjectThatFits(benchmark::State& state)
 {
   Setup& s = setup();
-  s.log.TranslateProject(&s.project, 1, false);  // leaves the list files of 10,000 elements
-  const TranslationSteps::ListPaths lists = TranslationSteps::listPaths(s.project.GetProjectDir(), QString());
+  for (auto _ : state) {
+    if (s.Translate(s.fits)) {
+      state.SkipWithError("the project that should fit was refused");
+      return;
+    }
+  }
+  state.SetLabel("100 x 50 elements, data file written");
+  state.SetItemsProcessed(state.iterations() * kSchemes * kElementsFits);
+}
+BENCHMARK(BM_TranslateProjectThatFits)->Unit(benchmark::kMillisecond);
+
+// _GenerateDatFile on the list files that the project's translation left.
+// Returns the results of the calls (0 = written) through refused.
+void RunCompiler(benchmark::State& state, BenchProject& project, int elements, bool expectRefusal)
+{
+  Setup& s = setup();
+  s.Translate(project);  // leaves the list files
+  const TranslationSteps::ListPaths lists = TranslationSteps::listPaths(project.GetProjectDir(), QString());
   ConversionLibrary lib;
   if (!lib.Load(QString::fromLatin1(ConversionLibrary::kTranslate))) {
     state.SkipWithError("no conversion module");
@@ -192,15 +244,36 @@ void BM_CompileTenThousandElements(benchmark::State& state)
   const QByteArray a3 = ConversionLibrary::PathArgument(lists.signalFile);
   const QByteArray a4 = ConversionLibrary::PathArgument(lists.commentFile);
   const QByteArray a5 = ConversionLibrary::PathArgument(lists.elementFile);
-  const QByteArray out = ConversionLibrary::PathArgument(s.project.GetProjectDir() + QStringLiteral("bench.dat"));
-  const QByteArray logPath = ConversionLibrary::PathArgument(s.project.GetProjectDir() + QStringLiteral("bench.log"));
+  const QByteArray out = ConversionLibrary::PathArgument(project.GetProjectDir() + QStringLiteral("bench.dat"));
+  const QByteArray logPath = ConversionLibrary::PathArgument(project.GetProjectDir() + QStringLiteral("bench.log"));
   int refused = 0;
-  for (auto _ : state)
+  for (auto _ : state) {
+    // A fresh log each time: the compiler appends to it.
+    QFile::remove(QString::fromUtf8(logPath));
     refused += generate(a1, a2, a3, a4, a5, out, logPath, 1, 1) != 0;
+  }
+  if (expectRefusal != (refused == int(state.iterations())))
+    state.SkipWithError(expectRefusal ? "the compiler did not refuse" : "the compiler refused");
   state.counters["refused"] = refused;
-  state.SetItemsProcessed(state.iterations() * kSchemes * kElements);
+  state.SetItemsProcessed(state.iterations() * elements);
+}
+
+// 10,000 elements: parsed, laid out and encoded whole, then refused for the
+// code size (the data file is not assembled nor written).
+void BM_CompileTenThousandElements(benchmark::State& state)
+{
+  RunCompiler(state, setup().big, kSchemes * kElementsBig, true);
+  state.SetLabel("up to the refusal: code over 65535 bytes");
 }
 BENCHMARK(BM_CompileTenThousandElements)->Unit(benchmark::kMillisecond);
+
+// 5,000 elements: the whole compile, the data file written.
+void BM_CompileFiveThousandElements(benchmark::State& state)
+{
+  RunCompiler(state, setup().fits, kSchemes * kElementsFits, false);
+  state.SetLabel("whole compile, data file written");
+}
+BENCHMARK(BM_CompileFiveThousandElements)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

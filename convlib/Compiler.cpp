@@ -171,7 +171,10 @@ std::string compileDataFile(const CompileInput& input, CompileLog& log, CompileS
   }
   resolveJumps(blocks, records, names.elements, input.iterations == 0, log);
 
+  size_t codeSize = 0;
+  for (const EncodedElement& record : records) codeSize += record.bytes.size();
   std::string code;
+  code.reserve(codeSize);
   for (const EncodedElement& record : records) code += record.bytes;
   if (code.size() > 0xFFFF)
     log.error(names.elements,

@@ -103,6 +103,7 @@ void ElementEncoder::fail(const ElementBlock& block, const std::string& text)
 bool ElementEncoder::resolve(const ElementBlock& block, Operands& ops)
 {
   bool ok = true;
+  ops.in.reserve(block.pins.size());
   for (const PinLine& pin : block.pins) {
     std::uint16_t operand = 0;
     if (!m_map.operandFor(pin, operand)) {
@@ -146,6 +147,7 @@ bool ElementEncoder::encode(const ElementBlock& block, EncodedElement& out)
   RecordBytes rec;
   auto plain = [&](size_t inputs) {
     if (inputs != size_t(-1) && !expectInputs(block, ops, inputs)) return false;
+    rec.bytes().reserve(2 * (3 + ops.in.size() + ops.out.size()));
     rec.header(type, ops.in.size(), ops.out.size());
     rec.words(ops.in);
     rec.words(ops.out);

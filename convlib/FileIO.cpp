@@ -55,7 +55,17 @@ bool readWholeFile(const fs::path& path, std::string& bytes)
 {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  // Read in large blocks up to the end: the size is not taken beforehand, so
+  // a file that changes meanwhile still gives whatever was read.
+  bytes.clear();
+  constexpr size_t kBlock = 1 << 16;
+  for (;;) {
+    const size_t have = bytes.size();
+    bytes.resize(have + kBlock);
+    in.read(bytes.data() + have, static_cast<std::streamsize>(kBlock));
+    bytes.resize(have + static_cast<size_t>(in.gcount()));
+    if (!in) break;
+  }
   return !in.bad();
 }
 

@@ -13,7 +13,7 @@ const char* const kElementKeywords[23] = {"and",   "or",        "trigger",    "t
                                           "xor",   "predtimer", "cdec",       "rcnt",      "ifgoto",  "cdec16",
                                           "cMask", "cDiap",     "commut",     "filter",    "fsm"};
 
-int keywordIndex(const std::string& word)
+int keywordIndex(std::string_view word)
 {
   for (int i = 0; i < 23; ++i) {
     if (equalsNoCase(word, kElementKeywords[i])) return i;
@@ -47,8 +47,9 @@ std::vector<DriverTypeLine> parseDriverTypes(const std::string& text, const std:
 {
   std::vector<DriverTypeLine> types;
   const auto lines = splitLines(text);
+  std::vector<std::string_view> words;
   for (size_t i = 0; i < lines.size(); ++i) {
-    const auto words = splitWords(lines[i]);
+    splitWords(lines[i], words);
     if (words.empty()) continue;
     const int lineNo = static_cast<int>(i + 1);
     DriverTypeLine type;
@@ -67,8 +68,9 @@ std::vector<DriverLine> parseDrivers(const std::string& text, const std::string&
 {
   std::vector<DriverLine> drivers;
   const auto lines = splitLines(text);
+  std::vector<std::string_view> words;
   for (size_t i = 0; i < lines.size(); ++i) {
-    const auto words = splitWords(lines[i]);
+    splitWords(lines[i], words);
     if (words.empty()) continue;
     const int lineNo = static_cast<int>(i + 1);
     DriverLine driver;
@@ -95,8 +97,9 @@ std::vector<SignalLine> parseSignals(const std::string& text, const std::string&
 {
   std::vector<SignalLine> signals;
   const auto lines = splitLines(text);
+  std::vector<std::string_view> words;
   for (size_t i = 0; i < lines.size(); ++i) {
-    const auto words = splitWords(lines[i]);
+    splitWords(lines[i], words);
     if (words.empty()) continue;
     const int lineNo = static_cast<int>(i + 1);
     SignalLine signal;
@@ -145,11 +148,12 @@ std::vector<CommentLine> parseComments(const std::string& text, const std::strin
 
 namespace {
 
-bool parseHeader(std::string_view line, ElementBlock& block)
+// words: the caller's scratch vector.
+bool parseHeader(std::string_view line, ElementBlock& block, std::vector<std::string_view>& words)
 {
-  const auto words = splitWords(line);
+  splitWords(line, words);
   for (size_t k = 1; k < words.size(); ++k) {
-    const int type = keywordIndex(std::string(words[k]));
+    const int type = keywordIndex(words[k]);
     if (type < 0) continue;
     block.name = joinWords(words, 0, k);
     block.keyword = std::string(words[k]);
@@ -162,9 +166,9 @@ bool parseHeader(std::string_view line, ElementBlock& block)
   return false;
 }
 
-bool parsePin(std::string_view body, PinLine& pin)
+bool parsePin(std::string_view body, PinLine& pin, std::vector<std::string_view>& words)
 {
-  const auto words = splitWords(body);
+  splitWords(body, words);
   if (words.size() < 2 || words.size() > 3) return false;
   if (words[1] != "in" && words[1] != "out") return false;
   if (words.size() == 3 && !equalsNoCase(words[2], "inverse")) return false;
@@ -182,6 +186,10 @@ std::vector<ElementBlock> parseElements(const std::string& text, const std::stri
   bool inBlock = false;
   bool skipping = false;  // inside a block whose header was refused
   const auto lines = splitLines(text);
+  // A block takes a header, its pin lines and an empty line: some four lines
+  // at the least that most elements have.
+  blocks.reserve(lines.size() / 4 + 1);
+  std::vector<std::string_view> words;
   for (size_t i = 0; i < lines.size(); ++i) {
     const std::string_view line = trim(lines[i]);
     const int lineNo = static_cast<int>(i + 1);
@@ -193,7 +201,7 @@ std::vector<ElementBlock> parseElements(const std::string& text, const std::stri
     if (line.front() != '%') {
       ElementBlock block;
       block.line = lineNo;
-      if (!parseHeader(line, block)) {
+      if (!parseHeader(line, block, words)) {
         if (block.keyword.empty())
           log.error(CompileLog::at(file, lineNo), cp("элемент ") + block.name + cp(" не имеет типа"));
         else
@@ -202,6 +210,7 @@ std::vector<ElementBlock> parseElements(const std::string& text, const std::stri
         skipping = true;
         continue;
       }
+      block.pins.reserve(4);
       blocks.push_back(std::move(block));
       inBlock = true;
       skipping = false;
@@ -220,7 +229,7 @@ std::vector<ElementBlock> parseElements(const std::string& text, const std::stri
     }
     PinLine pin;
     pin.line = lineNo;
-    if (!parsePin(line.substr(1), pin)) {
+    if (!parsePin(line.substr(1), pin, words)) {
       log.error(CompileLog::at(file, lineNo), cp("ожидается \"%имя in|out [inverse]\""));
       continue;
     }

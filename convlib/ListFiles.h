@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace convlib {
@@ -77,7 +78,7 @@ struct ElementBlock {
 };
 
 // Index 0-22 of an element keyword ("and" … "fsm"), or -1.
-int keywordIndex(const std::string& word);
+int keywordIndex(std::string_view word);
 extern const char* const kElementKeywords[23];
 
 std::vector<DriverTypeLine> parseDriverTypes(const std::string& text, const std::string& file, CompileLog& log);

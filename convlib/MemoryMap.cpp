@@ -1,7 +1,7 @@
 #include "MemoryMap.h"
 
 #include <cstdint>
-#include <set>
+#include <unordered_set>
 
 #include "CompileLog.h"
 #include "DataFormat.h"
@@ -14,6 +14,13 @@ bool isReserved(const std::string& name)
   return name == MemoryMap::kNullIn || name == MemoryMap::kNullOut;
 }
 
+// The comment of a signal; empty when Comment.txt has none.
+std::string commentFor(const std::unordered_map<std::string, std::string>& commentOf, const std::string& name)
+{
+  const auto it = commentOf.find(name);
+  return it == commentOf.end() ? std::string() : it->second;
+}
+
 }  // namespace
 
 void MemoryMap::build(const std::vector<DriverTypeLine>& types, const std::vector<DriverLine>& drivers,
@@ -21,7 +28,8 @@ void MemoryMap::build(const std::vector<DriverTypeLine>& types, const std::vecto
                       const ListFileNames& files, CompileLog& log)
 {
   layoutRegions(types, drivers, files, log);
-  std::map<std::string, std::string> commentOf;
+  Comments commentOf;
+  commentOf.reserve(comments.size());
   for (const CommentLine& comment : comments) commentOf.emplace(comment.name, comment.comment);
   const std::vector<std::string> internal = placeDriverSignals(signals, commentOf, files, log);
   placeInternalSignals(internal, commentOf, files, log);
@@ -75,8 +83,8 @@ void MemoryMap::layoutRegions(const std::vector<DriverTypeLine>& types, const st
 }
 
 std::vector<std::string> MemoryMap::placeDriverSignals(const std::vector<SignalLine>& signals,
-                                                       std::map<std::string, std::string>& commentOf,
-                                                       const ListFileNames& files, CompileLog& log)
+                                                       const Comments& commentOf, const ListFileNames& files,
+                                                       CompileLog& log)
 {
   std::map<std::string, const Region*> byDriver;
   for (const std::vector<Region>* list : {&m_inputs, &m_outputs}) {
@@ -85,13 +93,14 @@ std::vector<std::string> MemoryMap::placeDriverSignals(const std::vector<SignalL
         log.error(files.drivers, cp("драйвер ") + region.driver + cp(" описан повторно"));
     }
   }
-  std::set<std::string> seen;
+  std::unordered_set<std::string> seen;
   std::vector<std::string> internal;
+  m_places.reserve(signals.size());
   for (const SignalLine& signal : signals) {
     if (isReserved(signal.name)) continue;
-    const std::string where = CompileLog::at(files.signals, signal.line);
+    const auto where = [&] { return CompileLog::at(files.signals, signal.line); };
     if (signal.unbound) {
-      log.error(where, cp("сигнал ") + signal.name + cp(" не привязан к драйверу"));
+      log.error(where(), cp("сигнал ") + signal.name + cp(" не привязан к драйверу"));
       continue;
     }
     if (signal.driver.empty()) {
@@ -100,35 +109,38 @@ std::vector<std::string> MemoryMap::placeDriverSignals(const std::vector<SignalL
     }
     const auto driver = byDriver.find(signal.driver);
     if (driver == byDriver.end()) {
-      log.error(where, cp("сигнал ") + signal.name + cp(": нет драйвера ") + signal.driver);
+      log.error(where(), cp("сигнал ") + signal.name + cp(": нет драйвера ") + signal.driver);
       continue;
     }
     const Region& region = *driver->second;
     if (signal.bit >= region.bitCount) {
-      log.error(where, cp("сигнал ") + signal.name + cp(": бит ") + std::to_string(signal.bit) + cp(" вне драйвера ") +
+      log.error(where(), cp("сигнал ") + signal.name + cp(": бит ") + std::to_string(signal.bit) + cp(" вне драйвера ") +
                            region.driver + " (" + std::to_string(region.bitCount) + cp(" бит)"));
       continue;
     }
-    const SignalPlace place{region.firstByte + signal.bit / 8, signal.bit % 8, commentOf[signal.name]};
-    const auto [it, added] = m_places.emplace(signal.name, place);
-    if (added)
+    const int byte = region.firstByte + signal.bit / 8;
+    const int bit = signal.bit % 8;
+    const auto [it, added] = m_places.try_emplace(signal.name);
+    if (added) {
+      it->second = SignalPlace{byte, bit, commentFor(commentOf, signal.name)};
       m_order.push_back(signal.name);
-    else if (it->second.byte != place.byte || it->second.bit != place.bit)
-      log.error(where, cp("сигнал ") + signal.name + cp(" привязан к разным битам"));
+    } else if (it->second.byte != byte || it->second.bit != bit) {
+      log.error(where(), cp("сигнал ") + signal.name + cp(" привязан к разным битам"));
+    }
   }
   return internal;
 }
 
-void MemoryMap::placeInternalSignals(const std::vector<std::string>& names,
-                                     std::map<std::string, std::string>& commentOf, const ListFileNames& files,
-                                     CompileLog& log)
+void MemoryMap::placeInternalSignals(const std::vector<std::string>& names, const Comments& commentOf,
+                                     const ListFileNames& files, CompileLog& log)
 {
   // A bare name that is also a driver signal is that driver signal.
   const int capacity = (fmt::kMemoryBytes - fmt::kInternalFirstByte) * 8;
   for (const std::string& name : names) {
     if (m_places.count(name)) continue;
     if (m_internalBits < capacity) {
-      const SignalPlace place{fmt::kInternalFirstByte + m_internalBits / 8, m_internalBits % 8, commentOf[name]};
+      const SignalPlace place{fmt::kInternalFirstByte + m_internalBits / 8, m_internalBits % 8,
+                              commentFor(commentOf, name)};
       m_places.emplace(name, place);
       m_order.push_back(name);
     }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "ListFiles.h"
@@ -74,15 +75,15 @@ private:
   void layoutRegions(const std::vector<DriverTypeLine>& types, const std::vector<DriverLine>& drivers,
                      const ListFileNames& files, CompileLog& log);
   // Places the driver signals; returns the bare names in file order.
-  std::vector<std::string> placeDriverSignals(const std::vector<SignalLine>& signals,
-                                              std::map<std::string, std::string>& commentOf, const ListFileNames& files,
-                                              CompileLog& log);
-  void placeInternalSignals(const std::vector<std::string>& names, std::map<std::string, std::string>& commentOf,
+  using Comments = std::unordered_map<std::string, std::string>;
+  std::vector<std::string> placeDriverSignals(const std::vector<SignalLine>& signals, const Comments& commentOf,
+                                              const ListFileNames& files, CompileLog& log);
+  void placeInternalSignals(const std::vector<std::string>& names, const Comments& commentOf,
                             const ListFileNames& files, CompileLog& log);
 
   std::vector<Region> m_inputs;
   std::vector<Region> m_outputs;
-  std::map<std::string, SignalPlace> m_places;
+  std::unordered_map<std::string, SignalPlace> m_places;
   std::vector<std::string> m_order;
   int m_driverBytes = 0;
   int m_internalBits = 2;

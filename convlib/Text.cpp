@@ -149,6 +149,13 @@ std::vector<std::string_view> splitLines(std::string_view text)
 std::vector<std::string_view> splitWords(std::string_view text)
 {
   std::vector<std::string_view> words;
+  splitWords(text, words);
+  return words;
+}
+
+void splitWords(std::string_view text, std::vector<std::string_view>& words)
+{
+  words.clear();
   size_t i = 0;
   while (i < text.size()) {
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
@@ -156,7 +163,6 @@ std::vector<std::string_view> splitWords(std::string_view text)
     while (i < text.size() && text[i] != ' ' && text[i] != '\t') ++i;
     if (i > start) words.push_back(text.substr(start, i - start));
   }
-  return words;
 }
 
 bool parseInt(std::string_view text, long long& value)

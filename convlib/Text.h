@@ -20,6 +20,9 @@ std::string_view trim(std::string_view text);
 std::vector<std::string_view> splitLines(std::string_view text);
 // Words separated by blanks or tabs.
 std::vector<std::string_view> splitWords(std::string_view text);
+// The same into words (cleared first), so that a caller splitting many lines
+// reuses one vector.
+void splitWords(std::string_view text, std::vector<std::string_view>& words);
 
 // Whole-text decimal (optional sign) and hexadecimal numbers.
 [[nodiscard]] bool parseInt(std::string_view text, long long& value);

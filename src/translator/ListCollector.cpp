@@ -4,6 +4,8 @@
 #include "scheme/Scheme.h"
 #include "translator/SchemeWalk.h"
 
+#include <typeinfo>
+
 using Entitys::TDriver;
 using Entitys::TElement;
 
@@ -21,6 +23,17 @@ void TListCollector::CollectDrivers(TScheme& scheme)
     if (!pin)
       continue;
     pin->WriteTranslatorText(m_signals);
+    // Kinds derived from the plain pin answer for themselves (a connector
+    // has its own comment): only the plain pin is known by its name.
+    const bool plain = typeid(*pin) == typeid(TDriver);
+    if (plain) {
+      const auto known = m_knownPins.constFind(pin->Name);
+      if (known != m_knownPins.constEnd()) {
+        if (m_stats)
+          ++(*known == 0 ? m_stats->InputCount : m_stats->OutputCount);
+        continue;
+      }
+    }
     const QString driver = pin->GetDriverName();
     if (driver == QLatin1String("var")) {
       AddConnectorLine(QStringLiteral("0;") + pin->Name + QStringLiteral(";_VAR_Driver_;") + pin->GetComment(),
@@ -28,14 +41,17 @@ void TListCollector::CollectDrivers(TScheme& scheme)
       ++NetCounter;
       continue;
     }
+    const int direction = pin->GetDirection();
     if (m_stats)
-      ++(pin->GetDirection() == 0 ? m_stats->InputCount : m_stats->OutputCount);
+      ++(direction == 0 ? m_stats->InputCount : m_stats->OutputCount);
     const QString line = QString::number(pin->GetBitNumber()) + u';' + pin->Name + u';' + driver + u';' + pin->GetComment();
     const QString key = line.toCaseFolded();
     if (!m_comments.contains(key)) {
       m_comments.insert(key);
       m_commentLines.append(line);
     }
+    if (plain)
+      m_knownPins.insert(pin->Name, direction);
   }
 }
 

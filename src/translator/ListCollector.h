@@ -2,6 +2,7 @@
 
 #include "translator/TranslatorHost.h"
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -51,4 +52,9 @@ private:
   QSet<QString> m_comments;  // case-folded lines of m_commentLines
   QStringList m_connectorLines;
   QSet<QString> m_connectors;  // case-folded
+  // Plain driver pins whose comment line is settled, by name, with their
+  // direction. What the drivers table says of a pin depends on its name
+  // alone and the table does not change during a run, so a name met again
+  // (a signal used in many schemes) is looked up only once.
+  QHash<QString, int> m_knownPins;
 };

@@ -69,10 +69,18 @@ bool TLogFile::LoadLog(const QString& path)
 
 QByteArray TLogFile::ListToBytes(const QStringList& lines)
 {
-  QByteArray out;
+  // One character is one byte: the whole text is sized first and encoded in
+  // place.
+  qsizetype size = 0;
+  for (const QString& line : lines)
+    size += line.size() + 2;
+  QByteArray out(size, Qt::Uninitialized);
+  char* d = out.data();
   for (const QString& line : lines) {
-    out += Cp1251::encode(line);
-    out += "\r\n";
+    for (const QChar c : line)
+      *d++ = c.unicode() < 0x80 ? static_cast<char>(c.unicode()) : Cp1251::encodeChar(c);
+    *d++ = '\r';
+    *d++ = '\n';
   }
   return out;
 }

@@ -8,8 +8,9 @@
 #include "platform/Ui.h"
 
 #include <QHash>
-#include <QSet>
+#include <QStringView>
 
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -18,7 +19,7 @@ const QString kNullIn = QStringLiteral("_null_in_");
 const QString kNullOut = QStringLiteral("_null_out_");
 
 // Trimmed as the lists' own trim does: blanks and control characters.
-QString trimmedLine(const QString& line)
+QStringView trimmedView(QStringView line)
 {
   qsizetype begin = 0;
   qsizetype end = line.size();
@@ -29,27 +30,73 @@ QString trimmedLine(const QString& line)
   return line.mid(begin, end - begin);
 }
 
-// A string list whose lookups ignore letter case, kept in insertion order
-// with an index, so that long lists stay fast.
+// FNV-1a over the UTF-16 units: names are short, and this is cheaper than
+// the general string hash.
+struct ViewHash {
+  size_t operator()(QStringView text) const noexcept
+  {
+    quint64 h = 14695981039346656037ull;
+    for (const QChar c : text) {
+      h ^= c.unicode();
+      h *= 1099511628211ull;
+    }
+    return size_t(h);
+  }
+};
+
+// Names looked up without regard to letter case, in insertion order. The
+// names stay unique under case folding, so a name found exactly is the one
+// a case-blind lookup finds: the exact index answers most lookups without
+// folding the name. Keys are views into the checked lines, which outlive
+// the index.
+class NameIndex
+{
+public:
+  // The position of the name, -1 when absent.
+  qsizetype find(QStringView name)
+  {
+    const auto exact = m_exact.find(name);
+    if (exact != m_exact.end())
+      return exact->second;
+    const auto folded = m_folded.constFind(name.toString().toCaseFolded());
+    if (folded == m_folded.constEnd())
+      return -1;
+    m_exact.emplace(name, *folded);
+    return *folded;
+  }
+  // Adds a name that find did not find; returns its position.
+  qsizetype add(QStringView name)
+  {
+    const qsizetype at = m_names.size();
+    m_names.append(name.toString());
+    m_exact.emplace(name, at);
+    m_folded.insert(m_names.back().toCaseFolded(), at);
+    return at;
+  }
+  const QStringList& names() const { return m_names; }
+
+private:
+  QStringList m_names;
+  std::unordered_map<QStringView, qsizetype, ViewHash> m_exact;
+  QHash<QString, qsizetype> m_folded;
+};
+
+// A string list whose lookups ignore letter case, kept in insertion order.
 class TextList
 {
 public:
-  bool contains(const QString& text) const { return m_index.contains(text.toCaseFolded()); }
   // Appends unless present; true when appended.
-  bool addUnique(const QString& text)
+  bool addUnique(QStringView text)
   {
-    const QString key = text.toCaseFolded();
-    if (m_index.contains(key))
+    if (m_index.find(text) >= 0)
       return false;
-    m_index.insert(key);
-    m_lines.append(text);
+    m_index.add(text);
     return true;
   }
-  const QStringList& lines() const { return m_lines; }
+  const QStringList& lines() const { return m_index.names(); }
 
 private:
-  QStringList m_lines;
-  QSet<QString> m_index;
+  NameIndex m_index;
 };
 
 // Lines "name=value" looked up by name without regard to letter case, in
@@ -78,12 +125,23 @@ private:
   QHash<QString, qsizetype> m_index;
 };
 
+// A pin line's " out" (the word of an output pin), found without building a
+// search.
+bool hasOut(QStringView line)
+{
+  for (qsizetype i = 0; i + 3 < line.size(); ++i) {
+    if (line[i] == u' ' && line[i + 1] == u'o' && line[i + 2] == u'u' && line[i + 3] == u't')
+      return true;
+  }
+  return false;
+}
+
 // The name of a pin line "%name ...": from the second character up to the
 // first blank.
-QString pinName(const QString& line)
+QStringView pinName(QStringView line)
 {
   const qsizetype blank = line.indexOf(u' ');
-  return line.mid(1, blank < 0 ? -1 : blank - 1);
+  return line.mid(1, blank < 0 ? line.size() - 1 : blank - 1);
 }
 
 // The field of a ";"-separated line after the given number of ";" (up to the
@@ -111,7 +169,7 @@ int bitOf(const QString& commentLine)
 bool TLogFile::ContainsText(const QString& name, const QStringList& list)
 {
   for (const QString& line : list) {
-    if (trimmedLine(line) == name)
+    if (trimmedView(line) == name)
       return true;
   }
   return false;
@@ -124,28 +182,41 @@ QString TLogFile::GetDriverField(const QString& line)
 
 bool TLogFile::CheckSignals(const QStringList& elementList, const QStringList& referenceList)
 {
-  // The reference lines as ContainsText compares them, once for all pins.
-  QSet<QString> reference;
-  reference.reserve(referenceList.size());
+  // The reference lines as ContainsText compares them, once for all pins;
+  // each maps to its entry among the directions once a pin has named it.
+  std::unordered_map<QStringView, qsizetype, ViewHash> reference;
+  reference.reserve(size_t(referenceList.size()));
   for (const QString& line : referenceList)
-    reference.insert(trimmedLine(line));
+    reference.emplace(trimmedView(line), -1);
 
   TextList outputsOnce;
   TextList outputsMore;
-  ValueMap directions;
+  // Direction of each signal of the reference list met on a pin: 0 read
+  // only, 1 driven only, 2 both.
+  NameIndex directionNames;
+  std::vector<int> directions;
   for (const QString& line : elementList) {
     if (line.isEmpty() || line[0] != u'%')
       continue;
-    const QString name = pinName(line);
-    const bool output = line.contains(QLatin1String(" out"));
-    if (reference.contains(name) && name != kNullOut && name != kNullIn) {
-      if (ValueMap::Entry* entry = directions.find(name)) {
-        const bool driven = entry->value.toInt() != 0;
-        if ((driven && !output) || (!driven && output))
-          entry->value = QStringLiteral("2");
-      } else {
-        directions.add(name, output ? QStringLiteral("1") : QStringLiteral("0"));
+    const QStringView name = pinName(line);
+    const bool output = hasOut(line);
+    const auto known = reference.find(name);
+    if (known != reference.end() && name != kNullOut && name != kNullIn) {
+      qsizetype& at = known->second;
+      if (at < 0) {
+        // The first pin of this spelling: the name may have been met in
+        // another letter case.
+        at = directionNames.find(name);
+        if (at < 0) {
+          at = directionNames.add(name);
+          directions.push_back(output ? 1 : 0);
+          continue;
+        }
       }
+      int& direction = directions[size_t(at)];
+      const bool driven = direction != 0;
+      if ((driven && !output) || (!driven && output))
+        direction = 2;
     } else if (output && !line.contains(kNullOut) && !line.contains(kNullIn)) {
       if (!outputsOnce.addUnique(name))
         outputsMore.addUnique(name);
@@ -162,13 +233,15 @@ bool TLogFile::CheckSignals(const QStringList& elementList, const QStringList& r
 
   AddLine(QStringLiteral("Проверка связей и переходных сигналов (переходов со схемы на схему)"));
   bool oneSided = false;
-  for (const ValueMap::Entry& entry : directions.entries()) {
-    if (entry.value == QLatin1String("2"))
+  const QStringList& names = directionNames.names();
+  for (qsizetype i = 0; i < names.size(); ++i) {
+    const int direction = directions[size_t(i)];
+    if (direction == 2)
       continue;
     oneSided = true;
-    AddLine(QStringLiteral("   Сигнал ") + entry.name +
-            (entry.value == QLatin1String("1") ? QStringLiteral(" не является входным ни на одной схеме")
-                                               : QStringLiteral(" не является выходным ни на одной схеме")));
+    AddLine(QStringLiteral("   Сигнал ") + names[i] +
+            (direction == 1 ? QStringLiteral(" не является входным ни на одной схеме")
+                            : QStringLiteral(" не является выходным ни на одной схеме")));
   }
   if (!oneSided)
     AddLine(QStringLiteral(" OK"));

@@ -234,3 +234,21 @@ TEST(GenerateDatFile, AcceptsPathsGivenInUtf8Too)
             0);
   EXPECT_EQ(p.data(), windows);
 }
+
+TEST(GenerateDatFile, ListFilesLongerThanOneReadAreTakenWhole)
+{
+  // Some 240 KB of element list: the file is read in several blocks.
+  Project p;
+  p.useStandardLists();
+  constexpr int kElements = 3000;
+  for (int i = 0; i < kElements; ++i) {
+    p.elements += block(QStringLiteral("A%1 and").arg(i), {out(QStringLiteral("Y%1").arg(i % 3 + 1)),
+                                                           in(QStringLiteral("X1")), in(QStringLiteral("X2"), i % 2)});
+  }
+  ASSERT_EQ(p.generate(), 0) << p.log().toStdString();
+  const QByteArray d = p.data();
+  EXPECT_EQ(u16(d, 4), 12 * kElements);
+  EXPECT_EQ(u16(d, 6), kElements);
+  // The last record (A2999: X1, inverted X2 into Y3) closes the code.
+  EXPECT_TRUE(p.code().endsWith(wordBytes({0, 2, 1, op(0, 0), op(0, 1, true), op(2, 2)})));
+}

@@ -95,6 +95,30 @@ TEST_F(ProjectTranslation, SameDriverPinsAndConnectorsInTwoSchemesGiveOneLine)
   EXPECT_EQ(opened, QStringList({file(QStringLiteral("err.log"))}));
 }
 
+TEST_F(ProjectTranslation, DriverPinsMetAgainAreCountedEachTimeAndWrittenOnce)
+{
+  // X1 twice in one scheme and once in the other; Y1 (an output driver's
+  // signal) read in both.
+  for (const QString& name : {QStringLiteral("a.sch"), QStringLiteral("b.sch")}) {
+    SchemeBuilder s = scheme(name);
+    auto* a = s.add<TAndElement>(QStringLiteral("A_") + name.left(1), 1);
+    a->SetInCount(2);
+    s.wire(a->GetInput(0), QStringLiteral("X1"));
+    s.wire(a->GetInput(1), QStringLiteral("Y1"));
+    if (name.startsWith(u'a')) {
+      auto* b = s.add<TOrElement>(QStringLiteral("B_a"), 2);
+      s.wire(b->GetInput(0), QStringLiteral("X1"));
+    }
+    s.save();
+  }
+  translate();
+  EXPECT_EQ(project.statistics.InputCount, 3);
+  EXPECT_EQ(project.statistics.OutputCount, 2);
+  EXPECT_EQ(log.CommentList.filter(QStringLiteral(";X1;")), QStringList({QStringLiteral("0;X1;IN1;вход 1")}));
+  EXPECT_EQ(log.CommentList.filter(QStringLiteral(";Y1;")), QStringList({QStringLiteral("0;Y1;OUT1;")}));
+  EXPECT_EQ(listFile(QStringLiteral("Signal.txt")).filter(QStringLiteral("X1")).size(), 1);
+}
+
 TEST_F(ProjectTranslation, UnorderedSchemeIsRenumberedOrGoesOnOrStops)
 {
   const struct {

@@ -96,6 +96,38 @@ TEST(SignalChecks, ConnectorsMustBeBothDrivenAndRead)
   }
 }
 
+TEST(SignalChecks, NamesInAnotherLetterCaseAreTheSameSignal)
+{
+  const struct {
+    const char* what;
+    QStringList elements;
+    QStringList references;
+    QStringList expected;
+  } cases[] = {
+      {"connector driven as Con1, read as con1",
+       {pin(QStringLiteral("Con1"), true), pin(QStringLiteral("con1"), false), pin(QStringLiteral("con1"), false)},
+       {QStringLiteral("con1"), QStringLiteral("Con1")},
+       {QStringLiteral(" OK"), kFirstHeading, QStringLiteral(" OK")}},
+      {"connector read in two spellings, named by the first",
+       {pin(QStringLiteral("CON1"), false), pin(QStringLiteral("con1"), false)},
+       {QStringLiteral("con1"), QStringLiteral("CON1")},
+       {QStringLiteral(" OK"), kFirstHeading, QStringLiteral("   Сигнал CON1 не является выходным ни на одной схеме")}},
+      {"output driven as y1 and Y1, named as met the second time",
+       {pin(QStringLiteral("y1"), true), pin(QStringLiteral("Y1"), true), pin(QStringLiteral("Y1"), true)},
+       {QStringLiteral("Y1          DOUT 0")},
+       {QStringLiteral("   Сигнал Y1 является выходным более чем для одного элемента!"), kFirstHeading,
+        QStringLiteral(" OK")}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScriptedUi ui;
+    TLogFile log;
+    EXPECT_EQ(log.CheckSignals(c.elements, c.references), c.expected.last() != QLatin1String(" OK") ||
+                                                              c.expected.first() != QLatin1String(" OK"));
+    EXPECT_EQ(log.Log, c.expected);
+  }
+}
+
 TEST(SignalChecks, WithConnectorLinesAsReferenceEveryOutputIsCheckedForTwoDrivers)
 {
   ScriptedUi ui;
