@@ -3,12 +3,16 @@
 #include "app/Main.h"
 #include "app/Project.h"
 #include "platform/Ui.h"
+#include "platform/WinPath.h"
+#include "scheme/Scheme.h"
 #include "scheme/ChildWin.h"
 #include "scheme/ReportPrint.h"
 #include "translator/LogFile.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -150,12 +154,74 @@ bool MainServices::ExecPrintDialog()
   return Ui::execDialog(dialog) == QDialog::Accepted;
 }
 
+bool MainServices::OpenCaseWindow(const QString& elementName, Entitys::TCaseElement* element)
+{
+  if (!m_main)
+    return false;
+  QString folder = ProjectDir();
+  if (folder.isEmpty())
+    folder = QDir::currentPath() + u'/';
+  // A drawing already open is brought to the front: two windows on one file
+  // would save over each other.
+  const QString path = WinPath::join(folder, elementName + QStringLiteral(".qvc"));
+  for (QMdiSubWindow* sub : m_main->MdiArea->subWindowList()) {
+    auto* open = qobject_cast<TfmCase*>(sub->widget());
+    if (open && QFileInfo(open->Scheme->GetFileName()) == QFileInfo(path)) {
+      open->SetElement(element);
+      sub->showNormal();
+      m_main->MdiArea->setActiveSubWindow(sub);
+      return true;
+    }
+  }
+  TfmCase* window = ::OpenCaseWindow(folder, elementName, element);
+  if (!window)
+    return false;
+  QMdiSubWindow* sub = m_main->MdiArea->addSubWindow(window);
+  sub->setAttribute(Qt::WA_DeleteOnClose);
+  sub->setWindowTitle(window->windowTitle());
+  sub->resize(700, 480);
+  sub->show();
+  m_main->MdiArea->setActiveSubWindow(sub);
+  m_main->UpdateActions();
+  return true;
+}
+
+bool MainServices::ExportCase(TMDIChild& window, std::vector<quint32>& table)
+{
+  if (!m_main || !m_main->LogFile)
+    return false;
+  if (!m_main->Project) {
+    Ui::messageDlg(QStringLiteral("Нет открытого проекта!\nТрансляция только проекта!"), Ui::MsgType::Warning,
+                   Ui::Yes);
+    return false;
+  }
+  // No input reaches the frame while the export runs, on every path.
+  struct Disabled {
+    QPointer<TMainForm> main;
+    ~Disabled()
+    {
+      if (main)
+        main->setEnabled(true);
+    }
+  } disabled{m_main};
+  m_main->setEnabled(false);
+  const QString folder = m_main->Project->GetProjectDir();
+  const QString log = WinPath::insertPrefix(m_main->Project->GetErrorFilePath(), QStringLiteral("Debu"));
+  const bool translated = m_main->LogFile->TranslateSchemeExport(folder, log, window.Scheme);
+  if (m_main)
+    m_main->ShowErrorAction->setEnabled(true);
+  // The translation has said what went wrong.
+  return translated && CaseTableOf(*window.Scheme, folder, table);
+}
+
 void MainServices::Install()
 {
   SetEditorHost(this);
   Entitys::SetTranslatorServices(this);
   SetSchemeListProvider(this);
   SetDriversMainServices(this);
+  SetCaseWindowOpener(this);
+  SetCaseExportHost(this);
 }
 
 void MainServices::Uninstall()
@@ -168,4 +234,8 @@ void MainServices::Uninstall()
     SetSchemeListProvider(nullptr);
   if (DriversMainServices() == this)
     SetDriversMainServices(nullptr);
+  if (CaseWindowOpener() == this)
+    SetCaseWindowOpener(nullptr);
+  if (CaseExportHost() == this)
+    SetCaseExportHost(nullptr);
 }

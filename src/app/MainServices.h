@@ -1,5 +1,6 @@
 #pragma once
 
+#include "debugger/FmCase.h"
 #include "dialogs/DialogServices.h"
 #include "drivers/DriversServices.h"
 #include "model/TranslatorServices.h"
@@ -16,11 +17,14 @@ class TMainForm;
 // The frame's answers to what the lower parts of the program ask of it
 // through their own interfaces: the element-list writers (translator log,
 // jump targets), the jump dialog (scheme and element lists) and the drivers
-// dialogs (project name, help, signal search). Installed once at start-up.
+// dialogs (project name, help, signal search), the CASE-forming window.
+// Installed once at start-up.
 class MainServices final : public Entitys::TTranslatorServices,
                            public TSchemeListProvider,
                            public TDriversMainServices,
-                           public TEditorHost
+                           public TEditorHost,
+                           public TCaseWindowOpener,
+                           public TCaseExportHost
 {
 public:
   explicit MainServices(TMainForm& main);
@@ -57,6 +61,13 @@ public:
   bool TranslateSchemeForDebug(const QString& dir, const QString& log, TScheme& scheme) override;
   QPrinter* Printer() override;
   bool ExecPrintDialog() override;
+
+  // TCaseWindowOpener: the CASE-forming window as one of the frame's editor
+  // windows, one per element drawing.
+  bool OpenCaseWindow(const QString& elementName, Entitys::TCaseElement* element) override;
+  // TCaseExportHost: the debug translation of the window's document alone,
+  // with the frame disabled, then its truth table from the debugger.
+  bool ExportCase(TMDIChild& window, std::vector<quint32>& table) override;
 
   void Install();
   void Uninstall();

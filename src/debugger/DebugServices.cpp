@@ -1,6 +1,7 @@
 #include "debugger/DebugServices.h"
 
 #include "debugger/DebuggerLinks.h"
+#include "debugger/SignalAnalyser.h"
 #include "debugger/DebugWatchList.h"
 #include "debugger/fmDebug.h"
 #include "debugger/fmIO.h"
@@ -107,8 +108,12 @@ bool BuildCaseTable(const QString& dataFile, const QString& signalFile, int flag
   // Only a program that is really loaded can give a truth table; an empty
   // or stale table would be written into the element as if it were one.
   if (!fmDebug || !fmDebug->IsLoadedFlag()) return false;
-  std::vector<quint32> built(65536, 0);
-  if (!Signature().BuildTruthTable(built) || built.size() != 65536) return false;
+  std::vector<quint32> built(SignalAnalyser::kTruthRows, 0);
+  // The signature window builds it when the program has one; otherwise the
+  // run-time's own analysis does.
+  const bool ok = Signature().Exists() ? Signature().BuildTruthTable(built)
+                                       : SignalAnalyser(fmDebug->RunTime()).BuildTruthTable(built);
+  if (!ok || built.size() != SignalAnalyser::kTruthRows) return false;
   table = std::move(built);
   return true;
 }

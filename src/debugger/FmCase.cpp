@@ -5,6 +5,7 @@
 #include "model/Entity.h"
 #include "model/OptionsList.h"
 #include "platform/Ui.h"
+#include "platform/WinPath.h"
 #include "scheme/EditorHost.h"
 #include "scheme/Scheme.h"
 #include "settings/InitApp.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QSet>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -37,40 +39,9 @@ QToolButton* addButton(QToolBar* bar, const char* name, const QString& caption)
   return button;
 }
 
-// The translation and the truth table of one scheme window's document.
-bool exportWindow(TMDIChild& window, std::vector<quint32>& table)
-{
-  TEditorHost* host = EditorHost();
-  if (!host) {
-    Ui::showMessage(QStringLiteral("Таблица элемента CASE не сформирована: трансляция схемы недоступна."));
-    return false;
-  }
-  const QString dir = host->ProjectDir();
-  QString log = host->ErrorFilePath();
-  const qsizetype cut = std::max(log.lastIndexOf(QLatin1Char('\\')), log.lastIndexOf(QLatin1Char('/')));
-  log.insert(cut + 1, QStringLiteral("Debu"));
-  if (!host->TranslateSchemeForDebug(dir, log, *window.Scheme)) {
-    Ui::showMessage(QStringLiteral("Таблица элемента CASE не сформирована:\n схема оттранслирована с ошибками."));
-    return false;
-  }
-  QString base = window.Scheme->GetShortName();
-  if (const qsizetype dot = base.lastIndexOf(QLatin1Char('.')); dot >= 0)
-    base = base.left(dot);
-  const TInitModule& s = Entitys::Settings();
-  const QString data = dir + QStringLiteral("Debu") + base + s.DataFile;
-  const QString signalFile = dir + base + s.SignalFile;
-  if (!QFileInfo::exists(data) || !QFileInfo::exists(signalFile)) {
-    Ui::showMessage(QStringLiteral("Таблица элемента CASE не сформирована:\n нет файла ") +
-                    QDir::toNativeSeparators(QFileInfo::exists(data) ? signalFile : data));
-    return false;
-  }
-  SetDebugDataFile(data, signalFile, true);
-  if (!BuildCaseTable(data, signalFile, 1, table)) {
-    Ui::showMessage(QStringLiteral("Таблица элемента CASE не сформирована:\n отладчик не построил таблицу истинности."));
-    return false;
-  }
-  return true;
-}
+TCaseExportHost* g_exportHost = nullptr;
+
+const QString kNotFormed = QStringLiteral("Таблица элемента CASE не сформирована");
 
 }  // namespace
 
@@ -119,14 +90,16 @@ TCaseElement* TfmCase::GetElement() const
 
 int TfmCase::CountInputs()
 {
-  int count = 0;
+  // A connector name drawn at several places is one input of the logic:
+  // counting each place would double the analysed rows for every repeat.
+  QSet<QString> names;
   int direction = 0;
   for (TElement* c = Scheme->NextVarDriverInOrder(direction, true); c;
        c = Scheme->NextVarDriverInOrder(direction, false)) {
     if (direction == 0)
-      ++count;
+      names.insert(c->Name.toLower());
   }
-  return count;
+  return int(names.size());
 }
 
 int TfmCase::AnalysedRows(int inputs)
@@ -221,9 +194,48 @@ void TfmCase::ToolbarButton973Click()
   close();
 }
 
+TCaseExportHost* SetCaseExportHost(TCaseExportHost* host)
+{
+  TCaseExportHost* previous = g_exportHost;
+  g_exportHost = host;
+  return previous;
+}
+
+TCaseExportHost* CaseExportHost()
+{
+  return g_exportHost;
+}
+
+bool CaseTableOf(const TScheme& scheme, const QString& folder, std::vector<quint32>& table)
+{
+  QString base = scheme.GetShortName();
+  if (const qsizetype dot = base.lastIndexOf(QLatin1Char('.')); dot >= 0)
+    base = base.left(dot);
+  const TInitModule& s = Entitys::Settings();
+  const QString data = WinPath::join(folder, QStringLiteral("Debu") + base + s.DataFile);
+  const QString signalFile = WinPath::join(folder, base + s.SignalFile);
+  const QString dataFound = WinPath::resolveExisting(data);
+  const QString signalFound = WinPath::resolveExisting(signalFile);
+  if (!QFileInfo(dataFound).isFile() || !QFileInfo(signalFound).isFile()) {
+    Ui::showMessage(kNotFormed + QStringLiteral(":\n нет файла ") +
+                    QDir::toNativeSeparators(QFileInfo(dataFound).isFile() ? signalFile : data));
+    return false;
+  }
+  SetDebugDataFile(dataFound, signalFound, true);
+  if (!BuildCaseTable(dataFound, signalFound, 1, table)) {
+    Ui::showMessage(kNotFormed + QStringLiteral(":\n отладчик не построил таблицу истинности."));
+    return false;
+  }
+  return true;
+}
+
 bool ExportCaseOf(TMDIChild& window, std::vector<quint32>& table)
 {
-  return exportWindow(window, table);
+  if (!g_exportHost) {
+    Ui::showMessage(kNotFormed + QStringLiteral(": трансляция схемы недоступна."));
+    return false;
+  }
+  return g_exportHost->ExportCase(window, table);
 }
 
 bool ExportCase(std::vector<quint32>& table)
@@ -234,18 +246,36 @@ bool ExportCase(std::vector<quint32>& table)
     Ui::messageDlg(kNoActiveScheme, Ui::MsgType::Warning, Ui::Yes);
     return false;
   }
-  return exportWindow(*active, table);
+  return ExportCaseOf(*active, table);
 }
 
-TfmCase* OpenCaseWindow(const QString& elementName, TCaseElement* element)
+namespace {
+
+// A name that stays inside the folder: no separators, no drive, not "." or "..".
+bool usableFileName(const QString& name)
 {
+  static const QString kForbidden = QStringLiteral("/\\:*?\"<>|");
+  if (name.trimmed().isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+    return false;
+  for (QChar c : name) {
+    if (kForbidden.contains(c) || c.unicode() < 0x20)
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+TfmCase* OpenCaseWindow(const QString& folder, const QString& elementName, TCaseElement* element)
+{
+  if (!usableFileName(elementName)) {
+    Ui::showMessage(QStringLiteral("Имя элемента CASE \"") + elementName +
+                    QStringLiteral("\" не годится для имени файла схемы логики."));
+    return nullptr;
+  }
+  const QString dir = folder.isEmpty() ? QDir::currentPath() : folder;
   auto* window = new TfmCase();
-  QString dir;
-  if (TEditorHost* host = EditorHost())
-    dir = host->ProjectDir();
-  if (dir.isEmpty())
-    dir = QDir::currentPath() + QLatin1Char('/');
-  window->Scheme->SetFileName(dir + elementName + QStringLiteral(".qvc"));
+  window->Scheme->SetFileName(WinPath::join(dir, elementName + QStringLiteral(".qvc")));
   if (window->Scheme->LoadFromFile() == TScheme::LoadResult::Refused) {
     delete window;
     return nullptr;

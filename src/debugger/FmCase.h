@@ -9,6 +9,7 @@
 #include <vector>
 
 class QToolBar;
+class TScheme;
 class QToolButton;
 class QWidget;
 
@@ -46,7 +47,7 @@ public:
   Entitys::TCaseElement* GetElement() const;
 
   // The connectors of the document that feed only element inputs: the
-  // inputs of the drawn logic, counted in connector processing order.
+  // inputs of the drawn logic, one per connector name.
   int CountInputs();
   // The default analysis over the analysed rows of CaseValues / CaseRows:
   // the default output is the most frequent value (of equally frequent
@@ -76,17 +77,41 @@ private:
   int m_analysed = 1;
 };
 
-// The translation of the active scheme window for debugging and the run of
-// its truth table: fills table with one entry per combination of the 16
-// simulator inputs (bit k = output k after one cycle). Without an active
-// scheme window, or when the translation or the truth table fails, it says
-// so and returns false with the table untouched.
+// What the CASE-forming window asks of the frame: the debug translation of
+// a scheme window's document (the frame's CASE export). The frame installs
+// it at start-up; without one the window says the table cannot be formed.
+class TCaseExportHost
+{
+public:
+  virtual ~TCaseExportHost() = default;
+  // Translates the window's document for debugging and, when that gives the
+  // data file and the signal list, fills table through CaseTableOf. False,
+  // with the table untouched and the reason shown, otherwise.
+  [[nodiscard]] virtual bool ExportCase(TMDIChild& window, std::vector<quint32>& table) = 0;
+};
+
+// Installs the host (not owned; nullptr removes) and returns the previous one.
+TCaseExportHost* SetCaseExportHost(TCaseExportHost* host);
+TCaseExportHost* CaseExportHost();
+
+// The debugger's half of the export, for the frame: hands the debug data
+// file "Debu" + B + data-file name and the signal list B + signal-list name
+// (B: the document's file name without folder and extension) in folder to
+// the debugger and fills table with the truth table of the program (one
+// entry per combination of the 16 simulator inputs, bit k = output k after
+// one cycle). Says why and returns false when a file is missing or no table
+// was produced.
+[[nodiscard]] bool CaseTableOf(const TScheme& scheme, const QString& folder, std::vector<quint32>& table);
+
+// The export of the active scheme window: without one, the warning of the
+// frame's translate command and false.
 [[nodiscard]] bool ExportCase(std::vector<quint32>& table);
-// The same for a given scheme window (the CASE-forming window translates
-// its own document, whichever window is active).
+// The export of a given scheme window (the CASE-forming window exports its
+// own document, whichever window is active).
 [[nodiscard]] bool ExportCaseOf(TMDIChild& window, std::vector<quint32>& table);
 
 // Opens the CASE-forming window for an element: its document is the
-// element's name + ".qvc" in the project folder (the current folder
-// without a project), loaded when the file exists.
-TfmCase* OpenCaseWindow(const QString& elementName, Entitys::TCaseElement* element);
+// element's name + ".qvc" in folder (the current folder when empty), loaded
+// when the file exists. Null, after a message, for a name that cannot be a
+// file name or a file that is refused.
+TfmCase* OpenCaseWindow(const QString& folder, const QString& elementName, Entitys::TCaseElement* element);

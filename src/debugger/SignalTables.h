@@ -45,6 +45,8 @@ public:
   // The index that the first line named name holds (names compare without
   // regard to letter case), or -1. Lines must be added through AddName.
   int IndexOfName(const QString& name) const;
+  // The index that line of NameIndex holds, or -1 past the end.
+  int IndexOfLine(qsizetype line) const { return m_lineIndex.value(line, -1); }
   void AddName(const QString& name, int index);
   void ClearNames(int expected = 0);  // expected: lines about to be added
   void Clear();

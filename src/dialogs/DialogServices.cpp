@@ -6,6 +6,7 @@ namespace {
 TDialogServices* g_services = nullptr;
 TSchemeListProvider* g_lists = nullptr;
 TSignalDirectionPrompt* g_prompt = nullptr;
+TCaseWindowOpener* g_caseOpener = nullptr;
 }  // namespace
 
 TDialogServices* SetDialogServices(TDialogServices* services)
@@ -36,4 +37,14 @@ TSignalDirectionPrompt* SetSignalDirectionPrompt(TSignalDirectionPrompt* prompt)
 TSignalDirectionPrompt* SignalDirectionPrompt()
 {
   return g_prompt;
+}
+
+TCaseWindowOpener* SetCaseWindowOpener(TCaseWindowOpener* opener)
+{
+  return std::exchange(g_caseOpener, opener);
+}
+
+TCaseWindowOpener* CaseWindowOpener()
+{
+  return g_caseOpener;
 }

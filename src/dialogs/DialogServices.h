@@ -4,6 +4,7 @@
 #include <QStringList>
 
 namespace Entitys {
+class TCaseElement;
 class TElement;
 }
 
@@ -45,6 +46,17 @@ public:
   virtual bool AskDirection(const QString& name, int& direction) = 0;
 };
 
+// The main window's CASE-forming window, for "Нарисовать логику" of the
+// case-table dialog: opens (or brings to the front) the window in which the
+// logic of the element is drawn; the window fills the element's table
+// itself when the user applies it. False when no window could be opened.
+class TCaseWindowOpener
+{
+public:
+  virtual ~TCaseWindowOpener() = default;
+  [[nodiscard]] virtual bool OpenCaseWindow(const QString& elementName, Entitys::TCaseElement* element) = 0;
+};
+
 // Installers; not owned, nullptr removes; each returns the previous one.
 TDialogServices* SetDialogServices(TDialogServices* services);
 TDialogServices* DialogServices();
@@ -52,3 +64,5 @@ TSchemeListProvider* SetSchemeListProvider(TSchemeListProvider* provider);
 TSchemeListProvider* SchemeListProvider();
 TSignalDirectionPrompt* SetSignalDirectionPrompt(TSignalDirectionPrompt* prompt);
 TSignalDirectionPrompt* SignalDirectionPrompt();
+TCaseWindowOpener* SetCaseWindowOpener(TCaseWindowOpener* opener);
+TCaseWindowOpener* CaseWindowOpener();

@@ -2,6 +2,8 @@
 
 #include "dialogs/CaseTableModel.h"
 #include "dialogs/DialogResources.h"
+#include "dialogs/DialogServices.h"
+#include "model/CaseElements.h"
 #include "model/Entity.h"
 #include "dialogs/DialogKinds.h"
 #include "platform/Ui.h"
@@ -65,6 +67,12 @@ TForm10::TForm10(QWidget* owner) : CaseDialogBase(owner)
   Button8->setObjectName(QStringLiteral("Button8"));
   Button8->setVisible(false);
   connect(Button8, &QPushButton::clicked, this, [this] { AddOutput(); });
+  Button5 = new QPushButton(QStringLiteral("Нарисовать логику"), TabSheet3);
+  Button5->setObjectName(QStringLiteral("Button5"));
+  Button5->setAutoDefault(false);
+  if (auto* grid = qobject_cast<QGridLayout*>(TabSheet3->layout()->itemAt(1)->layout()))
+    grid->addWidget(Button5, 4, 2);
+  connect(Button5, &QPushButton::clicked, this, [this] { Button5Click(); });
   connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
     if (PageControl1->widget(index) == TabSheet3)
       TabSheet3Show();
@@ -205,6 +213,7 @@ void TForm10::LayoutForKind(int kind, bool fullReset)
   if (plain16 && !fullReset && m_kind == Plain16)
     return;  // a reload after an output change keeps the page as it is
   m_kind = kind;
+  Button5->setVisible(kind == Plain16 || kind == Masked);
   SetInputBits(kind == OtherTable ? 8 : 16, kind == Masked);
   LeaveStepMode();
   sbCou->setText(QStringLiteral("счетчик с шагом"));
@@ -273,6 +282,22 @@ void TForm10::TabSheet3Show()
     Ui::messageDlg(QStringLiteral("В матрице много комбинаций!!!\nВозможны сбои в работе!\n") + QString::number(rows) +
                        QStringLiteral(">") + QStringLiteral("2000") + QStringLiteral(" комбинаций."),
                    Ui::MsgType::Warning, Ui::Yes);
+}
+
+void TForm10::Button5Click()
+{
+  if (m_kind != Plain16 && m_kind != Masked)
+    return;
+  auto* element = dynamic_cast<Entitys::TCaseElement*>(m_element);
+  if (!ValidateFields())
+    return;  // the dialog's own message; nothing opened
+  TCaseWindowOpener* opener = CaseWindowOpener();
+  if (!element || !opener || !opener->OpenCaseWindow(element->Name, element)) {
+    Ui::showMessage(QStringLiteral("Неправильно нарисована логика"));
+    return;
+  }
+  // The drawing window cannot be worked in under a modal dialog.
+  accept();
 }
 
 int TForm10::MatrixGenModeIndex() const

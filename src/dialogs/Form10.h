@@ -41,6 +41,10 @@ public:
   void StartMatrixDiapClick();
 
   void TabSheet3Show();
+  // "Нарисовать логику": opens the window in which the element's logic is
+  // drawn; the dialog closes with its edits applied, so that the window can
+  // be worked in, and the window forms the element's table when applied.
+  void Button5Click();
 
   void LoadFromElement(Entitys::TElement* element, bool fullReset);
   [[nodiscard]] bool ApplyToElement(Entitys::TElement* element);
@@ -68,6 +72,7 @@ public:
   ClampSpinBox* SegmentDiap = nullptr;
   QPushButton* StartMatrixDiap = nullptr;
   QPushButton* Button8 = nullptr;  // a second add-output button, never shown
+  QPushButton* Button5 = nullptr;  // "Нарисовать логику", for 16-input and masked tables
 
 protected:
   void EnterStepMode() override;
