@@ -1,8 +1,5 @@
 // The debugger window on a program compiled by the conversion module from
-// list files, as a translation leaves them. The picture for the
-// documentation is written when run by hand:
-//   VELKATOR_SCREENSHOTS=<folder> xvfb-run -a -s "-screen 0 1400x900x24" tests_debugger
-//     --gtest_also_run_disabled_tests --gtest_filter='*Screenshot*'
+// list files, as a translation leaves them.
 #include "../convlib/ConvLibFixture.h"
 #include "debugger/DebugServices.h"
 #include "debugger/DebugWatchList.h"
@@ -15,10 +12,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTest>
@@ -157,25 +152,6 @@ TEST_F(TranslatedProgram, ForcedInternalInputDrivesTheSiren)
   tick("_test", false);
   form.btStepClick();
   EXPECT_FALSE(output("SIREN"));
-}
-
-TEST_F(TranslatedProgram, DISABLED_Screenshot)
-{
-  const QString folder = qEnvironmentVariable("VELKATOR_SCREENSHOTS");
-  ASSERT_FALSE(folder.isEmpty());
-  form.resize(980, 520);
-  form.show();
-  form.TimeIncr->setValue(200);
-  startTheDrive(9);
-  tick("GUARD", true);
-  tick("ALARM", true);
-  form.TimerTimer();
-  form.TimerTimer();
-  form.out_signal->setCurrentRow(1);
-  QApplication::processEvents();
-  const QString path = QDir(folder).filePath(QStringLiteral("debugger.png"));
-  EXPECT_TRUE(form.grab().save(path)) << path.toStdString();
-  form.btHaltClick();
 }
 
 }  // namespace

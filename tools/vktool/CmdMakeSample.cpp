@@ -52,6 +52,12 @@ public:
     if (TInOut* pin = e->GetInput(0))
       wire(pin, signal, connector, -90);
   }
+  // The same on input index.
+  void inAt(TElement* e, int index, const QString& signal, bool connector = false)
+  {
+    if (TInOut* pin = e->GetInput(index))
+      wire(pin, signal, connector, -90);
+  }
   void out(TElement* e, const QString& signal, bool connector = false)
   {
     if (TInOut* pin = e->GetOutput(0))
@@ -110,12 +116,19 @@ bool writeSchemes(const QString& dir)
   input.out(e, QStringLiteral("Y0"));
   e = input.make<TXorElement>(QStringLiteral("XOR1"));
   input.in(e, QStringLiteral("X2"));
+  input.inAt(e, 1, QStringLiteral("X1"));
   input.out(e, QStringLiteral("Y1"));
+  // Set by X3, reset by X5 (plain, not inverted, inputs).
   e = input.make<TTriggerElement>(QStringLiteral("RS1"));
+  e->GetInput(0)->Inverse = false;
+  e->GetInput(1)->Inverse = false;
   input.in(e, QStringLiteral("X3"));
+  input.inAt(e, 1, QStringLiteral("X5"));
   input.out(e, QStringLiteral("Y2"));
+  // Started by X4, reset by X5: Y3 holds for the timer's preset in ticks.
   e = input.make<TTimerElement>(QStringLiteral("T1"));
   input.in(e, QStringLiteral("X4"));
+  input.inAt(e, 1, QStringLiteral("X5"));
   input.out(e, QStringLiteral("Y3"));
   e = input.make<TPredTimerElement>(QStringLiteral("PT1"), 1);
   input.in(e, QStringLiteral("X5"));
@@ -123,6 +136,7 @@ bool writeSchemes(const QString& dir)
   SampleScheme logic;
   e = logic.make<TCounterElement>(QStringLiteral("CNT1"));
   logic.in(e, QStringLiteral("C_START"), true);
+  logic.inAt(e, 1, QStringLiteral("X6"));
   logic.out(e, QStringLiteral("C_DONE"), true);
   e = logic.make<TReverCounterElement>(QStringLiteral("RCNT1"));
   logic.in(e, QStringLiteral("X6"));
@@ -145,11 +159,16 @@ bool writeSchemes(const QString& dir)
   output.out(e, QStringLiteral("Y6"));
   e = output.make<TCaseMaskElement>(QStringLiteral("MASK1"), 2);
   e = output.make<TCaseDiapElement>(QStringLiteral("DIAP1"), 6);
+  // While the cycle is done the jump skips the commutator.
+  e = output.make<TGotoElement>(QStringLiteral("GO1"));
+  output.in(e, QStringLiteral("C_DONE"), true);
+  auto* jump = static_cast<TGotoElement*>(e);
+  jump->TargetScheme = QStringLiteral("Выход.qvs");
+  jump->ToElement = true;
+  jump->TargetElement = QStringLiteral("FLT1");
   e = output.make<TCommutatorElement>(QStringLiteral("COM1"));
   output.out(e, QStringLiteral("Y7"));
   e = output.make<TFilterElement>(QStringLiteral("FLT1"));
-  e = output.make<TGotoElement>(QStringLiteral("GO1"));
-  output.in(e, QStringLiteral("C_DONE"), true);
 
   return input.save(dir + QStringLiteral("Ввод.qvs")) && logic.save(dir + QStringLiteral("Логика.qvs")) &&
          output.save(dir + QStringLiteral("Выход.qvs"));
