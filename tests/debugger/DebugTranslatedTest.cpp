@@ -10,7 +10,6 @@
 #include "drivers/DriversServices.h"
 #include "platform/ScriptedUi.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
