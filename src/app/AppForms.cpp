@@ -25,10 +25,12 @@
 #include "drivers/DriveParam_5.h"
 #include "drivers/PinDriver.h"
 #include "scheme/AutoNames.h"
+#include "scheme/CheckConnectivityDialog.h"
 #include "scheme/Connect.h"
 #include "scheme/FindSignalDlg.h"
 #include "scheme/InsertElementForm.h"
 #include "scheme/InsertPinForm.h"
+#include "scheme/ListElementDlg.h"
 #include "scheme/OpenSymbolFile.h"
 #include "scheme/Report.h"
 #include "settings/OptionDlg.h"
@@ -53,6 +55,7 @@ const std::vector<LongLivedForm>& LongLivedForms()
       {"TfmDebug", [](TMainForm& main) -> QObject* { return fmDebug = new TfmDebug(&main); }},
       {"TfmIO", [](TMainForm& main) -> QObject* { return fmIO = new TfmIO(&main); }},
       {"TInsertPinForm", [](TMainForm& main) -> QObject* { return InsertPinForm = new TInsertPinForm(&main); }},
+      {"TListElementDlg", [](TMainForm& main) -> QObject* { return ListElementDlg = new TListElementDlg(&main); }},
       {"TfmMTValue", [](TMainForm& main) -> QObject* { return fmMTValue = new TfmMTValue(&main); }},
       {"TOptionDlg", [](TMainForm& main) -> QObject* { return OptionDlg = new TOptionDlg(&main); }},
       {"TProgressForm", [](TMainForm& main) -> QObject* { return ProgressForm = new TProgressForm(&main); }},
@@ -74,6 +77,8 @@ const std::vector<LongLivedForm>& LongLivedForms()
        [](TMainForm& main) -> QObject* { return fmOpenSymbolFile = new TfmOpenSymbolFile(&main); }},
       {"TForm10", [](TMainForm& main) -> QObject* { return Form10 = new TForm10(&main); }},
       {"TForm6", [](TMainForm& main) -> QObject* { return Form6 = new TForm6(&main); }},
+      {"TCheckConnectivityDialog",
+       [](TMainForm& main) -> QObject* { return CheckConnectivityDialog = new TCheckConnectivityDialog(&main); }},
       {"TfmConnect", [](TMainForm& main) -> QObject* { return fmConnect = new TfmConnect(&main); }},
       {"TForm12", [](TMainForm& main) -> QObject* { return Form12 = new TForm12(&main); }},
       {"TfmAutoNames", [](TMainForm& main) -> QObject* { return fmAutoNames = new TfmAutoNames(&main); }},

@@ -322,6 +322,11 @@ public:
   void LinkedChainMembers(const QString& scheme, const QString& chain,
                           const std::function<void(const QStringList&, const QStringList&, const QString&)>& add);
   void ShowEntityInScheme(const QString& scheme, const QString& name, bool element);
+  // The lists of elements and chains (MainLists.cpp).
+  void ListElementActionExecute();
+  void CheckConnectivityActionExecute();
+  // Hands the chains dialog the members of other schemes joined to the chain.
+  void ListLinkedChainsInOtherSchemes(const QString& scheme, const QString& chain);
   void PressModeButton(int mode);
   // Which editor wrote the clipboard file: paste is offered only to its kind.
   enum class ClipboardKind { None, Scheme, Fsm };
@@ -411,6 +416,7 @@ private:
   void ConnectUtilityCommands();
   void ConnectFileCommands();
   void ConnectPrintCommands();
+  void ConnectListCommands();
   void SaveSchemeWindow(QMdiSubWindow* window);
   void CloseSchemeWindowWithoutQuestion(QMdiSubWindow* window);
   void UpdateWindowActions();

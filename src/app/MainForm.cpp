@@ -57,6 +57,7 @@ TMainForm::TMainForm(QWidget* owner) : QMainWindow(owner)
   ConnectUtilityCommands();
   ConnectFileCommands();
   ConnectPrintCommands();
+  ConnectListCommands();
   FormCreate();
 }
 

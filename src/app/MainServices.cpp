@@ -222,6 +222,7 @@ void MainServices::Install()
   SetDriversMainServices(this);
   SetCaseWindowOpener(this);
   SetCaseExportHost(this);
+  SetChainNavigator(this);
 }
 
 void MainServices::Uninstall()
@@ -238,4 +239,6 @@ void MainServices::Uninstall()
     SetCaseWindowOpener(nullptr);
   if (CaseExportHost() == this)
     SetCaseExportHost(nullptr);
+  if (ChainNavigator() == this)
+    SetChainNavigator(nullptr);
 }

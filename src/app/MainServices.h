@@ -4,6 +4,7 @@
 #include "dialogs/DialogServices.h"
 #include "drivers/DriversServices.h"
 #include "model/TranslatorServices.h"
+#include "scheme/ChainNavigator.h"
 #include "scheme/EditorHost.h"
 
 #include <QPointer>
@@ -17,14 +18,15 @@ class TMainForm;
 // The frame's answers to what the lower parts of the program ask of it
 // through their own interfaces: the element-list writers (translator log,
 // jump targets), the jump dialog (scheme and element lists) and the drivers
-// dialogs (project name, help, signal search), the CASE-forming window.
-// Installed once at start-up.
+// dialogs (project name, help, signal search), the CASE-forming window and
+// the chains dialog. Installed once at start-up.
 class MainServices final : public Entitys::TTranslatorServices,
                            public TSchemeListProvider,
                            public TDriversMainServices,
                            public TEditorHost,
                            public TCaseWindowOpener,
-                           public TCaseExportHost
+                           public TCaseExportHost,
+                           public TChainNavigator
 {
 public:
   explicit MainServices(TMainForm& main);
@@ -68,6 +70,14 @@ public:
   // TCaseExportHost: the debug translation of the window's document alone,
   // with the frame disabled, then its truth table from the debugger.
   bool ExportCase(TMDIChild& window, std::vector<quint32>& table) override;
+
+  // TChainNavigator (MainLists.cpp)
+  void ListChainMembers(QStringList& elements, QStringList& drivers, const QString& scheme,
+                        const QString& chain) override;
+  void HighlightChain(const QString& chain, const QString& scheme, bool restore) override;
+  void HighlightLinkedChains(const QString& chain, const QString& scheme) override;
+  void ListLinkedChainsInOtherSchemes(const QString& scheme, const QString& chain, const MembersSink& add) override;
+  void ShowEntityInScheme(const QString& scheme, const QString& name, bool element) override;
 
   void Install();
   void Uninstall();

@@ -1,0 +1,130 @@
+// Pictures of the element list and the chain list on the sample project,
+// written when run by hand:
+//   VELKATOR_SCREENSHOTS=<folder> tests_app --gtest_also_run_disabled_tests
+//     --gtest_filter='ListsScreenshot.*'
+#include "ProjectTestSupport.h"
+
+#include "app/AppSeams.h"
+#include "app/DriversInfoTable.h"
+#include "app/Main.h"
+#include "app/MainServices.h"
+#include "app/ProjectDlg.h"
+#include "drivers/DriversInfo.h"
+#include "platform/Registry.h"
+#include "scheme/CheckConnectivityDialog.h"
+#include "scheme/ChildWin.h"
+#include "scheme/ListElementDlg.h"
+#include "scheme/Scheme.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include <memory>
+
+namespace {
+
+const QString kSample = QDir::cleanPath(QStringLiteral(VELKATOR_TEST_DATA "/../../examples/sample"));
+
+void settle()
+{
+  for (int i = 0; i < 20; ++i)
+    QApplication::processEvents();
+}
+
+}  // namespace
+
+class ListsScreenshot : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    m_cwd = QDir::currentPath();
+    for (const QString& name : QDir(kSample).entryList(QDir::Files))
+      ASSERT_TRUE(QFile::copy(kSample + u'/' + name, dir.file(name)));
+    settings = std::make_unique<TInitModule>(nullptr, dir.file(QStringLiteral("graphic.ini")));
+    InitModule = settings.get();
+    Registry::setFileForTesting(dir.file(QStringLiteral("registry.ini")));
+    frameHooks() = FrameHooks();
+    InstallFrameHooks();
+    SetProjectDriversTable(&table);
+    dlg = std::make_unique<TProjectDlg>(nullptr, lists.path());
+    ProjectDlg = dlg.get();
+    form = std::make_unique<TMainForm>();
+    MainForm = form.get();
+    services = std::make_unique<MainServices>(*form);
+    services->Install();
+    ListElementDlg = new TListElementDlg(form.get());
+    CheckConnectivityDialog = new TCheckConnectivityDialog(form.get());
+    folder = qEnvironmentVariable("VELKATOR_SCREENSHOTS");
+    ASSERT_FALSE(folder.isEmpty());
+    form->resize(1200, 800);
+    form->show();
+    settle();
+    ASSERT_TRUE(form->OpenProjectFile(dir.file(QStringLiteral("sample.qvp")), false));
+  }
+  void TearDown() override
+  {
+    services->Uninstall();
+    services.reset();
+    form.reset();
+    dlg.reset();
+    SetProjectDriversTable(nullptr);
+    frameHooks() = FrameHooks();
+    Registry::setFileForTesting(QString());
+    InitModule = nullptr;
+    QDir::setCurrent(m_cwd);
+  }
+
+  testsupport::TempDir dir;
+  testsupport::TempDir lists;
+  std::unique_ptr<TInitModule> settings;
+  TDriversInfo info;
+  DriversInfoTable table{info};
+  std::unique_ptr<TProjectDlg> dlg;
+  std::unique_ptr<TMainForm> form;
+  std::unique_ptr<MainServices> services;
+  ScriptedUi ui;
+  QString folder;
+
+private:
+  QString m_cwd;
+};
+
+TEST_F(ListsScreenshot, DISABLED_ElementList)
+{
+  ASSERT_NE(form->CreateMDIChild(form->FullSchemePath(QStringLiteral("Логика.qvs"))), nullptr);
+  form->ListElementAction->trigger();
+  TListElementDlg& list = *ListElementDlg;
+  ASSERT_GT(list.ListElementBox->count(), 1);
+  list.ListElementBox->item(1)->setSelected(true);
+  settle();
+  EXPECT_TRUE(list.grab().save(QDir(folder).filePath(QStringLiteral("element-list.png"))));
+}
+
+TEST_F(ListsScreenshot, DISABLED_Connectivity)
+{
+  ASSERT_NE(form->CreateMDIChild(form->FullSchemePath(QStringLiteral("Ввод.qvs"))), nullptr);
+  ASSERT_NE(form->CreateMDIChild(form->FullSchemePath(QStringLiteral("Логика.qvs"))), nullptr);
+  ui.dialogs.push_back([&](QDialog& d) {
+    auto& chains = static_cast<TCheckConnectivityDialog&>(d);
+    chains.resize(900, 440);
+    chains.show();
+    settle();
+    // The first chain that reaches another scheme through a connector.
+    for (int row = 0; row < chains.grChains->rowCount(); ++row) {
+      chains.grChains->setCurrentCell(row, 0);
+      chains.Button3Click();
+      if (chains.granotherElems->item(0, 1) && !chains.granotherElems->item(0, 1)->text().isEmpty())
+        break;
+    }
+    settle();
+    EXPECT_TRUE(chains.grab().save(QDir(folder).filePath(QStringLiteral("connectivity.png"))));
+    chains.hide();
+    return int(QDialog::Accepted);
+  });
+  form->CheckConnectivityAction->trigger();
+}
