@@ -77,6 +77,7 @@ void showDriverPin(QTableWidget* grid, const TDriver& pin)
       {QStringLiteral("Имя"), QStringLiteral("Тип"), QStringLiteral("Бит"), QStringLiteral("Комент.")});
   grid->setRowCount(1);
   setRow(grid, 0, {pin.Name, pin.GetDriverName(), QString::number(pin.GetBitNumber()), pin.GetComment()});
+  grid->resizeColumnsToContents();
 }
 
 void showElementPins(QTableWidget* grid, const TElement& element)
@@ -102,6 +103,7 @@ void showElementPins(QTableWidget* grid, const TElement& element)
       texts << QString() << QStringLiteral("var") << QStringLiteral("Нет") << QString();
     setRow(grid, row++, texts);
   }
+  grid->resizeColumnsToContents();
 }
 
 // Brings the scheme window to the front of the frame.

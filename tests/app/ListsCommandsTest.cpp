@@ -201,6 +201,7 @@ TEST_F(ListsCommands, TheChainListCoversEveryOpenSchemeAndFindsTheJoinedOnes)
     // A double click opens b.qvs and selects B1 there.
     const int row = rowOf(dialog.granotherElems, QStringLiteral("B1"));
     const QPoint at = dialog.granotherElems->visualRect(dialog.granotherElems->model()->index(row, 0)).center();
+    QTest::mouseClick(dialog.granotherElems->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(dialog.granotherElems->viewport(), Qt::LeftButton, {}, at);
     EXPECT_EQ(form->ActiveSchemeDocument()->GetShortName(), QStringLiteral("b.qvs"));
     EXPECT_EQ(form->ActiveSchemeDocument()->Selection.size(), 1);

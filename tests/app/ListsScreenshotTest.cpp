@@ -10,6 +10,7 @@
 #include "app/MainServices.h"
 #include "app/ProjectDlg.h"
 #include "drivers/DriversInfo.h"
+#include "drivers/DriversServices.h"
 #include "platform/Registry.h"
 #include "scheme/CheckConnectivityDialog.h"
 #include "scheme/ChildWin.h"
@@ -20,6 +21,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QListWidget>
+#include <QMdiArea>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -65,9 +67,16 @@ protected:
     form->show();
     settle();
     ASSERT_TRUE(form->OpenProjectFile(dir.file(QStringLiteral("sample.qvp")), false));
+    SetMasterDriversInfo(&info);  // the project's table answers the driver columns
   }
   void TearDown() override
   {
+    for (TMDIChild* child : form->Children())
+      child->Scheme->SetModified(false);
+    form->MdiArea->closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    form->hide();
+    SetMasterDriversInfo(nullptr);
     services->Uninstall();
     services.reset();
     form.reset();

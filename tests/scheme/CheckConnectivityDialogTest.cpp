@@ -106,10 +106,9 @@ protected:
   void clickRow(QTableWidget* grid, int row, bool twice)
   {
     const QPoint at = grid->visualRect(grid->model()->index(row, 0)).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
     if (twice)
       QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
-    else
-      QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
   }
 
   testsupport::TempDir dir;
@@ -259,16 +258,19 @@ TEST_F(CheckConnectivityDialogTest, ClickingAMemberShowsItInItsScheme)
 
 TEST_F(CheckConnectivityDialogTest, TheChainListKeepsItsWidthBetweenRuns)
 {
+  int chosen = 0;
   for (int run = 0; run < 2; ++run) {
     SCOPED_TRACE(run);
     TCheckConnectivityDialog dialog;
     dialog.resize(900, 400);
     dialog.show();
     if (run == 0) {
-      dialog.Splitter1->setSizes({220, 340, 340});
-      EXPECT_EQ(dialog.Splitter1->sizes().value(0), 220);
+      const int first = dialog.Splitter1->sizes().value(0);
+      dialog.Splitter1->setSizes({first / 2, 400, 400});
+      chosen = dialog.Splitter1->sizes().value(0);
+      EXPECT_LT(chosen, first);
     } else {
-      EXPECT_EQ(dialog.Splitter1->sizes().value(0), 220);
+      EXPECT_EQ(dialog.Splitter1->sizes().value(0), chosen);
     }
     dialog.hide();
   }

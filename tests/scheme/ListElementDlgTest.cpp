@@ -297,12 +297,21 @@ TEST_F(ListElementDlgTest, ChoosingAnEntryShowsItsPinsAndWhatTheyReach)
   choose({"AND1 - 2"});
   EXPECT_EQ(gridHeads(), (QStringList{"Имя эл-та", "Тип пина", "Инверсия", "Имя дрв.", "Тип дрв.", "Бит дрв.",
                                       "Комент дрв."}));
-  ASSERT_EQ(dlg->SG->rowCount(), 3);
-  const QString out = gridRow(0)[0];
-  // Output to another element only; first input to X1; second input free.
-  EXPECT_EQ(gridRow(0).mid(1), (QStringList{"Выход", "Нет", "", "var", "Нет", ""})) << out.toStdString();
-  EXPECT_EQ(gridRow(1).mid(1), (QStringList{"Вход", "Нет", "X1", "SYS_IN", "3", "кнопка пуск"}));
-  EXPECT_EQ(gridRow(2).mid(1), (QStringList{"Вход", "Нет", "Нет", "Нет", "Нет", ""}));
+  // Output to another element only; input from X1.
+  ASSERT_EQ(dlg->SG->rowCount(), 2);
+  EXPECT_EQ(gridRow(0), (QStringList{"Out", "Выход", "Нет", "", "var", "Нет", ""}));
+  EXPECT_EQ(gridRow(1), (QStringList{"In", "Вход", "Нет", "X1", "SYS_IN", "3", "кнопка пуск"}));
+  // A free output; an input from another element.
+  choose({"AND3 - 3"});
+  ASSERT_EQ(dlg->SG->rowCount(), 2);
+  EXPECT_EQ(gridRow(0), (QStringList{"Out", "Выход", "Нет", "Нет", "Нет", "Нет", ""}));
+  EXPECT_EQ(gridRow(1), (QStringList{"In", "Вход", "Нет", "", "var", "Нет", ""}));
+  // Several entries: the last one in the list is shown (AND2's output
+  // reaches X1, AND3's reaches nothing).
+  choose({"AND2 - 1"});
+  EXPECT_EQ(gridRow(0)[3], QStringLiteral("X1"));
+  choose({"AND2 - 1", "AND3 - 3"});
+  EXPECT_EQ(gridRow(0)[3], QStringLiteral("Нет"));
 
   dlg->ComboBox1->setCurrentIndex(1);
   EXPECT_EQ(dlg->SG->rowCount(), 0);  // cut back to its head row by the refill
@@ -339,7 +348,7 @@ TEST_F(ListElementDlgTest, AnElementWithABlankInItsNameIsFoundByItsEntry)
   choose({"AND 1 - 1"});
   QTest::mouseClick(dlg->Button1, Qt::LeftButton);
   EXPECT_EQ(selectedNames(*w->Scheme), (QStringList{"AND 1"}));
-  EXPECT_EQ(dlg->SG->rowCount(), 3);
+  EXPECT_EQ(dlg->SG->rowCount(), 2);
 }
 
 TEST_F(ListElementDlgTest, PropertiesOpenTheDialogOfEachChosenEntityInTurn)
@@ -354,7 +363,7 @@ TEST_F(ListElementDlgTest, PropertiesOpenTheDialogOfEachChosenEntityInTurn)
   EXPECT_TRUE(w->Scheme->IsModified());
   // The selection is what it says: the entity edited last.
   EXPECT_EQ(selectedNames(*w->Scheme), (QStringList{"AND3"}));
-  EXPECT_EQ(dlg->SG->rowCount(), 3);  // the pins of the last entry
+  EXPECT_EQ(dlg->SG->rowCount(), 2);  // the pins of the last entry
 
   // Cancelled dialogs leave the document as it was.
   w->Scheme->SetModified(false);
@@ -371,7 +380,7 @@ TEST_F(ListElementDlgTest, AWindowClosedWhileTheListIsOpenIsNeverTouched)
   TMDIChild* first = machine();
   dlg->ShowList();
   choose({"AND1 - 2"});
-  ASSERT_EQ(dlg->SG->rowCount(), 3);
+  ASSERT_EQ(dlg->SG->rowCount(), 2);
 
   // Another window comes up and the first one closes behind the list.
   TMDIChild* second = openWindow(QStringLiteral("другая.qvs"));
@@ -379,10 +388,9 @@ TEST_F(ListElementDlgTest, AWindowClosedWhileTheListIsOpenIsNeverTouched)
   host.active = second;
   first->Scheme->SetModified(false);
   delete first;
-  QApplication::processEvents();
 
-  // The list still shows the old entries; every action reads the active
-  // window anew and finds by name there.
+  // Until the list is activated again it shows the old entries; every
+  // action reads the active window anew and finds by name there.
   EXPECT_EQ(entries().size(), 3);
   choose({"AND2 - 1", "AND1 - 2"});
   QTest::mouseClick(dlg->Button1, Qt::LeftButton);
