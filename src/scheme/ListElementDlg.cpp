@@ -5,6 +5,7 @@
 #include "scheme/ChildWin.h"
 #include "scheme/EditorHelpers.h"
 #include "scheme/EditorHost.h"
+#include "scheme/ReportPrint.h"
 #include "scheme/Scheme.h"
 
 #include <QComboBox>
@@ -117,13 +118,13 @@ void showWindow(TMDIChild& child)
 }
 
 // The listing of every open scheme window, copies times, each copy from a
-// new page. The copies are made here, so the printer is asked for one.
-void printListing(QPrinter& printer, const QList<TMDIChild*>& windows, int copies)
+// new page; false, after a message, when the job could not start or failed.
+bool printListing(QPrinter& printer, const QList<TMDIChild*>& windows, int copies)
 {
   QPainter painter;
   if (!painter.begin(&printer)) {
-    qWarning("Could not start the printer for the element listing");
-    return;
+    ReportPrint::ReportStartFailure(printer.docName());
+    return false;
   }
   const int w = painter.viewport().width() / 7;
   int y = 200;
@@ -136,7 +137,11 @@ void printListing(QPrinter& printer, const QList<TMDIChild*>& windows, int copie
       TMDIChild::PrintElements(printer, painter, *window->Scheme, y, w,
                                [](QPainter& p, int& yy, int ww) { PrintFooter(p, yy, ww); });
   }
-  painter.end();
+  if (!painter.end()) {
+    ReportPrint::ReportEndFailure(printer.docName());
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -428,11 +433,10 @@ void TListElementDlg::Button4Click()
   QPrinter* printer = host ? host->Printer() : nullptr;
   if (!printer || !host->ExecPrintDialog())
     return;
-  const int copies = std::max(1, printer->copyCount());
-  printer->setCopyCount(1);
+  // The copies are made here, each from a new page.
+  const ReportPrint::CopiesTaken copies(*printer);
   printer->setDocName(QStringLiteral("Проект ") + host->ProjectName() + QStringLiteral(". Элементы схемы."));
-  printListing(*printer, host->Children(), copies);
-  printer->setCopyCount(copies);
+  (void)printListing(*printer, host->Children(), copies.count());
 }
 
 void TListElementDlg::OKBtnClick()

@@ -452,6 +452,12 @@ TEST_F(ListElementDlgTest, PrintingCoversEveryOpenSchemeAndStartsEachCopyOnANewP
   QTest::mouseClick(dlg->Button4, Qt::LeftButton);
   EXPECT_FALSE(QFile::exists(pdf));
   EXPECT_EQ(host.printDialogs, 4);
+
+  // A job that cannot start says so.
+  host.printAnswer = true;
+  host.printer.setOutputFileName(dir.file(QStringLiteral("нет/элементы.pdf")));
+  QTest::mouseClick(dlg->Button4, Qt::LeftButton);
+  EXPECT_EQ(ui.lastText(), QStringLiteral("Не удалось начать печать: Проект Станок. Элементы схемы."));
 }
 
 TEST_F(ListElementDlgTest, CloseHidesTheWindowAndItOpensAgain)
