@@ -195,7 +195,7 @@ TEST_F(SampleDebug, DISABLED_Screenshot)
   AddSignalsToDebugger({"X1", "X3", "X4", "X7", "C_START"}, {"Y0", "Y2", "Y3", "Y4", "C_DONE"});
   SetDebugDataFile(data(), s_dir->file(QStringLiteral("Signal.txt")), true);
   ASSERT_TRUE(form.IsLoadedFlag());
-  form.resize(980, 560);
+  form.resize(980, 480);
   form.show();
   form.TimeIncr->setValue(200);
   form.btRetryClick();
@@ -211,8 +211,7 @@ TEST_F(SampleDebug, DISABLED_Screenshot)
     form.btStepClick();
   tick("X3", false);
   tick("X4", true);
-  for (int i = 0; i < 2; ++i)
-    form.btStepClick();
+  form.btStepClick();  // T1 starts: Y3 holds for its preset
   form.out_signal->setCurrentRow(1);
   for (int i = 0; i < 5; ++i)
     QApplication::processEvents();
