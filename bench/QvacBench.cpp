@@ -10,9 +10,36 @@
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <random>
 #include <vector>
+
+// Every allocation of the program is counted, so that the cycle benchmarks
+// can show that a cycle allocates nothing.
+namespace {
+std::atomic<long long> g_allocations{0};
+}
+
+void* operator new(std::size_t size)
+{
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1))
+    return p;
+  throw std::bad_alloc();
+}
+
+void operator delete(void* p) noexcept
+{
+  std::free(p);
+}
+
+void operator delete(void* p, std::size_t) noexcept
+{
+  std::free(p);
+}
 
 using namespace DebugData;
 
@@ -154,6 +181,7 @@ void BM_CycleMixedElements(benchmark::State& state)
   LoadedProgram program;
   loadProgram(program, int(state.range(0)), state.range(1) != 0);
   quint32 flip = 0;
+  const long long allocationsBefore = g_allocations.load();
   for (auto _ : state) {
     for (auto& qvac : program.parts) {
       qvac->SetBit(int(flip % 256), int(flip / 256 % 8), (flip / 2048) & 1);
@@ -161,8 +189,10 @@ void BM_CycleMixedElements(benchmark::State& state)
     }
     ++flip;
   }
+  const long long allocations = g_allocations.load() - allocationsBefore;
   state.SetItemsProcessed(state.iterations() * program.elements);
   state.counters["files"] = double(program.parts.size());
+  state.counters["allocations"] = double(allocations);
 }
 BENCHMARK(BM_CycleMixedElements)->ArgNames({"elements", "uniform"})->Args({10000, 1})->Args({10000, 0});
 
@@ -177,11 +207,13 @@ void BM_CycleOneFullFile(benchmark::State& state)
   if (qvac.LoadBytes(files.front()) != QVAC::lrLoaded)
     qFatal("generated program refused");
   quint32 flip = 0;
+  const long long allocationsBefore = g_allocations.load();
   for (auto _ : state) {
     qvac.SetBit(int(flip % 256), int(flip / 256 % 8), (flip / 2048) & 1);
     qvac.RunCycle();
     ++flip;
   }
+  state.counters["allocations"] = double(g_allocations.load() - allocationsBefore);
   state.SetItemsProcessed(state.iterations() * qvac.ElementCount());
   state.counters["elements"] = qvac.ElementCount();
 }
