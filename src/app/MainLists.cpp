@@ -51,6 +51,18 @@ void TMainForm::ListLinkedChainsInOtherSchemes(const QString& scheme, const QStr
 
 // The chains dialog's navigation -----------------------------------------------------------
 
+namespace {
+
+// Recolouring changes the windows' back buffers only; the windows are shown
+// anew so that the change is seen while the modal chains dialog is open.
+void repaintSchemeWindows(const TMainForm& main)
+{
+  for (TMDIChild* child : main.Children())
+    child->RedrawActionExecute();
+}
+
+}  // namespace
+
 void MainServices::ListChainMembers(QStringList& elements, QStringList& drivers, const QString& scheme,
                                     const QString& chain)
 {
@@ -60,14 +72,18 @@ void MainServices::ListChainMembers(QStringList& elements, QStringList& drivers,
 
 void MainServices::HighlightChain(const QString& chain, const QString& scheme, bool restore)
 {
-  if (m_main)
-    m_main->HighlightChain(chain, scheme, restore);
+  if (!m_main)
+    return;
+  m_main->HighlightChain(chain, scheme, restore);
+  repaintSchemeWindows(*m_main);
 }
 
 void MainServices::HighlightLinkedChains(const QString& chain, const QString& scheme)
 {
-  if (m_main)
-    m_main->HighlightLinkedChains(chain, scheme);
+  if (!m_main)
+    return;
+  m_main->HighlightLinkedChains(chain, scheme);
+  repaintSchemeWindows(*m_main);
 }
 
 void MainServices::ListLinkedChainsInOtherSchemes(const QString& scheme, const QString& chain, const MembersSink& add)
@@ -78,6 +94,8 @@ void MainServices::ListLinkedChainsInOtherSchemes(const QString& scheme, const Q
 
 void MainServices::ShowEntityInScheme(const QString& scheme, const QString& name, bool element)
 {
-  if (m_main)
-    m_main->ShowEntityInScheme(scheme, name, element);
+  if (!m_main)
+    return;
+  m_main->ShowEntityInScheme(scheme, name, element);
+  repaintSchemeWindows(*m_main);
 }

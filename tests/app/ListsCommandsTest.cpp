@@ -19,6 +19,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QSet>
 #include <QTableWidget>
 #include <QTest>
 
@@ -192,6 +193,20 @@ TEST_F(ListsCommands, TheChainListCoversEveryOpenSchemeAndFindsTheJoinedOnes)
     dialog.grChains->setCurrentCell(0, 0);
     EXPECT_EQ(column(dialog.grthisElems, 0), QStringList{QStringLiteral("A1")});
     EXPECT_EQ(column(dialog.grthisDrivers, 0), QStringList{QStringLiteral("C1")});
+
+    // The chain takes the highlight colour in its window, and back.
+    TScheme* a = form->Children()[0]->Scheme;
+    auto chainColours = [a] {
+      QSet<TColor> colours;
+      for (TChain* chain : std::as_const(a->Chains))
+        for (TLink* link : std::as_const(chain->Links))
+          colours.insert(link->Color);
+      return colours;
+    };
+    QTest::mouseClick(dialog.Button1, Qt::LeftButton);
+    EXPECT_EQ(chainColours(), QSet<TColor>{InitModule->SelLinkColor});
+    QTest::mouseClick(dialog.Button4, Qt::LeftButton);
+    EXPECT_EQ(chainColours(), QSet<TColor>{InitModule->LinkColor});
 
     // The neighbours over two connectors: b.qvs through C1, c.qvs through C2.
     QTest::mouseClick(dialog.Button3, Qt::LeftButton);
