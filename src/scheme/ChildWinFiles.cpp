@@ -118,7 +118,9 @@ void TMDIChild::N22Click()
 {
   TEditorHost* host = EditorHost();
   TMDIChild* target = host && host->ActiveChild() ? host->ActiveChild() : this;
-  const bool ok = target->Scheme->SetOrderByNames() == 0;
+  const bool ok = target->Scheme->SetOrderByNames() != 0;
+  if (ok)
+    target->Scheme->SetModified(true);  // the new numbers are kept only when the scheme is saved
   target->SetStatusText(4, ok ? QStringLiteral("Схема пронумерована.") : QStringLiteral("Схема не пронумерована."));
   target->RedrawActionExecute();
 }

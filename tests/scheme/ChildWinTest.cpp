@@ -380,6 +380,31 @@ TEST_F(ChildWinTest, PictureIsATwoColourBitmapFortyWiderAndTwentyHigher)
   EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("plan.BMP.bmp"))));
 }
 
+TEST_F(ChildWinTest, NumberingByNamesReportsItsOutcomeAndMarksTheSchemeModified)
+{
+  auto add = [&](const QString& name, int number) {
+    auto* e = window->Scheme->Insert<TAndElement>();
+    e->Name = name;
+    e->Number = number;
+    return e;
+  };
+  TElement* second = add(QStringLiteral("AND2"), 1);
+  TElement* first = add(QStringLiteral("AND1"), 2);
+  window->Scheme->SetModified(false);
+  window->N22Click();
+  EXPECT_EQ(panel(4), QStringLiteral("Схема пронумерована."));
+  EXPECT_EQ(first->Number, 1);
+  EXPECT_EQ(second->Number, 2);
+  EXPECT_TRUE(window->Scheme->IsModified());
+
+  add(QStringLiteral("AND99999999999"), 3);
+  window->Scheme->SetModified(false);
+  window->N22Click();
+  EXPECT_EQ(panel(4), QStringLiteral("Схема не пронумерована."));
+  EXPECT_FALSE(window->Scheme->IsModified());
+  EXPECT_EQ(ui.messages.size(), 1u);
+}
+
 TEST_F(ChildWinTest, KeysScrollTheSheet)
 {
   window->ZoomMaxActionExecute();
