@@ -4,6 +4,8 @@
 #include "settings/Failure.h"
 #include "settings/InitApp.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -193,6 +195,28 @@ void TScheme::SaveSelectionPositions()
 {
   for (TEntity* e : std::as_const(Selection))
     e->SavePosition();
+  // A link left out of the group but hanging on the junction of a pin that
+  // moves stretches with the drag: its position goes into the same undo step,
+  // so that one undo puts it back with the group.
+  QSet<const TLink*> recorded;
+  auto recordLinksOn = [&](const TEPoint* junction) {
+    if (!junction)
+      return;
+    for (const TInOut* pin : junction->Pins) {
+      auto* link = dynamic_cast<TLink*>(pin->Parent);
+      if (link && !link->DocInSelection && !link->Deleted && !recorded.contains(link)) {
+        recorded.insert(link);
+        UndoList.Push(2, link);
+      }
+    }
+  };
+  for (const TEntity* e : std::as_const(Selection)) {
+    if (auto* junction = dynamic_cast<const TEPoint*>(e))
+      recordLinksOn(junction);
+    else if (auto* element = dynamic_cast<const TElement*>(e))
+      for (const TInOut* pin : element->Pins)
+        recordLinksOn(pin->Junction);
+  }
 }
 
 void TScheme::MoveSelection(int dx, int dy)

@@ -1,5 +1,6 @@
 #include "scheme/Scheme.h"
 
+#include "Geometry.h"
 #include "TestWindow.h"
 
 #include <functional>
@@ -116,6 +117,89 @@ TEST(Undo, GroupMoveReturnsEveryMemberInOneStep)
   QImage redrawn = w.image.copy();
   w.image = picture;
   EXPECT_EQ(redrawn, picture);
+}
+
+// Links that are not selected but hang on a junction of a moved pin stretch
+// with the drag; one undo puts them back together with the group.
+TEST(Undo, GroupMoveBringsBackTheLinksItStretched)
+{
+  TestSettings settings;
+  const struct {
+    const char* name;
+    std::function<void(TScheme&)> select;
+    int dx, dy;
+  } cases[] = {
+      {"an element wired to one that stays",
+       [](TScheme& doc) { doc.AddToSelection(doc.FindElementAt(10, 10), true); }, 30, 40},
+      {"an element whose pin sits where two links meet",
+       [](TScheme& doc) { doc.AddToSelection(doc.FindElementAt(10, 110), true); }, 0, 30},
+      {"a junction of three links",
+       [](TScheme& doc) {
+         for (TEntity* e : doc.EntityList())
+           if (dynamic_cast<TEPoint*>(e) && e->X == 150 && e->Y == 200)
+             doc.AddToSelection(e, true);
+       },
+       20, -10},
+      {"a link grabbed by the end that two links share",
+       [](TScheme& doc) {
+         for (TEntity* e : doc.EntityList())
+           if (auto* l = dynamic_cast<TLink*>(e); l && l->GetX() == 200 && l->GetY() == 300) {
+             l->HitTest(248, 300, false);  // grabs its end
+             doc.AddToSelection(l, true);
+           }
+       },
+       10, 20},
+      {"an element and the link to its neighbour",
+       [](TScheme& doc) {
+         doc.SelectInRect(true, QRect(75, 5, 120, 10));
+         doc.AddToSelection(doc.FindElementAt(10, 10), true);
+       },
+       -20, 50},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestWindow w;
+    TScheme& doc = w.scheme;
+    // Two gates wired by a link.
+    TElement* a = doc.Insert<TElement>();
+    a->SetOutCount(1);
+    TElement* b = doc.Insert<TElement>();
+    b->Place(200, 0, 0, 0);
+    b->SetInCount(1);
+    ASSERT_NE(doc.AddLink(80, 10, 190, 10), nullptr);
+    // A gate whose output is where two links meet.
+    TElement* g = doc.Insert<TElement>();
+    g->Place(0, 100, 0, 0);
+    g->SetOutCount(1);
+    doc.ConnectPlacedEntity(g);
+    ASSERT_NE(doc.AddLink(80, 110, 150, 110), nullptr);
+    ASSERT_NE(doc.AddLink(80, 110, 80, 180), nullptr);
+    // Three links meeting on a junction, and two links end to end.
+    ASSERT_NE(doc.AddLink(100, 200, 150, 200), nullptr);
+    ASSERT_NE(doc.AddLink(150, 200, 200, 200), nullptr);
+    ASSERT_NE(doc.AddLink(150, 200, 150, 250), nullptr);
+    ASSERT_NE(doc.AddLink(200, 300, 250, 300), nullptr);
+    ASSERT_NE(doc.AddLink(250, 300, 300, 300), nullptr);
+    for (TEntity* e : doc.EntityList())
+      e->Show();
+    doc.ClearSelection();
+    const std::string before = geometry::Snapshot(doc);
+    const QImage picture = w.image.copy();
+
+    c.select(doc);
+    ASSERT_TRUE(doc.HasSelection());
+    doc.UndoList.BeginGroup();
+    doc.SaveSelectionPositions();
+    doc.MoveSelection(c.dx, c.dy);
+    doc.EndMoveSelection();
+    doc.ClearSelection();
+    ASSERT_NE(geometry::Snapshot(doc), before);
+
+    doc.UndoList.Undo();
+    doc.ClearSelection();
+    EXPECT_EQ(geometry::Snapshot(doc), before);
+    EXPECT_EQ(w.image, picture);
+  }
 }
 
 TEST(Undo, AfterClearWithoutPendingStepUndoReachesTheBottom)
