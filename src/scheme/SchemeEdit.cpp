@@ -545,7 +545,12 @@ TLink* TScheme::MergeLink(TLink* a)
   if (!a)
     return nullptr;
   const Ref aref = RefTo(a);
-  auto freeLink = [this](TLink* l) { FreeLink(l); };
+  // A link merged away goes into the undo step as deleted: undoing the
+  // gesture draws it again.
+  auto freeLink = [this](TLink* l) {
+    UndoList.Push(1, l);
+    FreeLink(l);
+  };
   // Only links whose box meets A's can overlap it; freeing one of them
   // leaves the others where they were.
   std::vector<Ref> candidates;

@@ -63,6 +63,23 @@ void TUndoList::Undo()
   TScheme& doc = *m_owner;
   Recording = false;
   std::vector<TScheme::Ref> restored;
+  // Deleted links are drawn again once every other record of the step is
+  // reversed, so that they meet the drawing as it was and not the group
+  // still standing where it was dragged. A link both made and merged away
+  // within the step is not drawn again; one that was moved before it was
+  // merged away is drawn where it stood before the move.
+  struct Redraw {
+    int Number;
+    int X, Y, X1, Y1;
+    bool Wanted;
+  };
+  std::vector<Redraw> redraws;
+  auto redrawOf = [&](int number) -> Redraw* {
+    for (Redraw& d : redraws)
+      if (d.Number == number)
+        return &d;
+    return nullptr;
+  };
   bool groupDone = false;
   while (!m_records.empty() && !groupDone) {
     const std::unique_ptr<TUndoElement> r = std::move(m_records.back());
@@ -78,14 +95,16 @@ void TUndoList::Undo()
         doc.RemoveEntity(e);
         doc.DeletedEntities.removeOne(e);
         delete e;
+      } else if (Redraw* d = redrawOf(r->Number)) {
+        d->Wanted = false;
       }
       break;
     case 1:
       if (r->Kind == 1) {
-        if (TLink* link = doc.AddLink(r->X, r->Y, r->X1, r->Y1)) {
-          restored.push_back(TScheme::RefTo(link));
-          link->SetSelected(false);
-        }
+        if (Redraw* d = redrawOf(r->Number))
+          *d = {r->Number, r->X, r->Y, r->X1, r->Y1, true};
+        else
+          redraws.push_back({r->Number, r->X, r->Y, r->X1, r->Y1, true});
       } else if (e && !live) {
         if (auto* element = dynamic_cast<TElement*>(e))
           for (TInOut* pin : std::as_const(element->Pins))
@@ -96,13 +115,24 @@ void TUndoList::Undo()
       }
       break;
     case 2:
-      // Only an entity still on the live list is put back where it was.
-      if (e && live) {
+      // Only an entity still on the live list is put back where it was. A
+      // junction is not: the pins that moved with it belong to entities of
+      // the same step, which leave it and are joined again where they stood,
+      // and the pins still on it stayed where it is.
+      if (e && live && dynamic_cast<TEPoint*>(e)) {
+        break;
+      } else if (e && live) {
         auto* element = dynamic_cast<TElement*>(e);
         if (element)
           element->DetachPins();
         e->Hide();
-        e->SetSelected(r->Selected);
+        // A member of a dragged group is selected again, and so on the
+        // selection list: a selected flag off the list would make the next
+        // drag treat it as moving.
+        if (r->Selected)
+          doc.AddToSelection(e, true);
+        else
+          e->SetSelected(false);
         e->Color = TColor(r->Color);
         if (auto* link = dynamic_cast<TLink*>(e)) {
           link->Place(r->X, r->Y, r->X1, r->Y1);
@@ -111,12 +141,28 @@ void TUndoList::Undo()
           e->SetY(r->Y);
         }
         e->Moving = false;
+        // A junction left with fewer than two pins frees itself as it ends.
+        const TScheme::Ref ref = TScheme::RefTo(e);
         e->EndMove();
-        restored.push_back(TScheme::RefTo(e));
+        if (doc.Alive(ref))
+          restored.push_back(ref);
+      } else if (Redraw* d = redrawOf(r->Number)) {
+        d->X = r->X;
+        d->Y = r->Y;
+        d->X1 = r->X1;
+        d->Y1 = r->Y1;
       }
       break;
     default:
       break;
+    }
+  }
+  for (const Redraw& d : redraws) {
+    if (!d.Wanted)
+      continue;
+    if (TLink* link = doc.AddLink(d.X, d.Y, d.X1, d.Y1)) {
+      restored.push_back(TScheme::RefTo(link));
+      link->SetSelected(false);
     }
   }
   for (const TScheme::Ref& ref : restored)

@@ -1,5 +1,6 @@
 #include "scheme/Scheme.h"
 
+#include "Geometry.h"
 #include "TestWindow.h"
 #include "platform/ScriptedUi.h"
 
@@ -111,6 +112,7 @@ void RandomSteps(quint32 seed, int steps, bool windowed)
       }
     } else if (action < 65) {
       what = "move";
+      doc.ClearSelection();  // as a press beside the selection does
       const int x = grid(30), y = grid(30);
       if (rng.bounded(2) == 0)
         doc.SelectAt(x + 5, y + 5, true);
@@ -152,7 +154,80 @@ void RandomSteps(quint32 seed, int steps, bool windowed)
     EXPECT_EQ(window.image, incremental);
   }
 }
+// A drawing of placed elements and drawn links; then groups of it are
+// dragged and every drag is undone at once: each undo gives back the
+// drawing as it was.
+void RandomGroupMoves(quint32 seed, int moves, bool windowed)
+{
+  SCOPED_TRACE(testing::Message() << "seed " << seed);
+  ScriptedUi ui;
+  TestSettings settings;
+  TestWindow window(400, 300);
+  TScheme windowless;
+  TScheme& doc = windowed ? window.scheme : windowless;
+  doc.SetFileName("moves.qvs");
+  QRandomGenerator rng(seed);
+  auto grid = [&](int n) { return int(rng.bounded(n)) * 10; };
+  for (int i = 0; i < 20; ++i) {
+    TElement* e = doc.Insert<TElement>();
+    e->Place(grid(30), grid(30), 0, 0);
+    e->SetInCount(1 + int(rng.bounded(3)));
+    e->SetOutCount(1);
+    e->Show();
+    doc.ConnectPlacedEntity(e);
+  }
+  for (int i = 0; i < 60; ++i) {
+    const int x = grid(30), y = grid(30);
+    const int len = (1 + int(rng.bounded(8))) * 10;
+    const bool horizontal = rng.bounded(2) == 0;
+    if (TLink* l = doc.AddLink(x, y, horizontal ? x + len : x, horizontal ? y : y + len))
+      l->Show();
+  }
+  ASSERT_TRUE(CheckInvariants(doc).isEmpty()) << qPrintable(CheckInvariants(doc));
+  geometry::Options options;
+  options.chains = false;  // renumbered by the joins and splits of the drag
+  const std::string drawing = geometry::Snapshot(doc, options);
+  doc.ClearSelection();
+  const QImage picture = window.image.copy();
+  for (int move = 0; move < moves; ++move) {
+    QStringList gesture;
+    const int x = grid(30), y = grid(30);
+    doc.SelectInRect(true, QRect(x, y, 30 + grid(8), 30 + grid(8)));
+    if (rng.bounded(2) == 0)
+      doc.AddToSelection(doc.FindElementAt(grid(30) + 5, grid(30) + 5), true);
+    if (!doc.HasSelection())
+      continue;
+    for (const TEntity* e : std::as_const(doc.Selection))
+      gesture << QString::fromLatin1(typeid(*e).name()) + QStringLiteral(" %1,%2").arg(e->GetX()).arg(e->GetY());
+    doc.UndoList.BeginGroup();
+    doc.SaveSelectionPositions();
+    for (int k = int(rng.bounded(3)); k >= 0; --k) {
+      const int dx = grid(5) - 20, dy = grid(5) - 20;
+      gesture << QStringLiteral("by %1,%2").arg(dx).arg(dy);
+      doc.MoveSelection(dx, dy);
+    }
+    doc.EndMoveSelection();
+    doc.ClearSelection();
+    QString broken = CheckInvariants(doc);
+    ASSERT_TRUE(broken.isEmpty()) << "move " << move << ": " << qPrintable(broken);
+    doc.UndoList.Undo();
+    doc.ClearSelection();
+    broken = CheckInvariants(doc);
+    ASSERT_TRUE(broken.isEmpty()) << "undo of move " << move << ": " << qPrintable(broken);
+    ASSERT_EQ(geometry::Snapshot(doc, options), drawing) << "move " << move << ": " << qPrintable(gesture.join("; "));
+  }
+  if (windowed) {
+    EXPECT_EQ(window.image, picture);
+  }
+}
 }  // namespace
+
+TEST(Stress, UndoneGroupMovesGiveBackTheDrawing)
+{
+  for (quint32 seed : {21u, 22u, 23u})
+    RandomGroupMoves(seed, 300, false);
+  RandomGroupMoves(24u, 150, true);
+}
 
 TEST(Stress, RandomEditsKeepTheDocumentConsistent)
 {

@@ -202,6 +202,53 @@ TEST(Undo, GroupMoveBringsBackTheLinksItStretched)
   }
 }
 
+// A link dropped onto another merges with it; undoing the drag draws the
+// link that went back where it was, whichever of the two was merged away.
+TEST(Undo, GroupMoveBringsBackTheLinksItMergedAway)
+{
+  TestSettings settings;
+  const struct {
+    const char* name;
+    QPoint movedFrom, movedTo;  // the dragged link
+    QPoint otherFrom, otherTo;  // the link it lands on
+    int dy;
+  } cases[] = {
+      {"the other link lies within the dropped one", {0, 0}, {100, 0}, {20, 50}, {60, 50}, 50},
+      {"the dropped link lies within the other", {20, 0}, {60, 0}, {0, 50}, {100, 50}, 50},
+      {"the two overlap in part", {50, 0}, {150, 0}, {0, 50}, {100, 50}, 50},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestWindow w;
+    TScheme& doc = w.scheme;
+    TLink* moved = doc.AddLink(c.movedFrom.x(), c.movedFrom.y(), c.movedTo.x(), c.movedTo.y());
+    ASSERT_NE(moved, nullptr);
+    ASSERT_NE(doc.AddLink(c.otherFrom.x(), c.otherFrom.y(), c.otherTo.x(), c.otherTo.y()), nullptr);
+    for (TEntity* e : doc.EntityList())
+      e->Show();
+    doc.ClearSelection();
+    geometry::Options options;
+    options.chains = false;  // numbered afresh
+    const std::string before = geometry::Snapshot(doc, options);
+    const QImage picture = w.image.copy();
+
+    doc.AddToSelection(moved, true);
+    moved->InSelection = true;
+    doc.UndoList.BeginGroup();
+    doc.SaveSelectionPositions();
+    doc.MoveSelection(0, c.dy);
+    doc.EndMoveSelection();
+    doc.ClearSelection();
+    ASSERT_NE(geometry::Snapshot(doc, options), before);
+
+    doc.UndoList.Undo();
+    doc.ClearSelection();
+    EXPECT_EQ(geometry::Snapshot(doc, options), before);
+    EXPECT_EQ(doc.Chains.size(), 2);
+    EXPECT_EQ(w.image, picture);
+  }
+}
+
 TEST(Undo, AfterClearWithoutPendingStepUndoReachesTheBottom)
 {
   TScheme doc;
