@@ -1,12 +1,15 @@
-// Figures of the editor window: a zoom change redrawn with 10,000 entities,
-// and one drag step of a 1,000-entity selection, from the mouse event to
-// the updated back buffer.
+// Figures of the editor window with 10,000 entities and a 1600 x 1000
+// viewport, each through the window's own event path: a zoom command up to
+// the back buffer redrawn by the paint box's paint event, and one drag step
+// of a 1,000-entity selection from the mouse event to the updated back
+// buffer (and, separately, to the paint box shown).
 #include "model/Entity.h"
 #include "scheme/ChildWin.h"
 #include "scheme/Scheme.h"
 #include "settings/InitApp.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QScrollArea>
 
 #include <benchmark/benchmark.h>
@@ -14,6 +17,8 @@
 using namespace Entitys;
 
 namespace {
+
+constexpr QSize kViewport(1600, 1000);
 
 // 2000 cells of an element, two links and two junctions: 10,000 entities
 // over about 1600 x 1000 scheme units.
@@ -43,57 +48,110 @@ void BuildScene(TScheme& doc, int cells)
     e->SetShown(true);
 }
 
+void Deliver(QWidget* target, QEvent::Type type, QPoint pixel, Qt::MouseButton button, Qt::MouseButtons held)
+{
+  QMouseEvent event(type, QPointF(pixel), QPointF(target->mapToGlobal(pixel)), button, held, Qt::NoModifier);
+  QApplication::sendEvent(target, &event);
+}
+
+// One step of the figure on its own, so that a profiler can single it out.
+[[gnu::noinline]] void MoveStep(QWidget* box, QPoint pixel)
+{
+  Deliver(box, QEvent::MouseMove, pixel, Qt::NoButton, Qt::LeftButton);
+}
+
 struct Window {
   Window()
   {
     settings.GridStep = 10;
     InitModule = &settings;
-    child.resize(1400, 900);
+    child.resize(kViewport + QSize(40, 80));
     child.show();
+    QApplication::processEvents();
+    // Grow or shrink the window until its scroll box shows exactly the
+    // viewport wanted.
+    for (int i = 0; i < 3 && child.ScrollBox1->viewport()->size() != kViewport; ++i) {
+      child.resize(child.size() + kViewport - child.ScrollBox1->viewport()->size());
+      QApplication::processEvents();
+    }
     BuildScene(*child.Scheme, 2000);
-    child.RedrawBuffer();
+    Flush();
   }
-  ~Window() { child.Scheme->SetModified(false); }
+  ~Window()
+  {
+    child.Scheme->SetModified(false);
+    InitModule = nullptr;
+  }
+  // Runs the pending paint of the paint box: the back buffer is redrawn
+  // when it is stale, and the paint box shows it.
+  [[gnu::noinline]] void Flush() { child.PaintBox1->repaint(); }
   TInitModule settings{nullptr, QString()};
   TMDIChild child;
 };
 
+[[gnu::noinline]] void ZoomStep(Window& w, int target)
+{
+  if (target == 100)
+    w.child.ZoomNormalActionExecute();
+  else
+    w.child.ZoomMaxActionExecute();
+  w.Flush();
+}
+
+// A zoom command up to the redrawn buffer on the paint box; the argument is
+// the zoom reached (from 150 to 100, from 350 to 400).
 void ZoomChange(benchmark::State& state)
 {
   Window w;
-  int step = 0;
+  const int target = int(state.range(0));
   for (auto _ : state) {
-    if (step++ % 2)
-      w.child.ZoomOutActionExecute();
-    else
+    state.PauseTiming();
+    if (target == 100)
       w.child.ZoomInActionExecute();
-    w.child.RedrawBuffer();
+    else
+      w.child.ZoomOutActionExecute();
+    w.Flush();
+    state.ResumeTiming();
+    ZoomStep(w, target);
     benchmark::DoNotOptimize(w.child.BackBuffer().constBits());
   }
   state.counters["entities"] = double(w.child.Scheme->EntityCount());
+  state.counters["viewport_w"] = w.child.BackBuffer().width();
+  state.counters["viewport_h"] = w.child.BackBuffer().height();
 }
-BENCHMARK(ZoomChange)->Unit(benchmark::kMillisecond);
+BENCHMARK(ZoomChange)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
 
+// One drag step: the mouse-move event delivered to the paint box, up to the
+// back buffer updated. With the argument 1 the paint that shows the step on
+// the paint box is part of the figure.
 void DragStep(benchmark::State& state)
 {
   Window w;
-  TScheme& doc = *w.child.Scheme;
-  // The first 200 cells: 1,000 entities.
-  const QList<TEntity*> all = doc.EntityList();
-  for (int i = 0; i < 1000; ++i)
-    doc.AddToSelection(all[i], true);
-  const QPoint start(35, 30);  // on the first element
-  w.child.PaintBox1MouseDown(Qt::LeftButton, Qt::NoModifier, start, false);
-  int dx = 0;
+  QWidget* box = w.child.PaintBox1;
+  // A rubber band over the first seven rows: 1,036 elements and links (all
+  // but the two links of the last column); their junctions come along.
+  Deliver(box, QEvent::MouseButtonPress, QPoint(5, 5), Qt::LeftButton, Qt::LeftButton);
+  Deliver(box, QEvent::MouseMove, QPoint(900, 60), Qt::NoButton, Qt::LeftButton);
+  Deliver(box, QEvent::MouseMove, QPoint(1599, 195), Qt::NoButton, Qt::LeftButton);
+  Deliver(box, QEvent::MouseButtonRelease, QPoint(1599, 195), Qt::LeftButton, Qt::NoButton);
+  w.Flush();
+  // Press on the first element, then move one grid step at a time.
+  const QPoint start(30, 30);
+  Deliver(box, QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+  w.Flush();
+  const bool shown = state.range(0) != 0;
+  int step = 0;
   for (auto _ : state) {
-    dx = (dx + 10) % 200;
-    w.child.PaintBox1MouseMove(Qt::LeftButton, Qt::NoModifier, start + QPoint(dx + 10, 0));
+    step = step == 0 ? 10 : 0;
+    MoveStep(box, start + QPoint(step, 0));
+    if (shown)
+      w.Flush();
     benchmark::DoNotOptimize(w.child.BackBuffer().constBits());
   }
-  w.child.PaintBox1MouseUp(Qt::LeftButton, Qt::NoModifier, start, false);
-  state.counters["selected"] = double(doc.Selection.size());
+  Deliver(box, QEvent::MouseButtonRelease, start + QPoint(step, 0), Qt::LeftButton, Qt::NoButton);
+  state.counters["selected"] = double(w.child.Scheme->Selection.size());
 }
-BENCHMARK(DragStep)->Unit(benchmark::kMillisecond);
+BENCHMARK(DragStep)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

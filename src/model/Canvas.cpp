@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 
 namespace Entitys {
 
@@ -10,10 +11,11 @@ namespace {
 constexpr int kMaxGap = 8;  // black pixels kept inside a run
 }  // namespace
 
-int ScaleCoord(qint64 v, int zoom)
+void TSparseImage::EndSpan(Span& span)
 {
-  const qint64 scaled = v * zoom / 100;  // truncates toward zero
-  return int(std::clamp<qint64>(scaled, INT_MIN / 2, INT_MAX / 2));
+  span.len = int(Pixels.size()) - span.start;
+  Pixels.resize(size_t(span.start + Padded(span.len)), 0);
+  Spans.push_back(span);
 }
 
 TSparseImage TSparseImage::FromImage(const QImage& source)
@@ -35,7 +37,6 @@ TSparseImage TSparseImage::FromImage(const QImage& source)
         continue;
       }
       Span span;
-      span.y = y;
       span.x = x;
       span.start = int(out.Pixels.size());
       // Short black gaps are kept inside the run (as 0, which changes
@@ -56,9 +57,8 @@ TSparseImage TSparseImage::FromImage(const QImage& source)
       }
       for (int i = x; i < end; ++i)
         out.Pixels.push_back(line[i] & 0xFFFFFF);
-      span.len = end - x;
       x = end;
-      out.Spans.push_back(span);
+      out.EndSpan(span);
     }
   }
   out.RowFirst.push_back(int(out.Spans.size()));
@@ -87,51 +87,76 @@ TSparseImage TSparseImage::Stretched(int width, int height) const
       if (d1 <= d0)
         continue;
       Span span;
-      span.y = dy;
       span.x = d0;
-      span.len = d1 - d0;
       span.start = int(out.Pixels.size());
       for (int d = d0; d < d1; ++d) {
         const int sx = int(qint64(d) * Width / width);
         out.Pixels.push_back(Pixels[size_t(src.start + (sx - src.x))]);
       }
-      out.Spans.push_back(span);
+      out.EndSpan(span);
     }
   }
   out.RowFirst.push_back(int(out.Spans.size()));
   return out;
 }
 
+namespace {
+// Exclusive-or of whole chunks: count pixels from src into dst, count a
+// multiple of the chunk.
+using Chunk = quint32 __attribute__((vector_size(TSparseImage::kChunk * sizeof(QRgb))));
+
+inline void XorChunks(QRgb* dst, const QRgb* src, int count)
+{
+  for (int i = 0; i < count; i += TSparseImage::kChunk) {
+    Chunk a, b;
+    std::memcpy(&a, dst + i, sizeof a);
+    std::memcpy(&b, src + i, sizeof b);
+    a ^= b;
+    std::memcpy(dst + i, &a, sizeof a);
+  }
+}
+}  // namespace
+
 void TCanvas::DrawSparse(const TSparseImage& picture, int x, int y)
 {
-  if (!Image || Image->isNull())
+  if (picture.Spans.empty() || !Image || Image->isNull())
     return;
   const int bx = x - Origin.x(), by = y - Origin.y();
   const int w = Image->width(), h = Image->height();
   if (bx >= w || by >= h || bx + picture.Width <= 0 || by + picture.Height <= 0)
     return;
+  Touch(bx, by, bx + picture.Width, by + picture.Height);
   uchar* bits = Image->bits();
   const qsizetype stride = Image->bytesPerLine();
   const bool invert = Mode == CopyMode::SrcInvert;
   const int rowFrom = std::max(0, -by), rowTo = std::min(picture.Height, h - by);
-  for (int s = picture.RowFirst[rowFrom]; s < picture.RowFirst[rowTo]; ++s) {
-    const TSparseImage::Span& span = picture.Spans[size_t(s)];
-    auto* line = reinterpret_cast<QRgb*>(bits + (by + span.y) * stride);
-    int from = bx + span.x, to = from + span.len;
-    int src = span.start;
-    if (from < 0) {
-      src -= from;
-      from = 0;
-    }
-    to = std::min(to, w);
-    const QRgb* px = picture.Pixels.data() + src;
-    if (invert) {
-      for (int i = from; i < to; ++i)
-        line[i] ^= *px++;
-    } else {
-      for (int i = from; i < to; ++i, ++px)
-        if (*px)
-          line[i] = 0xFF000000u | *px;
+  const QRgb* pixels = picture.Pixels.data();
+  for (int row = rowFrom; row < rowTo; ++row) {
+    auto* line = reinterpret_cast<QRgb*>(bits + (by + row) * stride);
+    const int spanTo = picture.RowFirst[size_t(row) + 1];
+    for (int s = picture.RowFirst[size_t(row)]; s < spanTo; ++s) {
+      const TSparseImage::Span& span = picture.Spans[size_t(s)];
+      int from = bx + span.x;
+      const QRgb* px = pixels + span.start;
+      if (invert && from >= 0 && from + TSparseImage::Padded(span.len) <= w) {
+        // The padding lands on pixels of the same row and leaves them be.
+        XorChunks(line + from, px, TSparseImage::Padded(span.len));
+        continue;
+      }
+      int to = from + span.len;
+      if (from < 0) {
+        px -= from;
+        from = 0;
+      }
+      to = std::min(to, w);
+      if (invert) {
+        for (int i = from; i < to; ++i)
+          line[i] ^= *px++;
+      } else {
+        for (int i = from; i < to; ++i, ++px)
+          if (*px)
+            line[i] = 0xFF000000u | *px;
+      }
     }
   }
 }
@@ -142,6 +167,7 @@ void TCanvas::DrawImage(const QImage& source, int x, int y)
     return;
   const QImage image = source.convertToFormat(QImage::Format_RGB32);
   const int bx = x - Origin.x(), by = y - Origin.y();
+  Touch(bx, by, bx + image.width(), by + image.height());
   for (int sy = std::max(0, -by); sy < image.height() && by + sy < Image->height(); ++sy) {
     const auto* src = reinterpret_cast<const QRgb*>(image.constScanLine(sy));
     auto* dst = reinterpret_cast<QRgb*>(Image->scanLine(by + sy));
@@ -177,6 +203,8 @@ void TCanvas::Line(QPoint a, QPoint b)
   // drawn twice in the exclusive-or pen is gone whichever end came first.
   if (b.x() < a.x() || (b.x() == a.x() && b.y() < a.y()))
     std::swap(a, b);
+  Touch(a.x() - Origin.x(), std::min(a.y(), b.y()) - Origin.y(), b.x() - Origin.x() + 1,
+        std::max(a.y(), b.y()) - Origin.y() + 1);
   const QRgb rgb = toRgb(PenColor);
   qint64 x0 = a.x(), y0 = a.y();
   const qint64 x1 = b.x(), y1 = b.y();
@@ -204,8 +232,10 @@ void TCanvas::Line(QPoint a, QPoint b)
 void TCanvas::FillGround(TColor color)
 {
   ++Generation;
-  if (Image && !Image->isNull())
+  if (Image && !Image->isNull()) {
     Image->fill(toRgb(color));
+    Touch(0, 0, Image->width(), Image->height());
+  }
 }
 
 void TCanvas::DrawGrid(int step, int sheetWidth, int sheetHeight, TColor color)
@@ -219,6 +249,7 @@ void TCanvas::DrawGrid(int step, int sheetWidth, int sheetHeight, TColor color)
   const int firstX = std::max(0, (Origin.x() + step - 1) / step * step);
   const int lastY = std::min(sheetHeight, Origin.y() + Image->height());
   const int lastX = std::min(sheetWidth, Origin.x() + Image->width());
+  Touch(firstX - Origin.x(), firstY - Origin.y(), lastX - Origin.x(), lastY - Origin.y());
   for (int y = firstY; y < lastY; y += step)
     for (int x = firstX; x < lastX; x += step)
       Pixel(x, y, rgb);

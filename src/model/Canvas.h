@@ -6,6 +6,8 @@
 #include <QPoint>
 #include <QRect>
 
+#include <algorithm>
+#include <climits>
 #include <memory>
 #include <vector>
 
@@ -13,12 +15,13 @@ namespace Entitys {
 
 // A picture kept sparse: runs of pixels per row, leaving out black, which
 // leaves a canvas unchanged under exclusive-or (short black gaps inside a
-// run are kept as 0).
+// run are kept as 0). Each run's pixels are stored padded with 0 to a whole
+// number of chunks, so that runs are combined a chunk at a time.
 class TSparseImage
 {
 public:
+  static constexpr int kChunk = 4;  // pixels combined at once
   struct Span {
-    int y = 0;      // row
     int x = 0;      // first column
     int len = 0;    // pixels in the run
     int start = 0;  // index of the first pixel in Pixels
@@ -27,7 +30,7 @@ public:
   int Width = 0;
   int Height = 0;
   std::vector<Span> Spans;     // by row, then by column
-  std::vector<QRgb> Pixels;    // 0x00RRGGBB
+  std::vector<QRgb> Pixels;    // 0x00RRGGBB, each run padded to whole chunks
   std::vector<int> RowFirst;   // Height + 1 entries: first span of each row
 
   static TSparseImage FromImage(const QImage& image);
@@ -35,6 +38,11 @@ public:
   // source column d * Width / width (and rows alike).
   TSparseImage Stretched(int width, int height) const;
   bool IsEmpty() const { return Pixels.empty(); }
+  static int Padded(int len) { return (len + kChunk - 1) / kChunk * kChunk; }
+
+private:
+  // Closes the run begun at span.start with the pixels appended since.
+  void EndSpan(Span& span);
 };
 
 // The drawing surface an entity owner hands out: a persistent RGB32 back
@@ -69,20 +77,55 @@ public:
   // Grid dots every step pixels (zoomed) inside the sheet of the given zoomed
   // size, as the editor paints them.
   void DrawGrid(int step, int sheetWidth, int sheetHeight, TColor color);
+  // The buffer rectangle changed since the last call, and forgets it: the
+  // part of the window to show again.
+  QRect TakeDirty()
+  {
+    QRect dirty;
+    if (m_dirtyX0 < m_dirtyX1)
+      dirty = QRect(m_dirtyX0, m_dirtyY0, m_dirtyX1 - m_dirtyX0, m_dirtyY1 - m_dirtyY0);
+    m_dirtyX0 = m_dirtyY0 = INT_MAX;
+    m_dirtyX1 = m_dirtyY1 = INT_MIN;
+    return dirty;
+  }
 
 private:
+  // Notes that buffer pixels in [x0, x1) x [y0, y1) may have changed.
+  void Touch(int x0, int y0, int x1, int y1)
+  {
+    if (!Image)
+      return;
+    x0 = std::max(x0, 0);
+    y0 = std::max(y0, 0);
+    x1 = std::min(x1, Image->width());
+    y1 = std::min(y1, Image->height());
+    if (x0 >= x1 || y0 >= y1)
+      return;
+    m_dirtyX0 = std::min(m_dirtyX0, x0);
+    m_dirtyY0 = std::min(m_dirtyY0, y0);
+    m_dirtyX1 = std::max(m_dirtyX1, x1);
+    m_dirtyY1 = std::max(m_dirtyY1, y1);
+  }
+
+  // The buffer rectangle changed since the last TakeDirty: [x0, x1) x [y0, y1).
+  int m_dirtyX0 = INT_MAX, m_dirtyY0 = INT_MAX, m_dirtyX1 = INT_MIN, m_dirtyY1 = INT_MIN;
   void Pixel(int x, int y, QRgb rgb);
 };
 
 // Truncating scale of a scheme coordinate to pixels, toward zero as integer
 // division does, clamped to the int range.
-int ScaleCoord(qint64 v, int zoom);
+inline int ScaleCoord(qint64 v, int zoom)
+{
+  const qint64 scaled = v * zoom / 100;  // truncates toward zero
+  return int(std::clamp<qint64>(scaled, INT_MIN / 2, INT_MAX / 2));
+}
 
 // One bitmap of an entity's screen picture and where it goes.
 struct TPicturePart {
   QPoint Offset;   // scheme position of the bitmap's top-left, relative to the entity's anchor
   QSize Size;      // bitmap size in scheme units (the stretch rectangle before zoom)
   std::shared_ptr<const TSparseImage> Source;
+  bool Empty = false;  // all black: changes nothing at any zoom
 };
 
 // The cached stretch of one part for one destination size.

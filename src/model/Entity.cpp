@@ -74,24 +74,15 @@ int TextWidth(const QString& text)
   return w;
 }
 
-TPictureKey& TPictureKey::operator<<(int v)
-{
-  m_bytes.append(reinterpret_cast<const char*>(&v), sizeof v);
-  return *this;
-}
-
 TPictureKey& TPictureKey::operator<<(const QString& s)
 {
   *this << int(s.size());
-  m_bytes.append(reinterpret_cast<const char*>(s.constData()), s.size() * qsizetype(sizeof(QChar)));
-  return *this;
+  return Append(s.constData(), s.size() * qsizetype(sizeof(QChar)));
 }
 
 TPictureKey& TPictureKey::operator<<(const char* tag)
 {
-  m_bytes.append(tag);
-  m_bytes.append('\0');
-  return *this;
+  return Append(tag, qsizetype(std::strlen(tag)) + 1);  // with its terminator
 }
 
 QImage TPictureBuilder::NewBitmap(int width, int height)
@@ -107,6 +98,7 @@ void TPictureBuilder::AddBitmap(int left, int top, const QImage& bitmap)
   part.Offset = QPoint(left - m_anchor.x(), top - m_anchor.y());
   part.Size = bitmap.size();
   part.Source = std::make_shared<const TSparseImage>(TSparseImage::FromImage(bitmap));
+  part.Empty = part.Source->IsEmpty();
   m_parts.push_back(std::move(part));
 }
 
@@ -174,14 +166,14 @@ void TEntity::XorCurrent(TCanvas& canvas)
   if (!m_shape || m_checkedGeneration != g_pictureGeneration) {
     TPictureKey key;
     PictureKey(key);
-    if (!m_shape || key.Bytes() != m_shapeKey) {
-      m_shape = PictureStore::Find(key.Bytes());
+    if (!m_shape || !key.Equals(m_shapeKey)) {
+      m_shapeKey = key.Bytes().toByteArray();
+      m_shape = PictureStore::Find(m_shapeKey);
       if (!m_shape) {
         TPictureBuilder builder(anchor);
         BuildPicture(builder);
-        m_shape = PictureStore::Insert(key.Bytes(), std::move(builder.Parts()));
+        m_shape = PictureStore::Insert(m_shapeKey, std::move(builder.Parts()));
       }
-      m_shapeKey = key.Bytes();
     }
     m_checkedGeneration = g_pictureGeneration;
   }
@@ -194,8 +186,21 @@ void TEntity::XorCurrent(TCanvas& canvas)
   m_paintedZoom = zoom;
   const QSize buffer = canvas.Image ? canvas.Image->size() : QSize();
   const QRect visible(canvas.Origin, buffer);
+  // A picture wholly off the buffer, or one without pixels, draws nothing.
+  const QRect& bounds = m_shape->Bounds;
+  if (bounds.isEmpty())
+    return;
+  {
+    const qint64 left = qint64(anchor.x()) + bounds.x(), top = qint64(anchor.y()) + bounds.y();
+    if (ScaleCoord(left + bounds.width(), zoom) <= visible.left() ||
+        ScaleCoord(top + bounds.height(), zoom) <= visible.top() || ScaleCoord(left, zoom) > visible.right() ||
+        ScaleCoord(top, zoom) > visible.bottom())
+      return;
+  }
   for (size_t i = 0; i < m_shape->Parts.size(); ++i) {
     const TPicturePart& part = m_shape->Parts[i];
+    if (part.Empty)
+      continue;
     const qint64 left = qint64(anchor.x()) + part.Offset.x(), top = qint64(anchor.y()) + part.Offset.y();
     const int x0 = ScaleCoord(left, zoom), y0 = ScaleCoord(top, zoom);
     const int x1 = ScaleCoord(left + part.Size.width(), zoom), y1 = ScaleCoord(top + part.Size.height(), zoom);
@@ -215,7 +220,7 @@ bool TEntity::PaintedPictureIsCurrent() const
     return true;
   TPictureKey key;
   PictureKey(key);
-  return key.Bytes() == m_paintedKey && m_paintedAt == QPoint(GetX(), GetY()) && m_paintedZoom == GetZoom();
+  return key.Equals(m_paintedKey) && m_paintedAt == QPoint(GetX(), GetY()) && m_paintedZoom == GetZoom();
 }
 
 void TEntity::XorPainted(TCanvas& canvas)

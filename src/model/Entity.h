@@ -6,12 +6,15 @@
 #include "platform/WinColor.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QRect>
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QVarLengthArray>
 
+#include <cstring>
 #include <memory>
 
 class QFont;
@@ -33,14 +36,26 @@ class TPictureShape;
 class TPictureKey
 {
 public:
-  TPictureKey& operator<<(int v);
+  TPictureKey& operator<<(int v) { return Append(&v, sizeof v); }
   TPictureKey& operator<<(bool v) { return *this << int(v); }
   TPictureKey& operator<<(const QString& s);
   TPictureKey& operator<<(const char* tag);
-  const QByteArray& Bytes() const { return m_bytes; }
+  // The key as built; valid while the key lives and is not appended to.
+  QByteArrayView Bytes() const { return QByteArrayView(m_bytes.constData(), m_bytes.size()); }
+  bool Equals(const QByteArray& other) const
+  {
+    return other.size() == m_bytes.size() &&
+           std::memcmp(other.constData(), m_bytes.constData(), size_t(m_bytes.size())) == 0;
+  }
 
 private:
-  QByteArray m_bytes;
+  TPictureKey& Append(const void* data, qsizetype size)
+  {
+    m_bytes.append(static_cast<const char*>(data), size);
+    return *this;
+  }
+  // Built for every show: kept on the stack for the common sizes.
+  QVarLengthArray<char, 480> m_bytes;
 };
 
 // Collects the bitmaps of an entity's screen picture: each is painted on a

@@ -47,6 +47,9 @@ std::shared_ptr<const TPictureShape> Insert(const QByteArray& key, std::vector<T
     Store().clear();
   auto shape = std::make_shared<TPictureShape>();
   shape->Parts = std::move(parts);
+  for (const TPicturePart& part : shape->Parts)
+    if (!part.Empty)
+      shape->Bounds |= QRect(part.Offset, part.Size);
   Store().insert(key, shape);
   return shape;
 }

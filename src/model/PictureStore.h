@@ -14,6 +14,9 @@ class TPictureShape
 {
 public:
   std::vector<TPicturePart> Parts;
+  // The scheme rectangle that the parts with pixels cover, relative to the
+  // anchor; empty when the picture draws nothing.
+  QRect Bounds;
 
   // The stretch of one part to a destination size, built once.
   std::shared_ptr<const TSparseImage> Zoomed(size_t part, int width, int height) const;

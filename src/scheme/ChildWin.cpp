@@ -48,6 +48,9 @@ protected:
     QPainter painter(this);
     painter.setClipRegion(event->region());
     painter.drawImage(m_window->m_canvas.Origin, m_window->m_buffer);
+    // The whole buffer is on the screen now: nothing is left to show.
+    if (event->region().contains(QRect(m_window->m_canvas.Origin, m_window->m_buffer.size())))
+      m_window->m_canvas.TakeDirty();
   }
   void mousePressEvent(QMouseEvent* e) override
   {
@@ -377,7 +380,11 @@ void TMDIChild::RedrawBuffer()
 
 void TMDIChild::ShowBuffer()
 {
-  PaintBox1->update(QRect(m_canvas.Origin, m_buffer.size()));
+  // Only what changed on the buffer since it was last shown goes to the
+  // screen: a drag step shows the moving pictures' area, not the window.
+  const QRect dirty = m_canvas.TakeDirty();
+  if (!dirty.isEmpty())
+    PaintBox1->update(dirty.translated(m_canvas.Origin));
 }
 
 void TMDIChild::PaintBox1Paint()

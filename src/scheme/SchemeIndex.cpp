@@ -36,6 +36,16 @@ template <class T> void SortBySlot(std::vector<T*>& v)
   std::sort(v.begin(), v.end(), [](const T* a, const T* b) { return a->DocSlot < b->DocSlot; });
   v.erase(std::unique(v.begin(), v.end()), v.end());
 }
+
+// The cells a link's box meets; null for a link kept on the list of big links.
+QRect LinkCells(const TLink* link)
+{
+  const qint64 x0 = CellOf(std::min(link->GetX(), link->GetRight())), x1 = CellOf(std::max(link->GetX(), link->GetRight()));
+  const qint64 y0 = CellOf(std::min(link->GetY(), link->GetBottom())), y1 = CellOf(std::max(link->GetY(), link->GetBottom()));
+  if ((x1 - x0 + 1) * (y1 - y0 + 1) > kMaxCells)
+    return QRect();
+  return QRect(int(x0), int(y0), int(x1 - x0 + 1), int(y1 - y0 + 1));
+}
 }  // namespace
 
 bool TScheme::IsLive(const TEntity* e) const
@@ -65,19 +75,18 @@ void TScheme::UnindexPin(TInOut* pin)
   pin->DocIndexed = false;
 }
 
+
 void TScheme::IndexLink(TLink* link)
 {
-  const qint64 x0 = CellOf(std::min(link->GetX(), link->GetRight())), x1 = CellOf(std::max(link->GetX(), link->GetRight()));
-  const qint64 y0 = CellOf(std::min(link->GetY(), link->GetBottom())), y1 = CellOf(std::max(link->GetY(), link->GetBottom()));
   link->DocIndexed = true;
-  if ((x1 - x0 + 1) * (y1 - y0 + 1) > kMaxCells) {
-    link->DocCells = QRect();
+  link->DocCells = LinkCells(link);
+  if (link->DocCells.isNull()) {
     m_bigLinks.push_back(link);
     return;
   }
-  link->DocCells = QRect(int(x0), int(y0), int(x1 - x0 + 1), int(y1 - y0 + 1));
-  for (qint64 cx = x0; cx <= x1; ++cx)
-    for (qint64 cy = y0; cy <= y1; ++cy)
+  const QRect c = link->DocCells;
+  for (qint64 cx = c.x(); cx < qint64(c.x()) + c.width(); ++cx)
+    for (qint64 cy = c.y(); cy < qint64(c.y()) + c.height(); ++cy)
       m_linkCells[CellKey(cx, cy)].push_back(link);
 }
 
@@ -108,7 +117,8 @@ void TScheme::PinMoved(TInOut* pin)
     UnindexPin(pin);
     IndexPin(pin);
   }
-  if (auto* link = dynamic_cast<TLink*>(pin->Parent); link && link->DocIndexed) {
+  // A drag moves links step by step: most steps leave a link in its cells.
+  if (auto* link = dynamic_cast<TLink*>(pin->Parent); link && link->DocIndexed && link->DocCells != LinkCells(link)) {
     UnindexLink(link);
     IndexLink(link);
   }

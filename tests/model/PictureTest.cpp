@@ -163,3 +163,88 @@ TEST(Picture, RubberLineDrawnTwiceIsGoneWhicheverEndComesFirst)
   owner.canvas.Line(QPoint(80, 41), QPoint(3, 7));
   EXPECT_EQ(owner.image, before);
 }
+
+namespace {
+// A picture of scattered runs and lone pixels with black gaps of every width,
+// some of its pixels coloured 0x000001 to tell them from the ground.
+QImage SparsePicture(int width, int height, quint32 seed)
+{
+  QImage picture(width, height, QImage::Format_RGB32);
+  picture.fill(0xFF000000u);
+  QRandomGenerator rng(seed);
+  for (int y = 0; y < height; ++y) {
+    int x = int(rng.bounded(4));
+    while (x < width) {
+      const int run = 1 + int(rng.bounded(7));
+      for (int i = x; i < std::min(width, x + run); ++i)
+        picture.setPixel(i, y, rng.bounded(5) == 0 ? 0xFF000001u : 0xFF000000u | (rng.generate() & 0xFFFFFF));
+      x += run + int(rng.bounded(14));
+    }
+  }
+  return picture;
+}
+
+// Exclusive-or of the picture's pixels onto the image, pixel by pixel.
+void XorByHand(QImage& image, const QImage& picture, QPoint at)
+{
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) {
+      const QPoint p = at + QPoint(x, y);
+      if (image.rect().contains(p))
+        image.setPixel(p, image.pixel(p) ^ (picture.pixel(x, y) & 0xFFFFFF));
+    }
+}
+}  // namespace
+
+TEST(Picture, SparseRunsCombineAsPixelByPixelExclusiveOrAtEveryClip)
+{
+  const QImage picture = SparsePicture(37, 23, 5);
+  const TSparseImage sparse = TSparseImage::FromImage(picture);
+  // Inside, and across each edge of the buffer (the right edge cuts the
+  // padding of the runs).
+  for (QPoint at : {QPoint(10, 10), QPoint(-9, 4), QPoint(50, -7), QPoint(62, 30), QPoint(61, 46), QPoint(-30, -20)}) {
+    SCOPED_TRACE(testing::Message() << "at " << at.x() << "," << at.y());
+    QImage image(96, 64, QImage::Format_RGB32);
+    FillNoise(image, 17);
+    const QImage before = image.copy();
+    QImage expected = image.copy();
+    XorByHand(expected, picture, at);
+    TCanvas canvas(&image);
+    canvas.DrawSparse(sparse, at.x(), at.y());
+    EXPECT_EQ(image, expected);
+    // Every changed pixel lies in the rectangle the canvas marks as changed.
+    const QRect dirty = canvas.TakeDirty();
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        if (image.pixel(x, y) != before.pixel(x, y)) {
+          ASSERT_TRUE(dirty.contains(x, y)) << x << "," << y;
+        }
+      }
+    EXPECT_TRUE(canvas.TakeDirty().isEmpty());
+    canvas.DrawSparse(sparse, at.x(), at.y());
+    EXPECT_EQ(image, before);
+  }
+}
+
+TEST(Picture, StretchedSparseRunsMatchTheStretchedBitmap)
+{
+  const QImage picture = SparsePicture(29, 17, 8);
+  const TSparseImage sparse = TSparseImage::FromImage(picture);
+  for (QSize size : {QSize(7, 4), QSize(43, 25), QSize(116, 68)}) {
+    SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+    // Nearest neighbour: destination column d shows source column
+    // d * width / stretched width.
+    QImage stretched(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+      for (int x = 0; x < size.width(); ++x)
+        stretched.setPixel(x, y,
+                           picture.pixel(x * picture.width() / size.width(), y * picture.height() / size.height()));
+    QImage image(140, 90, QImage::Format_RGB32);
+    FillNoise(image, 23);
+    QImage expected = image.copy();
+    XorByHand(expected, stretched, QPoint(3, 5));
+    TCanvas canvas(&image);
+    canvas.DrawSparse(sparse.Stretched(size.width(), size.height()), 3, 5);
+    EXPECT_EQ(image, expected);
+  }
+}

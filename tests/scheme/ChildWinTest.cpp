@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -284,6 +285,66 @@ TEST_F(ChildWinTest, BandSelectionAndDragUndoInOneStep)
   window->UndoExecute();
   EXPECT_EQ(QPoint(a->X, a->Y), QPoint(100, 100));
   EXPECT_EQ(QPoint(b->X, b->Y), QPoint(100, 200));
+}
+
+namespace {
+// Collects the regions painted on a widget.
+class PaintRecorder final : public QObject
+{
+public:
+  QRegion painted;
+
+protected:
+  bool eventFilter(QObject*, QEvent* event) override
+  {
+    if (event->type() == QEvent::Paint)
+      painted += static_cast<QPaintEvent*>(event)->region();
+    return false;
+  }
+};
+}  // namespace
+
+TEST_F(ChildWinTest, EveryPixelADragStepChangesIsPaintedOnTheScreen)
+{
+  TScheme& doc = *window->Scheme;
+  for (int i = 0; i < 3; ++i) {
+    TElement* e = doc.Insert<TElement>();
+    e->Place(100 + 150 * i, 100 + 40 * i, 0, 0);
+    e->SetShown(true);
+  }
+  TLink* link = doc.InsertLink();
+  link->Place(60, 300, 400, 300);
+  link->SetShown(true);
+  QApplication::processEvents();
+  PaintRecorder recorder;
+  box->installEventFilter(&recorder);
+  drag(QPoint(50, 50), QPoint(700, 250));  // the three elements
+  QApplication::processEvents();
+  ASSERT_EQ(doc.Selection.size(), 3);
+  QTest::mousePress(box, Qt::LeftButton, Qt::NoModifier, QPoint(110, 110));
+  QApplication::processEvents();
+  for (QPoint to : {QPoint(130, 110), QPoint(150, 140), QPoint(90, 250), QPoint(20, 310)}) {
+    SCOPED_TRACE(testing::Message() << "to " << to.x() << "," << to.y());
+    const QImage before = window->BackBuffer().copy();
+    recorder.painted = QRegion();
+    moveTo(to, Qt::NoModifier, Qt::LeftButton);
+    QApplication::processEvents();
+    const QImage& after = window->BackBuffer();
+    ASSERT_EQ(after.size(), before.size());
+    int changed = 0;
+    const QPoint origin = window->ScrollPosition();
+    for (int y = 0; y < after.height(); ++y)
+      for (int x = 0; x < after.width(); ++x)
+        if (after.pixel(x, y) != before.pixel(x, y)) {
+          ++changed;
+          ASSERT_TRUE(recorder.painted.contains(origin + QPoint(x, y))) << x << "," << y;
+        }
+    EXPECT_GT(changed, 0);
+    // Only the moving pictures' neighbourhood is painted, not the window.
+    EXPECT_FALSE((QRegion(QRect(origin, after.size())) - recorder.painted).isEmpty());
+  }
+  QTest::mouseRelease(box, Qt::LeftButton, Qt::NoModifier, QPoint(20, 310));
+  box->removeEventFilter(&recorder);
 }
 
 TEST_F(ChildWinTest, DeleteAndUndoBringTheSelectionBack)
