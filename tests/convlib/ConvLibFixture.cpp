@@ -6,14 +6,6 @@
 
 namespace convtest {
 
-QString pin(const QString& name, bool output, bool invert)
-{
-  QString line = QStringLiteral("%") + name.leftJustified(15, QLatin1Char(' ')) +
-                 (output ? QStringLiteral(" out ") : QStringLiteral(" in "));
-  if (invert) line += QStringLiteral("inverse");
-  return line;
-}
-
 QByteArray wordBytes(const std::vector<std::uint16_t>& words)
 {
   QByteArray bytes;
@@ -32,14 +24,6 @@ std::uint16_t u16(const QByteArray& bytes, int offset)
 std::uint32_t u32(const QByteArray& bytes, int offset)
 {
   return u16(bytes, offset) | (std::uint32_t(u16(bytes, offset + 2)) << 16);
-}
-
-QStringList block(const QString& header, const QStringList& lines)
-{
-  QStringList all{header};
-  all += lines;
-  all += QString();
-  return all;
 }
 
 Project::Project()
@@ -65,27 +49,27 @@ void Project::useStandardLists()
   comments = {QStringLiteral("0;X1;IN0;Пуск"), QStringLiteral("1;X2;IN0;"), QStringLiteral("0;Y1;OUT0;Мотор")};
 }
 
-void Project::writeList(const QString& name, const QStringList& lines) const
-{
-  QByteArray bytes;
-  for (const QString& line : lines) bytes += Cp1251::encode(line) + (lfOnly ? "\n" : "\r\n");
-  ASSERT_TRUE(testsupport::writeFile(m_dir.file(name), bytes));
-}
-
 std::int32_t Project::generate(std::uint16_t iterations, std::uint8_t code)
 {
-  writeList(QStringLiteral("DriverType.txt"), driverTypes);
-  writeList(QStringLiteral("Driver.txt"), drivers);
-  writeList(QStringLiteral("Signal.txt"), signalList);
-  writeList(QStringLiteral("Comment.txt"), comments);
-  writeList(QStringLiteral("Element.txt"), elements);
+  writeInto(m_dir.path());
+  return call(dataPath(), false, iterations, code);
+}
+
+std::int32_t Project::generateInto(const QString& output, bool utf8Paths)
+{
+  return call(m_dir.file(output), utf8Paths, 1, 0);
+}
+
+std::int32_t Project::call(const QString& output, bool utf8Paths, std::uint16_t iterations, std::uint8_t code)
+{
   auto fn = translate.resolve<GenerateFn>("_GenerateDatFile");
   EXPECT_NE(fn, nullptr);
   if (!fn) return -1000;
-  auto arg = [this](const char* name) { return Cp1251::encode(m_dir.file(QString::fromLatin1(name))); };
-  return fn(arg("DriverType.txt").constData(), arg("Driver.txt").constData(), arg("Signal.txt").constData(),
-            arg("Comment.txt").constData(), arg("Element.txt").constData(), arg("Debuqvca.dat").constData(),
-            arg("err.log").constData(), iterations, code);
+  const auto arg = [utf8Paths](const QString& path) { return utf8Paths ? path.toUtf8() : Cp1251::encode(path); };
+  const auto list = [&](const char* name) { return arg(m_dir.file(QString::fromLatin1(name))); };
+  return fn(list("DriverType.txt").constData(), list("Driver.txt").constData(), list("Signal.txt").constData(),
+            list("Comment.txt").constData(), list("Element.txt").constData(), arg(output).constData(),
+            arg(logPath()).constData(), iterations, code);
 }
 
 QByteArray Project::data() const

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/DynLib.h"
+#include "support/ListFiles.h"
 #include "support/TestSupport.h"
 
 namespace convtest {
@@ -20,17 +21,10 @@ using GenerateFn = std::int32_t (*)(const char*, const char*, const char*, const
 using FlashFn = std::int32_t (*)(const char*);
 using StmFn = std::int32_t (*)(const char*, const char*, std::int32_t*, std::uint8_t, const char*);
 
-// A pin line as the scheme model writes it: "%" + name padded to 15, a blank,
-// "in "/"out " and "inverse".
-QString pin(const QString& name, bool output, bool invert = false);
-inline QString in(const QString& name, bool invert = false)
-{
-  return pin(name, false, invert);
-}
-inline QString out(const QString& name, bool invert = false)
-{
-  return pin(name, true, invert);
-}
+using testsupport::block;
+using testsupport::in;
+using testsupport::out;
+using testsupport::pin;
 
 constexpr std::uint16_t op(int byte, int bit, bool invert = false)
 {
@@ -42,7 +36,8 @@ QByteArray wordBytes(const std::vector<std::uint16_t>& words);
 std::uint16_t u16(const QByteArray& bytes, int offset);
 std::uint32_t u32(const QByteArray& bytes, int offset);
 
-class Project
+// The list files (written on generate()) and the modules.
+class Project : public testsupport::ListFiles
 {
 public:
   Project();
@@ -52,11 +47,11 @@ public:
   // Y1 Y2 Y3 on OUT0 bits 0-2, internal _v1 _v2.
   void useStandardLists();
 
-  // List file texts (UTF-8 here, written as Windows-1251 with CR LF).
-  QStringList driverTypes, drivers, signalList, comments, elements;
-  bool lfOnly = false;
-
+  // Writes the lists and translates them into dataPath().
   std::int32_t generate(std::uint16_t iterations = 1, std::uint8_t code = 0);
+  // Translates the lists as they stand into output (a name in the folder),
+  // every path passed in UTF-8 instead of Windows-1251 when asked.
+  std::int32_t generateInto(const QString& output, bool utf8Paths = false);
   QByteArray data() const;  // the output file
   QString log() const;      // the compile log, decoded
   QString dataPath() const { return m_dir.file(QStringLiteral("Debuqvca.dat")); }
@@ -70,11 +65,8 @@ public:
   DynLib stm;
 
 private:
-  void writeList(const QString& name, const QStringList& lines) const;
+  std::int32_t call(const QString& output, bool utf8Paths, std::uint16_t iterations, std::uint8_t code);
   testsupport::TempDir m_dir;
 };
-
-// A block of one element: header, pins, then an empty line.
-QStringList block(const QString& header, const QStringList& lines);
 
 }  // namespace convtest

@@ -208,12 +208,7 @@ TEST(GenerateDatFile, UnwritableOutputIsReportedAndNothingIsLeftBehind)
   Project p;
   p.useStandardLists();
   ASSERT_EQ(p.generate(), 0);
-  auto fn = p.translate.resolve<GenerateFn>("_GenerateDatFile");
-  auto arg = [&p](const char* name) { return Cp1251::encode(p.file(QString::fromUtf8(name))); };
-  EXPECT_EQ(fn(arg("DriverType.txt").constData(), arg("Driver.txt").constData(), arg("Signal.txt").constData(),
-               arg("Comment.txt").constData(), arg("Element.txt").constData(), arg("нет папки/qvca.dat").constData(),
-               arg("err.log").constData(), 1, 0),
-            4);
+  EXPECT_EQ(p.generateInto(QStringLiteral("нет папки/qvca.dat")), 4);
   EXPECT_TRUE(p.log().contains(QStringLiteral("не могу записать файл")));
 }
 
@@ -225,13 +220,8 @@ TEST(GenerateDatFile, AcceptsPathsGivenInUtf8Too)
   ASSERT_EQ(p.generate(), 0);
   const QByteArray windows = p.data();
   ASSERT_TRUE(QFile::remove(p.dataPath()));
-  auto fn = p.translate.resolve<GenerateFn>("_GenerateDatFile");
-  auto arg = [&p](const char* name) { return p.file(QString::fromUtf8(name)).toUtf8(); };
   ASSERT_TRUE(p.file(QString()).contains(QStringLiteral("тест")));
-  EXPECT_EQ(fn(arg("DriverType.txt").constData(), arg("Driver.txt").constData(), arg("Signal.txt").constData(),
-               arg("Comment.txt").constData(), arg("Element.txt").constData(), arg("Debuqvca.dat").constData(),
-               arg("err.log").constData(), 1, 0),
-            0);
+  EXPECT_EQ(p.generateInto(QStringLiteral("Debuqvca.dat"), true), 0);
   EXPECT_EQ(p.data(), windows);
 }
 

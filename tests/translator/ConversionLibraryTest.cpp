@@ -1,6 +1,7 @@
 #include "translator/ConversionLibrary.h"
 
 #include "platform/ScriptedUi.h"
+#include "support/ListFiles.h"
 #include "support/TestSupport.h"
 #include "translator/LogFile.h"
 #include "translator/TranslationSteps.h"
@@ -22,33 +23,31 @@ public:
 };
 
 // Valid list files of a tiny program (an AND of two inputs) in a folder.
-class Lists
+class Lists : public testsupport::ListFiles
 {
 public:
   Lists()
   {
     paths = listPaths(dir.path() + u'/', QString());
-    write(paths.driverTypeFile, {"DIN 1", "DOUT 2"});
-    write(paths.driverFile, {"IN1 in DIN 00000000 8 0", "OUT1 out DOUT 00000010 8 0"});
-    write(paths.signalFile, {"X1          IN1 0", "X2          IN1 1", "Y1          OUT1 0", "_null_in_", "_null_out_"});
-    write(paths.commentFile, {"0;X1;IN1;", "1;X2;IN1;", "0;Y1;OUT1;"});
-    write(paths.elementFile, {"A1 and", "%X1              in ", "%X2              in ", "%Y1              out ", ""});
+    driverTypes = testsupport::lines({"DIN 1", "DOUT 2"});
+    drivers = testsupport::lines({"IN1 in DIN 00000000 8 0", "OUT1 out DOUT 00000010 8 0"});
+    signalList =
+        testsupport::lines({"X1          IN1 0", "X2          IN1 1", "Y1          OUT1 0", "_null_in_", "_null_out_"});
+    comments = testsupport::lines({"0;X1;IN1;", "1;X2;IN1;", "0;Y1;OUT1;"});
+    elements = testsupport::block(QStringLiteral("A1 and"), {testsupport::in(QStringLiteral("X1")),
+                                                            testsupport::in(QStringLiteral("X2")),
+                                                            testsupport::out(QStringLiteral("Y1"))});
+    save();
     output.dataFile = dir.file(QStringLiteral("qvca.dat"));
     output.debugFile = dir.file(QStringLiteral("Debuqvca.dat"));
     output.logPath = dir.file(QStringLiteral("err.log"));
     output.iterations = 1;
     output.code = 1;
   }
-  void write(const QString& path, const QStringList& lines) const
+  // Writes the lists where the translator names them.
+  void save() const
   {
-    ASSERT_TRUE(TLogFile::SaveList(lines, path));
-  }
-  void write(const QString& path, std::initializer_list<const char*> lines) const
-  {
-    QStringList list;
-    for (const char* line : lines)
-      list << QString::fromUtf8(line);
-    write(path, list);
+    write(paths.driverTypeFile, paths.driverFile, paths.signalFile, paths.commentFile, paths.elementFile);
   }
 
   testsupport::TempDir dir;
@@ -138,7 +137,8 @@ TEST(ConversionLibrary, FailedGenerationCountsOneErrorAndKeepsTheOldDebugCopy)
   const ModuleFolder folder(QStringLiteral(VELKATOR_CONVLIB_DIR));
   ScriptedUi ui;
   Lists lists;
-  lists.write(lists.paths.elementFile, {"A1 nosuchkind", "%X1              in ", ""});
+  lists.elements = testsupport::block(QStringLiteral("A1 nosuchkind"), {testsupport::in(QStringLiteral("X1"))});
+  lists.save();
   ASSERT_TRUE(testsupport::writeFile(lists.output.debugFile, "old debug copy"));
   TLogFile log;
   callProjectLibrary(log, lists.paths, lists.output);
@@ -212,7 +212,8 @@ TEST(ConversionLibrary, SchemeCallReportsInItsOwnWords)
   EXPECT_TRUE(QFile::exists(lists.output.debugFile));
   EXPECT_EQ(log.ErrorCount, 0);
 
-  lists.write(lists.paths.elementFile, {"A1 nosuchkind", ""});
+  lists.elements = testsupport::block(QStringLiteral("A1 nosuchkind"), {});
+  lists.save();
   for (const bool isExport : {false, true}) {
     EXPECT_EQ(callSchemeLibrary(log, lists.paths, lists.output.debugFile, lists.output.logPath, isExport), 1);
     EXPECT_EQ(log.Log.last(), isExport ? QStringLiteral("Ошибка трансляции!!!") : QStringLiteral(" Ошибка трансляции!!!"));
