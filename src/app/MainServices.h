@@ -43,8 +43,6 @@ public:
   QString ProjectName() const override;
   void OpenHelpFile(const QString& name) override;
   void FindSignal(const QString& name) override;
-  void SetInsertPinSelectedRow(int row) override { m_insertPinRow = row; }
-  int InsertPinSelectedRow() const { return m_insertPinRow; }
 
   // TEditorHost
   void PressModeButton(int mode) override;
@@ -84,6 +82,5 @@ public:
 
 private:
   QPointer<TMainForm> m_main;
-  int m_insertPinRow = 0;
   std::unique_ptr<QPrinter> m_printer;
 };

@@ -17,9 +17,6 @@ public:
   virtual void OpenHelpFile(const QString& name) = 0;
   // Presets the find-signal dialog with the name and runs the search.
   virtual void FindSignal(const QString& name) = 0;
-  // No longer called: the row travels through SetChosenSignalRow below,
-  // where the insert-pin dialog finds it.
-  virtual void SetInsertPinSelectedRow(int row) = 0;
 };
 
 // What the drivers dialogs need of the debugger: adding a signal (0 input,
