@@ -51,14 +51,7 @@ std::vector<std::pair<std::string, int>> tableGroups(const ElementBlock& block)
   std::vector<std::pair<std::string, int>> groups;
   for (const ParamLine& param : block.params) {
     if (param.tilde) continue;
-    std::string_view rest = param.text;
-    while (!rest.empty()) {
-      const size_t end = rest.find(';');
-      const std::string_view group = trim(rest.substr(0, end));
-      if (!group.empty()) groups.emplace_back(std::string(group), param.line);
-      if (end == std::string_view::npos) break;
-      rest.remove_prefix(end + 1);
-    }
+    forEachGroup(param.text, [&](std::string_view group) { groups.emplace_back(std::string(group), param.line); });
   }
   return groups;
 }
@@ -97,7 +90,12 @@ ElementEncoder::ElementEncoder(const MemoryMap& map, CompileLog& log, std::strin
 
 void ElementEncoder::fail(const ElementBlock& block, const std::string& text)
 {
-  m_log.error(CompileLog::at(m_file, block.line), cp("элемент ") + block.name + ": " + text);
+  fail(block, block.line, text);
+}
+
+void ElementEncoder::fail(const ElementBlock& block, int line, const std::string& text)
+{
+  m_log.error(CompileLog::at(m_file, line), cp("элемент ") + block.name + ": " + text);
 }
 
 bool ElementEncoder::resolve(const ElementBlock& block, Operands& ops)
@@ -107,8 +105,7 @@ bool ElementEncoder::resolve(const ElementBlock& block, Operands& ops)
   for (const PinLine& pin : block.pins) {
     std::uint16_t operand = 0;
     if (!m_map.operandFor(pin, operand)) {
-      m_log.error(CompileLog::at(m_file, pin.line),
-                  cp("элемент ") + block.name + cp(": сигнал ") + pin.name + cp(" не описан в списке сигналов"));
+      fail(block, pin.line, cp("сигнал ") + pin.name + cp(" не описан в списке сигналов"));
       ok = false;
       continue;
     }
@@ -121,6 +118,14 @@ bool ElementEncoder::expectInputs(const ElementBlock& block, const Operands& ops
 {
   if (ops.in.size() == count) return true;
   fail(block, cp("ожидается входов: ") + std::to_string(count) + cp(", задано: ") + std::to_string(ops.in.size()));
+  return false;
+}
+
+bool ElementEncoder::defaultValue(const ElementBlock& block, const std::pair<std::string, int>& group,
+                                  std::uint16_t& value)
+{
+  if (tableNumber(group.first, value)) return true;
+  fail(block, group.second, cp("ожидается значение по умолчанию: ") + group.first);
   return false;
 }
 
@@ -279,20 +284,14 @@ bool ElementEncoder::encodeCase(const ElementBlock& block, const Operands& ops, 
   for (size_t g = 0; g + 1 < groups.size(); ++g) {
     std::uint16_t key = 0, value = 0;
     if (!tablePair(groups[g].first, key, value)) {
-      m_log.error(
-          CompileLog::at(m_file, groups[g].second),
-          cp("элемент ") + block.name + cp(": ожидается \"значение,выход\" из 16-битных чисел: ") + groups[g].first);
+      fail(block, groups[g].second, cp("ожидается \"значение,выход\" из 16-битных чисел: ") + groups[g].first);
       return false;
     }
     table.push_back(key);
     table.push_back(value);
   }
   std::uint16_t fallback = 0;
-  if (!tableNumber(groups.back().first, fallback)) {
-    m_log.error(CompileLog::at(m_file, groups.back().second),
-                cp("элемент ") + block.name + cp(": ожидается значение по умолчанию: ") + groups.back().first);
-    return false;
-  }
+  if (!defaultValue(block, groups.back(), fallback)) return false;
   RecordBytes rec;
   rec.header(type, inputs + table.size() + 1, ops.out.size());
   rec.words(ops.in);
@@ -319,8 +318,7 @@ bool ElementEncoder::encodeCaseMask(const ElementBlock& block, const Operands& o
   for (int i = 0; i < maskCount; ++i, ++g) {
     std::uint16_t key = 0, mask = 0, value = 0;
     if (!maskEntry(groups[g].first, key, mask, value)) {
-      m_log.error(CompileLog::at(m_file, groups[g].second),
-                  cp("элемент ") + block.name + cp(": ожидается \"значение-маска,выход\": ") + groups[g].first);
+      fail(block, groups[g].second, cp("ожидается \"значение-маска,выход\": ") + groups[g].first);
       return false;
     }
     masks.insert(masks.end(), {key, mask, value});
@@ -328,18 +326,13 @@ bool ElementEncoder::encodeCaseMask(const ElementBlock& block, const Operands& o
   for (int i = 0; i < exactCount; ++i, ++g) {
     std::uint16_t key = 0, value = 0;
     if (!tablePair(groups[g].first, key, value)) {
-      m_log.error(CompileLog::at(m_file, groups[g].second),
-                  cp("элемент ") + block.name + cp(": ожидается \"значение,выход\": ") + groups[g].first);
+      fail(block, groups[g].second, cp("ожидается \"значение,выход\": ") + groups[g].first);
       return false;
     }
     exact.insert(exact.end(), {key, value});
   }
   std::uint16_t fallback = 0;
-  if (!tableNumber(groups[g].first, fallback)) {
-    m_log.error(CompileLog::at(m_file, groups[g].second),
-                cp("элемент ") + block.name + cp(": ожидается значение по умолчанию: ") + groups[g].first);
-    return false;
-  }
+  if (!defaultValue(block, groups[g], fallback)) return false;
   RecordBytes rec;
   rec.header(fmt::kCaseMask, 16 + 2 + masks.size() + exact.size() + 1, ops.out.size());
   rec.words(ops.in);
@@ -360,8 +353,7 @@ bool ElementEncoder::encodeCaseRange(const ElementBlock& block, const Operands& 
   for (const auto& [text, line] : tableGroups(block)) {
     std::uint16_t low = 0, high = 0;
     if (!tablePair(text, low, high)) {
-      m_log.error(CompileLog::at(m_file, line),
-                  cp("элемент ") + block.name + cp(": ожидается диапазон \"от,до\": ") + text);
+      fail(block, line, cp("ожидается диапазон \"от,до\": ") + text);
       return false;
     }
     bounds.insert(bounds.end(), {low, high});

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace convlib {
@@ -51,8 +52,12 @@ private:
   bool encodeCaseRange(const ElementBlock& block, const Operands& ops, EncodedElement& out);
   bool encodeFilter(const ElementBlock& block, const Operands& ops, EncodedElement& out);
   bool encodeFsm(const ElementBlock& block, const Operands& ops, EncodedElement& out);
+  // An error of the element, at its header line or at the line given.
   void fail(const ElementBlock& block, const std::string& text);
+  void fail(const ElementBlock& block, int line, const std::string& text);
   bool takeTimer(const ElementBlock& block, std::uint32_t& index);
+  // The default of a table: a group (text, line) holding one table number.
+  bool defaultValue(const ElementBlock& block, const std::pair<std::string, int>& group, std::uint16_t& value);
 
   const MemoryMap& m_map;
   CompileLog& m_log;

@@ -55,14 +55,7 @@ std::vector<std::string> groupsUntilTilde(const std::vector<ParamLine>& params, 
 {
   std::vector<std::string> groups;
   while (index < params.size() && !params[index].tilde) {
-    std::string_view rest = params[index].text;
-    while (!rest.empty()) {
-      const size_t end = rest.find(';');
-      const std::string_view group = trim(rest.substr(0, end));
-      if (!group.empty()) groups.emplace_back(group);
-      if (end == std::string_view::npos) break;
-      rest.remove_prefix(end + 1);
-    }
+    forEachGroup(params[index].text, [&groups](std::string_view group) { groups.emplace_back(group); });
     ++index;
   }
   return groups;

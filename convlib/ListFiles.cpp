@@ -41,38 +41,40 @@ std::string joinWords(const std::vector<std::string_view>& words, size_t first, 
   return out;
 }
 
+// Calls each(words, line number) for every line of the text that holds a
+// word; words is one vector reused from line to line.
+template <class Each> void forEachWordLine(const std::string& text, Each each)
+{
+  const auto lines = splitLines(text);
+  std::vector<std::string_view> words;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    splitWords(lines[i], words);
+    if (!words.empty()) each(words, static_cast<int>(i + 1));
+  }
+}
+
 }  // namespace
 
 std::vector<DriverTypeLine> parseDriverTypes(const std::string& text, const std::string& file, CompileLog& log)
 {
   std::vector<DriverTypeLine> types;
-  const auto lines = splitLines(text);
-  std::vector<std::string_view> words;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    splitWords(lines[i], words);
-    if (words.empty()) continue;
-    const int lineNo = static_cast<int>(i + 1);
+  forEachWordLine(text, [&](const std::vector<std::string_view>& words, int lineNo) {
     DriverTypeLine type;
     type.line = lineNo;
     if (words.size() < 2 || !parseInRange(words.back(), INT32_MIN, INT32_MAX, type.number)) {
       log.error(CompileLog::at(file, lineNo), cp("ожидается \"имя-типа номер\""));
-      continue;
+      return;
     }
     type.name = joinWords(words, 0, words.size() - 1);
     types.push_back(type);
-  }
+  });
   return types;
 }
 
 std::vector<DriverLine> parseDrivers(const std::string& text, const std::string& file, CompileLog& log)
 {
   std::vector<DriverLine> drivers;
-  const auto lines = splitLines(text);
-  std::vector<std::string_view> words;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    splitWords(lines[i], words);
-    if (words.empty()) continue;
-    const int lineNo = static_cast<int>(i + 1);
+  forEachWordLine(text, [&](const std::vector<std::string_view>& words, int lineNo) {
     DriverLine driver;
     driver.line = lineNo;
     unsigned long long address = 0;
@@ -82,43 +84,38 @@ std::vector<DriverLine> parseDrivers(const std::string& text, const std::string&
         !parseInRange(words[n - 2], 0, 65535, driver.bitCount) ||
         !parseInRange(words[n - 1], INT32_MIN, INT32_MAX, driver.interrupt)) {
       log.error(CompileLog::at(file, lineNo), cp("ожидается \"имя in|out тип адрес число-битов прерывание\""));
-      continue;
+      return;
     }
     driver.name = std::string(words[0]);
     driver.input = words[1] == "in";
     driver.typeName = joinWords(words, 2, n - 3);
     driver.address = static_cast<std::uint32_t>(address);
     drivers.push_back(driver);
-  }
+  });
   return drivers;
 }
 
 std::vector<SignalLine> parseSignals(const std::string& text, const std::string& file, CompileLog& log)
 {
   std::vector<SignalLine> signals;
-  const auto lines = splitLines(text);
-  std::vector<std::string_view> words;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    splitWords(lines[i], words);
-    if (words.empty()) continue;
-    const int lineNo = static_cast<int>(i + 1);
+  forEachWordLine(text, [&](const std::vector<std::string_view>& words, int lineNo) {
     SignalLine signal;
     signal.line = lineNo;
     signal.name = std::string(words[0]);
     if (words.size() == 1) {
       signals.push_back(signal);
-      continue;
+      return;
     }
     if (words.size() != 3 || !parseInRange(words[2], 0, 65535, signal.bit)) {
       log.error(CompileLog::at(file, lineNo), cp("ожидается \"имя\" или \"имя драйвер бит\""));
-      continue;
+      return;
     }
     if (words[1] == "no_define_driver")
       signal.unbound = true;
     else
       signal.driver = std::string(words[1]);
     signals.push_back(signal);
-  }
+  });
   return signals;
 }
 

@@ -62,22 +62,34 @@ char fromUnicode(const char16_t (&high)[128], char32_t c)
   return '?';
 }
 
+// Each byte of the Windows-1251 text as its Unicode, appended by put to the
+// result (reserve: the size expected of it).
+template <class Put> std::string fromCp1251(std::string_view text, size_t reserve, Put put)
+{
+  std::string out;
+  out.reserve(reserve);
+  for (char ch : text) put(out, cp1251ToUnicode(static_cast<unsigned char>(ch)));
+  return out;
+}
+
+// The whole text as one number of the base.
+template <class T> bool parseWhole(std::string_view text, T& value, int base)
+{
+  const char* end = text.data() + text.size();
+  const auto result = std::from_chars(text.data(), end, value, base);
+  return result.ec == std::errc() && result.ptr == end;
+}
+
 }  // namespace
 
 std::string cp1251ToUtf8(std::string_view text)
 {
-  std::string out;
-  out.reserve(text.size() * 2);
-  for (char ch : text) appendUtf8(out, cp1251ToUnicode(static_cast<unsigned char>(ch)));
-  return out;
+  return fromCp1251(text, text.size() * 2, appendUtf8);
 }
 
 std::string cp1251ToKoi8r(std::string_view text)
 {
-  std::string out;
-  out.reserve(text.size());
-  for (char ch : text) out += fromUnicode(kKoi8rHigh, cp1251ToUnicode(static_cast<unsigned char>(ch)));
-  return out;
+  return fromCp1251(text, text.size(), [](std::string& out, char32_t c) { out += fromUnicode(kKoi8rHigh, c); });
 }
 
 std::string utf8ToCp1251(std::string_view text)
@@ -169,17 +181,12 @@ bool parseInt(std::string_view text, long long& value)
 {
   if (text.empty()) return false;
   if (text.front() == '+') text.remove_prefix(1);
-  const char* end = text.data() + text.size();
-  const auto result = std::from_chars(text.data(), end, value);
-  return result.ec == std::errc() && result.ptr == end;
+  return parseWhole(text, value, 10);
 }
 
 bool parseHex(std::string_view text, unsigned long long& value)
 {
-  if (text.empty()) return false;
-  const char* end = text.data() + text.size();
-  const auto result = std::from_chars(text.data(), end, value, 16);
-  return result.ec == std::errc() && result.ptr == end;
+  return !text.empty() && parseWhole(text, value, 16);
 }
 
 bool equalsNoCase(std::string_view a, std::string_view b)

@@ -24,6 +24,19 @@ std::vector<std::string_view> splitWords(std::string_view text);
 // reuses one vector.
 void splitWords(std::string_view text, std::vector<std::string_view>& words);
 
+// The groups of a table line "a;b;…": each text between ";" without the
+// blanks around it, empty ones left out, handed to each in order.
+template <class Each> void forEachGroup(std::string_view text, Each&& each)
+{
+  while (!text.empty()) {
+    const size_t end = text.find(';');
+    const std::string_view group = trim(text.substr(0, end));
+    if (!group.empty()) each(group);
+    if (end == std::string_view::npos) break;
+    text.remove_prefix(end + 1);
+  }
+}
+
 // Whole-text decimal (optional sign) and hexadecimal numbers.
 [[nodiscard]] bool parseInt(std::string_view text, long long& value);
 [[nodiscard]] bool parseHex(std::string_view text, unsigned long long& value);
