@@ -36,6 +36,16 @@ QByteArray wordBytes(const std::vector<std::uint16_t>& words);
 std::uint16_t u16(const QByteArray& bytes, int offset);
 std::uint32_t u32(const QByteArray& bytes, int offset);
 
+// Signals of the standard lists, and the reserved name that reads 0.
+inline const QString X1 = QStringLiteral("X1");
+inline const QString X2 = QStringLiteral("X2");
+inline const QString X3 = QStringLiteral("X3");
+inline const QString Y1 = QStringLiteral("Y1");
+inline const QString Y2 = QStringLiteral("Y2");
+inline const QString Y3 = QStringLiteral("Y3");
+inline const QString V1 = QStringLiteral("_v1");
+inline const QString NullIn = QStringLiteral("_null_in_");
+
 // The list files (written on generate()) and the modules.
 class Project : public testsupport::ListFiles
 {

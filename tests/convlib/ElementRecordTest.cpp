@@ -6,15 +6,6 @@ using namespace convtest;
 
 namespace {
 
-const QString X1 = QStringLiteral("X1");
-const QString X2 = QStringLiteral("X2");
-const QString X3 = QStringLiteral("X3");
-const QString Y1 = QStringLiteral("Y1");
-const QString Y2 = QStringLiteral("Y2");
-const QString Y3 = QStringLiteral("Y3");
-const QString V1 = QStringLiteral("_v1");
-const QString NullIn = QStringLiteral("_null_in_");
-
 constexpr std::uint16_t x1 = op(0, 0), x2 = op(0, 1), x3 = op(1, 1);
 constexpr std::uint16_t y1 = op(2, 0), y2 = op(2, 1), y3 = op(2, 2);
 constexpr std::uint16_t v1 = op(3072, 2);

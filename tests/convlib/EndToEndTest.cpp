@@ -16,15 +16,6 @@ using namespace convtest;
 
 namespace {
 
-const QString X1 = QStringLiteral("X1");
-const QString X2 = QStringLiteral("X2");
-const QString X3 = QStringLiteral("X3");
-const QString Y1 = QStringLiteral("Y1");
-const QString Y2 = QStringLiteral("Y2");
-const QString Y3 = QStringLiteral("Y3");
-const QString V1 = QStringLiteral("_v1");
-const QString NullIn = QStringLiteral("_null_in_");  // plain: reads 0
-
 // The standard lists' signals and their bits.
 const std::map<QString, std::pair<int, int>>& places()
 {

@@ -214,10 +214,6 @@ TEST_F(EndToEnd, CaseTableDecodesItsInputs)
   // wired to an input that stays 0.
   for (int i = 2; i < 8; ++i)
     s.wire(c->GetInput(i), QStringLiteral("X8"));
-  // An open input reads 1 (its line says "inverse"): the high bits are
-  // wired to an input that stays 0.
-  for (int i = 2; i < 8; ++i)
-    s.wire(c->GetInput(i), QStringLiteral("X8"));
   s.wire(c->GetOutput(0), Y1);
   s.wire(c->GetOutput(1), Y2);
   s.wire(c->GetOutput(2), Y3);
