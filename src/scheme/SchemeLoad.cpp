@@ -357,17 +357,43 @@ bool TScheme::PasteFromBytes(const QByteArray& bytes, int x, int y, QString* mes
     staging.FileName = FileName;
     staging.UndoList.Recording = false;
     staging.ReadRecords(in, frame.count, true);
+    checkPoint(frame.minX, frame.minY, in);
   } catch (const FormatError&) {
     if (message)
       *message = QStringLiteral("Буфер обмена не содержит фрагмента схемы!");
     return false;
   }
 
+  // The corner of the copy goes to (x, y); every point must stay on a drawing
+  // that a scheme file can hold, or the pasted scheme could not be saved and
+  // opened again.
+  const qint64 dx64 = qint64(x) - frame.minX, dy64 = qint64(y) - frame.minY;
+  const auto fits = [&](qint64 px, qint64 py) {
+    return px + dx64 >= -kMaxCoordinate && px + dx64 <= kMaxCoordinate && py + dy64 >= -kMaxCoordinate &&
+           py + dy64 <= kMaxCoordinate;
+  };
+  for (TEntity* entity : staging.EntityList()) {
+    bool inside = fits(entity->GetX(), entity->GetY());
+    if (auto* element = dynamic_cast<TElement*>(entity)) {
+      if (dynamic_cast<TLink*>(element))
+        inside = inside && fits(element->GetRight(), element->GetBottom());
+      else
+        inside = inside && fits(qint64(element->GetX()) + element->Width, qint64(element->GetY()) + element->Height);
+      for (const TInOut* pin : element->Pins)
+        inside = inside && fits(pin->X, pin->Y);
+    }
+    if (!inside) {
+      if (message)
+        *message = QStringLiteral("Фрагмент схемы не помещается на лист в этом месте!");
+      return false;
+    }
+  }
+
   for (TEntity* member : Selection)
     member->DocInSelection = false;
   Selection.clear();
 
-  const int dx = x - frame.minX, dy = y - frame.minY;
+  const int dx = int(dx64), dy = int(dy64);
   QList<TEntity*> pasted;
   const QString prefix = ChainPrefix();
   for (TEntity* entity : staging.EntityList()) {

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace Entitys;
 using namespace fixtures;
 
@@ -435,6 +437,18 @@ TEST_F(SchemeFile, CopyAndPasteThroughTheClipboardFile)
   write(QStringLiteral("clip.brd"), single);
   EXPECT_FALSE(doc.PasteFromClipboard(0, 0));
   EXPECT_EQ(ui.lastText(), QStringLiteral("Буфер обмена не содержит фрагмента схемы!"));
+  EXPECT_EQ(doc.ElementCount(), 4);
+
+  // A damaged corner of the copy, and a paste that would carry the copy
+  // beyond what a scheme file can hold: refused, nothing added.
+  QByteArray farCorner = clip;
+  farCorner.replace(52 + 36, 4, i32(std::numeric_limits<qint32>::min()));
+  write(QStringLiteral("clip.brd"), farCorner);
+  EXPECT_FALSE(doc.PasteFromClipboard(20, 0));
+  EXPECT_EQ(ui.lastText(), QStringLiteral("Буфер обмена не содержит фрагмента схемы!"));
+  write(QStringLiteral("clip.brd"), clip);
+  EXPECT_FALSE(doc.PasteFromClipboard(999990, 0));
+  EXPECT_EQ(ui.lastText(), QStringLiteral("Фрагмент схемы не помещается на лист в этом месте!"));
   EXPECT_EQ(doc.ElementCount(), 4);
   QDir::setCurrent(previous);
 }
