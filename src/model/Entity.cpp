@@ -141,6 +141,9 @@ void TEntity::BuildPicture(TPictureBuilder&) const {}
 
 void TEntity::InvalidatePicture()
 {
+  // The key of what is on the canvas is kept for PaintedPictureIsCurrent.
+  if (m_painted.Canvas && m_paintedKey.isNull())
+    m_paintedKey = m_shapeKey;
   m_shape.reset();
   m_shapeKey.clear();
   m_checkedGeneration = 0;
@@ -181,7 +184,8 @@ void TEntity::XorCurrent(TCanvas& canvas)
   m_painted.Canvas = &canvas;
   m_painted.Generation = canvas.Generation;
   m_painted.Pieces.clear();
-  m_paintedKey = m_shapeKey;
+  if (!m_paintedKey.isNull())
+    m_paintedKey = QByteArray();  // the painted key is m_shapeKey again
   m_paintedAt = anchor;
   m_paintedZoom = zoom;
   const QSize buffer = canvas.Image ? canvas.Image->size() : QSize();
@@ -220,7 +224,8 @@ bool TEntity::PaintedPictureIsCurrent() const
     return true;
   TPictureKey key;
   PictureKey(key);
-  return key.Equals(m_paintedKey) && m_paintedAt == QPoint(GetX(), GetY()) && m_paintedZoom == GetZoom();
+  const QByteArray& painted = m_paintedKey.isNull() ? m_shapeKey : m_paintedKey;
+  return key.Equals(painted) && m_paintedAt == QPoint(GetX(), GetY()) && m_paintedZoom == GetZoom();
 }
 
 void TEntity::XorPainted(TCanvas& canvas)

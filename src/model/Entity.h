@@ -201,7 +201,9 @@ private:
   mutable QByteArray m_shapeKey;
   mutable quint64 m_checkedGeneration = 0;  // the key was checked since the last hide
   TPaintedPicture m_painted;  // what Show combined into the canvas
-  QByteArray m_paintedKey;    // appearance, anchor and zoom of m_painted
+  // Appearance, anchor and zoom of m_painted. The appearance is m_shapeKey
+  // unless the picture was dropped while painted: m_paintedKey holds it then.
+  QByteArray m_paintedKey;
   QPoint m_paintedAt;
   int m_paintedZoom = 0;
 

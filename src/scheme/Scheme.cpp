@@ -438,9 +438,21 @@ void TScheme::PaintAll()
       last = colors;
       PictureSettingsChanged();
     }
-    for (TEntity* e : m_entities)
+    constexpr size_t ahead = 4;
+    const size_t count = m_entities.size();
+    for (size_t i = 0; i < count; ++i) {
+      // The entities lie all over the heap: the next ones are fetched
+      // while this one is painted.
+      if (i + ahead < count)
+        if (const TEntity* next = m_entities[i + ahead]) {
+          __builtin_prefetch(next);
+          __builtin_prefetch(reinterpret_cast<const char*>(next) + 64);
+          __builtin_prefetch(reinterpret_cast<const char*>(next) + 128);
+        }
+      TEntity* e = m_entities[i];
       if (e && !e->Deleted && e->Shown)
         e->Paint();
+    }
   });
 }
 

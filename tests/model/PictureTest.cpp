@@ -248,3 +248,27 @@ TEST(Picture, StretchedSparseRunsMatchTheStretchedBitmap)
     EXPECT_EQ(image, expected);
   }
 }
+
+TEST(Picture, AChangeBehindAShownPictureIsReportedAndHidingStillRestores)
+{
+  TestOwner owner(300, 200, 100);
+  FillNoise(owner.image, 4);
+  const QImage before = owner.image.copy();
+  TElement e(&owner);
+  e.Place(40, 40, 0, 0);
+  e.Show();
+  EXPECT_TRUE(e.PaintedPictureIsCurrent());
+  e.Name = "Other";  // without hiding first
+  EXPECT_FALSE(e.PaintedPictureIsCurrent());
+  e.Name = "Element";
+  e.InvalidatePicture();  // the cache goes; what is on the canvas stays known
+  EXPECT_TRUE(e.PaintedPictureIsCurrent());
+  e.Name = "Other";
+  EXPECT_FALSE(e.PaintedPictureIsCurrent());
+  e.Hide();  // takes off what was painted, not the changed picture
+  EXPECT_EQ(owner.image, before);
+  e.Show();
+  EXPECT_TRUE(e.PaintedPictureIsCurrent());
+  e.Hide();
+  EXPECT_EQ(owner.image, before);
+}
