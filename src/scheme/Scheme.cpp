@@ -92,6 +92,7 @@ void TScheme::Clear()
   m_pinCells.clear();
   m_linkCells.clear();
   m_bigLinks.clear();
+  m_indexDeferred = false;
   for (int& c : m_cursor)
     c = 0;
   for (TEntity* e : std::as_const(Selection))
@@ -144,8 +145,9 @@ void TScheme::AddEntity(TEntity* entity, bool restored)
   entity->DocSlot = int(m_entities.size());
   m_entities.push_back(entity);
   m_alive[entity] = entity->Serial;
-  if (auto* link = dynamic_cast<TLink*>(entity); link && !link->DocIndexed)
-    IndexLink(link);
+  if (!m_indexDeferred)
+    if (auto* link = dynamic_cast<TLink*>(entity); link && !link->DocIndexed)
+      IndexLink(link);
   if (restored) {
     DeletedEntities.removeOne(entity);
     entity->Deleted = false;  // a member of the live list is never marked deleted
@@ -234,7 +236,8 @@ void TScheme::AddPin(TInOut* pin)
     CompactPins();
   pin->DocSlot = int(m_pins.size());
   m_pins.push_back(pin);
-  IndexPin(pin);
+  if (!m_indexDeferred)
+    IndexPin(pin);
 }
 
 void TScheme::RemovePin(TInOut* pin)

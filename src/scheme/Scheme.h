@@ -308,6 +308,7 @@ private:
   // Loading (SchemeLoad.cpp).
   void ReadRecords(RecordReader& in, int count, bool clipboard);
   void FinishLoad();
+  void JoinLoadedPins(Entitys::TInOut* q, Entitys::TInOut* p);
   // Takes over every entity, pin, link and chain of a freshly loaded
   // document; this document's own are freed first.
   void AdoptContents(TScheme& from);
@@ -356,14 +357,24 @@ private:
   std::unordered_map<TLink*, std::multimap<int, TLink*>::iterator> m_registered;
   std::unordered_map<const TEntity*, quint64> m_alive;  // live list members by serial
 
-  void IndexPin(TInOut* pin);
+  // A loaded document leaves its lookups by position empty until the first
+  // question by position: a document read to be translated never asks, and
+  // an edited one builds them once, with every entity where the file put it.
+  mutable bool m_indexDeferred = false;
+  void BuildIndexes() const;
+  void EnsureIndexes() const
+  {
+    if (m_indexDeferred)
+      BuildIndexes();
+  }
+  void IndexPin(TInOut* pin) const;
   void UnindexPin(TInOut* pin);
-  void IndexLink(TLink* link);
+  void IndexLink(TLink* link) const;
   void UnindexLink(TLink* link);
   bool IsLive(const TEntity* e) const;
-  std::unordered_map<quint64, std::vector<TInOut*>> m_pinCells;  // registered pins by grid cell
-  std::unordered_map<quint64, std::vector<TLink*>> m_linkCells;  // live links by the cells their box meets
-  std::vector<TLink*> m_bigLinks;                                // live links too long for the cells
+  mutable std::unordered_map<quint64, std::vector<TInOut*>> m_pinCells;  // registered pins by grid cell
+  mutable std::unordered_map<quint64, std::vector<TLink*>> m_linkCells;  // live links by the cells their box meets
+  mutable std::vector<TLink*> m_bigLinks;                                // live links too long for the cells
   // The largest chain number, known while Chains keeps the size it had
   // (-1: to be counted again).
   mutable int m_chainMax = -1;

@@ -54,7 +54,7 @@ bool TScheme::IsLive(const TEntity* e) const
          !e->Deleted;
 }
 
-void TScheme::IndexPin(TInOut* pin)
+void TScheme::IndexPin(TInOut* pin) const
 {
   const qint64 cx = CellOf(pin->X), cy = CellOf(pin->Y);
   pin->DocCells = QRect(int(cx), int(cy), 1, 1);
@@ -75,8 +75,7 @@ void TScheme::UnindexPin(TInOut* pin)
   pin->DocIndexed = false;
 }
 
-
-void TScheme::IndexLink(TLink* link)
+void TScheme::IndexLink(TLink* link) const
 {
   link->DocIndexed = true;
   link->DocCells = LinkCells(link);
@@ -111,6 +110,18 @@ void TScheme::UnindexLink(TLink* link)
     }
 }
 
+void TScheme::BuildIndexes() const
+{
+  m_indexDeferred = false;
+  m_pinCells.reserve(m_pins.size() / 4 + 16);
+  for (TInOut* pin : m_pins)
+    if (pin && !pin->DocIndexed)
+      IndexPin(pin);
+  for (TEntity* e : m_entities)
+    if (auto* link = dynamic_cast<TLink*>(e); link && !link->DocIndexed)
+      IndexLink(link);
+}
+
 void TScheme::PinMoved(TInOut* pin)
 {
   if (pin->DocIndexed && (pin->DocCells.x() != CellOf(pin->X) || pin->DocCells.y() != CellOf(pin->Y))) {
@@ -126,6 +137,7 @@ void TScheme::PinMoved(TInOut* pin)
 
 std::vector<TInOut*> TScheme::PinsAt(int x, int y) const
 {
+  EnsureIndexes();
   std::vector<TInOut*> out;
   auto it = m_pinCells.find(CellKey(CellOf(x), CellOf(y)));
   if (it != m_pinCells.end())
@@ -138,6 +150,7 @@ std::vector<TInOut*> TScheme::PinsAt(int x, int y) const
 
 std::vector<TInOut*> TScheme::PinsIn(qint64 left, qint64 top, qint64 right, qint64 bottom) const
 {
+  EnsureIndexes();
   std::vector<TInOut*> out;
   auto inside = [&](const TInOut* p) { return p->X >= left && p->X <= right && p->Y >= top && p->Y <= bottom; };
   const qint64 x0 = CellOf(left), x1 = CellOf(right), y0 = CellOf(top), y1 = CellOf(bottom);
@@ -161,6 +174,7 @@ std::vector<TInOut*> TScheme::PinsIn(qint64 left, qint64 top, qint64 right, qint
 
 std::vector<TLink*> TScheme::LinksIn(qint64 left, qint64 top, qint64 right, qint64 bottom) const
 {
+  EnsureIndexes();
   std::vector<TLink*> out;
   auto meets = [&](TLink* l) {
     if (!IsLive(l))
@@ -198,6 +212,7 @@ std::vector<TLink*> TScheme::LinksNear(int x, int y) const
 
 bool TScheme::CheckIndexes(QString* problem) const
 {
+  EnsureIndexes();
   auto fail = [problem](const QString& text) {
     if (problem)
       *problem = text;

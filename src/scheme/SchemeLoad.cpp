@@ -122,6 +122,10 @@ bool readFrame(RecordReader& in, const QString& fileName, Frame& frame, QString&
 
 void TScheme::ReadRecords(RecordReader& in, int count, bool clipboard)
 {
+  // Room for the records and the junctions the load makes.
+  m_entities.reserve(m_entities.size() + std::size_t(count) * 3 / 2);
+  m_alive.reserve(m_alive.size() + std::size_t(count) * 3 / 2);
+  m_pins.reserve(m_pins.size() + std::size_t(count) * 3);
   for (int i = 0; i < count; ++i) {
     const qint64 at = in.pos();
     const quint8 kind = in.readU8();
@@ -150,6 +154,37 @@ void TScheme::ReadRecords(RecordReader& in, int count, bool clipboard)
   }
 }
 
+// Two coinciding pins of a file being read onto one junction, as JoinPins
+// puts them: chains are not made yet and nothing is drawn, so the common
+// cases need neither the chain join nor the redraw around each change.
+void TScheme::JoinLoadedPins(TInOut* q, TInOut* p)
+{
+  TEPoint* jq = q->Junction;
+  TEPoint* jp = p->Junction;
+  const bool linksMeet = IsLink(q->Parent) && IsLink(p->Parent);
+  const bool chained = linksMeet && static_cast<TLink*>(q->Parent)->Chain && static_cast<TLink*>(p->Parent)->Chain;
+  if (chained || (jq && jp) || q->Busy || p->Busy || (jq && jq->Busy) || (jp && jp->Busy)) {
+    JoinPins(q, p);
+    return;
+  }
+  if (!jq && !jp) {
+    auto* junction = new TEPoint(Owner);
+    AddEntity(junction, false);
+    junction->Place(q->GetX(), q->GetY(), 0, 0);
+    junction->Pins.reserve(2);
+    junction->Pins.append(q);
+    junction->Pins.append(p);
+    q->Junction = junction;
+    p->Junction = junction;
+    return;
+  }
+  TEPoint* junction = jq ? jq : jp;
+  TInOut* other = jq ? p : q;
+  if (!junction->Pins.contains(other))
+    junction->Pins.append(other);
+  other->Junction = junction;
+}
+
 void TScheme::FinishLoad()
 {
   // Links into the registry, dropping duplicates (and links whose ends
@@ -168,17 +203,26 @@ void TScheme::FinishLoad()
 
   // Pins onto junctions where they coincide, entity by entity in list order;
   // each pin meets the others of its point in pin-list order. The pins are
-  // found by their point rather than by a walk over all pins.
+  // found by their point rather than by a walk over all pins: every
+  // registered pin with its point and its place in the pin list, sorted by
+  // point and, within a point, by that place.
+  struct AtPoint {
+    quint64 key;
+    int rank;
+    TInOut* pin;
+  };
   using Ranked = std::pair<int, TInOut*>;
-  std::unordered_map<quint64, std::vector<Ranked>> byPoint;
   auto key = [](const TInOut* pin) { return (quint64(quint32(pin->GetX())) << 32) | quint32(pin->GetY()); };
+  std::vector<AtPoint> byPoint;
+  byPoint.reserve(m_pins.size());
   {
-    const QList<TInOut*> pins = PinList();
-    byPoint.reserve(std::size_t(pins.size()));
     int rank = 0;
-    for (TInOut* pin : pins)
-      byPoint[key(pin)].emplace_back(rank++, pin);
+    for (TInOut* pin : m_pins)
+      if (pin)
+        byPoint.push_back({key(pin), rank++, pin});
   }
+  std::sort(byPoint.begin(), byPoint.end(),
+            [](const AtPoint& a, const AtPoint& b) { return a.key != b.key ? a.key < b.key : a.rank < b.rank; });
   std::vector<Ranked> others;
   for (TEntity* entity : EntityList()) {
     auto* element = dynamic_cast<TElement*>(entity);
@@ -186,14 +230,22 @@ void TScheme::FinishLoad()
       continue;
     others.clear();
     for (const TInOut* q : element->Pins) {
-      const auto bucket = byPoint.find(key(q));
-      if (bucket == byPoint.end() || bucket->second.size() < 2)
+      const quint64 k = key(q);
+      auto from = std::lower_bound(byPoint.begin(), byPoint.end(), k,
+                                   [](const AtPoint& a, quint64 v) { return a.key < v; });
+      auto to = from;
+      while (to != byPoint.end() && to->key == k)
+        ++to;
+      if (to - from < 2)
         continue;
-      for (const Ranked& p : bucket->second) {
+      for (auto it = from; it != to; ++it) {
+        const Ranked p{it->rank, it->pin};
         if (p.second->Parent != q->Parent && std::find(others.begin(), others.end(), p) == others.end())
           others.push_back(p);
       }
     }
+    if (others.empty())
+      continue;
     std::sort(others.begin(), others.end());
     const QList<TInOut*> own = element->Pins;
     for (const Ranked& ranked : others) {
@@ -203,7 +255,7 @@ void TScheme::FinishLoad()
           continue;
         if (q->Junction && q->Junction == p->Junction)
           continue;  // already joined
-        JoinPins(q, p);
+        JoinLoadedPins(q, p);
       }
     }
   }
@@ -247,6 +299,7 @@ void TScheme::AdoptContents(TScheme& from)
   std::swap(m_pinCells, from.m_pinCells);
   std::swap(m_linkCells, from.m_linkCells);
   std::swap(m_bigLinks, from.m_bigLinks);
+  std::swap(m_indexDeferred, from.m_indexDeferred);
   m_chainMax = -1;
   from.m_chainMax = -1;
   NextId = from.NextId;
@@ -288,6 +341,7 @@ TScheme::LoadResult TScheme::LoadFromBytes(const QByteArray& bytes, QString* mes
   staging.FileName = FileName;
   staging.Version = frame.version;
   staging.UndoList.Recording = false;
+  staging.m_indexDeferred = true;
   try {
     staging.ReadRecords(in, frame.count, false);
   } catch (const FormatError& error) {
@@ -356,6 +410,7 @@ bool TScheme::PasteFromBytes(const QByteArray& bytes, int x, int y, QString* mes
     staging.Version = frame.version;
     staging.FileName = FileName;
     staging.UndoList.Recording = false;
+    staging.m_indexDeferred = true;  // the entities are indexed where they are pasted
     staging.ReadRecords(in, frame.count, true);
     checkPoint(frame.minX, frame.minY, in);
   } catch (const FormatError&) {
