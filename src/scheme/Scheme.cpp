@@ -111,8 +111,8 @@ bool TScheme::Alive(const Ref& ref) const
 {
   if (!ref.Entity)
     return false;
-  auto it = m_alive.find(ref.Entity);
-  return it != m_alive.end() && it->second == ref.Serial;
+  const auto it = m_alive.constFind(ref.Entity);
+  return it != m_alive.cend() && it.value() == ref.Serial;
 }
 
 void TScheme::CompactEntities()
@@ -144,7 +144,7 @@ void TScheme::AddEntity(TEntity* entity, bool restored)
     CompactEntities();
   entity->DocSlot = int(m_entities.size());
   m_entities.push_back(entity);
-  m_alive[entity] = entity->Serial;
+  m_alive.insert(entity, entity->Serial);
   if (!m_indexDeferred)
     if (auto* link = dynamic_cast<TLink*>(entity); link && !link->DocIndexed)
       IndexLink(link);
@@ -166,7 +166,7 @@ void TScheme::RemoveEntity(TEntity* entity)
     m_entities[size_t(slot)] = nullptr;
     ++m_entityHoles;
     entity->DocSlot = -1;
-    m_alive.erase(entity);
+    m_alive.remove(entity);
     if (auto* link = dynamic_cast<TLink*>(entity))
       UnindexLink(link);
   }

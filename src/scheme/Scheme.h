@@ -4,6 +4,7 @@
 #include "scheme/SchemeWindow.h"
 #include "scheme/Undo.h"
 
+#include <QHash>
 #include <QList>
 #include <QRect>
 #include <QString>
@@ -355,7 +356,7 @@ private:
   int m_pinCursor = 0;
   bool m_clearing = false;
   std::unordered_map<TLink*, std::multimap<int, TLink*>::iterator> m_registered;
-  std::unordered_map<const TEntity*, quint64> m_alive;  // live list members by serial
+  QHash<const TEntity*, quint64> m_alive;  // live list members by serial
 
   // A loaded document leaves its lookups by position empty until the first
   // question by position: a document read to be translated never asks, and

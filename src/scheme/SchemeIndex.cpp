@@ -124,6 +124,8 @@ void TScheme::BuildIndexes() const
 
 void TScheme::PinMoved(TInOut* pin)
 {
+  if (m_indexDeferred)
+    return;  // nothing is indexed yet
   if (pin->DocIndexed && (pin->DocCells.x() != CellOf(pin->X) || pin->DocCells.y() != CellOf(pin->Y))) {
     UnindexPin(pin);
     IndexPin(pin);

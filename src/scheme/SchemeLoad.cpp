@@ -124,7 +124,7 @@ void TScheme::ReadRecords(RecordReader& in, int count, bool clipboard)
 {
   // Room for the records and the junctions the load makes.
   m_entities.reserve(m_entities.size() + std::size_t(count) * 3 / 2);
-  m_alive.reserve(m_alive.size() + std::size_t(count) * 3 / 2);
+  m_alive.reserve(m_alive.size() + qsizetype(count) * 3 / 2);
   m_pins.reserve(m_pins.size() + std::size_t(count) * 3);
   for (int i = 0; i < count; ++i) {
     const qint64 at = in.pos();
@@ -161,9 +161,11 @@ void TScheme::JoinLoadedPins(TInOut* q, TInOut* p)
 {
   TEPoint* jq = q->Junction;
   TEPoint* jp = p->Junction;
-  const bool linksMeet = IsLink(q->Parent) && IsLink(p->Parent);
-  const bool chained = linksMeet && static_cast<TLink*>(q->Parent)->Chain && static_cast<TLink*>(p->Parent)->Chain;
-  if (chained || (jq && jp) || q->Busy || p->Busy || (jq && jq->Busy) || (jp && jp->Busy)) {
+  auto chained = [](const TInOut* pin) {
+    auto* link = dynamic_cast<const TLink*>(pin->Parent);
+    return link && link->Chain;
+  };
+  if ((jq && jp) || q->Busy || p->Busy || (jq && jq->Busy) || (jp && jp->Busy) || (chained(q) && chained(p))) {
     JoinPins(q, p);
     return;
   }
@@ -210,6 +212,7 @@ void TScheme::FinishLoad()
     quint64 key;
     int rank;
     TInOut* pin;
+    const TElement* parent;
   };
   using Ranked = std::pair<int, TInOut*>;
   auto key = [](const TInOut* pin) { return (quint64(quint32(pin->GetX())) << 32) | quint32(pin->GetY()); };
@@ -219,7 +222,7 @@ void TScheme::FinishLoad()
     int rank = 0;
     for (TInOut* pin : m_pins)
       if (pin)
-        byPoint.push_back({key(pin), rank++, pin});
+        byPoint.push_back({key(pin), rank++, pin, pin->Parent});
   }
   std::sort(byPoint.begin(), byPoint.end(),
             [](const AtPoint& a, const AtPoint& b) { return a.key != b.key ? a.key < b.key : a.rank < b.rank; });
@@ -240,7 +243,7 @@ void TScheme::FinishLoad()
         continue;
       for (auto it = from; it != to; ++it) {
         const Ranked p{it->rank, it->pin};
-        if (p.second->Parent != q->Parent && std::find(others.begin(), others.end(), p) == others.end())
+        if (it->parent != element && std::find(others.begin(), others.end(), p) == others.end())
           others.push_back(p);
       }
     }
