@@ -1,8 +1,9 @@
 // Figures of the editor window with 10,000 entities and a 1600 x 1000
 // viewport, each through the window's own event path: a zoom command up to
-// the back buffer redrawn by the paint box's paint event, and one drag step
-// of a 1,000-entity selection from the mouse event to the updated back
-// buffer (and, separately, to the paint box shown).
+// the back buffer redrawn by the paint box's paint event, a wheel turn up to
+// the scrolled view redrawn, and one drag step of a 1,000-entity selection
+// from the mouse event to the updated back buffer (and, separately, to the
+// paint box shown).
 #include "model/Entity.h"
 #include "scheme/ChildWin.h"
 #include "scheme/Scheme.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QScrollArea>
+#include <QWheelEvent>
 
 #include <benchmark/benchmark.h>
 
@@ -120,6 +122,25 @@ void ZoomChange(benchmark::State& state)
   state.counters["viewport_h"] = w.child.BackBuffer().height();
 }
 BENCHMARK(ZoomChange)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
+
+// One turn of the wheel over the sheet, up to the scrolled view redrawn on
+// the paint box (a scroll redraws the whole buffer, as a zoom does).
+void WheelScroll(benchmark::State& state)
+{
+  Window w;
+  QWidget* box = w.child.PaintBox1;
+  int turn = -120;  // toward the user: down
+  for (auto _ : state) {
+    QWheelEvent wheel(QPointF(400, 300), QPointF(box->mapToGlobal(QPoint(400, 300))), QPoint(), QPoint(0, turn),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(box, &wheel);
+    w.Flush();
+    turn = -turn;
+    benchmark::DoNotOptimize(w.child.BackBuffer().constBits());
+  }
+  state.counters["scroll_y"] = w.child.ScrollPosition().y();
+}
+BENCHMARK(WheelScroll)->Unit(benchmark::kMillisecond);
 
 // One drag step: the mouse-move event delivered to the paint box, up to the
 // back buffer updated. With the argument 1 the paint that shows the step on
