@@ -10,6 +10,7 @@
 #include "settings/InitApp.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QWheelEvent>
@@ -160,8 +161,14 @@ void DragStep(benchmark::State& state)
   const QPoint start(30, 30);
   Deliver(box, QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
   w.Flush();
+  // The first step builds the simplified pictures of the moving entities
+  // (kept for later drags): reported on its own.
+  QElapsedTimer first;
+  first.start();
+  MoveStep(box, start + QPoint(10, 0));
+  const double firstStepMs = double(first.nsecsElapsed()) / 1e6;
   const bool shown = state.range(0) != 0;
-  int step = 0;
+  int step = 10;
   for (auto _ : state) {
     step = step == 0 ? 10 : 0;
     MoveStep(box, start + QPoint(step, 0));
@@ -171,6 +178,7 @@ void DragStep(benchmark::State& state)
   }
   Deliver(box, QEvent::MouseButtonRelease, start + QPoint(step, 0), Qt::LeftButton, Qt::NoButton);
   state.counters["selected"] = double(w.child.Scheme->Selection.size());
+  state.counters["first_step_ms"] = firstStepMs;
 }
 BENCHMARK(DragStep)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
