@@ -214,8 +214,7 @@ void TScheme::FinishLoad()
     TInOut* pin;
     const TElement* parent;
   };
-  using Ranked = std::pair<int, TInOut*>;
-  auto key = [](const TInOut* pin) { return (quint64(quint32(pin->GetX())) << 32) | quint32(pin->GetY()); };
+  auto key = [](const TInOut* pin) { return (quint64(quint32(pin->X)) << 32) | quint32(pin->Y); };
   std::vector<AtPoint> byPoint;
   byPoint.reserve(m_pins.size());
   {
@@ -226,35 +225,59 @@ void TScheme::FinishLoad()
   }
   std::sort(byPoint.begin(), byPoint.end(),
             [](const AtPoint& a, const AtPoint& b) { return a.key != b.key ? a.key < b.key : a.rank < b.rank; });
-  std::vector<Ranked> others;
+  // Each registered pin's run of pins at its point, by its slot in the pin
+  // list.
+  struct Run {
+    int from = 0, to = 0;
+  };
+  std::vector<Run> runOf(m_pins.size());
+  for (std::size_t from = 0; from < byPoint.size();) {
+    std::size_t to = from + 1;
+    while (to < byPoint.size() && byPoint[to].key == byPoint[from].key)
+      ++to;
+    for (std::size_t k = from; k < to; ++k)
+      runOf[std::size_t(byPoint[k].pin->DocSlot)] = {int(from), int(to)};
+    from = to;
+  }
+  std::vector<const AtPoint*> others;
+  std::vector<quint64> ownKeys;
   for (TEntity* entity : EntityList()) {
     auto* element = dynamic_cast<TElement*>(entity);
     if (!element)
       continue;
     others.clear();
+    ownKeys.clear();
     for (const TInOut* q : element->Pins) {
       const quint64 k = key(q);
-      auto from = std::lower_bound(byPoint.begin(), byPoint.end(), k,
-                                   [](const AtPoint& a, quint64 v) { return a.key < v; });
-      auto to = from;
-      while (to != byPoint.end() && to->key == k)
-        ++to;
-      if (to - from < 2)
+      ownKeys.push_back(k);
+      Run run;
+      if (q->DocSlot >= 0 && std::size_t(q->DocSlot) < m_pins.size() && m_pins[std::size_t(q->DocSlot)] == q) {
+        run = runOf[std::size_t(q->DocSlot)];
+      } else {  // a pin outside the pin list meets the registered ones at its point
+        const auto from = std::lower_bound(byPoint.begin(), byPoint.end(), k,
+                                           [](const AtPoint& a, quint64 v) { return a.key < v; });
+        auto to = from;
+        while (to != byPoint.end() && to->key == k)
+          ++to;
+        run = {int(from - byPoint.begin()), int(to - byPoint.begin())};
+      }
+      if (run.to - run.from < 2)
         continue;
-      for (auto it = from; it != to; ++it) {
-        const Ranked p{it->rank, it->pin};
-        if (it->parent != element && std::find(others.begin(), others.end(), p) == others.end())
+      for (int k = run.from; k < run.to; ++k) {
+        const AtPoint* p = &byPoint[std::size_t(k)];
+        if (p->parent != element && std::find(others.begin(), others.end(), p) == others.end())
           others.push_back(p);
       }
     }
     if (others.empty())
       continue;
-    std::sort(others.begin(), others.end());
+    std::sort(others.begin(), others.end(), [](const AtPoint* a, const AtPoint* b) { return a->rank < b->rank; });
     const QList<TInOut*> own = element->Pins;
-    for (const Ranked& ranked : others) {
-      TInOut* p = ranked.second;
-      for (TInOut* q : own) {
-        if (q->Parent == p->Parent || q->GetX() != p->GetX() || q->GetY() != p->GetY())
+    for (const AtPoint* at : others) {
+      TInOut* p = at->pin;
+      for (qsizetype i = 0; i < own.size(); ++i) {
+        TInOut* q = own[i];
+        if (ownKeys[std::size_t(i)] != at->key || at->parent == element)
           continue;
         if (q->Junction && q->Junction == p->Junction)
           continue;  // already joined
