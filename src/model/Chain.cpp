@@ -15,6 +15,16 @@ QString TChain::ChainName(const QString& prefix, int number)
 
 QString TChain::LinkName(int counter)
 {
+  // Made in one piece: every link of a loaded scheme is named this way.
+  if (counter >= 0 && counter <= 999999) {
+    QString name(11, Qt::Uninitialized);
+    QChar* out = name.data();
+    for (char c : {'_', 'l', 'i', 'n', 'k'})
+      *out++ = QLatin1Char(c);
+    for (int i = 5, v = counter; i >= 0; --i, v /= 10)
+      out[i] = QLatin1Char(char('0' + v % 10));
+    return name;
+  }
   const QString digits = QString::number(qAbs(qint64(counter))).rightJustified(6, QLatin1Char('0'));
   return QStringLiteral("_link") + (counter < 0 ? QStringLiteral("-") : QString()) + digits;
 }

@@ -11,6 +11,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <vector>
 
 namespace Entitys {
 
@@ -254,26 +255,26 @@ void TElement::RebuildSide(quint8 direction, int n)
   Redraw([&] {
     if (n <= 0)
       n = direction == 0 ? GetInCount() : GetOutCount();
-    QStringList kept;
+    // The pins of the side go, keeping their names up to a first '@' and
+    // their inversion (a name holding "@1" counts as inverted).
+    std::vector<std::pair<QString, bool>> kept;
     for (int i = 0; i < Pins.size();) {
       if (Pins[i]->Direction != direction) {
         ++i;
         continue;
       }
       TInOut* pin = Pins.takeAt(i);
-      kept << pin->Name + (pin->Inverse ? QStringLiteral("@1") : QStringLiteral("@0"));
+      const QString& name = pin->Name;
+      kept.emplace_back(name.contains(QLatin1Char('@')) ? name.section(QLatin1Char('@'), 0, 0) : name,
+                        pin->Inverse || name.contains(QLatin1String("@1")));
       FreePin(pin);
     }
     const int dx = direction == 0 ? -10 : Width + 10;
     const QString fallback = direction == 0 ? QStringLiteral("In") : QStringLiteral("Out");
     for (int i = 0; i < n; ++i) {
-      QString name = fallback;
-      bool inverse = false;
-      if (i < kept.size()) {
-        name = kept[i].section(QLatin1Char('@'), 0, 0);
-        inverse = kept[i].contains(QStringLiteral("@1"));
-      }
-      AddPin(dx, PinPitch * (i + 1) * 10, name, direction, inverse);
+      const bool known = std::size_t(i) < kept.size();
+      AddPin(dx, PinPitch * (i + 1) * 10, known ? kept[std::size_t(i)].first : fallback, direction,
+             known && kept[std::size_t(i)].second);
     }
     UpdateHeight();
   });

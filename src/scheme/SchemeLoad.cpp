@@ -19,9 +19,8 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
-
-#include <algorithm>
 
 using namespace Entitys;
 
@@ -190,10 +189,33 @@ void TScheme::JoinLoadedPins(TInOut* q, TInOut* p)
 void TScheme::FinishLoad()
 {
   // Links into the registry, dropping duplicates (and links whose ends
-  // coincide).
+  // coincide). A registry that starts empty holds just the links kept so
+  // far, so a link is a duplicate exactly when a kept link has its two ends:
+  // those are looked up by the pair of ends.
+  const bool freshRegistry = LinkRegistry.empty();
+  auto point = [](int x, int y) { return (quint64(quint32(x)) << 32) | quint32(y); };
+  struct EndsHash {
+    std::size_t operator()(const std::pair<quint64, quint64>& e) const
+    {
+      return std::hash<quint64>()(e.first * 0x9E3779B97F4A7C15ull ^ e.second);
+    }
+  };
+  std::unordered_set<std::pair<quint64, quint64>, EndsHash> keptEnds;
+  auto registerLink = [&](TLink* link) {
+    if (!freshRegistry)
+      return RegisterLink(link);
+    const int x1 = link->GetX(), y1 = link->GetY(), x2 = link->GetRight(), y2 = link->GetBottom();
+    if (x1 == x2 && y1 == y2)
+      return false;
+    const quint64 a = point(x1, y1), b = point(x2, y2);
+    if (!keptEnds.insert({std::min(a, b), std::max(a, b)}).second)
+      return false;
+    m_registered[link] = LinkRegistry.emplace(RegistryKey(x1, y1, x2, y2), link);
+    return true;
+  };
   for (TEntity* entity : EntityList()) {
     auto* link = dynamic_cast<TLink*>(entity);
-    if (!link || ParentSymbol || RegisterLink(link))
+    if (!link || ParentSymbol || registerLink(link))
       continue;
     Ui::showMessage(QStringLiteral("Линия с координатами x=%1 y=%2 x1=%3 y1=%4 была помечена для удаления как дубликат. ")
                         .arg(link->GetX()).arg(link->GetY()).arg(link->GetRight()).arg(link->GetBottom()));
