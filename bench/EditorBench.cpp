@@ -155,8 +155,11 @@ void DragStep(benchmark::State& state)
   Deliver(box, QEvent::MouseButtonPress, QPoint(5, 5), Qt::LeftButton, Qt::LeftButton);
   Deliver(box, QEvent::MouseMove, QPoint(900, 60), Qt::NoButton, Qt::LeftButton);
   Deliver(box, QEvent::MouseMove, QPoint(1599, 195), Qt::NoButton, Qt::LeftButton);
+  QElapsedTimer band;
+  band.start();
   Deliver(box, QEvent::MouseButtonRelease, QPoint(1599, 195), Qt::LeftButton, Qt::NoButton);
   w.Flush();
+  const double selectMs = double(band.nsecsElapsed()) / 1e6;
   // Press on the first element, then move one grid step at a time.
   const QPoint start(30, 30);
   Deliver(box, QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
@@ -179,6 +182,7 @@ void DragStep(benchmark::State& state)
   Deliver(box, QEvent::MouseButtonRelease, start + QPoint(step, 0), Qt::LeftButton, Qt::NoButton);
   state.counters["selected"] = double(w.child.Scheme->Selection.size());
   state.counters["first_step_ms"] = firstStepMs;
+  state.counters["select_ms"] = selectMs;  // the band's release: the selected pictures built
 }
 BENCHMARK(DragStep)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
