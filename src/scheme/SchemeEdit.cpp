@@ -253,6 +253,27 @@ int TScheme::EndMoveSelection()
       if (Alive(member))
         ConnectEntity(e);
     }
+    // A junction that was dragged away from a pin and then merged into
+    // another one before its own end of the drag hands that pin over still
+    // apart: the pin is wired to where its junction stands, as the end of
+    // its drag would have done.
+    std::vector<TInOut*> apart;
+    for (TInOut* pin : m_pins)
+      if (pin && pin->Junction && (pin->Junction->X != pin->X || pin->Junction->Y != pin->Y))
+        apart.push_back(pin);
+    for (TInOut* pin : apart) {
+      TElement* parent = pin->Parent;
+      // Wiring may merge links away: only pins still registered and apart are wired.
+      if (pin->DocSlot < 0 || size_t(pin->DocSlot) >= m_pins.size() || m_pins[size_t(pin->DocSlot)] != pin)
+        continue;
+      if (!pin->Junction || (pin->Junction->X == pin->X && pin->Junction->Y == pin->Y))
+        continue;
+      if (parent)
+        ++parent->Busy;
+      pin->EndMove();
+      if (parent)
+        --parent->Busy;
+    }
   } catch (...) {
     for (TEntity* e : std::as_const(Selection))
       e->DocInSelection = false;

@@ -124,6 +124,23 @@ void RandomSteps(quint32 seed, int steps, bool windowed)
         doc.EndMoveSelection();
       }
       doc.ClearSelection();
+    } else if (action < 69) {
+      // A group dragged and undone at once.
+      what = "group move and undo";
+      doc.ClearSelection();
+      const int x = grid(30), y = grid(30);
+      doc.SelectInRect(true, QRect(x, y, 30 + grid(5), 30 + grid(5)));
+      if (doc.HasSelection()) {
+        doc.SaveSelectionPositions();
+        const int dx = grid(5) - 20, dy = grid(5) - 20;
+        doc.MoveSelection(dx, dy);
+        doc.EndMoveSelection();
+        doc.ClearSelection();
+        const QString broken = CheckInvariants(doc);
+        ASSERT_TRUE(broken.isEmpty()) << "step " << step << " (group move): " << qPrintable(broken);
+        doc.UndoList.Undo();
+      }
+      doc.ClearSelection();
     } else if (action < 78) {
       what = "delete";
       const int x = grid(30), y = grid(30);
