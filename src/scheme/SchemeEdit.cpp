@@ -235,8 +235,30 @@ int TScheme::EndMoveSelection()
 {
   const int count = int(Selection.size());
   std::vector<Ref> members;
-  for (TEntity* e : std::as_const(Selection))
+  // The pins the drag may have left apart from their junction: those of the
+  // members and those on the members' junctions, named by their carrier and
+  // place, since ending the drag may free pins.
+  std::vector<std::pair<Ref, qsizetype>> touched;
+  auto touch = [&](TInOut* pin) {
+    if (pin->Parent)
+      touched.emplace_back(RefTo(pin->Parent), pin->Parent->Pins.indexOf(pin));
+  };
+  auto touchJunction = [&](const TEPoint* junction) {
+    if (junction)
+      for (TInOut* pin : junction->Pins)
+        touch(pin);
+  };
+  for (TEntity* e : std::as_const(Selection)) {
     members.push_back(RefTo(e));
+    if (auto* junction = dynamic_cast<TEPoint*>(e)) {
+      touchJunction(junction);
+    } else if (auto* element = dynamic_cast<TElement*>(e)) {
+      for (TInOut* pin : std::as_const(element->Pins)) {
+        touch(pin);
+        touchJunction(pin->Junction);
+      }
+    }
+  }
   try {
     for (const Ref& ref : members) {
       // Merging may free a member further on: only live members are visited.
@@ -257,22 +279,18 @@ int TScheme::EndMoveSelection()
     // another one before its own end of the drag hands that pin over still
     // apart: the pin is wired to where its junction stands, as the end of
     // its drag would have done.
-    std::vector<TInOut*> apart;
-    for (TInOut* pin : m_pins)
-      if (pin && pin->Junction && (pin->Junction->X != pin->X || pin->Junction->Y != pin->Y))
-        apart.push_back(pin);
-    for (TInOut* pin : apart) {
-      TElement* parent = pin->Parent;
-      // Wiring may merge links away: only pins still registered and apart are wired.
-      if (pin->DocSlot < 0 || size_t(pin->DocSlot) >= m_pins.size() || m_pins[size_t(pin->DocSlot)] != pin)
+    for (const auto& [carrier, index] : touched) {
+      if (!Alive(carrier))
         continue;
+      auto* parent = static_cast<TElement*>(carrier.Entity);
+      if (index < 0 || index >= parent->Pins.size())
+        continue;
+      TInOut* pin = parent->Pins[index];
       if (!pin->Junction || (pin->Junction->X == pin->X && pin->Junction->Y == pin->Y))
         continue;
-      if (parent)
-        ++parent->Busy;
+      ++parent->Busy;
       pin->EndMove();
-      if (parent)
-        --parent->Busy;
+      --parent->Busy;
     }
   } catch (...) {
     for (TEntity* e : std::as_const(Selection))
