@@ -62,6 +62,25 @@ QList<QPointer<QWidget>> editorWindows(const QMdiArea& area)
   return windows;
 }
 
+// Runs the print dialog over the frame's editor windows, one page each, and
+// hands the pages it chose and the copies to make to print. Nothing happens
+// without an editor window or when the dialog is cancelled; the printer's own
+// copy count is restored afterwards.
+template <typename Print>
+void printChosenPages(const QMdiArea& area, QWidget* parent, Print print)
+{
+  const QList<QPointer<QWidget>> windows = editorWindows(area);
+  if (windows.isEmpty())
+    return;
+  QPrinter& printer = ReportPrint::SharedPrinter();
+  if (!ReportPrint::RunPrintDialog(printer, parent, int(windows.size())))
+    return;
+  ReportPrint::CopiesTaken copies(printer);
+  int first = 0, last = 0;
+  MainPrint::ChosenRange(printer, int(windows.size()), first, last);
+  print(printer, windows, first, last, copies.count());
+}
+
 }  // namespace
 
 void TMainForm::ConnectPrintCommands()
@@ -73,57 +92,45 @@ void TMainForm::ConnectPrintCommands()
 
 void TMainForm::PrintSchemActionExecute()
 {
-  const QList<QPointer<QWidget>> windows = editorWindows(*MdiArea);
-  if (windows.isEmpty())
-    return;
-  QPrinter& printer = ReportPrint::SharedPrinter();
-  if (!ReportPrint::RunPrintDialog(printer, this, int(windows.size())))
-    return;
-  ReportPrint::CopiesTaken copies(printer);
-  int first = 0, last = 0;
-  MainPrint::ChosenRange(printer, int(windows.size()), first, last);
-  const QString project = ProjNameLabel->text();
-  std::vector<ReportPrint::PicturePage> pages;
-  for (int page : MainPrint::PageSequence(first, last, copies.count())) {
-    QWidget* window = windows[page - 1];
-    if (window)
-      pages.push_back({MainPrint::PageTitle(project, window), window});
-  }
-  (void)ReportPrint::PrintPictures(printer, pages);
+  auto print = [this](QPrinter& printer, const QList<QPointer<QWidget>>& windows, int first, int last, int copies) {
+    const QString project = ProjNameLabel->text();
+    std::vector<ReportPrint::PicturePage> pages;
+    for (int page : MainPrint::PageSequence(first, last, copies)) {
+      QWidget* window = windows[page - 1];
+      if (window)
+        pages.push_back({MainPrint::PageTitle(project, window), window});
+    }
+    (void)ReportPrint::PrintPictures(printer, pages);
+  };
+  printChosenPages(*MdiArea, this, print);
 }
 
 void TMainForm::PrintElementActionExecute()
 {
-  const QList<QPointer<QWidget>> windows = editorWindows(*MdiArea);
-  if (windows.isEmpty())
-    return;
-  QPrinter& printer = ReportPrint::SharedPrinter();
-  if (!ReportPrint::RunPrintDialog(printer, this, int(windows.size())))
-    return;
-  ReportPrint::CopiesTaken copies(printer);
-  int first = 0, last = 0;
-  MainPrint::ChosenRange(printer, int(windows.size()), first, last);
-  const QString title = QStringLiteral("Элементы проекта ") + ProjNameLabel->text();
-  printer.setDocName(title);
-  // The job starts with the first table: a range of state-machine windows
-  // only prints nothing rather than an empty sheet.
-  QPainter painter;
-  for (int page = first; page <= last; ++page) {
-    auto* child = qobject_cast<TMDIChild*>(windows[page - 1].data());
-    if (!child)
-      continue;  // state-machine windows have no element table
-    for (int copy = 0; copy < copies.count(); ++copy) {
-      if (painter.isActive()) {
-        printer.newPage();
-      } else if (!painter.begin(&printer)) {
-        ReportPrint::ReportStartFailure(title);
-        return;
+  auto print = [this](QPrinter& printer, const QList<QPointer<QWidget>>& windows, int first, int last, int copies) {
+    const QString title = QStringLiteral("Элементы проекта ") + ProjNameLabel->text();
+    printer.setDocName(title);
+    // The job starts with the first table: a range of state-machine windows
+    // only prints nothing rather than an empty sheet.
+    QPainter painter;
+    for (int page = first; page <= last; ++page) {
+      auto* child = qobject_cast<TMDIChild*>(windows[page - 1].data());
+      if (!child)
+        continue;  // state-machine windows have no element table
+      for (int copy = 0; copy < copies; ++copy) {
+        if (painter.isActive()) {
+          printer.newPage();
+        } else if (!painter.begin(&printer)) {
+          ReportPrint::ReportStartFailure(title);
+          return;
+        }
+        child->PrintInfoActionExecute(printer, painter);
       }
-      child->PrintInfoActionExecute(printer, painter);
     }
-  }
-  if (painter.isActive() && !painter.end())
-    ReportPrint::ReportEndFailure(title);
+    if (painter.isActive() && !painter.end())
+      ReportPrint::ReportEndFailure(title);
+  };
+  printChosenPages(*MdiArea, this, print);
 }
 
 void TMainForm::PreviewActionExecute()

@@ -23,6 +23,22 @@ QString nameOfLine(const QString& line)
   return line.left(line.indexOf(u'='));
 }
 
+// Calls visit(line, signal) for the name-index lines whose signal is at
+// byte.bit, in line order, until visit returns true; tells whether one did.
+template <typename Visit>
+bool visitLinesAt(const SignalTables& tables, int byte, int bit, Visit visit)
+{
+  for (qsizetype line = 0; line < tables.NameIndex.size(); ++line) {
+    const int index = tables.IndexOfLine(line);
+    if (index < 0 || index >= tables.Signals.size())
+      continue;
+    const SignalsStr& s = tables.Signals[index];
+    if (s.Byte == byte && s.Bit == bit && visit(line, s))
+      return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 SignalAnalyser::SignalAnalyser(QVAC& qvac) : m_qvac(qvac) {}
@@ -30,27 +46,14 @@ SignalAnalyser::SignalAnalyser(QVAC& qvac) : m_qvac(qvac) {}
 bool SignalAnalyser::IsNamedSignalAt(int byte, int bit) const
 {
   const SignalTables& tables = m_qvac.Tables();
-  for (qsizetype line = 0; line < tables.NameIndex.size(); ++line) {
-    const int index = tables.IndexOfLine(line);
-    if (index < 0 || index >= tables.Signals.size())
-      continue;
-    const SignalsStr& s = tables.Signals[index];
-    if (s.Byte == byte && s.Bit == bit && nameOfLine(tables.NameIndex[line]) != kNullIn)
-      return true;
-  }
-  return false;
+  return visitLinesAt(tables, byte, bit,
+                      [&](qsizetype line, const SignalsStr&) { return nameOfLine(tables.NameIndex[line]) != kNullIn; });
 }
 
 void SignalAnalyser::Mark(int byte, int bit, QVector<SignalsStr>& into, QStringList& lines)
 {
   const SignalTables& tables = m_qvac.Tables();
-  for (qsizetype line = 0; line < tables.NameIndex.size(); ++line) {
-    const int index = tables.IndexOfLine(line);
-    if (index < 0 || index >= tables.Signals.size())
-      continue;
-    const SignalsStr& s = tables.Signals[index];
-    if (s.Byte != byte || s.Bit != bit)
-      continue;
+  visitLinesAt(tables, byte, bit, [&](qsizetype line, const SignalsStr& s) {
     // Only the first signal at the bit counts, and only once.
     if (!lines.contains(tables.NameIndex[line])) {
       SignalsStr taken;
@@ -61,8 +64,8 @@ void SignalAnalyser::Mark(int byte, int bit, QVector<SignalsStr>& into, QStringL
       into.append(taken);
       lines.append(tables.NameIndex[line]);
     }
-    return;
-  }
+    return true;
+  });
 }
 
 void SignalAnalyser::MarkAnalysisInput(int byte, int bit)

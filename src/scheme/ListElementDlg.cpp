@@ -283,14 +283,7 @@ void TListElementDlg::AddEntry(const QString& text, const QString& name, EntryKi
 
 void TListElementDlg::FillElements()
 {
-  const QList<Entry> kept = SelectedEntries();
-  {
-    const QSignalBlocker quiet(ListElementBox);
-    ListElementBox->clear();
-    TMDIChild* child = ActiveSchemeWindow();
-    if (!child)
-      return;
-    TScheme& doc = *child->Scheme;
+  Refill(ElementEntry, [this](TScheme& doc) {
     auto add = [this](const TElement* e) { AddEntry(e->Name + QStringLiteral(" - ") + QString::number(e->Number), e->Name, ElementEntry); };
     if (doc.CheckOrder(0) == 0) {
       for (TElement* e = doc.NextInOrder(true); e; e = doc.NextInOrder(false))
@@ -299,19 +292,23 @@ void TListElementDlg::FillElements()
       for (TElement* e = doc.FirstElement(); e; e = doc.NextElement())
         add(e);
     }
-    // Coming back to the window keeps what was chosen in it.
-    for (int row = 0; row < ListElementBox->count(); ++row) {
-      QListWidgetItem* item = ListElementBox->item(row);
-      for (const Entry& entry : kept)
-        if (entry.kind == ElementEntry && item->data(NameRole).toString() == entry.name)
-          item->setSelected(true);
-    }
-  }
-  if (!ListElementBox->selectedItems().isEmpty())
-    ListElementBoxClick();
+  });
 }
 
 void TListElementDlg::FillDriverPins()
+{
+  Refill(DriverPinEntry, [this](TScheme& doc) {
+    QSet<QString> listed;
+    for (TElement* pin = doc.FirstDriver(); pin; pin = doc.NextDriver()) {
+      if (listed.contains(pin->Name))
+        continue;
+      listed.insert(pin->Name);
+      AddEntry(pin->Name, pin->Name, DriverPinEntry);
+    }
+  });
+}
+
+void TListElementDlg::Refill(EntryKind kind, const std::function<void(TScheme&)>& list)
 {
   const QList<Entry> kept = SelectedEntries();
   {
@@ -320,18 +317,12 @@ void TListElementDlg::FillDriverPins()
     TMDIChild* child = ActiveSchemeWindow();
     if (!child)
       return;
-    TScheme& doc = *child->Scheme;
-    QSet<QString> listed;
-    for (TElement* pin = doc.FirstDriver(); pin; pin = doc.NextDriver()) {
-      if (listed.contains(pin->Name))
-        continue;
-      listed.insert(pin->Name);
-      AddEntry(pin->Name, pin->Name, DriverPinEntry);
-    }
+    list(*child->Scheme);
+    // Coming back to the window keeps what was chosen in it.
     for (int row = 0; row < ListElementBox->count(); ++row) {
       QListWidgetItem* item = ListElementBox->item(row);
       for (const Entry& entry : kept)
-        if (entry.kind == DriverPinEntry && item->data(NameRole).toString() == entry.name)
+        if (entry.kind == kind && item->data(NameRole).toString() == entry.name)
           item->setSelected(true);
     }
   }

@@ -3,12 +3,15 @@
 #include <QDialog>
 #include <QString>
 
+#include <functional>
+
 class QComboBox;
 class QGroupBox;
 class QListWidget;
 class QPushButton;
 class QTableWidget;
 class TMDIChild;
+class TScheme;
 
 // "Список элементов и драйверов в схеме.": a long-lived window above the
 // others that lists the elements or the driver pins of the frame's active
@@ -72,6 +75,10 @@ private:
   };
   QList<Entry> SelectedEntries() const;
   void AddEntry(const QString& text, const QString& name, EntryKind kind);
+  // Lists the active window's entries of one kind anew through list,
+  // selecting again those of that kind that were selected, and shows the
+  // pins of the selection.
+  void Refill(EntryKind kind, const std::function<void(TScheme&)>& list);
   bool m_placed = false;  // centred on the frame at the first showing
 };
 
