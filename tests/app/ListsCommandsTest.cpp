@@ -1,4 +1,4 @@
-#include "ProjectTestSupport.h"
+#include "ProjectFrameFixtures.h"
 
 #include "app/AppSeams.h"
 #include "app/Main.h"
@@ -45,20 +45,12 @@ int rowOf(const QTableWidget* grid, const QString& name)
 
 }  // namespace
 
-class ListsCommands : public apptest::ProjectFixture
+class ListsCommands : public apptest::ProjectFrameFixture
 {
 protected:
   void SetUp() override
   {
-    ProjectFixture::SetUp();
-    SchemeKinds::Install(RecordFormat::KindDriver, [](TEntityOwner* owner) -> TEntity* { return new TDriver(owner); });
-    SchemeKinds::Install(RecordFormat::KindVarDriver,
-                         [](TEntityOwner* owner) -> TEntity* { return new TVarDriver(owner); });
-    Registry::setFileForTesting(file(QStringLiteral("registry.ini")));
-    frameHooks() = FrameHooks();
-    InstallFrameHooks();
-    form = std::make_unique<TMainForm>();
-    MainForm = form.get();
+    ProjectFrameFixture::SetUp();
     services = std::make_unique<MainServices>(*form);
     services->Install();
     ListElementDlg = new TListElementDlg(form.get());
@@ -70,18 +62,7 @@ protected:
       child->Scheme->SetModified(false);
     services->Uninstall();
     services.reset();
-    form.reset();
-    frameHooks() = FrameHooks();
-    Registry::setFileForTesting(QString());
-    ProjectFixture::TearDown();
-  }
-  void openProject(const QStringList& schemes)
-  {
-    QString text = QStringLiteral("[Project]\r\nName=N\r\n[Files]\r\n");
-    for (int i = 0; i < schemes.size(); ++i)
-      text += schemes[i] + u'=' + QString::number(i) + QStringLiteral("\r\n");
-    ASSERT_TRUE(writeFile(file(QStringLiteral("n.qvp")), Cp1251::encode(text)));
-    ASSERT_TRUE(form->OpenProjectFile(file(QStringLiteral("n.qvp")), false));
+    ProjectFrameFixture::TearDown();
   }
   // One element whose first input joins the given connectors.
   void scheme(const QString& name, const QStringList& connectors, const QString& gateName)
@@ -123,7 +104,6 @@ protected:
     return names;
   }
 
-  std::unique_ptr<TMainForm> form;
   std::unique_ptr<MainServices> services;
 };
 

@@ -2,7 +2,7 @@
 // written when run by hand:
 //   VELKATOR_SCREENSHOTS=<folder> tests_app --gtest_also_run_disabled_tests
 //     --gtest_filter='ListsScreenshot.*'
-#include "ProjectTestSupport.h"
+#include "ProjectFrameFixtures.h"
 
 #include "app/AppSeams.h"
 #include "app/DriversInfoTable.h"
@@ -29,8 +29,6 @@
 
 namespace {
 
-const QString kSample = QDir::cleanPath(QStringLiteral(VELKATOR_TEST_DATA "/../../examples/sample"));
-
 void settle()
 {
   for (int i = 0; i < 20; ++i)
@@ -39,24 +37,12 @@ void settle()
 
 }  // namespace
 
-class ListsScreenshot : public ::testing::Test
+class ListsScreenshot : public apptest::SampleProjectFixture
 {
 protected:
   void SetUp() override
   {
-    m_cwd = QDir::currentPath();
-    for (const QString& name : QDir(kSample).entryList(QDir::Files))
-      ASSERT_TRUE(QFile::copy(kSample + u'/' + name, dir.file(name)));
-    settings = std::make_unique<TInitModule>(nullptr, dir.file(QStringLiteral("graphic.ini")));
-    InitModule = settings.get();
-    Registry::setFileForTesting(dir.file(QStringLiteral("registry.ini")));
-    frameHooks() = FrameHooks();
-    InstallFrameHooks();
-    SetProjectDriversTable(&table);
-    dlg = std::make_unique<TProjectDlg>(nullptr, lists.path());
-    ProjectDlg = dlg.get();
-    form = std::make_unique<TMainForm>();
-    MainForm = form.get();
+    ASSERT_NO_FATAL_FAILURE(SampleProjectFixture::SetUp());
     services = std::make_unique<MainServices>(*form);
     services->Install();
     ListElementDlg = new TListElementDlg(form.get());
@@ -79,28 +65,11 @@ protected:
     SetMasterDriversInfo(nullptr);
     services->Uninstall();
     services.reset();
-    form.reset();
-    dlg.reset();
-    SetProjectDriversTable(nullptr);
-    frameHooks() = FrameHooks();
-    Registry::setFileForTesting(QString());
-    InitModule = nullptr;
-    QDir::setCurrent(m_cwd);
+    SampleProjectFixture::TearDown();
   }
 
-  testsupport::TempDir dir;
-  testsupport::TempDir lists;
-  std::unique_ptr<TInitModule> settings;
-  TDriversInfo info;
-  DriversInfoTable table{info};
-  std::unique_ptr<TProjectDlg> dlg;
-  std::unique_ptr<TMainForm> form;
   std::unique_ptr<MainServices> services;
-  ScriptedUi ui;
   QString folder;
-
-private:
-  QString m_cwd;
 };
 
 TEST_F(ListsScreenshot, DISABLED_ElementList)

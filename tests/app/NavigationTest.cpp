@@ -1,4 +1,4 @@
-#include "ProjectTestSupport.h"
+#include "ProjectFrameFixtures.h"
 
 #include "app/AppSeams.h"
 #include "app/Main.h"
@@ -64,37 +64,9 @@ public:
 
 }  // namespace
 
-class Navigation : public apptest::ProjectFixture
+class Navigation : public apptest::ProjectFrameFixture
 {
 protected:
-  void SetUp() override
-  {
-    ProjectFixture::SetUp();
-    // The readers make driver pins and connectors through the model's own classes.
-    SchemeKinds::Install(RecordFormat::KindDriver, [](TEntityOwner* owner) -> TEntity* { return new TDriver(owner); });
-    SchemeKinds::Install(RecordFormat::KindVarDriver,
-                         [](TEntityOwner* owner) -> TEntity* { return new TVarDriver(owner); });
-    Registry::setFileForTesting(file(QStringLiteral("registry.ini")));
-    frameHooks() = FrameHooks();
-    InstallFrameHooks();
-    form = std::make_unique<TMainForm>();
-    MainForm = form.get();
-  }
-  void TearDown() override
-  {
-    form.reset();
-    frameHooks() = FrameHooks();
-    Registry::setFileForTesting(QString());
-    ProjectFixture::TearDown();
-  }
-  void openProject(const QStringList& schemes)
-  {
-    QString text = QStringLiteral("[Project]\r\nName=N\r\n[Files]\r\n");
-    for (int i = 0; i < schemes.size(); ++i)
-      text += schemes[i] + u'=' + QString::number(i) + QStringLiteral("\r\n");
-    ASSERT_TRUE(writeFile(file(QStringLiteral("n.qvp")), Cp1251::encode(text)));
-    ASSERT_TRUE(form->OpenProjectFile(file(QStringLiteral("n.qvp")), false));
-  }
   QList<QStringList> results() const
   {
     QList<QStringList> rows;
@@ -104,8 +76,6 @@ protected:
     }
     return rows;
   }
-
-  std::unique_ptr<TMainForm> form;
 };
 
 TEST_F(Navigation, TheSearchOverAllSchemesListsEveryUseOfTheSignal)

@@ -259,12 +259,6 @@ TEST_F(PrintCommands, ThePreviewShowsTheActiveWindowAndGoesWithIt)
   EXPECT_EQ(ReportPrint::KindOf(Report1->PreviewedWindow()), ReportPrint::WindowKind::StateMachine);
 }
 
-namespace {
-
-const QString kSample = QDir::cleanPath(QStringLiteral(VELKATOR_TEST_DATA "/../../examples/sample"));
-
-}  // namespace
-
 // The sample project's schemes: each one page, each picture with ink.
 class SamplePrint : public PrintCommands
 {
@@ -272,8 +266,7 @@ protected:
   void SetUp() override
   {
     PrintCommands::SetUp();
-    for (const QString& name : QDir(kSample).entryList(QDir::Files))
-      ASSERT_TRUE(QFile::copy(kSample + u'/' + name, file(name)));
+    ASSERT_NO_FATAL_FAILURE(testsupport::copySampleProject(dir.path()));
     InstallFrameHooks();
     dlg = std::make_unique<TProjectDlg>(nullptr, lists.path());
     ProjectDlg = dlg.get();

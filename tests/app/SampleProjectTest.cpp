@@ -2,7 +2,7 @@
 // written when run by hand:
 //   VELKATOR_SCREENSHOTS=<folder> xvfb-run -a -s "-screen 0 1400x900x24" tests_app
 //     --gtest_also_run_disabled_tests --gtest_filter='SampleProject.*'
-#include "ProjectTestSupport.h"
+#include "ProjectFrameFixtures.h"
 
 #include "app/AppSeams.h"
 #include "app/DriversInfoTable.h"
@@ -26,54 +26,8 @@
 
 #include <memory>
 
-namespace {
-
-// The fixtures folder need not exist: the path is resolved as text.
-const QString kSample = QDir::cleanPath(QStringLiteral(VELKATOR_TEST_DATA "/../../examples/sample"));
-
-}  // namespace
-
-class SampleProject : public ::testing::Test
+class SampleProject : public apptest::SampleProjectFixture
 {
-protected:
-  void SetUp() override
-  {
-    m_cwd = QDir::currentPath();
-    for (const QString& name : QDir(kSample).entryList(QDir::Files))
-      ASSERT_TRUE(QFile::copy(kSample + u'/' + name, dir.file(name)));
-    settings = std::make_unique<TInitModule>(nullptr, dir.file(QStringLiteral("graphic.ini")));
-    InitModule = settings.get();
-    Registry::setFileForTesting(dir.file(QStringLiteral("registry.ini")));
-    frameHooks() = FrameHooks();
-    InstallFrameHooks();
-    SetProjectDriversTable(&table);
-    dlg = std::make_unique<TProjectDlg>(nullptr, lists.path());
-    ProjectDlg = dlg.get();
-    form = std::make_unique<TMainForm>();
-    MainForm = form.get();
-  }
-  void TearDown() override
-  {
-    form.reset();
-    dlg.reset();
-    SetProjectDriversTable(nullptr);
-    frameHooks() = FrameHooks();
-    Registry::setFileForTesting(QString());
-    InitModule = nullptr;
-    QDir::setCurrent(m_cwd);
-  }
-
-  testsupport::TempDir dir;
-  testsupport::TempDir lists;
-  std::unique_ptr<TInitModule> settings;
-  TDriversInfo info;
-  DriversInfoTable table{info};
-  std::unique_ptr<TProjectDlg> dlg;
-  std::unique_ptr<TMainForm> form;
-  ScriptedUi ui;
-
-private:
-  QString m_cwd;
 };
 
 TEST_F(SampleProject, OpensWithItsThreeSchemesAndItsDriversTable)

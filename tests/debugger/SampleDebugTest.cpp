@@ -14,31 +14,19 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QListWidget>
 #include <QPixmap>
-#include <QProcess>
 #include <QSpinBox>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-const QString kSample = QDir::cleanPath(QStringLiteral(VELKATOR_TEST_DATA "/../../examples/sample"));
-
-struct Output {
-  int exitCode = -1;
-  QString out;
-  QString err;
-};
+using Output = testsupport::ProcessOutput;
 
 Output vktool(const QStringList& args)
 {
-  QProcess process;
-  process.start(QStringLiteral(VKTOOL_PATH), args);
-  process.waitForFinished(120000);
-  return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-          QString::fromUtf8(process.readAllStandardError())};
+  return testsupport::runProcess(QStringLiteral(VKTOOL_PATH), args, 120000);
 }
 
 struct Bit {
@@ -55,8 +43,7 @@ protected:
   static void SetUpTestSuite()
   {
     s_dir = new testsupport::TempDir;
-    for (const QString& name : QDir(kSample).entryList(QDir::Files))
-      ASSERT_TRUE(QFile::copy(kSample + u'/' + name, s_dir->file(name)));
+    ASSERT_NO_FATAL_FAILURE(testsupport::copySampleProject(s_dir->path()));
     const Output r = vktool({QStringLiteral("translate"), s_dir->file(QStringLiteral("sample.qvp"))});
     s_log = r.out + r.err;
     s_exit = r.exitCode;

@@ -3,25 +3,15 @@
 
 #include "support/TestSupport.h"
 
-#include <QProcess>
-
 using namespace qvactest;
 
 namespace {
 
-struct Output {
-  int exitCode = -1;
-  QString out;
-  QString err;
-};
+using Output = testsupport::ProcessOutput;
 
 Output vktool(const QStringList& args)
 {
-  QProcess process;
-  process.start(QStringLiteral(VKTOOL_PATH), QStringList{QStringLiteral("run")} + args);
-  process.waitForFinished(30000);
-  return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-          QString::fromUtf8(process.readAllStandardError())};
+  return testsupport::runProcess(QStringLiteral(VKTOOL_PATH), QStringList{QStringLiteral("run")} + args, 30000);
 }
 
 class VktoolRun : public ::testing::Test

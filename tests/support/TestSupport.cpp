@@ -2,6 +2,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+
+#include <gtest/gtest.h>
 
 namespace testsupport {
 
@@ -27,6 +30,22 @@ bool writeFile(const QString& path, const QByteArray& bytes)
 {
   QFile f(path);
   return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+void copySampleProject(const QString& folder)
+{
+  const QString sample = QStringLiteral(VELKATOR_SAMPLE_DIR);
+  for (const QString& name : QDir(sample).entryList(QDir::Files))
+    ASSERT_TRUE(QFile::copy(sample + u'/' + name, QDir(folder).filePath(name)));
+}
+
+ProcessOutput runProcess(const QString& program, const QStringList& args, int timeoutMs)
+{
+  QProcess process;
+  process.start(program, args);
+  process.waitForFinished(timeoutMs);
+  return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+          QString::fromUtf8(process.readAllStandardError())};
 }
 
 }  // namespace testsupport

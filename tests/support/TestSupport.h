@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -24,5 +25,18 @@ private:
 
 QByteArray readFile(const QString& path);
 bool writeFile(const QString& path, const QByteArray& bytes);
+
+// Copies the files of the sample project (examples/sample) into folder; a
+// file that cannot be copied fails the test.
+void copySampleProject(const QString& folder);
+
+// What a program run to its end gave back.
+struct ProcessOutput {
+  int exitCode = -1;
+  QString out;
+  QString err;
+};
+// Runs program with args and waits for its end, timeoutMs at most.
+ProcessOutput runProcess(const QString& program, const QStringList& args, int timeoutMs);
 
 }  // namespace testsupport
