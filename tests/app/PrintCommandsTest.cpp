@@ -17,6 +17,7 @@
 #include "scheme/Report.h"
 #include "scheme/ReportPrint.h"
 #include "scheme/Scheme.h"
+#include "support/PrintSupport.h"
 
 #include <QAction>
 #include <QApplication>
@@ -33,31 +34,8 @@
 
 using namespace Entitys;
 
-namespace {
-
-int pdfPages(const QByteArray& pdf)
-{
-  return int(pdf.count("/Type /Page\n") + pdf.count("/Type /Page "));
-}
-
-// A state-machine window as the print commands see one.
-class FsmWindow final : public QWidget, public TStateMachinePrintWindow
-{
-public:
-  void GetPrintExtents(int& maxX, int& maxY) const override
-  {
-    maxX = std::max(maxX, 200);
-    maxY = std::max(maxY, 100);
-  }
-  QString GetPrintShortName() const override { return QStringLiteral("станок.fsm"); }
-  void PrintSchemActionExecute(QImage& canvas) override
-  {
-    canvas.fill(Qt::white);
-    QPainter(&canvas).fillRect(10, 10, 50, 50, Qt::black);
-  }
-};
-
-}  // namespace
+using testsupport::pdfPages;
+using FsmWindow = testsupport::FsmPrintWindow;
 
 class PrintCommands : public apptest::ProjectFixture
 {
@@ -101,7 +79,7 @@ protected:
   }
   FsmWindow* addFsm()
   {
-    auto* fsm = new FsmWindow();
+    auto* fsm = new FsmWindow(QSize(200, 100), QRect(10, 10, 50, 50));
     activate(form->MdiArea->addSubWindow(fsm));
     return fsm;
   }

@@ -6,6 +6,7 @@
 #include "scheme/ChildWin.h"
 #include "scheme/ReportPrint.h"
 #include "scheme/Scheme.h"
+#include "support/PrintSupport.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -24,33 +25,9 @@
 #include <gtest/gtest.h>
 
 using namespace Entitys;
+using testsupport::pdfPages;
 
 namespace {
-
-int pdfPages(const QByteArray& pdf)
-{
-  return int(pdf.count("/Type /Page\n") + pdf.count("/Type /Page "));
-}
-
-// A state-machine window as the preview sees one: extents, a name and a
-// drawing of its own.
-class FsmWindow final : public QWidget, public TStateMachinePrintWindow
-{
-public:
-  void GetPrintExtents(int& maxX, int& maxY) const override
-  {
-    maxX = std::max(maxX, 270);
-    maxY = std::max(maxY, 170);
-  }
-  QString GetPrintShortName() const override { return QStringLiteral("станок.fsm"); }
-  void PrintSchemActionExecute(QImage& canvas) override
-  {
-    canvas.fill(Qt::white);
-    QPainter(&canvas).fillRect(40, 40, 100, 60, Qt::black);
-    ++drawn;
-  }
-  int drawn = 0;
-};
 
 class ReportTest : public ::testing::Test
 {
@@ -240,7 +217,8 @@ TEST_F(ReportTest, AWindowClosedDuringThePrintDialogIsNotPrinted)
 
 TEST_F(ReportTest, StateMachineWindowsArePreviewedAndPrintedToo)
 {
-  FsmWindow fsm;
+  // A state-machine window with extents, a name and a drawing of its own.
+  testsupport::FsmPrintWindow fsm(QSize(270, 170), QRect(40, 40, 100, 60));
   EXPECT_EQ(ReportPrint::KindOf(&fsm), ReportPrint::WindowKind::StateMachine);
   EXPECT_EQ(ReportPrint::KindOf(window), ReportPrint::WindowKind::Scheme);
   report->ShowFSM(&fsm);
