@@ -81,6 +81,15 @@ protected:
     report->ComboBox2->setCurrentText(text);
     report->ComboBox2Change();
   }
+  // The scheme window previewed at 400 % in a 300 x 300 window: the page is
+  // larger than the view and scrolls both ways.
+  void showEnlarged()
+  {
+    report->resize(300, 300);
+    report->ShowScheme(window);
+    chooseScale(QStringLiteral("400"));
+    QApplication::processEvents();
+  }
   // The print dialog answered with a PDF file; optionally something happens
   // while the dialog is open.
   void acceptPrintTo(const QString& pdf, std::function<void()> meanwhile = {})
@@ -241,10 +250,7 @@ TEST_F(ReportTest, StateMachineWindowsArePreviewedAndPrintedToo)
 
 TEST_F(ReportTest, WheelScrollsByFifteenOrSeventyFiveAndShiftGoesSideways)
 {
-  report->resize(300, 300);
-  report->ShowScheme(window);
-  chooseScale(QStringLiteral("400"));
-  QApplication::processEvents();
+  showEnlarged();
   QScrollBar* v = report->ScrollBox1->verticalScrollBar();
   QScrollBar* h = report->ScrollBox1->horizontalScrollBar();
   ASSERT_GT(v->maximum(), 200);
@@ -279,10 +285,7 @@ TEST_F(ReportTest, WheelScrollsByFifteenOrSeventyFiveAndShiftGoesSideways)
 
 TEST_F(ReportTest, TheMiddleButtonDragsThePageAlongWithoutAJump)
 {
-  report->resize(300, 300);
-  report->ShowScheme(window);
-  chooseScale(QStringLiteral("400"));
-  QApplication::processEvents();
+  showEnlarged();
   QScrollBar* v = report->ScrollBox1->verticalScrollBar();
   QScrollBar* h = report->ScrollBox1->horizontalScrollBar();
   v->setValue(100);
