@@ -4,9 +4,9 @@
 #include "app/DriversInfoTable.h"
 #include "app/Project.h"
 #include "model/LogicElements.h"
+#include "support/TestSupport.h"
 
 #include <QFile>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -15,17 +15,11 @@ using namespace Entitys;
 
 namespace {
 
-struct Output {
-  int exitCode = -1;
-  QString out, err;
-};
+using Output = testsupport::ProcessOutput;
 
 Output vktool(const QStringList& args)
 {
-  QProcess p;
-  p.start(QStringLiteral(VKTOOL_PATH), args);
-  p.waitForFinished(60000);
-  return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+  return testsupport::runProcess(QStringLiteral(VKTOOL_PATH), args, 60000);
 }
 
 // A project file with one scheme (Y1 = X1 and X2) and the drivers table.
