@@ -4,6 +4,7 @@
 // the scrolled view redrawn, and one drag step of a 1,000-entity selection
 // from the mouse event to the updated back buffer (and, separately, to the
 // paint box shown).
+#include "BenchWiring.h"
 #include "model/Entity.h"
 #include "scheme/ChildWin.h"
 #include "scheme/Scheme.h"
@@ -33,19 +34,7 @@ void BuildScene(TScheme& doc, int cells)
     TElement* e = doc.InsertAnd(1);
     e->Place(x, y, 0, 0);
     e->SetName(QStringLiteral("AND%1").arg(i));
-    TInOut* out = e->GetOutput(0);
-    TLink* a = doc.InsertLink();
-    a->Place(out->X, out->Y, out->X + 30, out->Y);
-    TLink* b = doc.InsertLink();
-    b->Place(out->X + 30, out->Y, out->X + 30, out->Y + 20);
-    auto* j1 = doc.Insert<TEPoint>();
-    j1->Place(out->X, out->Y, 0, 0);
-    j1->AttachPin(out);
-    j1->AttachPin(a->GetStartPin());
-    auto* j2 = doc.Insert<TEPoint>();
-    j2->Place(out->X + 30, out->Y, 0, 0);
-    j2->AttachPin(a->GetEndPin());
-    j2->AttachPin(b->GetStartPin());
+    WireOutput(doc, e->GetOutput(0));
   }
   for (TEntity* e : doc.EntityList())
     e->SetShown(true);

@@ -1,4 +1,5 @@
 // Redraw, drag and creation figures of the scheme document.
+#include "BenchWiring.h"
 #include "model/Entity.h"
 #include "scheme/Scheme.h"
 #include "settings/InitApp.h"
@@ -52,20 +53,9 @@ std::vector<TEntity*> BuildScene(TScheme& doc, int cells)
     e->Name = QStringLiteral("AND%1").arg(i);
     e->SetInCount(2);
     e->SetOutCount(1);
-    TInOut* out = e->GetOutput(0);
-    TLink* a = doc.InsertLink();
-    a->Place(out->X, out->Y, out->X + 30, out->Y);
-    TLink* b = doc.InsertLink();
-    b->Place(out->X + 30, out->Y, out->X + 30, out->Y + 20);
-    auto* j1 = doc.Insert<TEPoint>();
-    j1->Place(out->X, out->Y, 0, 0);
-    j1->AttachPin(out);
-    j1->AttachPin(a->GetStartPin());
-    auto* j2 = doc.Insert<TEPoint>();
-    j2->Place(out->X + 30, out->Y, 0, 0);
-    j2->AttachPin(a->GetEndPin());
-    j2->AttachPin(b->GetStartPin());
-    all.insert(all.end(), {e, a, b, j1, j2});
+    const auto wiring = WireOutput(doc, e->GetOutput(0));
+    all.push_back(e);
+    all.insert(all.end(), wiring.begin(), wiring.end());
   }
   return all;
 }

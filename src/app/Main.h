@@ -336,6 +336,10 @@ public:
   void HandProjectToDebugger();
   // The full path of a project scheme (a bare name in the project folder).
   QString FullSchemePath(const QString& scheme) const;
+  // Each project scheme, pass after pass until the connectors that the chain
+  // reaches stop growing; the visitor may add the connectors it finds.
+  void ForEachLinkedScheme(const QString& scheme, const QString& chain,
+                           const std::function<void(const QString&, const QString&, QStringList&)>& visit);
   // The document of the scheme window showing that file, or null.
   TScheme* OpenSchemeDocument(const QString& name) const;
   QList<TScheme*> SchemeWindowDocuments() const;

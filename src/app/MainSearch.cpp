@@ -248,7 +248,8 @@ void TMainForm::HighlightChain(const QString& chain, const QString& scheme, bool
   }
 }
 
-void TMainForm::HighlightLinkedChains(const QString& chain, const QString& scheme)
+void TMainForm::ForEachLinkedScheme(const QString& scheme, const QString& chain,
+                                    const std::function<void(const QString&, const QString&, QStringList&)>& visit)
 {
   if (!Project)
     return;
@@ -264,20 +265,26 @@ void TMainForm::HighlightLinkedChains(const QString& chain, const QString& schem
     known = int(connectors.size());
     for (const QString& entry : Project->Files) {
       const QString full = Project->GetFullPath(entry, true);
-      const QString name = WinPath::fileName(full);
-      bool touches = false;
-      {
-        SchemeDocument doc(*this, name, full);
-        touches = doc.get() && doc.get()->MarkChainsByConnectors(connectors, false, nullptr);
-      }
-      if (!touches)
-        continue;
-      if (!OpenSchemeDocument(name))
-        CreateMDIChild(full);
-      if (TScheme* shown = OpenSchemeDocument(name))
-        shown->MarkChainsByConnectors(connectors, true, nullptr);
+      visit(WinPath::fileName(full), full, connectors);
     }
   }
+}
+
+void TMainForm::HighlightLinkedChains(const QString& chain, const QString& scheme)
+{
+  ForEachLinkedScheme(scheme, chain, [this](const QString& name, const QString& full, QStringList& connectors) {
+    bool touches = false;
+    {
+      SchemeDocument doc(*this, name, full);
+      touches = doc.get() && doc.get()->MarkChainsByConnectors(connectors, false, nullptr);
+    }
+    if (!touches)
+      return;
+    if (!OpenSchemeDocument(name))
+      CreateMDIChild(full);
+    if (TScheme* shown = OpenSchemeDocument(name))
+      shown->MarkChainsByConnectors(connectors, true, nullptr);
+  });
 }
 
 void TMainForm::ListChainMembers(QStringList& elements, QStringList& drivers, const QString& scheme,
@@ -291,35 +298,20 @@ void TMainForm::ListChainMembers(QStringList& elements, QStringList& drivers, co
 void TMainForm::LinkedChainMembers(const QString& scheme, const QString& chain,
                                    const std::function<void(const QStringList&, const QStringList&, const QString&)>& add)
 {
-  if (!Project)
-    return;
-  QStringList connectors;
-  {
-    SchemeDocument start(*this, scheme, FullSchemePath(scheme));
-    if (!start.get())
+  ForEachLinkedScheme(scheme, chain, [&](const QString& name, const QString& full, QStringList& connectors) {
+    if (name == scheme)
       return;
-    start.get()->CollectChainConnectors(connectors, chain);
-  }
-  int known = 0;
-  while (distinctCount(connectors) > known) {
-    known = int(connectors.size());
-    for (const QString& entry : Project->Files) {
-      const QString full = Project->GetFullPath(entry, true);
-      const QString name = WinPath::fileName(full);
-      if (name == scheme)
-        continue;
-      SchemeDocument doc(*this, name, full);
-      QStringList chains;
-      if (!doc.get() || !doc.get()->MarkChainsByConnectors(connectors, false, &chains))
-        continue;
-      for (const QString& joined : chains) {
-        QStringList elements;
-        QStringList drivers;
-        doc.get()->ListChainMembers(joined, elements, drivers);
-        add(elements, drivers, name);
-      }
+    SchemeDocument doc(*this, name, full);
+    QStringList chains;
+    if (!doc.get() || !doc.get()->MarkChainsByConnectors(connectors, false, &chains))
+      return;
+    for (const QString& joined : chains) {
+      QStringList elements;
+      QStringList drivers;
+      doc.get()->ListChainMembers(joined, elements, drivers);
+      add(elements, drivers, name);
     }
-  }
+  });
 }
 
 void TMainForm::ShowEntityInScheme(const QString& scheme, const QString& name, bool element)

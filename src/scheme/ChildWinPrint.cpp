@@ -123,12 +123,7 @@ void TMDIChild::PrintFooter(QPainter& painter, int& y, int w) const
   y += 15;
   SetFontSize(painter, 12);
   y += ListingLineHeight(painter);
-  painter.drawText(w, y, QStringLiteral("Имя"));
-  painter.drawText(2 * w, y, QStringLiteral("Тип"));
-  painter.drawText(3 * w, y, QStringLiteral("Инв."));
-  painter.drawText(4 * w, y, QStringLiteral("Имя выв."));
-  painter.drawText(5 * w, y, QStringLiteral("Имя дрв."));
-  painter.drawText(6 * w, y, QStringLiteral("Бит"));
+  PrintListingHeads(painter, y, w);
 }
 
 void TMDIChild::PrintElements(QPrinter& printer, QPainter& painter, TScheme& scheme, int& y, int w,

@@ -34,6 +34,16 @@ void SetFontSize(QPainter& painter, int points)
   painter.setFont(font);
 }
 
+void PrintListingHeads(QPainter& painter, int y, int w)
+{
+  painter.drawText(w, y, QStringLiteral("Имя"));
+  painter.drawText(2 * w, y, QStringLiteral("Тип"));
+  painter.drawText(3 * w, y, QStringLiteral("Инв."));
+  painter.drawText(4 * w, y, QStringLiteral("Имя выв."));
+  painter.drawText(5 * w, y, QStringLiteral("Имя дрв."));
+  painter.drawText(6 * w, y, QStringLiteral("Бит"));
+}
+
 void PrintFooter(QPainter& printer, int& y, int w)
 {
   SetFontSize(printer, 14);
@@ -42,10 +52,5 @@ void PrintFooter(QPainter& printer, int& y, int w)
   y += 10;
   SetFontSize(printer, 12);
   y += ListingLineHeight(printer);
-  printer.drawText(w, y, QStringLiteral("Имя"));
-  printer.drawText(2 * w, y, QStringLiteral("Тип"));
-  printer.drawText(3 * w, y, QStringLiteral("Инв."));
-  printer.drawText(4 * w, y, QStringLiteral("Имя выв."));
-  printer.drawText(5 * w, y, QStringLiteral("Имя дрв."));
-  printer.drawText(6 * w, y, QStringLiteral("Бит"));
+  PrintListingHeads(printer, y, w);
 }

@@ -16,6 +16,8 @@ char* CopyToShortString(char* destination, const QByteArray& text);
 // set to the line of the column heads, w is the column width (printer
 // pixels).
 void PrintFooter(QPainter& printer, int& y, int w);
+// The column heads of an element listing on line y, columns w apart.
+void PrintListingHeads(QPainter& painter, int y, int w);
 
 // The line height of listings: the height of a sample text in the font.
 int ListingLineHeight(const QPainter& painter);
