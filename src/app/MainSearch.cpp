@@ -28,6 +28,16 @@
 
 namespace {
 
+// A scheme read from its file alone, whatever window shows it.
+std::unique_ptr<TScheme> loadScheme(const QString& fullPath)
+{
+  auto doc = std::make_unique<TScheme>(nullptr);
+  doc->SetFileName(fullPath);
+  if (doc->LoadFromFile() == TScheme::LoadResult::Refused)
+    return nullptr;
+  return doc;
+}
+
 // A scheme as a service needs it: the document of its open window, or one
 // loaded from its file for the length of the service.
 class SchemeDocument
@@ -38,10 +48,7 @@ public:
     m_doc = main.OpenSchemeDocument(scheme);
     if (m_doc)
       return;
-    m_own = std::make_unique<TScheme>(nullptr);
-    m_own->SetFileName(fullPath);
-    if (m_own->LoadFromFile() == TScheme::LoadResult::Refused)
-      m_own.reset();  // the loader has said why
+    m_own = loadScheme(fullPath);  // null when refused: the loader has said why
     m_doc = m_own.get();
   }
   TScheme* get() const { return m_doc; }
@@ -50,16 +57,6 @@ private:
   std::unique_ptr<TScheme> m_own;
   TScheme* m_doc = nullptr;
 };
-
-// A scheme read from its file alone, whatever window shows it.
-std::unique_ptr<TScheme> loadScheme(const QString& fullPath)
-{
-  auto doc = std::make_unique<TScheme>(nullptr);
-  doc->SetFileName(fullPath);
-  if (doc->LoadFromFile() == TScheme::LoadResult::Refused)
-    return nullptr;
-  return doc;
-}
 
 // Connector names, each once: the walks over joined chains end as soon as a
 // pass finds no name that was not known before, whatever the files hold.
