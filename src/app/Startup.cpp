@@ -28,10 +28,12 @@ void step()
 // Everything start-up creates, freed at exit in the reverse order of
 // creation: the long-lived forms, then the settings module (which writes
 // graphic.ini as it goes), then the frame.
-class ProgramForms
+}  // namespace
+
+class Program::Forms
 {
 public:
-  ~ProgramForms() { destroy(); }
+  ~Forms() { destroy(); }
 
   void destroy()
   {
@@ -77,8 +79,6 @@ private:
   bool m_settingsSaved = true;
 };
 
-}  // namespace
-
 QString ApplicationHelpFile()
 {
   return g_helpFile;
@@ -95,44 +95,71 @@ bool SaveSettingsAtExit(TInitModule& settings)
   return false;
 }
 
+Program::Program()
+    : m_forms(std::make_unique<Forms>())
+{
+}
+
+Program::~Program() = default;
+
+void Program::start(const StartupOptions& options)
+{
+  if (options.showSplash) {
+    SplashForm = new TSplashForm();
+    SplashForm->show();
+    SplashForm->ProgressBar->setMaximum(kProgressSteps);
+    step();
+    QApplication::processEvents();
+    step();
+  }
+  QApplication::setApplicationDisplayName(QStringLiteral("Графический редактор электроавтоматики"));
+  step();
+  g_helpFile = QStringLiteral("VlkHelp.chm");
+  step();
+
+  InstallFrameHooks();
+  TMainForm& main = m_forms->createMain();
+  step();
+  m_forms->createSettings(options.iniPath);
+  step();
+  for (const LongLivedForm& form : options.forms ? *options.forms : LongLivedForms()) {
+    m_forms->createForm(form);
+    step();
+  }
+  InstallServices(main);
+  for (int i = 0; i < 4; ++i)
+    step();
+  if (SplashForm)
+    SplashForm->ProgressBar->setValue(kProgressSteps);
+
+  main.SetArguments(options.arguments);
+  main.setWindowIcon(ProgramIcon());
+  main.show();
+}
+
+void Program::stop()
+{
+  m_forms->destroy();
+}
+
+TMainForm& Program::main()
+{
+  return m_forms->main();
+}
+
+bool Program::settingsSaved() const
+{
+  return m_forms->settingsSaved();
+}
+
 int RunProgram(const StartupOptions& options)
 {
-  ProgramForms program;
+  Program program;
   int code = 0;
   // A failure before the message loop ends the program, but never silently:
   // the user sees why and the exit code says it failed.
   try {
-    if (options.showSplash) {
-      SplashForm = new TSplashForm();
-      SplashForm->show();
-      SplashForm->ProgressBar->setMaximum(kProgressSteps);
-      step();
-      QApplication::processEvents();
-      step();
-    }
-    QApplication::setApplicationDisplayName(QStringLiteral("Графический редактор электроавтоматики"));
-    step();
-    g_helpFile = QStringLiteral("VlkHelp.chm");
-    step();
-
-    InstallFrameHooks();
-    TMainForm& main = program.createMain();
-    step();
-    program.createSettings(options.iniPath);
-    step();
-    for (const LongLivedForm& form : options.forms ? *options.forms : LongLivedForms()) {
-      program.createForm(form);
-      step();
-    }
-    InstallServices(main);
-    for (int i = 0; i < 4; ++i)
-      step();
-    if (SplashForm)
-      SplashForm->ProgressBar->setValue(kProgressSteps);
-
-    main.SetArguments(options.arguments);
-    main.setWindowIcon(ProgramIcon());
-    main.show();
+    program.start(options);
     code = options.messageLoop ? options.messageLoop() : QApplication::exec();
   } catch (...) {
     delete SplashForm;
@@ -140,7 +167,7 @@ int RunProgram(const StartupOptions& options)
     Ui::showMessage(QStringLiteral("Ошибка в программе!\n") + ExceptionMessage(std::current_exception()));
     code = 1;
   }
-  program.destroy();
+  program.stop();
   if (code == 0 && !program.settingsSaved())
     code = 1;
   return code;

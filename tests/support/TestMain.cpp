@@ -1,5 +1,8 @@
 // The main of every test binary: a QApplication on the offscreen platform,
-// so that widgets, fonts and painting work without a display.
+// so that widgets, fonts and painting work without a display, and Qt's
+// warnings of programming faults failing the test that caused them.
+#include "QtWarnings.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -10,5 +13,6 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
+  testsupport::installQtWarningCheck();
   return RUN_ALL_TESTS();
 }

@@ -1,0 +1,156 @@
+#include "ProgramFixture.h"
+
+#include "app/Main.h"
+#include "platform/Registry.h"
+#include "scheme/ChildWin.h"
+#include "translator/ConversionLibrary.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace testsupport {
+
+void ProgramFixture::SetUp()
+{
+  m_previousCwd = QDir::currentPath();
+  m_projectDir = dir.file(QStringLiteral("Проект станка"));
+  ASSERT_TRUE(QDir().mkpath(m_projectDir));
+  ASSERT_NO_FATAL_FAILURE(copySampleProject(m_projectDir));
+  Registry::setFileForTesting(dir.file(QStringLiteral("registry.ini")));
+  // The conversion modules are built beside the program, not beside the
+  // test binaries.
+  ConversionLibrary::SetModuleFolder(QStringLiteral(VELKATOR_CONVLIB_DIR));
+
+  StartupOptions options;
+  options.arguments = QStringList{QStringLiteral("velkator"), projectFile(QStringLiteral("sample.qvp"))};
+  options.iniPath = dir.file(QStringLiteral("graphic.ini"));
+  options.showSplash = false;
+  ASSERT_NO_THROW(m_program.start(options));
+  TMainForm& main = frame();
+  main.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+  // The frame opens the command line's project once it is on the screen.
+  const QDeadlineTimer deadline(5000);
+  while (!main.Project && !deadline.hasExpired())
+    settle(20);
+  ASSERT_NE(main.Project, nullptr) << ui.texts().join(u'\n').toStdString();
+  settle();
+}
+
+void ProgramFixture::TearDown()
+{
+  // Whatever the test left open is closed without questions: the scripted
+  // responder answers No to "save?".
+  ui.answers.clear();
+  m_program.stop();
+  ConversionLibrary::SetModuleFolder(QString());
+  Registry::setFileForTesting(QString());
+  QDir::setCurrent(m_previousCwd);
+  settle();
+}
+
+TMainForm& ProgramFixture::frame()
+{
+  return m_program.main();
+}
+
+QString ProgramFixture::projectFile(const QString& name) const
+{
+  return QDir(m_projectDir).filePath(name);
+}
+
+void ProgramFixture::settle(int ms)
+{
+  QApplication::sendPostedEvents();
+  QApplication::processEvents(QEventLoop::AllEvents, ms);
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QApplication::processEvents();
+}
+
+TMDIChild* ProgramFixture::openSchemeFromManager(const QString& fileName)
+{
+  QTreeWidget* list = frame().FileListBox;
+  const QList<QTreeWidgetItem*> items = list->findItems(fileName, Qt::MatchFixedString | Qt::MatchRecursive, 0);
+  EXPECT_EQ(items.size(), 1) << "no scheme " << fileName.toStdString() << " in the project manager";
+  if (items.size() != 1)
+    return nullptr;
+  list->scrollToItem(items[0]);
+  const QRect rect = list->visualItemRect(items[0]);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+  QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+  settle();
+  TMDIChild* child = activeChild();
+  EXPECT_NE(child, nullptr) << "the double click opened no window";
+  return child;
+}
+
+TMDIChild* ProgramFixture::activeChild()
+{
+  return frame().ActiveChild();
+}
+
+QWidget* ProgramFixture::paintBox(TMDIChild* child)
+{
+  return child ? child->PaintBox1 : nullptr;
+}
+
+QWidget* ProgramFixture::focused()
+{
+  QWidget* widget = QApplication::focusWidget();
+  EXPECT_NE(widget, nullptr) << "no widget has the keyboard focus";
+  return widget;
+}
+
+void ProgramFixture::press(int key, Qt::KeyboardModifiers modifiers)
+{
+  if (QWidget* widget = focused())
+    QTest::keyClick(widget, Qt::Key(key), modifiers);
+  settle();
+}
+
+void ProgramFixture::press(const QKeySequence& sequence)
+{
+  if (QWidget* widget = focused())
+    QTest::keySequence(widget, sequence);
+  settle();
+}
+
+void ProgramFixture::click(QWidget* widget, QPoint pos, Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
+{
+  QTest::mouseClick(widget, button, modifiers, pos);
+  settle();
+}
+
+void ProgramFixture::doubleClick(QWidget* widget, QPoint pos)
+{
+  QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, pos);
+  QTest::mouseDClick(widget, Qt::LeftButton, Qt::NoModifier, pos);
+  settle();
+}
+
+void ProgramFixture::drag(QWidget* widget, QPoint from, QPoint to)
+{
+  QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, from);
+  constexpr int kSteps = 4;
+  for (int i = 1; i <= kSteps; ++i)
+    QTest::mouseMove(widget, from + (to - from) * i / kSteps);
+  QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, to);
+  settle();
+}
+
+void ProgramFixture::choose(QAction* action)
+{
+  ASSERT_NE(action, nullptr);
+  EXPECT_TRUE(action->isEnabled()) << action->text().toStdString() << " is disabled";
+  if (action->isEnabled())
+    action->trigger();
+  settle();
+}
+
+}  // namespace testsupport

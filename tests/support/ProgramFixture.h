@@ -1,0 +1,74 @@
+#pragma once
+
+#include "TestSupport.h"
+
+#include "app/Startup.h"
+#include "platform/ScriptedUi.h"
+
+#include <QPoint>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+class QAction;
+class QMdiSubWindow;
+class QWidget;
+class TMainForm;
+class TMDIChild;
+
+namespace testsupport {
+
+// The program as users get it: the real start-up (every long-lived form,
+// service and hook), the real frame, and a copy of the sample project opened
+// from the command line as scripts/run opens it. Dialogs answer from the
+// scripted responder `ui`; the registry and graphic.ini live in the
+// fixture's folder. Tests act only as a user would: keys and mouse events go
+// to the focused widget through QTest.
+class ProgramFixture : public ::testing::Test
+{
+protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  TMainForm& frame();
+  // The sample project's folder (a copy) and a file in it.
+  QString projectDir() const { return m_projectDir; }
+  QString projectFile(const QString& name) const;
+
+  // Processes pending events, and those posted while doing so, until
+  // nothing is left or ms milliseconds have passed.
+  static void settle(int ms = 50);
+
+  // Opens a scheme of the project by a double click on its name in the
+  // project manager; returns its window, which then has the focus.
+  TMDIChild* openSchemeFromManager(const QString& fileName);
+  TMDIChild* activeChild();
+  // The editor window's drawing surface.
+  static QWidget* paintBox(TMDIChild* child);
+
+  // The widget that has the keyboard focus now; fails the test when none.
+  static QWidget* focused();
+  // A key press and release at the focused widget.
+  static void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+  static void press(const QKeySequence& sequence);
+  // Mouse at the widget, in its coordinates.
+  static void click(QWidget* widget, QPoint pos, Qt::MouseButton button = Qt::LeftButton,
+                    Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+  static void doubleClick(QWidget* widget, QPoint pos);
+  static void drag(QWidget* widget, QPoint from, QPoint to);
+  // Triggers a menu command as a user would pick it: the action must be
+  // visible and enabled.
+  static void choose(QAction* action);
+
+  ScriptedUi ui;
+  TempDir dir;
+
+private:
+  Program m_program;
+  QString m_projectDir;
+  QString m_previousCwd;
+};
+
+}  // namespace testsupport
