@@ -96,6 +96,9 @@ bool TMDIChild::SavePicture(const QString& chosenName)
   // Two colours: white stays white, everything else becomes black.
   QImage mask(picture.size(), QImage::Format_Mono);
   mask.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+  // The bits past the last pixel of each line are written to the file too:
+  // cleared, so that the file never carries whatever the memory held.
+  mask.fill(0);
   for (int y = 0; y < picture.height(); ++y) {
     const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
     for (int x = 0; x < picture.width(); ++x)
