@@ -254,8 +254,8 @@ bool ElementEncoder::encodeJump(const ElementBlock& block, const Operands& ops, 
     fail(block, cp("у перехода не бывает выходов"));
     return false;
   }
-  // Header "Name ifgoto TARGET COUNT"; without a target only the count.
-  if (block.args.size() < 2) {
+  // Header "Name ifgoto    TARGET    COUNT"; the target may hold blanks.
+  if (block.target.empty()) {
     fail(block, cp("не задан элемент, к которому выполняется переход"));
     return false;
   }
@@ -267,7 +267,7 @@ bool ElementEncoder::encodeJump(const ElementBlock& block, const Operands& ops, 
   rec.word(0);  // element skip, likewise
   out.bytes = std::move(rec.bytes());
   out.jump = true;
-  out.jumpTarget = block.args[0];
+  out.jumpTarget = block.target;
   return true;
 }
 

@@ -16,7 +16,7 @@ const char* const kElementKeywords[23] = {"and",   "or",        "trigger",    "t
 int keywordIndex(std::string_view word)
 {
   for (int i = 0; i < 23; ++i) {
-    if (equalsNoCase(word, kElementKeywords[i])) return i;
+    if (word == kElementKeywords[i]) return i;
   }
   return -1;
 }
@@ -54,6 +54,15 @@ template <class Each> void forEachWordLine(const std::string& text, Each each)
 }
 
 }  // namespace
+
+std::string jumpTarget(std::string_view tail)
+{
+  const size_t run = tail.size() > 1 ? tail.find("    ", 1) : std::string_view::npos;
+  if (run == std::string_view::npos || run <= 4) return std::string();
+  std::vector<std::string_view> words;
+  splitWords(tail.substr(4, run - 4), words);
+  return joinWords(words, 0, words.size());
+}
 
 std::vector<DriverTypeLine> parseDriverTypes(const std::string& text, const std::string& file, CompileLog& log)
 {
@@ -156,6 +165,10 @@ bool parseHeader(std::string_view line, ElementBlock& block, std::vector<std::st
     block.keyword = std::string(words[k]);
     block.type = type;
     for (size_t a = k + 1; a < words.size(); ++a) block.args.emplace_back(words[a]);
+    if (type == kJumpKeyword) {
+      const size_t end = static_cast<size_t>(words[k].data() - line.data()) + words[k].size();
+      block.target = jumpTarget(line.substr(end));
+    }
     return true;
   }
   block.name = words.empty() ? std::string() : std::string(words[0]);

@@ -66,20 +66,33 @@ struct ParamLine {
 };
 
 // One element block of Element.txt: the header "Name keyword [args]", then
-// its pin and parameter lines up to an empty line.
+// its pin and parameter lines up to an empty line. The keyword is the first
+// word after the first one that equals a keyword exactly; the name is the
+// words before it joined by one blank, so that a name may hold blanks. The
+// translator's equations text reads headers by the same rule.
 struct ElementBlock {
   std::string name;
   std::string keyword;            // as written
   int type = -1;                  // index of the keyword, see keywordIndex
   std::vector<std::string> args;  // header words after the keyword
+  std::string target;             // "ifgoto": the target, see jumpTarget
   std::vector<PinLine> pins;      // in line order
   std::vector<ParamLine> params;  // in line order
   int line = 0;
 };
 
-// Index 0-22 of an element keyword ("and" … "fsm"), or -1.
+// Index 0-22 of an element keyword ("and" … "fsm"), matched exactly (letter
+// case included), or -1.
 int keywordIndex(std::string_view word);
 extern const char* const kElementKeywords[23];
+inline constexpr int kJumpKeyword = 16;  // "ifgoto"
+
+// A jump's target from the header text after its keyword: the model writes
+// four blanks, the target's name (which may hold blanks), four blanks and a
+// number. The target is the text from the fifth character up to the first
+// run of four blanks after the keyword's own blank, its words joined by one
+// blank; empty when there is no such run.
+std::string jumpTarget(std::string_view tail);
 
 std::vector<DriverTypeLine> parseDriverTypes(const std::string& text, const std::string& file, CompileLog& log);
 std::vector<DriverLine> parseDrivers(const std::string& text, const std::string& file, CompileLog& log);

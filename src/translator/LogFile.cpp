@@ -109,13 +109,6 @@ bool TLogFile::SaveList(const QStringList& lines, const QString& path, QString* 
   return AtomicFile::write(WinPath::toLocal(path), ListToBytes(lines), error);
 }
 
-bool TLogFile::GenerateEquations(const QStringList& elementList)
-{
-  // The equations text has no generator in this build: nothing is written.
-  Q_UNUSED(elementList);
-  return false;
-}
-
 qsizetype TLogFile::IndexOfText(const QStringList& list, const QString& text, qsizetype from)
 {
   for (qsizetype i = qMax<qsizetype>(0, from); i < list.size(); ++i) {

@@ -103,13 +103,49 @@ public:
   // The driver name of a comment line: its third ";"-separated field.
   static QString GetDriverField(const QString& line);
 
-  // The equations text of an element list into BoolList; false while this
-  // build has no equations generator.
-  bool GenerateEquations(const QStringList& elementList);
+  // Equations text ---------------------------------------------------------------
+  // Appends the equations text of every block of the element list to
+  // BoolList (made here when the caller has not): one or more entries per
+  // element, an entry holding CR LF pairs where it makes several lines. A
+  // block that cannot be read whole gets an error entry and the walk goes
+  // on; nothing is read past the list's end.
+  void GenerateEquations(const QStringList& elementList);
+  // The pin entries of the block whose header is at header: the signal's
+  // name followed by "=1" for an inverted pin, "=0" otherwise, inputs and
+  // outputs each in line order (a case table's "%%" lines after the header
+  // are passed over). Returns the number of pin lines read.
+  static int ReadElementPins(QStringList& inputs, QStringList& outputs, const QStringList& list, qsizetype header);
+  // A pin entry inside an equation: the signal's name, "/" before it when
+  // inverted; an unconnected pin reads "1" or "0". complement inverts the
+  // sense once more.
+  static QString FormatSignalRef(const QString& entry, bool complement);
+  // The entry is an unconnected pin ("_null_in_" or "_null_out_").
+  static bool IsConstantSignal(const QString& entry);
+  // The lines of the gates, triggers, counters, decoder, register, byte
+  // comparator, commutator and filter (kind: ElementKeywords index); any
+  // other kind gets the error entry of an unknown kind with its index. An
+  // element that lacks a pin its kind's line names gets only an error entry
+  // and a line in the compile log.
+  void WriteElementEquations(int kind, const QString& name, const QStringList& inputs, const QStringList& outputs,
+                             QStringList& text);
+  // A case table's head, table and end entries, its table read from the
+  // parameter lines after header. Returns the number of parameter lines.
+  static int WriteCaseBlock(int kind, const QStringList& inputs, const QStringList& outputs, QStringList& text,
+                            qsizetype header, const QStringList& list);
+  // A state machine's entries, read from its lines from first on (the line
+  // after its pins) up to the block's empty line. Returns the number read.
+  static int WriteFsmBlock(const QString& name, const QStringList& inputs, const QStringList& outputs,
+                           QStringList& text, qsizetype first, const QStringList& list);
 
 private:
   friend class TProjectRun;
   friend class TSchemeRun;
+  friend class TEquationWalk;
+
+  // False, with the element's error entry and log line, when it lacks a pin
+  // that its kind's line names.
+  bool HasPinsOfKind(int kind, const QString& name, const QStringList& inputs, const QStringList& outputs,
+                     QStringList& text);
 
   // The two runs share this; isExport selects the export variant.
   bool RunSchemeTranslation(const QString& folder, const QString& logPath, TScheme* scheme, bool isExport);

@@ -39,6 +39,7 @@ private:
   void CheckSignals();
   // False when a list file could not be written or the bits collide.
   bool WriteListFiles();
+  void WriteEquations();
   bool CheckBits();
   void Finish(bool askUpload);
 
@@ -252,16 +253,8 @@ bool TProjectRun::WriteListFiles()
       m_log.AddLine(QStringLiteral(" ОK"));
   };
 
-  const bool equations = (InitModule && InitModule->GenerateTextLogic) || m_project.ConvertToText();
-  if (equations) {
-    m_log.BoolList = std::make_unique<QStringList>();
-    if (m_log.GenerateEquations(m_log.ElementList)) {
-      m_progress.SetLabel(QStringLiteral("Генерация текстового файла булевых уравнений.(qvca.txt)..."));
-      m_log.AddLine(QStringLiteral("Генерация текстового файла булевых уравнений.(qvca.txt)..."));
-      write(QStringLiteral("Запись файла BoolFile -> "), *m_log.BoolList, m_paths.equationFile);
-    }
-    m_log.BoolList.reset();
-  }
+  if ((InitModule && InitModule->GenerateTextLogic) || m_project.ConvertToText())
+    WriteEquations();
   write(QStringLiteral("Запись файла ElementFile -> "), m_log.ElementList, m_paths.elementFile);
   write(QStringLiteral("Запись файла SignalFile -> "), m_log.SignalList, m_paths.signalFile);
   m_log.SignalList = driverLines();
@@ -283,6 +276,23 @@ bool TProjectRun::WriteListFiles()
   m_progress.Repaint();
   m_log.AddLine(QStringLiteral("\r\n\r\nТрансляция временных файлов в файл ПЛК ..."));
   return true;
+}
+
+void TProjectRun::WriteEquations()
+{
+  m_progress.SetLabel(QStringLiteral("Генерация текстового файла булевых уравнений.(qvca.txt)..."));
+  m_log.AddLine(QStringLiteral("Генерация текстового файла булевых уравнений.(qvca.txt)..."));
+  m_log.BoolList = std::make_unique<QStringList>();
+  m_log.GenerateEquations(m_log.ElementList);
+  m_log.AddLine(QStringLiteral("Запись файла BoolFile -> ") + m_paths.equationFile + QStringLiteral(" ..."));
+  // The text is for people to read; the data file does not depend on it, so
+  // a text that cannot be written is a warning, not a failed translation.
+  int notCounted = 0;
+  if (saveListFile(m_log, *m_log.BoolList, m_paths.equationFile, notCounted))
+    m_log.AddLine(QStringLiteral(" ОK"));
+  else
+    m_log.Warnings = true;
+  m_log.BoolList.reset();
 }
 
 bool TProjectRun::CheckBits()

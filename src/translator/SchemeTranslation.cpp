@@ -162,16 +162,18 @@ void TSchemeRun::CheckSignals()
   TTranslatorHost* host = TranslatorHost();
   const bool equations = !m_isExport && ((InitModule && InitModule->GenerateTextLogic) ||
                                          (host && host->ProjectConvertToText()));
-  if (equations) {
-    m_log.BoolList = std::make_unique<QStringList>();
-    if (m_log.GenerateEquations(*m_log.SchemeElementList)) {
-      m_progress.SetLabel(QStringLiteral("Генерация текстового файла булевых уравнений.(qvca.txt)"));
-      m_log.AddLine(QStringLiteral("Генерация текстового файла булевых уравнений.(qvca.txt)"));
-      int ignored = 0;
-      saveListFile(m_log, *m_log.BoolList, m_paths.equationFile, ignored);
-    }
-    m_log.BoolList.reset();
-  }
+  if (!equations)
+    return;
+  m_progress.SetLabel(QStringLiteral("Генерация текстового файла булевых уравнений.(qvca.txt)"));
+  m_log.AddLine(QStringLiteral("Генерация текстового файла булевых уравнений.(qvca.txt)"));
+  m_log.BoolList = std::make_unique<QStringList>();
+  m_log.GenerateEquations(*m_log.SchemeElementList);
+  // A text that cannot be written is logged and kept as a warning: the
+  // debug data file does not depend on it.
+  int notCounted = 0;
+  if (!saveListFile(m_log, *m_log.BoolList, m_paths.equationFile, notCounted))
+    m_log.Warnings = true;
+  m_log.BoolList.reset();
 }
 
 bool TSchemeRun::WriteAndTranslate()

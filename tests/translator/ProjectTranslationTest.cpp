@@ -4,6 +4,7 @@
 
 #include "model/LogicElements.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -232,4 +233,43 @@ TEST_F(ProjectTranslation, MissingSchemeFileIsAnError)
   translate();
   EXPECT_EQ(log.ErrorCount, 1);
   EXPECT_EQ(log.Log.last(), QStringLiteral(" ERROR"));
+}
+
+TEST_F(ProjectTranslation, EquationsTextComesFirstAmongTheListFiles)
+{
+  andScheme(QStringLiteral("one.sch"), {1, 2});
+  project.toText = true;
+  translate();
+  ASSERT_EQ(log.ErrorCount, 0) << log.Log.join(u'\n').toStdString();
+  const QString folder = dir.path() + u'/';
+  // The log as read back from its file after the library's call.
+  const qsizetype at = log.Log.indexOf(QStringLiteral("Запись временных файлов:"));
+  ASSERT_GE(at, 0);
+  EXPECT_EQ(log.Log.mid(at + 1, 5),
+            QStringList({QStringLiteral("Генерация текстового файла булевых уравнений.(qvca.txt)..."),
+                         QStringLiteral("Запись файла BoolFile -> ") + folder + QStringLiteral("qvca.txt ..."),
+                         QStringLiteral(" ОK"),
+                         QStringLiteral("Запись файла ElementFile -> ") + folder + QStringLiteral("Element.txt ..."),
+                         QStringLiteral(" ОK")}));
+  EXPECT_EQ(listFile(QStringLiteral("qvca.txt")), QStringList({QStringLiteral("Y1 = [ X1 ]"), QStringLiteral("Y2 = [ X1 ]")}));
+  EXPECT_FALSE(log.BoolList);
+}
+
+TEST_F(ProjectTranslation, EquationsTextThatCannotBeWrittenIsAWarningOnly)
+{
+  andScheme(QStringLiteral("one.sch"), {1});
+  project.toText = true;
+  // A folder in the text's place: the save fails, whatever stood there before.
+  ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("qvca.txt")));
+  ui.answers.push_back(Ui::mrNo);
+  translate();
+  EXPECT_EQ(log.ErrorCount, 0);
+  EXPECT_TRUE(log.Warnings);
+  const qsizetype at = log.Log.indexOf(QStringLiteral("Запись файла BoolFile -> ") + dir.path() + QStringLiteral("/qvca.txt ..."));
+  ASSERT_GE(at, 0);
+  EXPECT_TRUE(log.Log[at + 1].startsWith(QStringLiteral("Ошибка записи файла ") + dir.path() + QStringLiteral("/qvca.txt: ")));
+  EXPECT_TRUE(log.Log[at + 2].startsWith(QStringLiteral("Запись файла ElementFile -> ")));
+  EXPECT_EQ(texts(), QStringList({QStringLiteral("Обнаружены предупреждения\nПросмотреть результаты?"),
+                                  QStringLiteral("Трансляция прошла успешно.")}));
+  EXPECT_TRUE(QFile::exists(file(QStringLiteral("qvca.dat"))));
 }

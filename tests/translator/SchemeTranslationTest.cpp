@@ -2,6 +2,7 @@
 #include "TranslationFixture.h"
 
 #include "model/LogicElements.h"
+#include "settings/InitApp.h"
 
 #include <QFile>
 
@@ -119,4 +120,24 @@ TEST_F(SchemeTranslation, WarningsKeepTheLog)
   EXPECT_TRUE(log.Log.contains(QStringLiteral("   Сигнал fromElsewhere не является выходным ни на одной схеме")));
   EXPECT_TRUE(exists("Debuerr.log"));
   EXPECT_EQ(ui.messages.back().text, QStringLiteral("Трансляция схемы pump прошла успешно."));
+}
+
+TEST_F(SchemeTranslation, EquationsTextFollowsTheSetting)
+{
+  build();
+  TInitModule settings(nullptr, QString());
+  InitModule = &settings;
+  settings.GenerateTextLogic = true;
+  EXPECT_TRUE(run());
+  EXPECT_EQ(listFile(QStringLiteral("pumpqvca.txt")), QStringList({QStringLiteral("_var0 = [ X1 & X2 ]"),
+                                                                  QStringLiteral("Y1 = [ _var0 ]")}));
+  const qsizetype at = log.Log.indexOf(QStringLiteral("Генерация текстового файла булевых уравнений.(qvca.txt)"));
+  ASSERT_GE(at, 0);
+  EXPECT_EQ(log.Log[at + 1], QStringLiteral("Запись временных файлов..."));
+
+  // The export variant writes none.
+  ASSERT_TRUE(QFile::remove(file(QStringLiteral("pumpqvca.txt"))));
+  EXPECT_TRUE(run(true));
+  EXPECT_FALSE(exists("pumpqvca.txt"));
+  InitModule = nullptr;
 }
