@@ -245,9 +245,13 @@ void TfmDebug::ConnectComponents()
 
 void TfmDebug::CreateRunTime(const QString& dataFile)
 {
-  m_qvac = std::make_unique<QVAC>();
-  m_qvac->SetHost(this);
-  m_qvac->DataFileName = dataFile;
+  // A reload hands in the old run-time's own DataFileName: the new run-time
+  // takes its copy of the name before the old one, and the name with it, is
+  // freed.
+  auto qvac = std::make_unique<QVAC>();
+  qvac->SetHost(this);
+  qvac->DataFileName = dataFile;
+  m_qvac = std::move(qvac);
 }
 
 const SignalTables& TfmDebug::Tables() const

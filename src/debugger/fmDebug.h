@@ -153,6 +153,8 @@ private:
   void FormShow();
   void FormDeactivate();
   void LoadPreparation();
+  // Replaces the run-time by a fresh one for dataFile, which may be the old
+  // run-time's own DataFileName.
   void CreateRunTime(const QString& dataFile);
   void ShowRunState(bool running);
   void DeleteSelected(QListWidget* list, bool inputs);
