@@ -1,0 +1,145 @@
+// A debugging session as users run it: the sample project translated by
+// Ctrl+F9 in the frame, its signals handed to the debugger from a scheme
+// window, the debugger opened from the menu, an input ticked, a step; then a
+// second translation that the open debugger has to load afresh.
+#include "support/ProgramFixture.h"
+
+#include "app/Main.h"
+#include "app/MenuItem.h"
+#include "debugger/DebugWatchList.h"
+#include "debugger/QVAC.h"
+#include "debugger/fmDebug.h"
+#include "scheme/ChildWin.h"
+#include "scheme/Scheme.h"
+
+#include <QFileInfo>
+#include <QListWidget>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+QStringList texts(const QListWidget* list)
+{
+  QStringList out;
+  for (int i = 0; i < list->count(); ++i)
+    out << list->item(i)->text();
+  return out;
+}
+
+bool checked(const QListWidget* list, const QString& text)
+{
+  const QList<QListWidgetItem*> items = list->findItems(text, Qt::MatchExactly);
+  return !items.isEmpty() && items.first()->checkState() == Qt::Checked;
+}
+
+class DebuggerSession : public testsupport::ProgramFixture
+{
+protected:
+  // Ctrl+F9 in the frame; the translation ends with its success notice.
+  // Its progress windows take the activation while they are up; the user
+  // clicks back into the frame afterwards.
+  void translate()
+  {
+    activate(&frame());
+    ui.messages.clear();
+    press(Qt::Key_F9, Qt::ControlModifier);
+    EXPECT_TRUE(ui.texts().contains(QStringLiteral("Трансляция прошла успешно.")))
+        << ui.texts().join(u'\n').toStdString();
+    activate(&frame());
+  }
+
+  // "Отладчик-check" from the frame's menu; the debugger comes up active.
+  TfmDebug* openDebugger()
+  {
+    activate(&frame());
+    choose(frame().DebugCheck1);
+    EXPECT_NE(fmDebug, nullptr);
+    if (!fmDebug)
+      return nullptr;
+    EXPECT_TRUE(QTest::qWaitForWindowActive(fmDebug));
+    settle();
+    return fmDebug;
+  }
+
+  static void activate(QWidget* window)
+  {
+    window->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+    settle();
+  }
+
+  // Makes the item current by a click on its text, then Space ticks or
+  // unticks its box.
+  void toggle(QListWidget* list, const QString& name)
+  {
+    QListWidgetItem* item = list->findItems(name, Qt::MatchExactly).value(0);
+    ASSERT_NE(item, nullptr) << name.toStdString();
+    const QRect rect = list->visualItemRect(item);
+    click(list->viewport(), QPoint(rect.right() - 4, rect.center().y()));
+    ASSERT_EQ(list->currentItem(), item);
+    press(Qt::Key_Space);
+  }
+
+  // Selects every pin of the scheme window by a frame drawn around the whole
+  // sheet, and hands their signals to the debugger by its key.
+  void watchPinsOf(const QString& scheme)
+  {
+    TMDIChild* child = openSchemeFromManager(scheme);
+    ASSERT_NE(child, nullptr);
+    QWidget* box = paintBox(child);
+    drag(box, QPoint(2, 2), QPoint(box->width() - 3, box->height() - 3));
+    ASSERT_FALSE(child->Scheme->Selection.isEmpty());
+    press(Qt::Key_D);
+  }
+
+  QString dataFile() const { return projectFile(QStringLiteral("Debuqvca.dat")); }
+};
+
+}  // namespace
+
+TEST_F(DebuggerSession, ForcedInputReachesTheOutputAndASecondTranslationReloadsTheDebugger)
+{
+  translate();
+  watchPinsOf(QStringLiteral("Ввод.qvs"));
+  const int watched = DebugWatchList::Program().Count();
+  ASSERT_GT(watched, 0);
+
+  TfmDebug* debug = openDebugger();
+  ASSERT_NE(debug, nullptr);
+  ASSERT_TRUE(debug->IsLoadedFlag()) << ui.texts().join(u'\n').toStdString();
+  EXPECT_EQ(QFileInfo(debug->RunTime().DataFileName), QFileInfo(dataFile()));
+  const QStringList inputs = texts(debug->in_signal);
+  const QStringList outputs = texts(debug->out_signal);
+  ASSERT_TRUE(inputs.contains(QStringLiteral("X1"))) << inputs.join(u' ').toStdString();
+  ASSERT_TRUE(outputs.contains(QStringLiteral("Y0"))) << outputs.join(u' ').toStdString();
+
+  // Y0 = X1 in the input scheme.
+  toggle(debug->in_signal, QStringLiteral("X1"));
+  EXPECT_TRUE(checked(debug->in_signal, QStringLiteral("X1")));
+  click(debug->btStep, debug->btStep->rect().center());
+  EXPECT_EQ(debug->RunTime().CycleCount(), 1);
+  EXPECT_TRUE(checked(debug->out_signal, QStringLiteral("Y0")));
+  toggle(debug->in_signal, QStringLiteral("X1"));
+  click(debug->btStep, debug->btStep->rect().center());
+  EXPECT_FALSE(checked(debug->out_signal, QStringLiteral("Y0")));
+
+  // Back in the frame the debugger steps aside; the second translation
+  // hands it the data file again, forced: a fresh run-time on the same name.
+  translate();
+  EXPECT_FALSE(debug->isVisible());
+  EXPECT_TRUE(debug->IsLoadedFlag()) << ui.texts().join(u'\n').toStdString();
+  EXPECT_EQ(QFileInfo(debug->RunTime().DataFileName), QFileInfo(dataFile()));
+  EXPECT_EQ(debug->RunTime().CycleCount(), 0);
+
+  ASSERT_EQ(openDebugger(), debug);
+  EXPECT_EQ(texts(debug->in_signal), inputs);
+  EXPECT_EQ(texts(debug->out_signal), outputs);
+  EXPECT_EQ(DebugWatchList::Program().Count(), watched);
+  EXPECT_FALSE(checked(debug->in_signal, QStringLiteral("X1")));
+  toggle(debug->in_signal, QStringLiteral("X1"));
+  click(debug->btStep, debug->btStep->rect().center());
+  EXPECT_TRUE(checked(debug->out_signal, QStringLiteral("Y0")));
+  EXPECT_FALSE(
+      ui.texts().contains(QStringLiteral(" Нет файла данных для отладки.\n Запустите трансляцию (Ctrl+F9). ")));
+}
