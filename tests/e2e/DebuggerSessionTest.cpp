@@ -12,6 +12,8 @@
 #include "scheme/ChildWin.h"
 #include "scheme/Scheme.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
 #include <QTest>
@@ -94,6 +96,18 @@ protected:
   }
 
   QString dataFile() const { return projectFile(QStringLiteral("Debuqvca.dat")); }
+
+  // Steps once with X1 ticked and once with it unticked; Y0 follows.
+  void stepThroughOr(TfmDebug* debug)
+  {
+    ASSERT_FALSE(checked(debug->in_signal, QStringLiteral("X1")));
+    toggle(debug->in_signal, QStringLiteral("X1"));
+    click(debug->btStep, debug->btStep->rect().center());
+    EXPECT_TRUE(checked(debug->out_signal, QStringLiteral("Y0")));
+    toggle(debug->in_signal, QStringLiteral("X1"));
+    click(debug->btStep, debug->btStep->rect().center());
+    EXPECT_FALSE(checked(debug->out_signal, QStringLiteral("Y0")));
+  }
 };
 
 }  // namespace
@@ -115,14 +129,8 @@ TEST_F(DebuggerSession, ForcedInputReachesTheOutputAndASecondTranslationReloadsT
   ASSERT_TRUE(outputs.contains(QStringLiteral("Y0"))) << outputs.join(u' ').toStdString();
 
   // Y0 = X1 in the input scheme.
-  toggle(debug->in_signal, QStringLiteral("X1"));
-  EXPECT_TRUE(checked(debug->in_signal, QStringLiteral("X1")));
-  click(debug->btStep, debug->btStep->rect().center());
-  EXPECT_EQ(debug->RunTime().CycleCount(), 1);
-  EXPECT_TRUE(checked(debug->out_signal, QStringLiteral("Y0")));
-  toggle(debug->in_signal, QStringLiteral("X1"));
-  click(debug->btStep, debug->btStep->rect().center());
-  EXPECT_FALSE(checked(debug->out_signal, QStringLiteral("Y0")));
+  stepThroughOr(debug);
+  EXPECT_EQ(debug->RunTime().CycleCount(), 2);
 
   // Back in the frame the debugger steps aside; the second translation
   // hands it the data file again, forced: a fresh run-time on the same name.
@@ -136,10 +144,42 @@ TEST_F(DebuggerSession, ForcedInputReachesTheOutputAndASecondTranslationReloadsT
   EXPECT_EQ(texts(debug->in_signal), inputs);
   EXPECT_EQ(texts(debug->out_signal), outputs);
   EXPECT_EQ(DebugWatchList::Program().Count(), watched);
-  EXPECT_FALSE(checked(debug->in_signal, QStringLiteral("X1")));
-  toggle(debug->in_signal, QStringLiteral("X1"));
-  click(debug->btStep, debug->btStep->rect().center());
-  EXPECT_TRUE(checked(debug->out_signal, QStringLiteral("Y0")));
+  stepThroughOr(debug);
   EXPECT_FALSE(
       ui.texts().contains(QStringLiteral(" Нет файла данных для отладки.\n Запустите трансляцию (Ctrl+F9). ")));
+}
+
+TEST_F(DebuggerSession, OpeningAnotherTranslatedProjectLoadsItsDataFile)
+{
+  translate();
+  watchPinsOf(QStringLiteral("Ввод.qvs"));
+  TfmDebug* debug = openDebugger();
+  ASSERT_NE(debug, nullptr);
+  ASSERT_TRUE(debug->IsLoadedFlag());
+  const QStringList inputs = texts(debug->in_signal);
+  const QStringList outputs = texts(debug->out_signal);
+
+  // A second copy of the project, translated before: its debug data file
+  // and its signal list are there.
+  const QString other = dir.file(QStringLiteral("Второй проект"));
+  ASSERT_TRUE(QDir().mkpath(other));
+  ASSERT_NO_FATAL_FAILURE(testsupport::copySampleProject(other));
+  const QString otherData = QDir(other).filePath(QStringLiteral("Debuqvca.dat"));
+  ASSERT_TRUE(QFile::copy(dataFile(), otherData));
+  ASSERT_TRUE(
+      QFile::copy(projectFile(QStringLiteral("Signal.txt")), QDir(other).filePath(QStringLiteral("Signal.txt"))));
+
+  activate(&frame());
+  ui.messages.clear();
+  ui.fileNames = {QDir(other).filePath(QStringLiteral("sample.qvp"))};
+  choose(frame().OpenProjectAction);
+  activate(&frame());
+  EXPECT_TRUE(debug->IsLoadedFlag()) << ui.texts().join(u'\n').toStdString();
+  EXPECT_EQ(QFileInfo(debug->RunTime().DataFileName), QFileInfo(otherData));
+
+  ASSERT_EQ(openDebugger(), debug);
+  EXPECT_EQ(texts(debug->in_signal), inputs);
+  EXPECT_EQ(texts(debug->out_signal), outputs);
+  stepThroughOr(debug);
+  EXPECT_TRUE(ui.messages.empty()) << ui.texts().join(u'\n').toStdString();
 }
