@@ -28,6 +28,17 @@ QString InputError()
   return TDriversInfo::DefaultMessages().value(19);
 }
 
+// A type or driver name is a field of the records that name it in the table
+// file, where the comma separates fields: refused where it is typed.
+bool RefuseSeparator(const QString& name)
+{
+  if (!TDriversInfo::HoldsSeparator(name))
+    return false;
+  Ui::messageDlg(QStringLiteral("Имя не может содержать запятую: в файле таблицы драйверов она разделяет поля записи."),
+                 Ui::MsgType::Error, Ui::Ok);
+  return true;
+}
+
 // The two buttons shared by the three editors: "Применить" (default, OK)
 // and "Отмена" (Esc, Cancel).
 void AddButtons(QDialog* dialog, QVBoxLayout* layout, QPushButton*& apply, QPushButton*& cancel)
@@ -117,6 +128,8 @@ void TAddTypeDrvForm::Button1Click()
     Ui::messageDlg(InputError(), Ui::MsgType::Error, Ui::Ok);
     return;
   }
+  if (NameTypeDrv->isEnabled() && RefuseSeparator(NameTypeDrv->text()))
+    return;
   accept();
 }
 
@@ -204,6 +217,8 @@ void TAddDriverForm::Button1Click()
     Ui::messageDlg(InputError(), Ui::MsgType::Error, Ui::Ok);
     return;
   }
+  if (RefuseSeparator(NameEdit->text()))
+    return;
   accept();
 }
 

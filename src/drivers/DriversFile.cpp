@@ -20,6 +20,8 @@ const QString kIdentKey = QStringLiteral("Ident");
 const QString kVersionKey = QStringLiteral("Version");
 const QString kReadTypeKey = QStringLiteral("Read Driver Type");
 const QString kIdentText = QStringLiteral("Таблица драйверов и битов");
+const QString kSeparatorInName =
+    QStringLiteral("Файл таблицы драйверов не прочитан: имя типа или драйвера содержит запятую.");
 
 // One key line of a section, in file order. Every line is kept with its own
 // value, so keys that repeat or differ only in letter case are separate
@@ -145,11 +147,11 @@ bool TDriversInfo::LoadFromBytes(const QByteArray& bytes, const QString& name)
   TDriversInfo fresh;
   fresh.m_sectionNames = m_sectionNames;
   fresh.m_messages = m_messages;
-  QString overflow;
+  QStringList refusal;
   const int version = ini.readInteger(Section(0), kVersionKey, -1);
-  const bool read = version == 3 ? fresh.ReadVersion3(ini, overflow) : fresh.ReadVersion4(ini, overflow);
+  const bool read = version == 3 ? fresh.ReadVersion3(ini, refusal) : fresh.ReadVersion4(ini, refusal);
   if (!read) {
-    Ui::messageDlg(Message(14) + u'\n' + name + u'\n' + overflow, Ui::MsgType::Error, Ui::Yes);
+    Ui::messageDlg(refusal.value(0) + u'\n' + name + u'\n' + refusal.value(1), Ui::MsgType::Error, Ui::Yes);
     return false;
   }
   std::swap(m_t, fresh.m_t);
@@ -157,29 +159,46 @@ bool TDriversInfo::LoadFromBytes(const QByteArray& bytes, const QString& name)
   return true;
 }
 
-// How many records a section holds against what the table can take; fills
-// overflow with the reason when they do not fit.
 namespace {
-bool Fits(std::size_t count, int capacity, const QString& section, QString& overflow)
+
+// How many records a section holds against what the table can take; fills
+// refusal with the reason when they do not fit.
+bool Fits(std::size_t count, int capacity, const QString& section, QStringList& refusal)
 {
   if (count <= std::size_t(capacity))
     return true;
-  overflow = QStringLiteral("Раздел [%1]: %2 записей, допустимо не более %3. Таблица не загружена.")
-                 .arg(section)
-                 .arg(count)
-                 .arg(capacity);
+  refusal = QStringList{TDriversInfo::DefaultMessages().value(14),
+                        QStringLiteral("Раздел [%1]: %2 записей, допустимо не более %3. Таблица не загружена.")
+                            .arg(section, QString::number(count), QString::number(capacity))};
   return false;
 }
+
+// A type or driver name that holds the separator was written by a version
+// that did not refuse it: the records naming it were split at the wrong
+// place when written, so reading on would bind them to the wrong owners.
+bool NamesFree(const std::vector<Entry>& entries, const QString& section, QStringList& refusal)
+{
+  for (const Entry& e : entries) {
+    if (TDriversInfo::HoldsSeparator(e.key)) {
+      refusal = QStringList{kSeparatorInName,
+                            QStringLiteral("Раздел [") + section + QStringLiteral("], запись \"") + e.key + u'"'};
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
-bool TDriversInfo::ReadVersion4(const IniFile& ini, QString& overflow)
+bool TDriversInfo::ReadVersion4(const IniFile& ini, QStringList& refusal)
 {
   const auto types = SectionEntries(ini, Section(1));
   const auto drivers = SectionEntries(ini, Section(2));
   const auto bits = SectionEntries(ini, Section(3));
   const auto varBits = SectionEntries(ini, Section(4));
-  if (!Fits(types.size(), MaxTypes, Section(1), overflow) || !Fits(drivers.size(), MaxDrivers, Section(2), overflow) ||
-      !Fits(bits.size(), MaxBits, Section(3), overflow) || !Fits(varBits.size(), MaxVarBits, Section(4), overflow))
+  if (!Fits(types.size(), MaxTypes, Section(1), refusal) || !Fits(drivers.size(), MaxDrivers, Section(2), refusal) ||
+      !Fits(bits.size(), MaxBits, Section(3), refusal) || !Fits(varBits.size(), MaxVarBits, Section(4), refusal) ||
+      !NamesFree(types, Section(1), refusal) || !NamesFree(drivers, Section(2), refusal))
     return false;
 
   for (std::size_t i = 0; i < types.size(); ++i) {
@@ -224,7 +243,7 @@ bool TDriversInfo::ReadVersion4(const IniFile& ini, QString& overflow)
   return true;
 }
 
-bool TDriversInfo::ReadVersion3(const IniFile& ini, QString& overflow)
+bool TDriversInfo::ReadVersion3(const IniFile& ini, QStringList& refusal)
 {
   const auto types = SectionEntries(ini, Section(1));
   const auto drivers = SectionEntries(ini, Section(2));
@@ -234,8 +253,8 @@ bool TDriversInfo::ReadVersion3(const IniFile& ini, QString& overflow)
     if (!e.value.isEmpty())
       varBits.push_back(e);
   }
-  if (!Fits(types.size(), MaxTypes, Section(1), overflow) || !Fits(drivers.size(), MaxDrivers, Section(2), overflow) ||
-      !Fits(bits.size(), MaxBits, Section(3), overflow) || !Fits(varBits.size(), MaxVarBits, Section(4), overflow))
+  if (!Fits(types.size(), MaxTypes, Section(1), refusal) || !Fits(drivers.size(), MaxDrivers, Section(2), refusal) ||
+      !Fits(bits.size(), MaxBits, Section(3), refusal) || !Fits(varBits.size(), MaxVarBits, Section(4), refusal))
     return false;
 
   // The file's own indexes name the records; they are mapped to positions
@@ -296,10 +315,19 @@ bool TDriversInfo::ImportFromFile(QString name, bool types, bool drivers, bool b
   if (!CheckIdent(ini))
     return false;
   int refused = 0;
-  if (ini.readInteger(Section(0), kVersionKey, -1) == 3)
+  if (ini.readInteger(Section(0), kVersionKey, -1) == 3) {
     MergeVersion3(ini, types, drivers, bits, varBits, refused);
-  else
+  } else {
+    // Drivers name their types and bits their drivers; checked before the
+    // first record is added, so a refused file adds none.
+    QStringList refusal;
+    if (((types || drivers) && !NamesFree(SectionEntries(ini, Section(1)), Section(1), refusal)) ||
+        ((drivers || bits) && !NamesFree(SectionEntries(ini, Section(2)), Section(2), refusal))) {
+      Ui::messageDlg(refusal.value(0) + u'\n' + name + u'\n' + refusal.value(1), Ui::MsgType::Error, Ui::Yes);
+      return false;
+    }
     MergeVersion4(ini, types, drivers, bits, varBits, refused);
+  }
   if (refused > 0) {
     Ui::messageDlg(Message(14) + u'\n' + name + u'\n' +
                        QStringLiteral("Не поместились в таблицу записей: %1").arg(refused),
@@ -442,15 +470,22 @@ QByteArray TDriversInfo::ToBytes(const QByteArray& existing, QStringList* unwrit
 
   // The four sections are appended whole, one line per record in table
   // order, so that records whose keys the INI layout would merge (names that
-  // differ only in letter case) are all kept.
-  auto section = [&](int item, const std::vector<Entry>& lines) {
+  // differ only in letter case) are all kept. A record is left out, and
+  // listed, when its key cannot be written or a name it holds as a field
+  // carries the separator and would split the record in the wrong place.
+  struct Line {
+    QString key;
+    QString value;
+    bool fieldsSafe = true;
+  };
+  auto section = [&](int item, const std::vector<Line>& lines) {
     if (lines.empty())
       return;
     if (!out.isEmpty() && !out.endsWith("\r\n\r\n"))
       out += "\r\n";
     out += '[' + Cp1251::encode(Section(item)) + "]\r\n";
-    for (const Entry& e : lines) {
-      if (!WritableKey(e.key)) {
+    for (const Line& e : lines) {
+      if (!WritableKey(e.key) || !e.fieldsSafe) {
         if (unwritable)
           *unwritable << e.key;
         continue;
@@ -458,28 +493,31 @@ QByteArray TDriversInfo::ToBytes(const QByteArray& existing, QStringList* unwrit
       out += KeyLine(e.key, e.value);
     }
   };
-  std::vector<Entry> lines;
+  const QString separator(m_separator);
+  std::vector<Line> lines;
   for (int i = 0; i < m_t->typeCount; ++i) {
     const _drvtype& t = m_t->types[std::size_t(i)];
-    lines.push_back({t.Name, QStringLiteral("%1,%2").arg(t.Number).arg(t.ReadOnly ? 1 : 0)});
+    lines.push_back(
+        {t.Name, QString::number(t.Number) + separator + (t.ReadOnly ? u'1' : u'0'), !HoldsSeparator(t.Name)});
   }
   section(1, lines);
   lines.clear();
   for (int i = 0; i < m_t->driverCount; ++i) {
     const _drv& d = m_t->drivers[std::size_t(i)];
-    lines.push_back({d.Name, QStringLiteral("%1,%2,%3,%4,%5")
-                                 .arg(GetTypeName(d.TypeIndex))
-                                 .arg(d.Direction)
-                                 .arg(d.Address)
-                                 .arg(d.BitCount)
-                                 .arg(d.Interrupt)});
+    const QString typeName = GetTypeName(d.TypeIndex);
+    // Joined, not formatted: a "%1" in a name must stay text.
+    const QString value = QStringList{typeName, QString::number(d.Direction), QString::number(d.Address),
+                                      QString::number(d.BitCount), QString::number(d.Interrupt)}
+                              .join(separator);
+    lines.push_back({d.Name, value, !HoldsSeparator(d.Name) && !HoldsSeparator(typeName)});
   }
   section(2, lines);
   lines.clear();
   for (int i = 0; i < m_t->bitCount; ++i) {
     const _bit& b = m_t->bits[std::size_t(i)];
-    lines.push_back({b.Name, GetDriverName(b.DriverIndex) + m_separator + QString::number(b.BitNumber) +
-                                 m_separator + b.Comment});
+    const QString driverName = GetDriverName(b.DriverIndex);
+    lines.push_back({b.Name, driverName + separator + QString::number(b.BitNumber) + separator + b.Comment,
+                     !HoldsSeparator(driverName)});
   }
   section(3, lines);
   lines.clear();

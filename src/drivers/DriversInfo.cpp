@@ -419,11 +419,9 @@ void TDriversInfo::GetDriverPrintLines(QStringList& list) const
   for (int i = 0; i < m_t->driverCount; ++i) {
     const _drv& d = m_t->drivers[std::size_t(i)];
     list << QStringLiteral("Имя: %1   Драйвер: %2   Тип: %3   Адрес: 0х%4   Бит: %5   Прерывание %6")
-                .arg(d.Name, GetTypeName(d.TypeIndex),
-                     d.Direction == 0 ? QStringLiteral("in") : QStringLiteral("out"),
-                     QString::number(quint32(d.Address), 16).toUpper())
-                .arg(d.BitCount)
-                .arg(d.Interrupt);
+                .arg(d.Name, GetTypeName(d.TypeIndex), d.Direction == 0 ? QStringLiteral("in") : QStringLiteral("out"),
+                     QString::number(quint32(d.Address), 16).toUpper(), QString::number(d.BitCount),
+                     QString::number(d.Interrupt));
   }
 }
 

@@ -65,6 +65,10 @@ public:
   static constexpr int MaxDrivers = 200;
   static constexpr int MaxBits = 2000;
   static constexpr int MaxVarBits = 2000;
+  // Separates the fields of a value in the table file. A type or driver name
+  // is also a field of the records that refer to it, so it cannot hold one.
+  static constexpr char16_t Separator = u',';
+  static bool HoldsSeparator(const QString& name) { return name.contains(QChar(Separator)); }
 
   TDriversInfo();
   ~TDriversInfo();
@@ -189,13 +193,15 @@ private:
   // Exchanges the bit of that name with the one step positions away.
   int MoveBit(const QString& name, int step);
   bool CheckIdent(const IniFile& ini) const;
-  bool ReadVersion4(const IniFile& ini, QString& overflow);
-  bool ReadVersion3(const IniFile& ini, QString& overflow);
+  // Fill refusal with the reason (headline, then detail) when the file is
+  // not taken.
+  bool ReadVersion4(const IniFile& ini, QStringList& refusal);
+  bool ReadVersion3(const IniFile& ini, QStringList& refusal);
   void MergeVersion4(const IniFile& ini, bool types, bool drivers, bool bits, bool varBits, int& refused);
   void MergeVersion3(const IniFile& ini, bool types, bool drivers, bool bits, bool varBits, int& refused);
 
   std::unique_ptr<Tables> m_t;  // owns; swapped whole by a successful load
-  QChar m_separator = u',';
+  QChar m_separator = QChar(Separator);
   TKXStrList* m_sectionNames = nullptr;  // borrowed
   TKXStrList* m_messages = nullptr;      // borrowed
   bool m_modified = false;

@@ -27,30 +27,28 @@ QByteArray FileBytes(const QString& text)
 
 const QString kIdent = QStringLiteral("[Marvesund]\nIdent=Таблица драйверов и битов\n");
 
+// One line per record, its fields joined by blanks (joined, not formatted,
+// so that names holding "%1" stay as they are).
 QString Dump(const TDriversInfo& t)
 {
+  const auto n = [](int v) { return QString::number(v); };
   QStringList out;
   for (int i = 0; i < t.GetTypeCount(); ++i) {
     const _drvtype r = t.GetType(i);
-    out << QStringLiteral("T %1 %2 %3 %4").arg(r.Index).arg(r.Name).arg(r.Number).arg(r.ReadOnly);
+    out << QStringList{QStringLiteral("T"), n(r.Index), r.Name, n(r.Number), n(r.ReadOnly)}.join(u' ');
   }
   for (int i = 0; i < t.GetDriverCount(); ++i) {
     const _drv r = t.GetDriver(i);
-    out << QStringLiteral("D %1 %2 %3 %4 %5 %6 %7")
-               .arg(r.Index)
-               .arg(r.Name)
-               .arg(r.TypeIndex)
-               .arg(r.Direction)
-               .arg(r.Address)
-               .arg(r.BitCount)
-               .arg(r.Interrupt);
+    out << QStringList{QStringLiteral("D"), n(r.Index),   r.Name,        n(r.TypeIndex),
+                       n(r.Direction),      n(r.Address), n(r.BitCount), n(r.Interrupt)}
+               .join(u' ');
   }
   for (int i = 0; i < t.GetBitCount(); ++i) {
     const _bit r = t.GetBit(i);
-    out << QStringLiteral("B %1 %2 %3 %4 %5").arg(r.Index).arg(r.Name).arg(r.DriverIndex).arg(r.BitNumber).arg(r.Comment);
+    out << QStringList{QStringLiteral("B"), n(r.Index), r.Name, n(r.DriverIndex), n(r.BitNumber), r.Comment}.join(u' ');
   }
   for (int i = 0; i < t.GetVarBitCount(); ++i)
-    out << QStringLiteral("V %1 %2").arg(t.GetVarBit(i).Name, t.GetVarBit(i).Comment);
+    out << QStringList{QStringLiteral("V"), t.GetVarBit(i).Name, t.GetVarBit(i).Comment}.join(u' ');
   return out.join(u'\n');
 }
 
@@ -342,4 +340,84 @@ TEST(DriversFile, TableWithoutVarBitsWritesNoVarBitsSection)
   back.AddVarBit(QStringLiteral("old"));
   ASSERT_TRUE(back.LoadFromFile(path));
   EXPECT_EQ(back.GetVarBitCount(), 0);
+}
+
+TEST(DriversFile, TypeOrDriverNamesHoldingACommaRefuseTheFileWholeOnLoadAndMerge)
+{
+  struct Case {
+    const char* what;
+    QString sections;
+    QString record;
+  };
+  const Case cases[] = {
+      {"type", QStringLiteral("[Type driver]\nA,B=5,0\n[Drivers]\nD=A,B,0,0,8,0\n"),
+       QStringLiteral("[Type driver], запись \"A,B\"")},
+      {"driver", QStringLiteral("[Type driver]\nT=5,0\n[Drivers]\nD,1=T,0,0,8,0\n[Bits]\nq=D,1,0,c\n"),
+       QStringLiteral("[Drivers], запись \"D,1\"")},
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString path = dir.file(QStringLiteral("запятая.btb"));
+    ASSERT_TRUE(writeFile(path, FileBytes(kIdent + QStringLiteral("Version=4\n") + c.sections)));
+    ScriptedUi ui;
+    TDriversInfo t;
+    FillSmallTable(t);
+    t.SetFileName(QStringLiteral("good.btb"));
+    t.SetModified(false);
+    const QString before = Dump(t);
+    EXPECT_FALSE(t.LoadFromFile(path));
+    EXPECT_FALSE(t.ImportFromFile(path, true, true, true, true));
+    ASSERT_EQ(ui.messages.size(), 2u);
+    for (const ScriptedUi::Message& m : ui.messages) {
+      const QString headline =
+          QStringLiteral("Файл таблицы драйверов не прочитан: имя типа или драйвера содержит запятую.\n");
+      EXPECT_TRUE(m.text.startsWith(headline + path))
+          << m.text.toStdString();
+      EXPECT_TRUE(m.text.endsWith(c.record)) << m.text.toStdString();
+      EXPECT_EQ(m.type, Ui::MsgType::Error);
+    }
+    EXPECT_EQ(Dump(t), before);
+    EXPECT_EQ(t.GetFileName(), QStringLiteral("good.btb"));
+    EXPECT_FALSE(t.IsModified());
+  }
+}
+
+TEST(DriversFile, NamesWithPercentSignsSurviveASaveAndALoad)
+{
+  TempDir dir;
+  const QString path = dir.file(QStringLiteral("t.btb"));
+  TDriversInfo t;
+  ASSERT_EQ(t.AddType(QStringLiteral("T%1"), 7, false), 0);
+  ASSERT_EQ(t.AddDriver(QStringLiteral("D%2"), QStringLiteral("T%1"), 1, 16, 8, 3), 0);
+  ASSERT_EQ(t.AddBit(QStringLiteral("B%1"), QStringLiteral("D%2"), 2, QStringLiteral("%1, %2")), 0);
+  ASSERT_TRUE(t.SaveToFile(path));
+  TDriversInfo back;
+  ASSERT_TRUE(back.LoadFromFile(path));
+  EXPECT_EQ(Dump(back), Dump(t));
+  EXPECT_EQ(Dump(back), QStringLiteral("T 0 T%1 7 0\nD 0 D%2 0 1 16 8 3\nB 0 B%1 0 2 %1, %2"));
+}
+
+TEST(DriversFile, RecordsNamingACommaNameAreReportedNotWrittenSplit)
+{
+  // The dialogs and the reader refuse such names; a table that holds one all
+  // the same never writes a line that reads back as another record.
+  TempDir dir;
+  const QString path = dir.file(QStringLiteral("t.btb"));
+  ScriptedUi ui;
+  TDriversInfo t;
+  FillSmallTable(t);
+  ASSERT_EQ(t.AddType(QStringLiteral("X,Y"), 9, false), 0);
+  ASSERT_EQ(t.AddDriver(QStringLiteral("ON_XY"), QStringLiteral("X,Y"), 0, 0, 8, 0), 0);
+  ASSERT_EQ(t.AddDriver(QStringLiteral("D,2"), QStringLiteral("SYS"), 0, 0, 8, 0), 0);
+  ASSERT_EQ(t.AddBit(QStringLiteral("ON_D2"), QStringLiteral("D,2"), 0, QString()), 0);
+  EXPECT_FALSE(t.SaveToFile(path));
+  EXPECT_TRUE(t.IsModified());
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_TRUE(ui.lastText().endsWith(QStringLiteral("X,Y\nON_XY\nD,2\nON_D2"))) << ui.lastText().toStdString();
+  TDriversInfo back;
+  ASSERT_TRUE(back.LoadFromFile(path));
+  TDriversInfo expected;
+  FillSmallTable(expected);
+  EXPECT_EQ(Dump(back), Dump(expected));
 }

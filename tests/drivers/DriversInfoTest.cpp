@@ -316,6 +316,20 @@ TEST(DriversInfo, PrintLinesFollowTheirFormats)
   EXPECT_EQ(lines.value(2), QStringLiteral("Имя: C [SYS_IN.2]  Ком-й: третий"));
 }
 
+TEST(DriversInfo, PrintLinesKeepPercentSignsOfNamesAsText)
+{
+  TDriversInfo t;
+  ASSERT_EQ(t.AddType(QStringLiteral("T%2"), 3, false), 0);
+  ASSERT_EQ(t.AddDriver(QStringLiteral("D%1"), QStringLiteral("T%2"), 1, 0x10, 8, 4), 0);
+  ASSERT_EQ(t.AddBit(QStringLiteral("B%1"), QStringLiteral("D%1"), 2, QStringLiteral("%3%4")), 0);
+  QStringList lines;
+  t.GetDriverPrintLines(lines);
+  EXPECT_EQ(lines,
+            QStringList{QStringLiteral("Имя: D%1   Драйвер: T%2   Тип: out   Адрес: 0х10   Бит: 8   Прерывание 4")});
+  t.GetBitPrintLines(lines);
+  EXPECT_EQ(lines, QStringList{QStringLiteral("Имя: B%1 [D%1.2]  Ком-й: %3%4")});
+}
+
 TEST(DriversInfo, SignalCountKeepsTheNextPowerOfTwo)
 {
   TDriversInfo t;

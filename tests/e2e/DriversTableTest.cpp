@@ -1,0 +1,203 @@
+// The drivers-and-signals table as users reach it in the program: the
+// frame's "Типы драйверов", its small editors, the driver-pin dialog of a
+// scheme and the project's properties.
+#include "support/ProgramFixture.h"
+
+#include "app/Main.h"
+#include "app/Project.h"
+#include "drivers/DriveParam_5.h"
+#include "drivers/DriversGridModel.h"
+#include "drivers/DriversInfo.h"
+#include "drivers/PinDriver.h"
+#include "model/Driver.h"
+#include "platform/Cp1251.h"
+#include "scheme/ChildWin.h"
+#include "scheme/Scheme.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QCompleter>
+#include <QDialog>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+
+#include <functional>
+
+using testsupport::readFile;
+using testsupport::writeFile;
+
+namespace {
+
+const QString kCommaRefused =
+    QStringLiteral("Имя не может содержать запятую: в файле таблицы драйверов она разделяет поля записи.");
+
+QStringList Names(const DriversGridModel* model)
+{
+  QStringList names;
+  for (int row = 0; row < model->rowCount(); ++row)
+    names << model->text(row, 0);
+  return names;
+}
+
+class DriversTableSession : public testsupport::ProgramFixture
+{
+protected:
+  TDriversInfo& master() { return *PinDriverDlg->MasterInfo; }
+
+  // Opens "Типы драйверов" from the frame and runs body while the pin and
+  // driver dialog is on the screen; what body leaves open is closed with
+  // "Отменить".
+  void withTable(const std::function<void(TPinDriverDlg&)>& body)
+  {
+    ui.dialogs.push_back([body](QDialog& d) {
+      d.show();
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(&d));
+      body(static_cast<TPinDriverDlg&>(d));
+      if (d.isVisible())
+        clickButton(d, "ButtonCancel");
+      return d.result();
+    });
+    choose(frame().TypeAction);
+  }
+
+  // The next dialog opened modally is shown and answered by body; left
+  // open, it is cancelled.
+  void answerNext(const std::function<void(QDialog&)>& body)
+  {
+    ui.dialogs.push_back([body](QDialog& d) {
+      d.show();
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(&d));
+      body(d);
+      if (d.isVisible())
+        d.reject();
+      return d.result();
+    });
+  }
+
+  static void clickButton(QWidget& parent, const char* name)
+  {
+    auto* button = parent.findChild<QAbstractButton*>(QString::fromLatin1(name));
+    ASSERT_NE(button, nullptr) << name;
+    ASSERT_TRUE(button->isVisible() && button->isEnabled()) << name;
+    QTest::mouseClick(button, Qt::LeftButton);
+    settle();
+  }
+
+  // One key press and release per character, as a keyboard layout sends
+  // them (QTest's own typing knows only ASCII).
+  static void typeText(QWidget* target, const QString& text)
+  {
+    for (const QChar c : text) {
+      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+      QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+      QApplication::sendEvent(target, &press);
+      QApplication::sendEvent(target, &release);
+    }
+  }
+
+  // Replaces the text of a field by keys: select all, then type.
+  static void retype(QWidget* field, const QString& text)
+  {
+    ASSERT_NE(field, nullptr);
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_Delete);
+    typeText(field, text);
+  }
+
+  // Clicks the tab of the page with that title.
+  static void showPage(QTabWidget* pages, const QString& title)
+  {
+    ASSERT_NE(pages, nullptr);
+    QTabBar* bar = pages->findChild<QTabBar*>();
+    for (int i = 0; i < bar->count(); ++i) {
+      if (bar->tabText(i) == title) {
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(i).center());
+        settle();
+        ASSERT_EQ(pages->currentIndex(), i);
+        return;
+      }
+    }
+    FAIL() << "no page " << title.toStdString();
+  }
+  static void showPage(TPinDriverDlg& dlg, const QString& title)
+  {
+    showPage(dlg.findChild<QTabWidget*>(QStringLiteral("PageControl3")), title);
+  }
+
+  static void clickRow(QTableView* grid, const QString& name)
+  {
+    const auto* model = static_cast<const DriversGridModel*>(grid->model());
+    const int row = int(Names(model).indexOf(name));
+    ASSERT_GE(row, 0) << name.toStdString();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      grid->visualRect(model->index(row, 0)).center());
+    settle();
+  }
+
+  // Keys go where the application delivers them: to an open pop-up list
+  // first, which hands them on to its field.
+  static void typeKeys(const QString& keys)
+  {
+    for (const QChar c : keys)
+      typeText(QApplication::activePopupWidget() ? QApplication::activePopupWidget() : focused(), QString(c));
+  }
+  static void pressKey(Qt::Key key)
+  {
+    QWidget* target = QApplication::activePopupWidget() ? QApplication::activePopupWidget() : focused();
+    QTest::keyClick(target, key);
+  }
+};
+
+}  // namespace
+
+TEST_F(DriversTableSession, ACommaInATypeOrDriverNameIsRefusedWhereItIsTyped)
+{
+  struct Case {
+    const char* page;
+    const char* add;
+    const char* nameField;
+  };
+  const Case cases[] = {{"Типы драйверов", "AddTypeDrvButton", "NameTypeDrv"},
+                        {"Драйвера", "AddDriverButton", "NameEdit"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.page);
+    ui.messages.clear();
+    withTable([&](TPinDriverDlg& dlg) {
+      showPage(dlg, QString::fromUtf8(c.page));
+      answerNext([&](QDialog& form) {
+        auto* name = form.findChild<QLineEdit*>(QString::fromLatin1(c.nameField));
+        retype(name, QStringLiteral("A,B"));
+        if (auto* number = form.findChild<QSpinBox*>(QStringLiteral("NumberTypeDrv")))
+          retype(number, QStringLiteral("7"));
+        clickButton(form, "Button1");
+        EXPECT_TRUE(form.isVisible()) << "the editor stays open for a correction";
+        EXPECT_EQ(ui.lastText(), kCommaRefused);
+        retype(name, QStringLiteral("AB"));
+        clickButton(form, "Button1");
+        EXPECT_FALSE(form.isVisible());
+      });
+      clickButton(dlg, c.add);
+      clickButton(dlg, "ButtonOk");
+    });
+  }
+  EXPECT_EQ(ui.texts(), QStringList{kCommaRefused});
+  TDriversInfo onDisk;
+  ASSERT_TRUE(onDisk.LoadFromFile(projectFile(QStringLiteral("sample.btb"))));
+  for (const TDriversInfo* table :
+       {const_cast<const TDriversInfo*>(&master()), const_cast<const TDriversInfo*>(&onDisk)}) {
+    QStringList types, drivers;
+    table->GetTypeNames(types);
+    table->GetDriverNames(drivers);
+    EXPECT_EQ(types, (QStringList{QStringLiteral("DI"), QStringLiteral("DO"), QStringLiteral("AB")}));
+    EXPECT_EQ(drivers, (QStringList{QStringLiteral("IN0"), QStringLiteral("OUT0"), QStringLiteral("AB")}));
+  }
+}
