@@ -13,6 +13,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <climits>
 
 TAddTypeDrvForm* AddTypeDrvForm = nullptr;
@@ -78,7 +79,7 @@ TAddTypeDrvForm::TAddTypeDrvForm(QWidget* parent) : QDialog(parent)
   NameTypeDrv->setToolTip(QStringLiteral("Имя типа драйвера"));
   NumberTypeDrv = new QSpinBox(this);
   NumberTypeDrv->setObjectName(QStringLiteral("NumberTypeDrv"));
-  NumberTypeDrv->setRange(0, 100);
+  NumberTypeDrv->setRange(MinNumber, MaxNumber);
   NumberTypeDrv->setValue(1);
   form->addRow(QStringLiteral("Название типа драйвера"), NameTypeDrv);
   form->addRow(QStringLiteral("Номер драйвера"), NumberTypeDrv);
@@ -98,6 +99,9 @@ TAddTypeDrvForm::~TAddTypeDrvForm()
 void TAddTypeDrvForm::Load(const QString& name, int number, bool enabled)
 {
   NameTypeDrv->setText(name);
+  // Clamped to the usual range, an edit would rewrite a type numbered 150
+  // to 100 although the user never touched the number.
+  NumberTypeDrv->setRange(std::min(number, MinNumber), std::max(number, MaxNumber));
   NumberTypeDrv->setValue(number);
   NameTypeDrv->setEnabled(enabled);
   NumberTypeDrv->setEnabled(enabled);

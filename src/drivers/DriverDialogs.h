@@ -18,6 +18,10 @@ class TAddTypeDrvForm final : public QDialog
   Q_DISABLE_COPY(TAddTypeDrvForm)
 
 public:
+  // The numbers the dialog offers for a type.
+  static constexpr int MinNumber = 0;
+  static constexpr int MaxNumber = 100;
+
   explicit TAddTypeDrvForm(QWidget* parent = nullptr);
   ~TAddTypeDrvForm() override;
 
@@ -26,6 +30,8 @@ public:
   QPushButton* Button1;  // "Применить"
   QPushButton* Button2;  // "Отмена"
 
+  // A number outside MinNumber … MaxNumber (a table file may hold one) is
+  // shown and kept as it is: the range widens to take it.
   void Load(const QString& name, int number, bool enabled);
   QString Name() const;
   int Number() const;

@@ -21,6 +21,8 @@
 #include <QSpinBox>
 #include <QTableView>
 
+#include <algorithm>
+
 namespace {
 
 const QString kTableFilter = QStringLiteral("Файл таблицы битов (*.btb)");
@@ -44,7 +46,7 @@ void TPinDriverDlg::AddTypeDrvExecute()
     return;
   }
   TAddTypeDrvForm& form = LongLived(AddTypeDrvForm, this);
-  form.Load(form.Name(), form.Number(), true);
+  form.Load(form.Name(), std::clamp(form.Number(), TAddTypeDrvForm::MinNumber, TAddTypeDrvForm::MaxNumber), true);
   if (Ui::execDialog(form) != QDialog::Accepted)
     return;
   const int result = EditInfo->AddType(form.Name(), form.Number(), false);

@@ -39,6 +39,14 @@ namespace {
 const QString kCommaRefused =
     QStringLiteral("Имя не может содержать запятую: в файле таблицы драйверов она разделяет поля записи.");
 
+// A table file with these lines after its identification.
+QByteArray TableFile(const QString& sections)
+{
+  QString text = QStringLiteral("[Marvesund]\nIdent=Таблица драйверов и битов\nVersion=4\n") + sections;
+  text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+  return Cp1251::encode(text);
+}
+
 QStringList Names(const DriversGridModel* model)
 {
   QStringList names;
@@ -200,4 +208,36 @@ TEST_F(DriversTableSession, ACommaInATypeOrDriverNameIsRefusedWhereItIsTyped)
     EXPECT_EQ(types, (QStringList{QStringLiteral("DI"), QStringLiteral("DO"), QStringLiteral("AB")}));
     EXPECT_EQ(drivers, (QStringList{QStringLiteral("IN0"), QStringLiteral("OUT0"), QStringLiteral("AB")}));
   }
+}
+
+TEST_F(DriversTableSession, EditingATypeNumberedAboveTheEditorsRangeKeepsItsNumber)
+{
+  const QString wide = projectFile(QStringLiteral("широкий.btb"));
+  ASSERT_TRUE(writeFile(wide, TableFile(QStringLiteral("[Type driver]\nDI=1,0\nWIDE=150,0\n"))));
+  ui.fileNames.push_back(wide);
+  withTable([&](TPinDriverDlg& dlg) {
+    clickButton(dlg, "Button6");  // "Открыть"
+    ASSERT_EQ(Names(static_cast<DriversGridModel*>(dlg.TypeDriverGrid()->model())),
+              (QStringList{QStringLiteral("DI"), QStringLiteral("WIDE")}));
+    clickRow(dlg.TypeDriverGrid(), QStringLiteral("WIDE"));
+    answerNext([&](QDialog& form) {
+      EXPECT_EQ(form.findChild<QSpinBox*>(QStringLiteral("NumberTypeDrv"))->value(), 150);
+      retype(form.findChild<QLineEdit*>(QStringLiteral("NameTypeDrv")), QStringLiteral("WIDE2"));
+      clickButton(form, "Button1");
+    });
+    clickButton(dlg, "EditTypeDrvButton");
+    // A new type is offered the usual numbers again.
+    answerNext([&](QDialog& form) {
+      const auto* number = form.findChild<QSpinBox*>(QStringLiteral("NumberTypeDrv"));
+      EXPECT_EQ(number->minimum(), 0);
+      EXPECT_EQ(number->maximum(), 100);
+    });
+    clickButton(dlg, "AddTypeDrvButton");
+    clickButton(dlg, "ButtonOk");
+  });
+  int number = 0;
+  bool readOnly = true;
+  ASSERT_EQ(master().FindType(QStringLiteral("WIDE2"), number, readOnly), 1);
+  EXPECT_EQ(number, 150);
+  EXPECT_FALSE(readOnly);
 }
