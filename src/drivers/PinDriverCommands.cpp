@@ -344,8 +344,14 @@ void TPinDriverDlg::Button7Click()
                                   kTableFilter);
   if (name.isEmpty())
     return;
-  if (QFileInfo(name).suffix().isEmpty())
+  if (QFileInfo(name).suffix().isEmpty()) {
     name += QStringLiteral(".btb");
+    // The dialog asked about the name as typed, not about this one.
+    if (QFileInfo::exists(name) &&
+        Ui::messageDlg(QStringLiteral("Файл ") + name + QStringLiteral(" уже существует.\nЗаменить?"),
+                       Ui::MsgType::Warning, Ui::Yes | Ui::No) != Ui::mrYes)
+      return;
+  }
   EditInfo->SetFileName(name);
   // The edit copy holds connector signals only when Open brought them; the
   // project's own live in the master. Writing none would drop them from the

@@ -241,3 +241,24 @@ TEST_F(DriversTableSession, EditingATypeNumberedAboveTheEditorsRangeKeepsItsNumb
   EXPECT_EQ(number, 150);
   EXPECT_FALSE(readOnly);
 }
+
+TEST_F(DriversTableSession, SavingUnderANameWithoutSuffixAsksBeforeReplacingTheFinalFile)
+{
+  const QString typed = projectFile(QStringLiteral("копия"));
+  const QString written = typed + QStringLiteral(".btb");
+  const QByteArray old = TableFile(QStringLiteral("[Bits]\nOLD=IN0,0,\n"));
+  ASSERT_TRUE(writeFile(written, old));
+  withTable([&](TPinDriverDlg& dlg) {
+    ui.fileNames = {typed, typed};
+    ui.answers = {Ui::mrNo, Ui::mrYes};
+    clickButton(dlg, "Button7");  // "Сохранить"
+    EXPECT_EQ(ui.lastText(), QStringLiteral("Файл ") + written + QStringLiteral(" уже существует.\nЗаменить?"));
+    EXPECT_EQ(readFile(written), old);
+    clickButton(dlg, "Button7");
+    EXPECT_TRUE(ui.answers.empty());
+  });
+  TDriversInfo saved;
+  ASSERT_TRUE(saved.LoadFromFile(written));
+  EXPECT_EQ(saved.GetBitCount(), master().GetBitCount());
+  EXPECT_EQ(saved.IndexOfBit(QStringLiteral("OLD")), -1);
+}
