@@ -212,7 +212,15 @@ void TPinDriverDlg::BuildActions()
     } else {
       buttons->addStretch(1);
     }
-    row->addWidget(spec.view, 1);
+    if (spec.view == m_signalView) {
+      // The signals stand on a tab of their own, "Все выходы", inside the page.
+      auto* signalTabs = new QTabWidget(page);
+      signalTabs->setObjectName(QStringLiteral("SignalTabs"));
+      signalTabs->addTab(spec.view, QStringLiteral("Все выходы"));
+      row->addWidget(signalTabs, 1);
+    } else {
+      row->addWidget(spec.view, 1);
+    }
     row->addLayout(buttons);
     m_pages->addTab(page, spec.title);
   }

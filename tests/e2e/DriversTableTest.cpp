@@ -262,3 +262,17 @@ TEST_F(DriversTableSession, SavingUnderANameWithoutSuffixAsksBeforeReplacingTheF
   EXPECT_EQ(saved.GetBitCount(), master().GetBitCount());
   EXPECT_EQ(saved.IndexOfBit(QStringLiteral("OLD")), -1);
 }
+
+TEST_F(DriversTableSession, TheSignalsStandOnTheirOwnAllOutputsTab)
+{
+  withTable([&](TPinDriverDlg& dlg) {
+    showPage(dlg, QStringLiteral("Выводы"));
+    auto* tabs = dlg.findChild<QTabWidget*>(QStringLiteral("SignalTabs"));
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->count(), 1);
+    EXPECT_EQ(tabs->tabText(0), QStringLiteral("Все выходы"));
+    EXPECT_EQ(tabs->widget(0), dlg.SignalGrid());
+    EXPECT_TRUE(dlg.SignalGrid()->isVisible());
+    EXPECT_EQ(Names(dlg.SignalModel()).size(), 16);
+  });
+}
