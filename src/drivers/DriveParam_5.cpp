@@ -6,10 +6,13 @@
 #include "platform/Ui.h"
 
 #include <QCheckBox>
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QCompleter>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -62,6 +65,26 @@ bool LookUp(const QString& name, QString& driver, int& bit, QString& comment)
   return Master() != nullptr && Master()->FindBit(name, driver, bit, comment) == 1;
 }
 
+// The name box's list drops down as soon as the user types, and the typed
+// text stays as typed: nothing is completed or chosen until the user picks
+// an entry with the mouse or the arrow keys. Enter with no entry picked
+// only closes the list.
+QCompleter* DropDownWhileTyping(QComboBox* box)
+{
+  auto* completer = new QCompleter(box->model(), box);
+  completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+  completer->setCaseSensitivity(Qt::CaseInsensitive);
+  QAbstractItemView* list = completer->popup();
+  // The completer makes the first entry that starts with the text the
+  // current one; unpicked, it would replace the text on Enter.
+  QObject::connect(list->selectionModel(), &QItemSelectionModel::currentChanged, completer,
+                   [list](const QModelIndex& current) {
+                     if (current.isValid() && !list->selectionModel()->hasSelection())
+                       list->selectionModel()->clearCurrentIndex();
+                   });
+  return completer;
+}
+
 }  // namespace
 
 TForm5::TForm5(QWidget* parent) : QDialog(parent)
@@ -78,7 +101,7 @@ TForm5::TForm5(QWidget* parent) : QDialog(parent)
   NameEdit = Named<QComboBox>(sheet1, "NameEdit");
   NameEdit->setEditable(true);
   NameEdit->setInsertPolicy(QComboBox::NoInsert);
-  NameEdit->setCompleter(nullptr);
+  NameEdit->setCompleter(DropDownWhileTyping(NameEdit));
   NameEdit->setMinimumWidth(200);
   Button3 = Named<QPushButton>(sheet1, "Button3");
   Button3->setText(QStringLiteral("Настроить"));

@@ -276,3 +276,43 @@ TEST_F(DriversTableSession, TheSignalsStandOnTheirOwnAllOutputsTab)
     EXPECT_EQ(Names(dlg.SignalModel()).size(), 16);
   });
 }
+
+TEST_F(DriversTableSession, TheDriverPinsNameListDropsDownWhileTypingAndCompletesNothing)
+{
+  TMDIChild* child = openSchemeFromManager(QStringLiteral("Ввод.qvs"));
+  ASSERT_NE(child, nullptr);
+  Entitys::TDriver* pin = nullptr;
+  for (Entitys::TEntity* e : child->Scheme->EntityList()) {
+    if (TScheme::IsDriverPin(e)) {
+      pin = static_cast<Entitys::TDriver*>(e);
+      break;
+    }
+  }
+  ASSERT_NE(pin, nullptr);
+  bool opened = false;
+  answerNext([&](QDialog& d) {
+    opened = true;
+    auto& form = static_cast<TForm5&>(d);
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    ASSERT_TRUE(form.NameEdit->hasFocus());
+    QAbstractItemView* list = form.NameEdit->completer()->popup();
+    EXPECT_FALSE(list->isVisible());
+    typeKeys(QStringLiteral("X"));
+    EXPECT_TRUE(list->isVisible()) << "the list drops down at the first key";
+    EXPECT_EQ(form.NameEdit->currentText(), QStringLiteral("X"));
+    EXPECT_FALSE(list->currentIndex().isValid()) << "no entry is chosen for the user";
+    typeKeys(QStringLiteral("5"));
+    EXPECT_EQ(form.NameEdit->currentText(), QStringLiteral("X5"));
+    EXPECT_EQ(form.DrvComboBox->currentText(), QStringLiteral("IN0"));
+    EXPECT_EQ(form.BitEdit->value(), 5);
+    typeKeys(QStringLiteral("9"));
+    pressKey(Qt::Key_Return);
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(form.NameEdit->currentText(), QStringLiteral("X59")) << "Enter only closes the list";
+    EXPECT_TRUE(d.isVisible());
+  });
+  const QPoint centre(pin->GetX() + pin->GetWidth() / 2, pin->GetY() + pin->GetHeight() / 2);
+  doubleClick(paintBox(child), centre * child->GetZoom() / 100);
+  EXPECT_TRUE(opened);
+}
