@@ -321,22 +321,26 @@ QString TProject::GetBitTableFile() const
 
 void TProject::SetBitTable(const QString& name)
 {
-  BitTable = name;
-  Modified = true;
   ProjectDriversTable& table = masterTable();
   const QString path = InProjectDir(name);
   const QString resolved = WinPath::resolveExisting(path);
   if (QFileInfo(resolved).isFile()) {
-    if (table.LoadFromFile(resolved)) {
-      m_tableBound = absoluteLocal(resolved);
-    } else {
-      table.Clear();
-      m_tableBound.clear();
+    // The file the table was read from is not read again: what the table
+    // holds (edits applied since the last save) is newer, and a reload
+    // would drop it. A file the table refuses (with its message) changes
+    // nothing: the project keeps its table and the file it belongs to.
+    const QString local = absoluteLocal(resolved);
+    if (local != m_tableBound) {
+      if (!table.LoadFromFile(resolved))
+        return;
+      m_tableBound = local;
     }
   } else {
     // A new file: the next save writes the current records into it.
     table.SetFileName(path);
   }
+  BitTable = name;
+  Modified = true;
   table.RefreshGrids();
 }
 

@@ -316,3 +316,67 @@ TEST_F(DriversTableSession, TheDriverPinsNameListDropsDownWhileTypingAndComplete
   doubleClick(paintBox(child), centre * child->GetZoom() / 100);
   EXPECT_TRUE(opened);
 }
+
+TEST_F(DriversTableSession, ProjectPropertiesKeepTheTableEditsAppliedWithoutSaving)
+{
+  withTable([&](TPinDriverDlg& dlg) {
+    showPage(dlg, QStringLiteral("Выводы"));
+    answerNext([&](QDialog& form) {
+      retype(form.findChild<QLineEdit*>(QStringLiteral("NameEdit")), QStringLiteral("NEW_BIT"));
+      typeText(form.findChild<QComboBox*>(QStringLiteral("DrvComboBox")), QStringLiteral("IN0"));
+      retype(form.findChild<QSpinBox*>(QStringLiteral("BitEdit")), QStringLiteral("12"));
+      retype(form.findChild<QLineEdit*>(QStringLiteral("ComentEdit")), QStringLiteral("новый"));
+      clickButton(form, "Button1");
+    });
+    clickButton(dlg, "AddPinButton");
+    ui.answers.push_back(Ui::mrYes);  // " Применить? "
+    clickButton(dlg, "ButtonCancel");
+  });
+  ASSERT_GE(master().IndexOfBit(QStringLiteral("NEW_BIT")), 0);
+  const QByteArray onDisk = readFile(projectFile(QStringLiteral("sample.btb")));
+  ASSERT_FALSE(onDisk.contains("NEW_BIT"));
+
+  answerNext([&](QDialog& d) {
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Свойства проекта"));
+    clickButton(d, "OKBtn");
+  });
+  choose(frame().OptionProjectAction);
+  EXPECT_GE(master().IndexOfBit(QStringLiteral("NEW_BIT")), 0);
+  withTable([&](TPinDriverDlg& dlg) { EXPECT_TRUE(Names(dlg.SignalModel()).contains(QStringLiteral("NEW_BIT"))); });
+  EXPECT_EQ(readFile(projectFile(QStringLiteral("sample.btb"))), onDisk);
+}
+
+TEST_F(DriversTableSession, ProjectPropertiesReadAnotherTableFileOnlyWhenItIsOne)
+{
+  struct Case {
+    const char* what;
+    const char* file;
+    QByteArray bytes;
+    QString bit;      // a bit the master holds afterwards
+    QString message;  // what the user was told, if anything
+    bool taken;
+  };
+  // The refused file first: the sample's table is still the one in use.
+  const Case cases[] = {
+      {"no table file", "чужой файл.btb", QByteArray("[Settings]\r\nuser=me\r\n"), QStringLiteral("X0"),
+       QStringLiteral("Это не файл таблицы драйверов"), false},
+      {"a table file", "другая таблица.btb",
+       TableFile(QStringLiteral("[Type driver]\nT=3,0\n[Drivers]\nD=T,0,0,8,0\n[Bits]\nOTHER=D,0,\n")),
+       QStringLiteral("OTHER"), QString(), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString path = projectFile(QString::fromUtf8(c.file));
+    ASSERT_TRUE(writeFile(path, c.bytes));
+    const QString before = frame().Project->GetBitTableFile();
+    ui.messages.clear();
+    answerNext([&](QDialog& d) {
+      retype(d.findChild<QLineEdit*>(QStringLiteral("BitTableFileName")), path);
+      clickButton(d, "OKBtn");
+    });
+    choose(frame().OptionProjectAction);
+    EXPECT_GE(master().IndexOfBit(c.bit), 0);
+    EXPECT_EQ(frame().Project->GetBitTableFile(), c.taken ? path : before);
+    EXPECT_EQ(ui.texts().join(u'\n'), c.message);
+  }
+}
