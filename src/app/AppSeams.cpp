@@ -1,5 +1,6 @@
 #include "app/AppSeams.h"
 
+#include "app/FrameSymbolServices.h"
 #include "app/Main.h"
 #include "app/MainServices.h"
 #include "app/MainTranslate.h"
@@ -8,7 +9,6 @@
 #include "debugger/DebugServices.h"
 #include "debugger/DebuggerLinks.h"
 #include "debugger/fmIO.h"
-#include "dialogs/DialogServices.h"
 #include "dialogs/DialogServices.h"
 #include "dialogs/ElementDialogs.h"
 #include "scheme/Scheme.h"
@@ -102,6 +102,7 @@ private:
 ActiveSchemeForDialogs g_activeScheme;
 std::unique_ptr<TElementDialogs> g_propertyDialogs;  // the model's Edit reaches the property forms
 std::unique_ptr<MainServices> g_mainServices;        // what the lower parts ask of the frame
+std::unique_ptr<FrameSymbolServices> g_symbolServices;  // the symbol element's dialog and windows
 }  // namespace
 
 void InstallServices(TMainForm& main)
@@ -111,6 +112,8 @@ void InstallServices(TMainForm& main)
   SetDialogServices(&g_activeScheme);
   g_mainServices = std::make_unique<MainServices>(main);
   g_mainServices->Install();
+  g_symbolServices = std::make_unique<FrameSymbolServices>(main);
+  SetSymbolServices(g_symbolServices.get());
   // One line per service interface of a lower subsystem that the frame
   // implements, e.g. setMainWindowServices(&main's adapter).
   g_frameForDebugger.main = &main;
@@ -130,6 +133,9 @@ void UninstallServices()
   if (g_mainServices)
     g_mainServices->Uninstall();
   g_mainServices.reset();
+  if (SymbolServices() == g_symbolServices.get())
+    SetSymbolServices(nullptr);
+  g_symbolServices.reset();
   if (SignalDirectionPrompt() == &g_directionPrompt)
     SetSignalDirectionPrompt(nullptr);
   UninstallDebuggerServices();

@@ -35,7 +35,6 @@ const QSet<QString> kStillEmpty = {
     QStringLiteral("translateHooks.uploadDataFile"),          // FTP
     QStringLiteral("TimingDiagram"),                          // timing diagrams
     QStringLiteral("Signature"),                              // signature analysis
-    QStringLiteral("SymbolServices"),                         // the symbol dialog, being mended
 };
 
 class SeamCensus : public testsupport::ProgramFixture

@@ -129,8 +129,11 @@ void ProgramFixture::click(QWidget* widget, QPoint pos, Qt::MouseButton button, 
 
 void ProgramFixture::doubleClick(QWidget* widget, QPoint pos)
 {
+  // What a widget gets from a real double click: press, release, the double
+  // click in place of the second press, and its release.
   QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, pos);
   QTest::mouseDClick(widget, Qt::LeftButton, Qt::NoModifier, pos);
+  QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, pos);
   settle();
 }
 
