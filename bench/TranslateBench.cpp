@@ -91,7 +91,7 @@ public:
     SchemeKinds::Install(RecordFormat::KindDriver, [](TEntityOwner* o) -> TEntity* { return new TDriver(o); });
     SchemeKinds::Install(RecordFormat::KindVarDriver, [](TEntityOwner* o) -> TEntity* { return new TVarDriver(o); });
     ConversionLibrary::SetModuleFolder(QStringLiteral(VELKATOR_CONVLIB_DIR));
-    Shell::setRecorder([](Shell::Verb, const QString&) {});
+    Shell::setRecorder([](Shell::Verb, const QString&) { return true; });
     SetMasterDriversInfo(&master);
     Entitys::SetTranslatorServices(&services);
     master.AddType(QStringLiteral("DIN"), 1, false);

@@ -229,6 +229,7 @@ public:
   void FileExit1Execute();
   void HelpAbout1Execute();
   void ConfigActionExecute();
+  void ShowFileExportActionExecute();
   void StatusBarClick();
 
   // Enables everything that needs an open project, or disables it.
@@ -378,6 +379,9 @@ public:
   void ToolbarButton9727Click();
   void ToolbarButton9726Click();
   void ShowErrorActionExecute();
+  // The compile log in the system's viewer; when none opens it, says so and
+  // shows it in the output viewer.
+  void ShowCompileLog(const QString& path);
   void TypeActionExecute();
   void QVCAUTF81Click();
   void QVCANewKOI8R1Click();

@@ -8,6 +8,7 @@
 #include "app/CommandLine.h"
 #include "app/EditorCursors.h"
 #include "app/MenuItem.h"
+#include "app/ShowExportDlg.h"
 #include "app/Splash.h"
 #include "app/VersionInfo.h"
 #include "platform/Registry.h"
@@ -77,6 +78,7 @@ void TMainForm::ConnectWindowActions()
   connect(FileExit1, &QAction::triggered, this, &TMainForm::FileExit1Execute);
   connect(HelpAbout1, &QAction::triggered, this, &TMainForm::HelpAbout1Execute);
   connect(ConfigAction, &QAction::triggered, this, &TMainForm::ConfigActionExecute);
+  connect(ShowFileExportAction, &QAction::triggered, this, &TMainForm::ShowFileExportActionExecute);
   connect(N26, &QAction::triggered, this, [this](bool checked) { ShowProjectManager(checked); });
   connect(N13, &QAction::triggered, this, [this] { ToggleToolBar(N13, ToolBar2); });
   connect(N14, &QAction::triggered, this, [this] { ToggleToolBar(N14, ToolB); });
@@ -258,6 +260,12 @@ void TMainForm::ConfigActionExecute()
 {
   if (OptionDlg)
     OptionDlg->ShowModal();
+}
+
+void TMainForm::ShowFileExportActionExecute()
+{
+  if (ShowExportDlg && Project)
+    ShowExportDlg->Execute(*Project);
 }
 
 void TMainForm::EnableProjectUi(bool on)

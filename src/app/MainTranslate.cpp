@@ -11,6 +11,7 @@
 #include "app/ProgressPaint.h"
 #include "app/Project.h"
 #include "app/ProjectForTranslator.h"
+#include "app/ShowExportDlg.h"
 #include "debugger/DebugServices.h"
 #include "drivers/PinDriver.h"
 #include "model/Driver.h"
@@ -174,6 +175,11 @@ public:
   {
     if (MainForm)
       MainForm->SetStatusText(panel, text);
+  }
+  void ShowLog(const QString& path) override
+  {
+    if (MainForm)
+      MainForm->ShowCompileLog(path);
   }
 
 private:
@@ -426,7 +432,19 @@ void TMainForm::ToolbarButton9726Click()
 void TMainForm::ShowErrorActionExecute()
 {
   if (Project)
-    Shell::openFile(WinPath::toLocal(Project->GetErrorFilePath()));
+    ShowCompileLog(WinPath::toLocal(Project->GetErrorFilePath()));
+}
+
+void TMainForm::ShowCompileLog(const QString& path)
+{
+  if (Shell::openFile(path))
+    return;
+  // A desktop without a program for the log's type opens nothing, and the
+  // user would wait for a window that never comes.
+  Ui::showMessage(QStringLiteral("Не удалось открыть файл ") + path +
+                  QStringLiteral(" программой просмотра системы.\nСообщения трансляции будут показаны здесь."));
+  if (ShowExportDlg && Project)
+    ShowExportDlg->Execute(*Project, path);
 }
 
 void TMainForm::TypeActionExecute()

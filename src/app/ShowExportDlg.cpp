@@ -112,15 +112,20 @@ TShowExportDlg::TShowExportDlg(QWidget* parent) : QDialog(parent)
           [this](const QPoint& at) { PopupMenuExport->popup(RichEdit1->viewport()->mapToGlobal(at)); });
 }
 
-int TShowExportDlg::Execute(const TProject& project)
+int TShowExportDlg::Execute(const TProject& project, const QString& logPath)
 {
   if (const QScreen* screen = QGuiApplication::primaryScreen())
     move(screen->availableGeometry().center() - rect().center());
-  FormActivate(project.GetProjectDir());
+  ShowFiles(project.GetProjectDir(), logPath);
   return Ui::execDialog(*this);
 }
 
 void TShowExportDlg::FormActivate(const QString& projectDir)
+{
+  ShowFiles(projectDir, QString());
+}
+
+void TShowExportDlg::ShowFiles(const QString& projectDir, const QString& logPath)
 {
   m_projectDir = projectDir;
   {
@@ -128,6 +133,10 @@ void TShowExportDlg::FormActivate(const QString& projectDir)
     ComboBox1->clear();
     ComboBox1->addItems(listFileNames());
     ComboBox1->setCurrentIndex(3);
+    if (!logPath.isEmpty()) {
+      ComboBox1->addItem(QFileInfo(logPath).fileName(), logPath);
+      ComboBox1->setCurrentIndex(ComboBox1->count() - 1);
+    }
   }
   ComboBox1Change();
 }
@@ -135,7 +144,8 @@ void TShowExportDlg::FormActivate(const QString& projectDir)
 void TShowExportDlg::ComboBox1Change()
 {
   const QString name = ComboBox1->currentText();
-  const QString path = WinPath::resolveExisting(WinPath::join(m_projectDir, name));
+  const QString full = ComboBox1->currentData().toString();
+  const QString path = WinPath::resolveExisting(full.isEmpty() ? WinPath::join(m_projectDir, name) : full);
   QFile file(path);
   if (name.isEmpty() || !QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
     Ui::showMessage(QStringLiteral("Файл ") + name + QStringLiteral(" не найден.\nПопробуйте сперва скомпилировать проект."));

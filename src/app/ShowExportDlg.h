@@ -37,8 +37,9 @@ public:
   QAction* CopyToFind;
 
   // Fills the file list for the project's folder and shows the dialog
-  // modally through the Ui seam.
-  int Execute(const TProject& project);
+  // modally through the Ui seam. A log path (the compile log, which no viewer
+  // of the system opened) is offered after the list files and shown first.
+  int Execute(const TProject& project, const QString& logPath = QString());
 
   // Offers the four list files for projectDir and shows the element list.
   void FormActivate(const QString& projectDir);
@@ -48,6 +49,10 @@ public:
   void CopyToFindClick();
 
 private:
+  // The four list files of the folder, then the log when one is given; the
+  // log or else the element list is shown.
+  void ShowFiles(const QString& projectDir, const QString& logPath);
+
   QString m_projectDir;  // ends with a separator
 };
 

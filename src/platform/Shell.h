@@ -11,12 +11,16 @@ namespace Shell {
 
 enum class Verb { Open, ShowInFolder, OpenUrl };
 
-// Returns false when the desktop could not start a program for it.
+// Each returns false when no program could be started for the target, also
+// when the desktop knows none for its type: callers then say so and offer
+// another way.
 bool openFile(const QString& path);
 bool showInFolder(const QString& path);
 bool openUrl(const QString& url);
 
-using Recorder = std::function<void(Verb verb, const QString& target)>;
+// Sees every request instead of the desktop and answers whether a program
+// opened it.
+using Recorder = std::function<bool(Verb verb, const QString& target)>;
 // Installs a recorder (empty restores the real shell).
 void setRecorder(Recorder recorder);
 

@@ -231,7 +231,11 @@ bool removeFile(const QString& path)
 
 void showLog(const QString& path)
 {
-  Shell::openFile(WinPath::toLocal(path));
+  const QString local = WinPath::toLocal(path);
+  if (TTranslatorHost* host = TranslatorHost())
+    host->ShowLog(local);
+  else
+    Shell::openFile(local);
 }
 
 TTranslatorProgress& translationProgress()

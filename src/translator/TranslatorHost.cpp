@@ -1,5 +1,7 @@
 #include "translator/TranslatorHost.h"
 
+#include "platform/Shell.h"
+
 namespace {
 
 TTranslatorHost* g_host = nullptr;
@@ -16,4 +18,9 @@ TTranslatorHost* SetTranslatorHost(TTranslatorHost* host)
 TTranslatorHost* TranslatorHost()
 {
   return g_host;
+}
+
+void TTranslatorHost::ShowLog(const QString& path)
+{
+  Shell::openFile(path);
 }

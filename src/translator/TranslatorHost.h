@@ -45,6 +45,9 @@ public:
   virtual bool ProjectConvertToText() const = 0;
   // A panel of the main window's status bar.
   virtual void SetStatusText(int panel, const QString& text) = 0;
+  // Shows the compile log that a translation left; by default in the
+  // system's viewer.
+  virtual void ShowLog(const QString& path);
 };
 
 // Installs the host (not owned) and returns the previous one; nullptr

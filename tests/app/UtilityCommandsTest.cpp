@@ -38,7 +38,10 @@ protected:
     Registry::setFileForTesting(file(QStringLiteral("registry.ini")));
     frameHooks() = FrameHooks();
     InstallFrameHooks();
-    Shell::setRecorder([this](Shell::Verb verb, const QString& target) { shell << qMakePair(verb, target); });
+    Shell::setRecorder([this](Shell::Verb verb, const QString& target) {
+      shell << qMakePair(verb, target);
+      return true;
+    });
     form = std::make_unique<TMainForm>();
     MainForm = form.get();
   }

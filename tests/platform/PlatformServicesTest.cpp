@@ -5,6 +5,8 @@
 #include "support/TestSupport.h"
 
 #include <QDialog>
+#include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -54,10 +56,44 @@ TEST(DynLib, LocatesAModuleWhateverTheLetterCase)
   EXPECT_FALSE(lib.errorString().isEmpty());
 }
 
+// The desktop's launcher stands in as a script on PATH: it records what it
+// was given and ends as xdg-open does with or without a program for the file.
+TEST(Shell, ReportsALauncherThatFoundNoProgram)
+{
+  testsupport::TempDir dir;
+  const QString bin = dir.file(QStringLiteral("bin"));
+  ASSERT_TRUE(QDir().mkpath(bin));
+  const QString seen = dir.file(QStringLiteral("seen.txt"));
+  const QByteArray oldPath = qgetenv("PATH");
+  const struct {
+    int exitCode;
+    bool opened;
+  } cases[] = {{0, true}, {3, false}, {4, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.exitCode);
+    QFile script(bin + QStringLiteral("/xdg-open"));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    script.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1'\nexit %2\n").arg(seen).arg(c.exitCode).toUtf8());
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("PATH", bin.toUtf8() + ':' + oldPath);
+    const QString log = dir.file(QStringLiteral("журнал ошибок.log"));
+    const bool opened = Shell::openFile(log);
+    qputenv("PATH", oldPath);
+    EXPECT_EQ(opened, c.opened);
+    QFile given(seen);
+    ASSERT_TRUE(given.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(given.readAll()), log);
+  }
+}
+
 TEST(Shell, RecorderSeesEveryRequest)
 {
   QStringList seen;
-  Shell::setRecorder([&](Shell::Verb, const QString& target) { seen << target; });
+  Shell::setRecorder([&](Shell::Verb, const QString& target) {
+    seen << target;
+    return true;
+  });
   EXPECT_TRUE(Shell::openFile(QStringLiteral("/tmp/err.log")));
   EXPECT_TRUE(Shell::openUrl(QStringLiteral("mailto:x@y")));
   Shell::setRecorder({});

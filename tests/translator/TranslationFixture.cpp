@@ -124,7 +124,10 @@ TranslationFixture::TranslationFixture()
 {
   installDriverPinKinds();
   ConversionLibrary::SetModuleFolder(QStringLiteral(VELKATOR_CONVLIB_DIR));
-  Shell::setRecorder([this](Shell::Verb, const QString& target) { opened.append(target); });
+  Shell::setRecorder([this](Shell::Verb, const QString& target) {
+    opened.append(target);
+    return true;
+  });
   m_previousServices = Entitys::SetTranslatorServices(&m_services);
 }
 

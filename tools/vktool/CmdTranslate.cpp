@@ -83,7 +83,7 @@ int run(const QStringList& args)
   }
   installDriverPinKinds();
   ScriptedUi ui;
-  Shell::setRecorder([](Shell::Verb, const QString&) {});
+  Shell::setRecorder([](Shell::Verb, const QString&) { return true; });
   const MasterTable master;
   TProject project;
   project.SetFileName(QDir::current().absoluteFilePath(args[0]));

@@ -1,0 +1,111 @@
+// The translation's output as users look at it: the list files in the
+// output viewer, and the compile log in the system's viewer or, when the
+// desktop has no program for it, in the output viewer.
+#include "support/ProgramFixture.h"
+
+#include "app/Main.h"
+#include "platform/Cp1251.h"
+#include "platform/Shell.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDialog>
+#include <QFile>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+
+namespace {
+
+const QString kViewerTitle = QStringLiteral("Промежуточные файлы трансляции");
+
+// What the output viewer showed when the scripted responder ran it.
+struct ViewerShown {
+  QString file;
+  QString text;
+};
+
+class OutputViewer : public testsupport::ProgramFixture
+{
+protected:
+  void TearDown() override
+  {
+    Shell::setRecorder({});
+    ProgramFixture::TearDown();
+  }
+
+  // Queues the viewer: it reports what it showed and is closed.
+  void expectViewer(ViewerShown& shown)
+  {
+    ui.dialogs.push_back([&shown](QDialog& dialog) {
+      EXPECT_EQ(dialog.windowTitle(), kViewerTitle);
+      shown.file = dialog.findChild<QComboBox*>(QStringLiteral("ComboBox1"))->currentText();
+      shown.text = dialog.findChild<QPlainTextEdit*>(QStringLiteral("RichEdit1"))->toPlainText();
+      return int(QDialog::Accepted);
+    });
+  }
+
+  // The project translation, answered Yes throughout.
+  void translate()
+  {
+    for (int i = 0; i < 8; ++i)
+      ui.answers.push_back(Ui::mrYes);
+    choose(frame().ExportAction);
+    ui.answers.clear();
+    ASSERT_TRUE(QFileInfo::exists(projectFile(QStringLiteral("Element.txt")))) << ui.texts().join(u'\n').toStdString();
+  }
+};
+
+}  // namespace
+
+TEST_F(OutputViewer, ShowsTheListFilesOfTheLastTranslation)
+{
+  ViewerShown shown;
+  expectViewer(shown);
+  choose(frame().ShowFileExportAction);
+  EXPECT_TRUE(ui.dialogs.empty()) << "the viewer did not open";
+  EXPECT_EQ(ui.lastText(), QStringLiteral("Файл Element.txt не найден.\nПопробуйте сперва скомпилировать проект."));
+
+  ASSERT_NO_FATAL_FAILURE(translate());
+  expectViewer(shown);
+  choose(frame().ShowFileExportAction);
+  EXPECT_EQ(shown.file, QStringLiteral("Element.txt"));
+  EXPECT_TRUE(shown.text.contains(QStringLiteral("CNT1"))) << shown.text.left(200).toStdString();
+}
+
+TEST_F(OutputViewer, TheCompileLogGoesToTheSystemsViewer)
+{
+  QStringList opened;
+  Shell::setRecorder([&](Shell::Verb verb, const QString& target) {
+    EXPECT_EQ(verb, Shell::Verb::Open);
+    opened << target;
+    return true;
+  });
+  ASSERT_NO_FATAL_FAILURE(translate());
+  ui.messages.clear();
+  choose(frame().ShowErrorAction);
+  EXPECT_EQ(opened, QStringList{projectFile(QStringLiteral("err.log"))});
+  EXPECT_TRUE(ui.messages.empty()) << ui.texts().join(u'\n').toStdString();
+  EXPECT_FALSE(ui.dialogTitles.contains(kViewerTitle));
+}
+
+TEST_F(OutputViewer, ACompileLogThatNoProgramOpensIsShownInTheViewer)
+{
+  Shell::setRecorder([](Shell::Verb, const QString&) { return false; });
+  ASSERT_NO_FATAL_FAILURE(translate());
+  QFile log(projectFile(QStringLiteral("err.log")));
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+  QString text = Cp1251::decode(log.readAll());
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+
+  ViewerShown shown;
+  expectViewer(shown);
+  ui.messages.clear();
+  choose(frame().ShowErrorAction);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_TRUE(ui.messages[0].text.startsWith(QStringLiteral("Не удалось открыть файл ") +
+                                             projectFile(QStringLiteral("err.log"))))
+      << ui.messages[0].text.toStdString();
+  EXPECT_EQ(shown.file, QStringLiteral("err.log"));
+  EXPECT_FALSE(text.isEmpty());
+  EXPECT_EQ(shown.text, text);
+}
