@@ -350,7 +350,7 @@ void TMainForm::ConnectFileCommands()
   forward(ZoomOutAction, &TMDIChild::ZoomOutActionExecute);
   forward(ZoomNormalAction, &TMDIChild::ZoomNormalActionExecute);
   forward(ZoomMaxAction, &TMDIChild::ZoomMaxActionExecute);
-  forward(RedrawAction, &TMDIChild::PaintBox1Paint);
+  forward(RedrawAction, &TMDIChild::RedrawActionExecute);
 }
 
 void TMainForm::UpdateWindowActions()

@@ -13,6 +13,7 @@
 #include "app/VersionInfo.h"
 #include "platform/Registry.h"
 #include "platform/Ui.h"
+#include "scheme/ChildWin.h"
 #include "settings/OptionDlg.h"
 #include "translator/LogFile.h"
 
@@ -260,6 +261,10 @@ void TMainForm::ConfigActionExecute()
 {
   if (OptionDlg)
     OptionDlg->ShowModal();
+  // Whatever the dialog's result: a colour is stored the moment it is
+  // picked, and the scheme window shows it only once it is drawn anew.
+  if (TMDIChild* child = ActiveChild())
+    child->RepaintWithSettings();
 }
 
 void TMainForm::ShowFileExportActionExecute()

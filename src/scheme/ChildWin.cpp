@@ -433,6 +433,18 @@ void TMDIChild::XorRubberRect()
   }
 }
 
+// Settings --------------------------------------------------------------------------
+
+void TMDIChild::RepaintWithSettings()
+{
+  const TInitModule& s = settings();
+  QPalette pal = ScrollBox1->palette();
+  pal.setColor(QPalette::Window, toQColor(s.BackColor));
+  ScrollBox1->setPalette(pal);
+  PaintBox1->resize(std::max(1, Scheme->Scale(s.MaxWidth)), std::max(1, Scheme->Scale(s.MaxHeight)));
+  RedrawActionExecute();
+}
+
 // Zoom --------------------------------------------------------------------------------
 
 void TMDIChild::ApplyZoom(int percent)

@@ -165,6 +165,9 @@ public:
   void FlipHorActionExecute();
   void EditPropertyActionExecute();
   void RedrawActionExecute();
+  // Draws the window anew with the settings as they are now: background,
+  // grid, colours and the sheet's size.
+  void RepaintWithSettings();
   void CenterSelectedActionExecute();
   void UpdateEditActions();
   void UpdateActionExecute();
