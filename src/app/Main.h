@@ -357,6 +357,8 @@ public:
   void HelpContenstActionExecute();
   void OpenPrgDirClick();
   void CheckProgektDirExecute();
+  // The same steps as CheckProgektDirExecute; bound to nothing in the window.
+  void Test11Click();
   // shiftHeld: only the five list files are deleted.
   void CleanProgekt1Click(bool shiftHeld);
   void MaxSpeedMenuClick();

@@ -104,6 +104,11 @@ void TMainForm::CheckProgektDirExecute()
   Ui::showMessage(QStringLiteral("CurrentDir установленна как\n->") + QDir::currentPath() + QStringLiteral("<-"));
 }
 
+void TMainForm::Test11Click()
+{
+  CheckProgektDirExecute();
+}
+
 void TMainForm::CleanProgekt1Click(bool shiftHeld)
 {
   if (!Project)

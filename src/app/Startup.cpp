@@ -91,7 +91,7 @@ bool SaveSettingsAtExit(TInitModule& settings)
     return true;
   Ui::messageDlg(QStringLiteral("Не удалось сохранить настройки в файл ") + settings.GetIniFileName() +
                      QStringLiteral("\n") + error,
-                 Ui::MsgType::Error, Ui::Yes);
+                 Ui::MsgType::Error, Ui::Ok);
   return false;
 }
 

@@ -179,6 +179,7 @@ class TTimerElement : public TTimerBase
 public:
   explicit TTimerElement(TEntityOwner* owner);
   bool Edit() override;
+  int UndoKind() const override { return 5; }
   void LoadFromStream(RecordReader& in) override;
   void SaveToStream(RecordWriter& out) override;
   void SetPinPitch(int pitch) override;

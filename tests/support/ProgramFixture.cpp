@@ -55,6 +55,12 @@ void ProgramFixture::TearDown()
   settle();
 }
 
+void ProgramFixture::stopProgram()
+{
+  m_program.stop();
+  settle();
+}
+
 TMainForm& ProgramFixture::frame()
 {
   return m_program.main();

@@ -33,6 +33,10 @@ protected:
   void TearDown() override;
 
   TMainForm& frame();
+  // The end of the message loop as main() reaches it once the frame has
+  // closed: the forms go and the settings are written (with their message
+  // on failure). TearDown does nothing more then.
+  void stopProgram();
   // The sample project's folder (a copy) and a file in it.
   QString projectDir() const { return m_projectDir; }
   QString projectFile(const QString& name) const;
