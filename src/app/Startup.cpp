@@ -8,7 +8,9 @@
 #include "settings/InitApp.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QProgressBar>
+#include <QTranslator>
 
 #include <memory>
 
@@ -48,6 +50,25 @@ public:
     m_main.reset();
     delete SplashForm;
     SplashForm = nullptr;
+    // Last: the box about unsaved settings above still speaks Russian.
+    if (m_qtTranslation) {
+      QCoreApplication::removeTranslator(m_qtTranslation.get());
+      m_qtTranslation.reset();
+    }
+  }
+
+  // Qt's own texts (the standard buttons "Да", "Нет", "Отмена", the file
+  // and colour dialogs) speak Russian as the rest of the program does;
+  // without the translation file they stay English.
+  void translateQt()
+  {
+    auto translator = std::make_unique<QTranslator>();
+    if (!translator->load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+      qWarning("Qt's Russian translation (qtbase_ru.qm) was not found; standard buttons stay English");
+      return;
+    }
+    QCoreApplication::installTranslator(translator.get());
+    m_qtTranslation = std::move(translator);
   }
 
   TMainForm& createMain()
@@ -73,6 +94,7 @@ public:
   bool settingsSaved() const { return m_settingsSaved; }
 
 private:
+  std::unique_ptr<QTranslator> m_qtTranslation;
   std::unique_ptr<TMainForm> m_main;
   std::unique_ptr<TInitModule> m_settings;
   std::vector<std::unique_ptr<QObject>> m_forms;
@@ -113,6 +135,7 @@ void Program::start(const StartupOptions& options)
     step();
   }
   QApplication::setApplicationDisplayName(QStringLiteral("Графический редактор электроавтоматики"));
+  m_forms->translateQt();
   step();
   g_helpFile = QStringLiteral("VlkHelp.chm");
   step();

@@ -1,5 +1,6 @@
-// Small things users meet in the frame: the undo record of a deleted timer
-// and the box about settings that could not be written at exit.
+// Small things users meet in the frame: the undo record of a deleted timer,
+// the box about settings that could not be written at exit, and Qt's own
+// buttons in Russian.
 #include "support/ProgramFixture.h"
 
 #include "app/Main.h"
@@ -11,6 +12,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QMessageBox>
+#include <QPushButton>
 
 #include <functional>
 
@@ -21,6 +25,11 @@ namespace {
 class FrameDetails : public testsupport::ProgramFixture
 {
 };
+
+QString withoutMnemonic(QString text)
+{
+  return text.remove(u'&');
+}
 
 }  // namespace
 
@@ -71,4 +80,15 @@ TEST_F(FrameDetails, SettingsThatCannotBeWrittenAtExitAreReportedWithAnOkBox)
   EXPECT_TRUE(box.text.startsWith(QStringLiteral("Не удалось сохранить настройки в файл "))) << box.text.toStdString();
   EXPECT_EQ(box.type, Ui::MsgType::Error);
   EXPECT_EQ(box.buttons, Ui::Buttons(Ui::Ok));
+}
+
+TEST_F(FrameDetails, QtsStandardButtonsSpeakRussian)
+{
+  if (!QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_ru.qm")))
+    GTEST_SKIP() << "Qt's Russian translation is not installed (Debian package qt6-translations-l10n)";
+  QMessageBox box;
+  box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+  EXPECT_EQ(withoutMnemonic(box.button(QMessageBox::Yes)->text()), QStringLiteral("Да"));
+  EXPECT_EQ(withoutMnemonic(box.button(QMessageBox::No)->text()), QStringLiteral("Нет"));
+  EXPECT_EQ(withoutMnemonic(box.button(QMessageBox::Cancel)->text()), QStringLiteral("Отмена"));
 }
