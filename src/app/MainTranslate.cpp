@@ -34,6 +34,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTimer>
 #include <QToolButton>
 
 #include <exception>
@@ -178,8 +179,11 @@ public:
   }
   void ShowLog(const QString& path) override
   {
-    if (MainForm)
-      MainForm->ShowCompileLog(path);
+    // The translation runs with the frame disabled, and the output viewer
+    // opened now would be disabled with it: the log is shown once the
+    // command has ended.
+    if (TMainForm* main = MainForm)
+      QTimer::singleShot(0, main, [main, path] { main->ShowCompileLog(path); });
   }
 
 private:

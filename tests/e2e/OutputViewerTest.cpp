@@ -109,3 +109,24 @@ TEST_F(OutputViewer, ACompileLogThatNoProgramOpensIsShownInTheViewer)
   EXPECT_FALSE(text.isEmpty());
   EXPECT_EQ(shown.text, text);
 }
+
+TEST_F(OutputViewer, AFailedTranslationsLogIsShownOnceTheFrameWorksAgain)
+{
+  Shell::setRecorder([](Shell::Verb, const QString&) { return false; });
+  ASSERT_TRUE(QFile::remove(projectFile(QStringLiteral("Выход.qvs"))));
+  bool usable = false;
+  ViewerShown shown;
+  ui.dialogs.push_back([&](QDialog& dialog) {
+    usable = dialog.isEnabled() && frame().isEnabled();
+    shown.file = dialog.findChild<QComboBox*>(QStringLiteral("ComboBox1"))->currentText();
+    return int(QDialog::Accepted);
+  });
+  for (int i = 0; i < 8; ++i)
+    ui.answers.push_back(Ui::mrYes);  // "Обнаружены ошибки\nПросмотреть результаты?" among them
+  choose(frame().ExportAction);
+  EXPECT_TRUE(ui.texts().contains(QStringLiteral("Обнаружены ошибки\nПросмотреть результаты?")))
+      << ui.texts().join(u'\n').toStdString();
+  EXPECT_TRUE(ui.dialogs.empty()) << "the log was not shown";
+  EXPECT_EQ(shown.file, QStringLiteral("err.log"));
+  EXPECT_TRUE(usable);
+}
