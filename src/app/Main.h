@@ -365,6 +365,9 @@ public:
 
   // The enabling rules of the action list, run when the frame is idle.
   void UpdateActions();
+  // The active editor window's enabling rules and then the frame's: run when
+  // idle and before every key meets the shortcuts.
+  void RefreshCommandStates();
 
   // The recent-project list of "Открыть последний".
   RecentFileList* MRUMan1 = nullptr;

@@ -351,6 +351,7 @@ void TMainForm::ConnectFileCommands()
   forward(ZoomNormalAction, &TMDIChild::ZoomNormalActionExecute);
   forward(ZoomMaxAction, &TMDIChild::ZoomMaxActionExecute);
   forward(RedrawAction, &TMDIChild::RedrawActionExecute);
+  forward(AddSignalsToDebugAction, &TMDIChild::AddSignalsToDebugActionExecute);
 }
 
 void TMainForm::UpdateWindowActions()

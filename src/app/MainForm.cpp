@@ -217,6 +217,11 @@ bool TMainForm::event(QEvent* event)
     AppHint(static_cast<QStatusTipEvent*>(event)->tip());
     return true;
   }
+  // A key pressed right after a change (an element just dropped, a link
+  // just drawn) must meet the commands as that change left them, not as the
+  // last run of the update timer saw them.
+  if (event->type() == QEvent::ShortcutOverride)
+    RefreshCommandStates();
   return QMainWindow::event(event);
 }
 

@@ -9,6 +9,7 @@
 #include "app/RecentFileList.h"
 #include "platform/Ui.h"
 #include "platform/WinPath.h"
+#include "scheme/ChildWin.h"
 
 #include <QAction>
 #include <QBrush>
@@ -96,7 +97,7 @@ void TMainForm::ConnectProjectCommands()
   // would; the commands also run them at once after each change.
   m_updateTimer = new QTimer(this);
   m_updateTimer->setInterval(250);
-  connect(m_updateTimer, &QTimer::timeout, this, &TMainForm::UpdateActions);
+  connect(m_updateTimer, &QTimer::timeout, this, &TMainForm::RefreshCommandStates);
   m_updateTimer->start();
 }
 
@@ -400,6 +401,15 @@ void TMainForm::MoveSelectedFile(int step)
 }
 
 // The enabling rules ----------------------------------------------------------
+
+void TMainForm::RefreshCommandStates()
+{
+  // The frame's edit commands mirror the window's own, so the window's
+  // rules run first.
+  if (TMDIChild* child = ActiveChild())
+    child->UpdateEditActions();
+  UpdateActions();
+}
 
 void TMainForm::UpdateActions()
 {

@@ -30,7 +30,11 @@ QAction* TMDIChild::NewAction(const QString& name, const QString& caption, const
 
 void TMDIChild::CreateActions()
 {
-  Undo = NewAction(QStringLiteral("Undo"), QStringLiteral("Отмена"), QKeySequence(Qt::CTRL | Qt::Key_Z));
+  // Ctrl+Z, F5, Del, Ctrl+C, Ctrl+X, Ctrl+V, F and Ctrl+D belong to the
+  // frame's commands, which run these on the active window wherever the
+  // focus is in the frame: a second owner of the same key would make Qt run
+  // neither.
+  Undo = NewAction(QStringLiteral("Undo"), QStringLiteral("Отмена"));
   PrintSchemAction = NewAction(QStringLiteral("PrintSchemAction"), {});
   PrintInfoAction = NewAction(QStringLiteral("PrintInfoAction"), {});
   DeleteSelectedAction = NewAction(QStringLiteral("DeleteSelectedAction"), QStringLiteral("Удалить помеченные"));
@@ -38,26 +42,24 @@ void TMDIChild::CreateActions()
       NewAction(QStringLiteral("EditPropertyAction"), QStringLiteral("Свойства"), QKeySequence(Qt::ALT | Qt::Key_Return));
   InsertDeviceAction = NewAction(QStringLiteral("InsertDeviceAction"), {});
   InsertPinAction = NewAction(QStringLiteral("InsertPinAction"), {});
-  RedrawAction = NewAction(QStringLiteral("RedrawAction"), QStringLiteral("Обновить"), QKeySequence(Qt::Key_F5));
-  DeleteAction = NewAction(QStringLiteral("DeleteAction"), QStringLiteral("Удалить"), QKeySequence(Qt::Key_Delete));
+  RedrawAction = NewAction(QStringLiteral("RedrawAction"), QStringLiteral("Обновить"));
+  DeleteAction = NewAction(QStringLiteral("DeleteAction"), QStringLiteral("Удалить"));
   TestLoadAction =
       NewAction(QStringLiteral("TestLoadAction"), QStringLiteral("Загрузить тестовый файл"), QKeySequence(Qt::Key_F12));
   TestSaveAction =
       NewAction(QStringLiteral("TestSaveAction"), QStringLiteral("Сохранить тестовый файл"), QKeySequence(Qt::Key_F11));
   TestActionSaveList = NewAction(QStringLiteral("TestActionSaveList"), {}, QKeySequence(Qt::CTRL | Qt::Key_F12));
   InsertConnectAction = NewAction(QStringLiteral("InsertConnectAction"), {});
-  CopyAction = NewAction(QStringLiteral("CopyAction"), QStringLiteral("Копировать"), QKeySequence(Qt::CTRL | Qt::Key_C));
-  CutAction = NewAction(QStringLiteral("CutAction"), QStringLiteral("Вырезать"), QKeySequence(Qt::CTRL | Qt::Key_X));
-  PasteAction = NewAction(QStringLiteral("PasteAction"), QStringLiteral("Вставить"), QKeySequence(Qt::CTRL | Qt::Key_V));
-  FlipHorAction = NewAction(QStringLiteral("FlipHorAction"), QStringLiteral("Отобразить гор."), QKeySequence(Qt::Key_F));
+  CopyAction = NewAction(QStringLiteral("CopyAction"), QStringLiteral("Копировать"));
+  CutAction = NewAction(QStringLiteral("CutAction"), QStringLiteral("Вырезать"));
+  PasteAction = NewAction(QStringLiteral("PasteAction"), QStringLiteral("Вставить"));
+  FlipHorAction = NewAction(QStringLiteral("FlipHorAction"), QStringLiteral("Отобразить гор."));
   UpdateAction = NewAction(QStringLiteral("UpdateAction"), {});
   CheckSchemeAction = NewAction(QStringLiteral("CheckSchemeAction"), QStringLiteral("Проверить схему"));
   CheckSchemeAction->setToolTip(QStringLiteral("Запустить сигнатурный анализатор для схемы"));
   CenterSelectedAction = NewAction(QStringLiteral("CenterSelectedAction"), {}, QKeySequence(Qt::Key_C));
-  AddSignalsToDebugAction =
-      NewAction(QStringLiteral("AddSignalsToDebugAction"), QStringLiteral("Добавить в отладчик (D, Ctrl+D)"));
-  AddSignalsToDebugAction->setShortcuts({QKeySequence(Qt::Key_D), QKeySequence(Qt::CTRL | Qt::Key_D)});
-  AddSignalsToDebugAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  AddSignalsToDebugAction = NewAction(QStringLiteral("AddSignalsToDebugAction"),
+                                      QStringLiteral("Добавить в отладчик (D, Ctrl+D)"), QKeySequence(Qt::Key_D));
   AddSignalsToDebugAction->setToolTip(QStringLiteral("Добавить выделенные сигналы в отладчик"));
   PrintToFileAction = NewAction(QStringLiteral("PrintToFileAction"), QStringLiteral("Сохранить картинку"));
   PrintToFileAction->setToolTip(QStringLiteral("Сохранить картинку схемы"));

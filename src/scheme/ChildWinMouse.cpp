@@ -20,6 +20,9 @@ void TMDIChild::PaintBox1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers
   PanOrigin = QCursor::pos();
   if (button == Qt::RightButton || doubleClick)
     return;
+  // Every press starts its own undo step: an element placed or a link
+  // segment drawn goes back alone, not with everything since the last drag.
+  Scheme->UndoList.BeginGroup();
   const bool ctrl = mods & Qt::ControlModifier;
   if (Mode & kRunning) {
     switch (GetMode()) {

@@ -357,9 +357,11 @@ TEST_F(ChildWinTest, DeleteAndUndoBringTheSelectionBack)
   doc.UndoList.BeginGroup();
   click(QPoint(110, 110));
   ASSERT_EQ(doc.Selection.size(), 1);
-  QTest::keyClick(box, Qt::Key_Delete);
+  // Del and Ctrl+Z belong to the frame, which runs these two commands on
+  // the active window (the end-to-end tests press them).
+  window->DeleteAction->trigger();
   EXPECT_EQ(doc.EntityCount(), 0);
-  QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+  window->Undo->trigger();
   ASSERT_EQ(doc.EntityCount(), 1);
   EXPECT_EQ(doc.EntityList().first()->Name, QStringLiteral("A"));
 }

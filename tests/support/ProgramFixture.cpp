@@ -8,9 +8,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QDialog>
 #include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -160,6 +162,26 @@ void ProgramFixture::choose(QAction* action)
   if (action->isEnabled())
     action->trigger();
   settle();
+}
+
+std::function<int(QDialog&)> asModal(std::function<int(QDialog&)> script)
+{
+  return [script = std::move(script)](QDialog& dialog) {
+    const QPointer<QWidget> window = QApplication::activeWindow();
+    const QPointer<QWidget> focus = QApplication::focusWidget();
+    dialog.show();
+    dialog.activateWindow();
+    EXPECT_TRUE(QTest::qWaitFor([&dialog] { return QApplication::activeWindow() == &dialog; }, 2000));
+    const int result = script(dialog);
+    dialog.hide();
+    if (window) {
+      window->activateWindow();
+      EXPECT_TRUE(QTest::qWaitFor([&window] { return QApplication::activeWindow() == window; }, 2000));
+    }
+    if (focus)
+      focus->setFocus(Qt::ActiveWindowFocusReason);
+    return result;
+  };
 }
 
 }  // namespace testsupport

@@ -10,9 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 class QAction;
+class QDialog;
 class QMdiSubWindow;
 class QWidget;
 class TMainForm;
@@ -74,5 +76,10 @@ private:
   QString m_projectDir;
   QString m_previousCwd;
 };
+
+// A script for ProgramFixture::ui.dialogs that runs as exec() would: the
+// dialog is shown (its activation runs), the script acts on it, and when it
+// closes the window and the widget that had the focus get it back.
+std::function<int(QDialog&)> asModal(std::function<int(QDialog&)> script);
 
 }  // namespace testsupport
