@@ -141,7 +141,7 @@ TMDIChild::TMDIChild(QWidget* owner) : QWidget(owner)
   FsmFileName.clear();
   LastPoint = QPoint();
   PanOrigin = QPoint(-1, -1);
-  CursorObject = nullptr;
+  SetCursorObject(nullptr);
   FormCreate();
 }
 
@@ -282,6 +282,10 @@ void TMDIChild::SetMode(unsigned word)
                        SetModeWireAction,   SetModeConnectAction, SymbolItem};
   for (QAction* a : items)
     a->setChecked(false);
+  // A new mode starts without an entity on the cursor: the last link drawn
+  // or the last entity dropped must not follow a later drag.
+  if ((word & 0xFFF) != (Mode & 0xFFF))
+    SetCursorObject(nullptr);
   Mode = word;
   const int mode = GetMode();
   SetStatusText(1, modeText(mode));

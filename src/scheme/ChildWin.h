@@ -206,7 +206,7 @@ public:
   void RedrawBuffer();
 
   QPoint LastPointValue() const { return LastPoint; }
-  Entitys::TEntity* CursorObjectValue() const { return CursorObject; }
+  Entitys::TEntity* CursorObjectValue() const { return LiveCursorObject(); }
 
 protected:
   void closeEvent(QCloseEvent* event) override;
@@ -236,6 +236,12 @@ private:
   void ReleaseNumberConnector(QPoint p);
   void EndNumbering();
   void InsertCommonEnd(Entitys::TEntity* entity, bool selected);
+  void SetCursorObject(Entitys::TEntity* entity);
+  // The entity on the cursor while the document still holds it; null once
+  // an undo, a delete or a cut took it out (it may be freed by then).
+  Entitys::TEntity* LiveCursorObject() const;
+  // Forgets an entity on the cursor that left the document.
+  void ForgetGoneCursorObject();
   void ScrollBy(int dx, int dy);
   // Runs a modal dialog of the editor: the autosave waits meanwhile.
   int ExecModal(QDialog& dialog);
@@ -262,7 +268,10 @@ private:
   QRect RubberRect;         // paint-box pixels: left, top, right, bottom
   bool RubberActive = false;
   bool RubberMoved = false;
-  Entitys::TEntity* CursorObject = nullptr;  // not owned
+  // Not owned; read only through LiveCursorObject, which finds it again in
+  // the document by its serial.
+  Entitys::TEntity* CursorObject = nullptr;
+  quint64 m_cursorSerial = 0;
   QPoint LinkStart;
   QPoint RawPoint;
   QPoint PanOrigin{-1, -1};

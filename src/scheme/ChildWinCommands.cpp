@@ -212,6 +212,7 @@ void TMDIChild::StatusBarDblClick()
 void TMDIChild::UndoExecute()
 {
   Scheme->UndoList.Undo();
+  ForgetGoneCursorObject();
   UpdateEditActions();
   ShowBuffer();
 }
@@ -221,6 +222,7 @@ void TMDIChild::DeleteActionExecute()
   if (!DebuggerInactive())
     return;
   Scheme->DeleteSelection();
+  ForgetGoneCursorObject();
   UpdateEditActions();
   ShowBuffer();
 }
@@ -272,6 +274,23 @@ void TMDIChild::TestActionSaveListExecute()
 
 // Inserts -------------------------------------------------------------------------------------
 
+void TMDIChild::SetCursorObject(TEntity* entity)
+{
+  CursorObject = entity;
+  m_cursorSerial = entity ? entity->Serial : 0;
+}
+
+TEntity* TMDIChild::LiveCursorObject() const
+{
+  return Scheme && Scheme->Alive({CursorObject, m_cursorSerial}) ? CursorObject : nullptr;
+}
+
+void TMDIChild::ForgetGoneCursorObject()
+{
+  if (!LiveCursorObject())
+    SetCursorObject(nullptr);
+}
+
 void TMDIChild::InsertCommonEnd(TEntity* entity, bool selected)
 {
   entity->SetX(LastPoint.x());
@@ -279,14 +298,14 @@ void TMDIChild::InsertCommonEnd(TEntity* entity, bool selected)
   Scheme->ClearSelection();
   Scheme->AddToSelection(entity, selected);
   entity->SetShown(true);
-  CursorObject = entity;
+  SetCursorObject(entity);
   Scheme->SetModified(true);
 }
 
 void TMDIChild::InsertPinActionExecute()
 {
   auto* pin = static_cast<TDriver*>(Scheme->InsertDriver());
-  CursorObject = pin;
+  SetCursorObject(pin);
   if (InsertPinForm)
     InsertPinForm->ApplyToDriver(*pin);
   InsertCommonEnd(pin, false);
@@ -302,7 +321,7 @@ bool TMDIChild::ShowInsertPinDialog()
 void TMDIChild::InsertConnectActionExecute()
 {
   TElement* connector = Scheme->InsertVarDriver();
-  CursorObject = connector;
+  SetCursorObject(connector);
   // The connector dialog confirmed at the release writes its name and
   // comment into every connector placed until the mode ends.
   if (TPropertyDialogs* dialogs = PropertyDialogs())

@@ -33,6 +33,7 @@ void TMDIChild::CutActionExecute()
   if (TEditorHost* host = EditorHost())
     host->SetClipboardFull(true);
   Scheme->DeleteSelection();
+  ForgetGoneCursorObject();
   UpdateEditActions();
   ShowBuffer();
 }
@@ -75,7 +76,7 @@ bool TMDIChild::ReloadScheme()
     delete fresh;
     return false;
   }
-  CursorObject = nullptr;
+  SetCursorObject(nullptr);
   const int zoom = Scheme->Zoom;
   delete Scheme;
   Scheme = fresh;

@@ -64,6 +64,7 @@ static TElement* InsertKind(TScheme& doc, int k, int n, int timeMs, int pitch)
 
 void TMDIChild::InsertDeviceActionExecute()
 {
+  SetCursorObject(nullptr);
   TInsertElementForm* form = InsertElementForm;
   if (!form)
     return;
@@ -112,7 +113,7 @@ bool TMDIChild::InsertCopyDevice(TElement* source)
   Scheme->AddToSelection(copy, false);
   copy->SetShown(true);
   copy->SetName(source->Name + QString::number(InsertElementForm ? InsertElementForm->RunningNumber++ : 0));
-  CursorObject = copy;
+  SetCursorObject(copy);
   Scheme->SetModified(true);
   return true;
 }
@@ -126,6 +127,7 @@ bool TMDIChild::ShowSymbolDialog()
 
 void TMDIChild::InsertSymbolActionExecute()
 {
+  SetCursorObject(nullptr);
   if (!fmOpenSymbolFile)
     return;
   auto* symbol = static_cast<TSymbol*>(Scheme->InsertSymbol());
@@ -136,6 +138,7 @@ void TMDIChild::InsertSymbolActionExecute()
 
 void TMDIChild::InsertFSMActionExecute()
 {
+  SetCursorObject(nullptr);
   // State-machine elements come with the state-machine editor; until its
   // element class is installed the press places nothing.
 }

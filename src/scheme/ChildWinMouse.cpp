@@ -28,9 +28,9 @@ void TMDIChild::PaintBox1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers
     switch (GetMode()) {
     case 4:
       XorRubberLine(LinkStart, LastPoint);
-      CursorObject = Scheme->AddLink(LinkStart.x(), LinkStart.y(), p.x(), p.y());
-      if (CursorObject) {
-        CursorObject->Show();
+      SetCursorObject(Scheme->AddLink(LinkStart.x(), LinkStart.y(), p.x(), p.y()));
+      if (TEntity* link = LiveCursorObject()) {
+        link->Show();
         LinkStart = p;
       }
       break;
@@ -41,7 +41,7 @@ void TMDIChild::PaintBox1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers
     case 11:
       if (!(Mode & kObjectOnCursor)) {
         InsertDeviceActionExecute();
-        if (CursorObject)
+        if (LiveCursorObject())
           SetMode(Mode | kObjectOnCursor);
       }
       break;
@@ -51,13 +51,13 @@ void TMDIChild::PaintBox1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers
       break;
     case 15:
       InsertSymbolActionExecute();
-      if (CursorObject)
+      if (LiveCursorObject())
         SetMode(Mode | kObjectOnCursor);
       break;
     case 16:
       if (!(Mode & kObjectOnCursor) && !FsmFileName.isEmpty()) {
         InsertFSMActionExecute();
-        if (CursorObject)
+        if (LiveCursorObject())
           SetMode(Mode | kObjectOnCursor);
       }
       break;
@@ -151,9 +151,9 @@ void TMDIChild::PaintBox1MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifie
     case 12:
     case 15:
     case 16:
-      if ((Mode & kObjectOnCursor) && CursorObject) {
+      if (TEntity* onCursor = (Mode & kObjectOnCursor) ? LiveCursorObject() : nullptr) {
         SetScreenCursor(3);
-        CursorObject->MoveBy(p.x() - LastPoint.x(), p.y() - LastPoint.y());
+        onCursor->MoveBy(p.x() - LastPoint.x(), p.y() - LastPoint.y());
       }
       break;
     default:
@@ -234,12 +234,14 @@ void TMDIChild::PaintBox1MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers m
 void TMDIChild::FinishPlacement()
 {
   SetScreenCursor(0);
-  if (CursorObject) {
-    CursorObject->Hide();
-    CursorObject->Moving = false;
-    CursorObject->Show();
-    Scheme->ConnectPlacedEntity(CursorObject);
+  if (TEntity* dropped = LiveCursorObject()) {
+    dropped->Hide();
+    dropped->Moving = false;
+    dropped->Show();
+    Scheme->ConnectPlacedEntity(dropped);
   }
+  // Dropped: it follows the mouse no more.
+  SetCursorObject(nullptr);
   const int mode = GetMode();
   SetMode(Mode & ~kObjectOnCursor);
   if (mode == 11)
@@ -340,7 +342,7 @@ void TMDIChild::EscActionExecute()
     m_scrollCursor = 0;
     ApplyCursors();
   }
-  CursorObject = nullptr;
+  SetCursorObject(nullptr);
   ShowBuffer();
 }
 
@@ -353,7 +355,7 @@ void TMDIChild::ManipActionExecute()
       XorRubberLine(LinkStart, LastPoint);
     SetMode(1);
   }
-  CursorObject = nullptr;
+  SetCursorObject(nullptr);
   if (GetMode() == 14 || GetMode() == 20) {
     Scheme->ClearSelection();
     EndNumbering();

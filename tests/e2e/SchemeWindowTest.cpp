@@ -1,0 +1,132 @@
+// The scheme window inside the frame: the entity on the cursor across mode
+// changes and undo.
+#include "support/ProgramFixture.h"
+
+#include "app/Main.h"
+#include "model/Entity.h"
+#include "scheme/ChildWin.h"
+#include "scheme/InsertPinForm.h"
+#include "scheme/Scheme.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace Entitys;
+
+namespace {
+
+class SchemeWindow : public testsupport::ProgramFixture
+{
+protected:
+  QList<TEntity*> ofKind(TMDIChild* child, bool (*test)(const TEntity*)) const
+  {
+    QList<TEntity*> out;
+    for (TEntity* e : child->Scheme->EntityList())
+      if (test(e))
+        out << e;
+    return out;
+  }
+};
+
+struct LinkEnds {
+  QPoint from, to;
+  bool operator==(const LinkEnds&) const = default;
+};
+
+LinkEnds endsOf(TEntity* e)
+{
+  auto* link = static_cast<TLink*>(e);
+  return {QPoint(link->GetStartPin()->X, link->GetStartPin()->Y), QPoint(link->GetEndPin()->X, link->GetEndPin()->Y)};
+}
+
+// The insert-pin dialog as a user answers it.
+std::function<int(QDialog&)> pinDialog(std::function<void(TInsertPinForm&)> act, bool ok)
+{
+  return testsupport::asModal([act = std::move(act), ok](QDialog& d) {
+    auto& form = static_cast<TInsertPinForm&>(d);
+    act(form);
+    QTest::mouseClick(ok ? form.OKBtn : form.CancelBtn, Qt::LeftButton);
+    return form.result();
+  });
+}
+
+}  // namespace
+
+TEST_F(SchemeWindow, StateMachineModeNeverMovesTheLastLinkDrawnNorAFreedEntity)
+{
+  TMDIChild* child = openSchemeFromManager(QStringLiteral("Логика.qvs"));
+  ASSERT_NE(child, nullptr);
+  QWidget* sheet = paintBox(child);
+  const QPoint fsmAt(560, 320);
+
+  struct Case {
+    const char* name;
+    bool undoTheLink;
+    int y;  // of the link drawn
+  };
+  for (const Case& c : {Case{"the link stays", false, 280}, Case{"the link was undone", true, 300}}) {
+    SCOPED_TRACE(c.name);
+    const QPoint from(260, c.y), to(400, c.y);
+    const int linksBefore = int(ofKind(child, &TScheme::IsLink).size());
+    press(Qt::Key_W);
+    click(sheet, from);
+    click(sheet, to);
+    const QList<TEntity*> links = ofKind(child, &TScheme::IsLink);
+    ASSERT_EQ(links.size(), linksBefore + 1);
+    const LinkEnds drawn = endsOf(links.last());
+    if (c.undoTheLink) {
+      press(QKeySequence(QStringLiteral("Ctrl+Z")));
+      ASSERT_EQ(ofKind(child, &TScheme::IsLink).size(), linksBefore);
+    }
+    // State-machine mode from the frame, a file chosen at the first click,
+    // then a drag: no state-machine element is made, so nothing may follow
+    // the mouse.
+    choose(frame().FSMAction);
+    EXPECT_EQ(child->GetMode(), 16);
+    EXPECT_EQ(child->CursorObjectValue(), nullptr);
+    ui.fileNames.push_back(projectFile(QStringLiteral("Автомат.fsm")));
+    click(sheet, fsmAt);
+    const int records = child->Scheme->UndoList.Count();
+    drag(sheet, fsmAt, fsmAt + QPoint(60, 40));
+    EXPECT_EQ(child->Scheme->UndoList.Count(), records);
+    const QList<TEntity*> after = ofKind(child, &TScheme::IsLink);
+    if (c.undoTheLink) {
+      EXPECT_EQ(after.size(), linksBefore);
+    } else {
+      ASSERT_EQ(after.size(), linksBefore + 1);
+      EXPECT_EQ(endsOf(after.last()), drawn);
+    }
+    press(Qt::Key_Escape);
+    press(Qt::Key_M);
+  }
+}
+
+TEST_F(SchemeWindow, UndoOfThePinOnTheCursorLeavesNothingToMove)
+{
+  TMDIChild* child = openSchemeFromManager(QStringLiteral("Логика.qvs"));
+  ASSERT_NE(child, nullptr);
+  QWidget* sheet = paintBox(child);
+  const int pinsBefore = int(ofKind(child, &TScheme::IsDriverPin).size());
+  press(Qt::Key_I);
+  ui.dialogs.push_back(pinDialog([](TInsertPinForm& form) { QTest::keyClicks(form.NamePin->lineEdit(), QStringLiteral("Y9")); }, true));
+  click(sheet, QPoint(560, 320));
+  ASSERT_TRUE(child->ModeWord() & TMDIChild::kRunning);
+
+  // The press makes the pin and it follows the mouse; undo takes it away
+  // while the button is still down.
+  QTest::mousePress(sheet, Qt::LeftButton, Qt::NoModifier, QPoint(560, 320));
+  settle();
+  ASSERT_NE(child->CursorObjectValue(), nullptr);
+  EXPECT_EQ(ofKind(child, &TScheme::IsDriverPin).size(), pinsBefore + 1);
+  press(QKeySequence(QStringLiteral("Ctrl+Z")));
+  EXPECT_EQ(ofKind(child, &TScheme::IsDriverPin).size(), pinsBefore);
+  EXPECT_EQ(child->CursorObjectValue(), nullptr);
+  QTest::mouseMove(sheet, QPoint(600, 360));
+  QTest::mouseRelease(sheet, Qt::LeftButton, Qt::NoModifier, QPoint(600, 360));
+  settle();
+  EXPECT_EQ(ofKind(child, &TScheme::IsDriverPin).size(), pinsBefore);
+  EXPECT_FALSE(child->ModeWord() & TMDIChild::kObjectOnCursor);
+}
