@@ -1,5 +1,7 @@
-// The standard arrangements of the editor windows inside the frame.
+// The editor windows inside the frame: their standard arrangements and their
+// activation when one comes to the front.
 #include "app/Main.h"
+#include "scheme/ChildWin.h"
 
 #include <QAction>
 #include <QMdiArea>
@@ -62,4 +64,10 @@ void TMainForm::ConnectWindowArrangements()
       w->showMinimized();
   });
   connect(WindowArrangeAll1, &QAction::triggered, this, [this] { arrangeIcons(*MdiArea); });
+  // A window brought to the front takes its mode button, its edit commands
+  // and its autosave period into the frame, as at its first activation.
+  connect(MdiArea, &QMdiArea::subWindowActivated, this, [](QMdiSubWindow* window) {
+    if (auto* child = window ? qobject_cast<TMDIChild*>(window->widget()) : nullptr)
+      child->FormActivate();
+  });
 }

@@ -14,6 +14,8 @@
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -592,11 +594,20 @@ bool TMDIChild::eventFilter(QObject* watched, QEvent* event)
 
 // Activation, autosave, closing -----------------------------------------------------------
 
-void TMDIChild::changeEvent(QEvent* event)
+bool TMDIChild::event(QEvent* event)
 {
-  if (event->type() == QEvent::ActivationChange && isActiveWindow())
+  // The window that holds this one comes to the front: inside the frame
+  // only the front window is activated; the frame activates a window that
+  // comes to the front inside it.
+  if (event->type() == QEvent::WindowActivate && IsFrontWindow())
     FormActivate();
-  QWidget::changeEvent(event);
+  return QWidget::event(event);
+}
+
+bool TMDIChild::IsFrontWindow() const
+{
+  auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+  return !sub || !sub->mdiArea() || sub->mdiArea()->currentSubWindow() == sub;
 }
 
 void TMDIChild::FormActivate()
@@ -604,11 +615,13 @@ void TMDIChild::FormActivate()
   if (TEditorHost* host = EditorHost())
     host->PressModeButton(GetMode());
   UpdateEditActions();
+  // Only a changed period restarts the timer: a user who switches windows
+  // often must still get the copies.
   const int minutes = settings().SafeAutoSaveMinutes();
-  if (minutes > 0)
-    AutosaveTimer->start(minutes * 60000);
-  else
+  if (minutes <= 0)
     AutosaveTimer->stop();
+  else if (!AutosaveTimer->isActive() || AutosaveTimer->interval() != minutes * 60000)
+    AutosaveTimer->start(minutes * 60000);
 }
 
 bool TMDIChild::IsAutosaveBlocked() const

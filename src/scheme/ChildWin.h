@@ -127,6 +127,7 @@ public:
   void PaintBox1DblClick();
   void FormKeyUp(int key, Qt::KeyboardModifiers mods);
   void ScrollBox1MouseWheel(int delta, Qt::KeyboardModifiers mods);
+  // Runs when the window comes to the front, inside the frame or with it.
   void FormActivate();
   void AutosaveTimerTimer();
 
@@ -212,7 +213,7 @@ protected:
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
-  void changeEvent(QEvent* event) override;
+  bool event(QEvent* event) override;
 
 private:
   friend class TMDIChildPaintBox;
@@ -255,6 +256,8 @@ private:
   bool DebuggerInactive() const;
   void ShowBuffer();
   bool IsModalOpen() const { return m_modalDepth > 0; }
+  // True unless another window of the frame's window area is in front.
+  bool IsFrontWindow() const;
 
 public:
   int ElementCounter = 0;

@@ -1,5 +1,5 @@
 // The scheme window inside the frame: the entity on the cursor across mode
-// changes and undo.
+// changes and undo, and the activation of a window brought to the front.
 #include "support/ProgramFixture.h"
 
 #include "app/Main.h"
@@ -8,11 +8,16 @@
 #include "scheme/InsertPinForm.h"
 #include "scheme/Scheme.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
 
 using namespace Entitys;
 
@@ -29,6 +34,7 @@ protected:
         out << e;
     return out;
   }
+  static QAbstractButton* pressedModeButton(TMainForm& f) { return f.ModeGroup->checkedButton(); }
 };
 
 struct LinkEnds {
@@ -129,4 +135,58 @@ TEST_F(SchemeWindow, UndoOfThePinOnTheCursorLeavesNothingToMove)
   settle();
   EXPECT_EQ(ofKind(child, &TScheme::IsDriverPin).size(), pinsBefore);
   EXPECT_FALSE(child->ModeWord() & TMDIChild::kObjectOnCursor);
+}
+
+TEST_F(SchemeWindow, BringingAWindowToTheFrontRunsItsActivation)
+{
+  TMDIChild* logic = openSchemeFromManager(QStringLiteral("Логика.qvs"));
+  TMDIChild* input = openSchemeFromManager(QStringLiteral("Ввод.qvs"));
+  ASSERT_TRUE(logic && input);
+  ASSERT_EQ(activeChild(), input);
+  TMainForm& f = frame();
+  press(Qt::Key_W);
+  ASSERT_EQ(input->GetMode(), 4);
+  EXPECT_EQ(pressedModeButton(f), static_cast<QAbstractButton*>(f.ToolbarButton975));
+
+  // Ctrl+Tab brings the other window to the front: its mode button shows.
+  press(Qt::Key_Tab, Qt::ControlModifier);
+  ASSERT_EQ(activeChild(), logic);
+  EXPECT_EQ(logic->GetMode(), 1);
+  EXPECT_EQ(pressedModeButton(f), static_cast<QAbstractButton*>(f.ToolbarButton971));
+
+  // A selection in the front window enables the frame's edit commands; the
+  // other window, without one, disables them when it comes to the front.
+  press(Qt::Key_M);
+  click(paintBox(logic), QPoint(180, 60));
+  ASSERT_TRUE(logic->Scheme->HasSelection());
+  EXPECT_TRUE(f.CutAction->isEnabled());
+
+  // A new autosave period reaches each window when it comes to the front.
+  EXPECT_EQ(logic->AutosaveTimer->interval(), 3 * 60000);
+  ui.dialogs.push_back(testsupport::asModal([](QDialog& d) {
+    auto* period = d.findChild<QSpinBox*>(QStringLiteral("AutoInterval"));
+    auto* ok = d.findChild<QPushButton*>(QStringLiteral("OKBtn"));
+    EXPECT_TRUE(period && ok);
+    if (!period || !ok)
+      return int(QDialog::Rejected);
+    period->selectAll();
+    QTest::keyClicks(period, QStringLiteral("7"));
+    QTest::mouseClick(ok, Qt::LeftButton);
+    return d.result();
+  }));
+  choose(f.ConfigAction);
+  EXPECT_EQ(logic->AutosaveTimer->interval(), 7 * 60000);
+  EXPECT_EQ(input->AutosaveTimer->interval(), 3 * 60000);
+
+  press(Qt::Key_Tab, Qt::ControlModifier);
+  ASSERT_EQ(activeChild(), input);
+  EXPECT_EQ(pressedModeButton(f), static_cast<QAbstractButton*>(f.ToolbarButton975));
+  EXPECT_FALSE(f.CutAction->isEnabled());
+  EXPECT_EQ(input->AutosaveTimer->interval(), 7 * 60000);
+  EXPECT_TRUE(input->AutosaveTimer->isActive());
+
+  press(Qt::Key_Tab, Qt::ControlModifier);
+  ASSERT_EQ(activeChild(), logic);
+  EXPECT_EQ(pressedModeButton(f), static_cast<QAbstractButton*>(f.ToolbarButton971));
+  EXPECT_TRUE(f.CutAction->isEnabled());
 }
