@@ -70,10 +70,14 @@ void TInsertPinForm::NamePinChange()
 
 void TInsertPinForm::FormActivate()
 {
-  const int index = NamePin->currentIndex();
-  const QString text = NamePin->currentText();
+  // The item the box shows; a typed name that is no item counts as none
+  // and is not offered again at the next opening.
+  int index = NamePin->currentIndex();
+  if (index < 0 || NamePin->itemText(index) != NamePin->currentText())
+    index = NamePin->findText(NamePin->currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive);
   NamePin->blockSignals(true);
   NamePin->clear();
+  NamePin->clearEditText();
   QStringList names;
   if (TDriversInfo* master = MasterDriversInfo())
     master->GetBitNames(names);
@@ -81,7 +85,7 @@ void TInsertPinForm::FormActivate()
   if (index >= 0 && index < names.size())
     NamePin->setCurrentIndex(index);
   else
-    NamePin->setEditText(text);
+    NamePin->setCurrentIndex(-1);
   NamePin->blockSignals(false);
 }
 

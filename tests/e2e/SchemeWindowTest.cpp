@@ -1,5 +1,6 @@
 // The scheme window inside the frame: the entity on the cursor across mode
-// changes and undo, and the activation of a window brought to the front.
+// changes and undo, the activation of a window brought to the front, and the
+// insert-pin dialog opened from it.
 #include "support/ProgramFixture.h"
 
 #include "app/Main.h"
@@ -189,4 +190,52 @@ TEST_F(SchemeWindow, BringingAWindowToTheFrontRunsItsActivation)
   ASSERT_EQ(activeChild(), logic);
   EXPECT_EQ(pressedModeButton(f), static_cast<QAbstractButton*>(f.ToolbarButton971));
   EXPECT_TRUE(f.CutAction->isEnabled());
+}
+
+TEST_F(SchemeWindow, InsertPinDialogOffersNoTypedNameAtItsNextOpening)
+{
+  TMDIChild* child = openSchemeFromManager(QStringLiteral("Логика.qvs"));
+  ASSERT_NE(child, nullptr);
+  QWidget* sheet = paintBox(child);
+  press(Qt::Key_I);
+
+  // First opening: a name typed by hand, confirmed; the next click places
+  // the pin under that name.
+  QString shown = QStringLiteral("-");
+  ui.dialogs.push_back(pinDialog(
+      [&shown](TInsertPinForm& form) {
+        shown = form.NamePin->currentText();
+        QTest::keyClicks(form.NamePin->lineEdit(), QStringLiteral("PUMP_1"));
+      },
+      true));
+  click(sheet, QPoint(560, 320));
+  EXPECT_EQ(shown, QString());
+  click(sheet, QPoint(560, 320));
+  bool placed = false;
+  for (TEntity* e : ofKind(child, &TScheme::IsDriverPin))
+    placed = placed || e->Name == QStringLiteral("PUMP_1");
+  EXPECT_TRUE(placed);
+  press(Qt::Key_Escape);
+
+  // Second opening: the box is empty again; a name picked from the list...
+  QString picked;
+  ui.dialogs.push_back(pinDialog(
+      [&](TInsertPinForm& form) {
+        shown = form.NamePin->currentText();
+        ASSERT_GT(form.NamePin->count(), 1);
+        form.NamePin->setFocus();
+        QTest::keyClick(form.NamePin, Qt::Key_Down);
+        QTest::keyClick(form.NamePin, Qt::Key_Down);
+        picked = form.NamePin->currentText();
+      },
+      false));
+  click(sheet, QPoint(600, 320));
+  EXPECT_EQ(shown, QString());
+  EXPECT_FALSE(picked.isEmpty());
+
+  // ...is offered again at the third.
+  ui.dialogs.push_back(pinDialog([&shown](TInsertPinForm& form) { shown = form.NamePin->currentText(); }, false));
+  click(sheet, QPoint(600, 320));
+  EXPECT_EQ(shown, picked);
+  EXPECT_TRUE(ui.dialogs.empty());
 }
