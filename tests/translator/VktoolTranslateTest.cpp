@@ -82,3 +82,76 @@ TEST(VktoolTranslate, RefusesWhatItCannotRead)
   EXPECT_EQ(vktool({QStringLiteral("translate")}).exitCode, 2);
   EXPECT_EQ(vktool({QStringLiteral("translate"), f.file(QStringLiteral("missing.qvp"))}).exitCode, 1);
 }
+
+namespace {
+
+// "Value " + weight + " = " + reference for n pins, all reading ref.
+QStringList values(int n, const QString& ref)
+{
+  QStringList lines;
+  for (int i = 0; i < n; ++i)
+    lines << QStringLiteral("Value %1 = ").arg(1 << i) + ref;
+  return lines;
+}
+
+QStringList caseBlock(const QString& title, const QStringList& in, const QStringList& out, const QStringList& table)
+{
+  return QStringList{QStringLiteral("Case ") + title + QStringLiteral(" {"), QStringLiteral("In[ ")} + in +
+         QStringList{QStringLiteral("]"), QStringLiteral("Out[ ")} + out + QStringList{QStringLiteral("]")} + table +
+         QStringList{QStringLiteral("} end Case ") + title, QString()};
+}
+
+}  // namespace
+
+TEST(VktoolTranslate, WritesTheEquationsTextOfTheSampleWhenItsProjectAsks)
+{
+  testsupport::TempDir dir;
+  testsupport::copySampleProject(dir.path());
+  const QString project = dir.file(QStringLiteral("sample.qvp"));
+  QByteArray settings = testsupport::readFile(project);
+  ASSERT_TRUE(settings.contains("ConvertToText=0"));
+  settings.replace("ConvertToText=0", "ConvertToText=1");
+  ASSERT_TRUE(testsupport::writeFile(project, settings));
+
+  const Output r = vktool({QStringLiteral("translate"), project});
+  ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+  EXPECT_TRUE(r.out.contains(QStringLiteral("Генерация текстового файла булевых уравнений.(qvca.txt)...\n"
+                                            "Запись файла BoolFile -> ") +
+                             dir.path() + QStringLiteral("/qvca.txt ...\n ОK\nЗапись файла ElementFile -> ")))
+      << r.out.toStdString();
+
+  const QString one = QStringLiteral("1");
+  QStringList expected = {
+      QStringLiteral("C_START = [ X0 ]"),
+      QStringLiteral("Y0 = [ X1 ]"),
+      QStringLiteral("Y1 = [ X2 ~ X1 ]"),
+      QStringLiteral("Y2 = Trigger[ SET->X3   RES->X5 ]"),
+      QStringLiteral("Y3 = Timer(100ms) [ START->X4   RST->X5 ]"),
+      QStringLiteral("C_DONE = Counter=1[ CNT->C_START  RST->X6 ]"),
+      QStringLiteral("Y4 = [ /X7 & 0 & 0 & 0 ]"),
+      QStringLiteral("_varD8C10 = preCounter=1[ CNT->1   RST->1   DATA->1   SET->0 ]"),
+  };
+  expected += caseBlock(QStringLiteral("8 bit"), QStringList{QStringLiteral("Value 1 = C_DONE")} + values(8, one).mid(1),
+                        {QStringLiteral("Value 1 = Y5")},
+                        {QStringLiteral("Combination[ in=out "), QStringLiteral("0 <- default out "), QStringLiteral("]")});
+  expected += caseBlock(QStringLiteral("16 bit"), values(16, one), {QStringLiteral("Value 1 = Y6")},
+                        {QStringLiteral("Combination[ in=out "), QStringLiteral("0 <- default out "), QStringLiteral("]")});
+  expected += caseBlock(QStringLiteral("Masked"), values(16, one), {},
+                        {QStringLiteral("Number of combinations -> 0+0;"), QStringLiteral("Combination[ "),
+                         QStringLiteral("In=0 <- default out "), QStringLiteral("]")});
+  expected += caseBlock(QStringLiteral("diap"), values(16, one), {}, {QStringLiteral("Combination[ ")});
+  expected += {
+      QStringLiteral("if[ C_DONE=1 ] -> Goto( FLT1)"),
+      QStringLiteral("Y7 = [( 1 & 1 ) | ( 1 & /1 )]"),
+      QStringLiteral("1 = [( 1 & 1 ) | ( 1 & /1 )]"),
+      QStringLiteral("1 = [( 1 & 1 ) | ( 1 & /1 )]"),
+      // The filter FLT1 has no output wired: its label stands alone.
+      QStringLiteral("GOTO Point[ FLT1 ]"),
+  };
+  const QStringList text = TLogFile::BytesToList(testsupport::readFile(dir.file(QStringLiteral("qvca.txt"))));
+  ASSERT_EQ(text.size(), expected.size());
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(text[i].toStdString(), expected[i].toStdString());
+  }
+}
