@@ -47,6 +47,7 @@ public:
   explicit BenchProject(const QString& folder) : m_folder(folder + u'/') { QDir().mkpath(folder); }
   QStringList files;
   QSet<QString> fileSet;
+  bool toText = false;  // the project's box for the equations text
 
   QString GetProjectDir() const override { return m_folder; }
   QString GetErrorFilePath() const override { return m_folder + QStringLiteral("err.log"); }
@@ -67,7 +68,7 @@ public:
   int DeviceType() const override { return 0; }
   int DeviceVersion() const override { return 0; }
   int NumIterations() const override { return 1; }
-  bool ConvertToText() const override { return false; }
+  bool ConvertToText() const override { return toText; }
   bool Convert() const override { return false; }
   void SetStatistics(const Statistics&) override {}
 
@@ -209,6 +210,21 @@ void BM_TranslateProject(benchmark::State& state)
   state.SetItemsProcessed(state.iterations() * kSchemes * kElementsBig);
 }
 BENCHMARK(BM_TranslateProject)->Unit(benchmark::kMillisecond);
+
+// The same run with the equations text written before the list files.
+void BM_TranslateProjectWithText(benchmark::State& state)
+{
+  Setup& s = setup();
+  s.big.toText = true;
+  int refused = 0;
+  for (auto _ : state)
+    refused += s.Translate(s.big);
+  s.big.toText = false;
+  state.counters["refused"] = refused;
+  state.SetLabel("100 x 100 elements with the equations text, up to the compiler's refusal");
+  state.SetItemsProcessed(state.iterations() * kSchemes * kElementsBig);
+}
+BENCHMARK(BM_TranslateProjectWithText)->Unit(benchmark::kMillisecond);
 
 // 100 schemes of 50 elements: the whole run, the data file and its debug
 // copy written.

@@ -15,75 +15,6 @@ using namespace EquationPieces;
 using namespace EquationsText;
 namespace Kw = ElementKeywords;
 
-namespace EquationsText {
-
-bool isBlank(QStringView line)
-{
-  for (const QChar c : line) {
-    if (c.unicode() > 0x20)
-      return false;
-  }
-  return true;
-}
-
-QString unknownKindEntry(const QString& what)
-{
-  return QStringLiteral("\r\nERROR [FIND UNKNOWN TYPE ELEMENT ") + what + QStringLiteral("]\r\n");
-}
-
-QString missingPinEntry(const QString& name, const QString& pin)
-{
-  return QStringLiteral("\r\nERROR [ELEMENT ") + name + QStringLiteral(" HAS NO PIN ") + pin + QStringLiteral("]\r\n");
-}
-
-QList<QStringView> fields(QStringView text)
-{
-  QList<QStringView> out;
-  qsizetype start = 0;
-  while (true) {
-    const qsizetype end = text.indexOf(u';', start);
-    if (end < 0) {
-      if (start < text.size())
-        out.append(text.sliced(start));
-      return out;
-    }
-    out.append(text.sliced(start, end - start));
-    start = end + 1;
-  }
-}
-
-QString PowersOfTwo::text() const
-{
-  if (m_digits.isEmpty())
-    return QString::number(m_value);
-  QString out(m_digits.size(), Qt::Uninitialized);
-  for (qsizetype i = 0; i < m_digits.size(); ++i)
-    out[m_digits.size() - 1 - i] = QChar(u'0' + m_digits[i]);
-  return out;
-}
-
-void PowersOfTwo::next()
-{
-  if (m_digits.isEmpty() && m_value < (quint64(1) << 63)) {
-    m_value <<= 1;
-    return;
-  }
-  if (m_digits.isEmpty()) {
-    for (quint64 v = m_value; v != 0; v /= 10)
-      m_digits.append(char(v % 10));
-  }
-  int carry = 0;
-  for (char& d : m_digits) {
-    const int v = d * 2 + carry;
-    d = char(v % 10);
-    carry = v / 10;
-  }
-  if (carry != 0)
-    m_digits.append(char(carry));
-}
-
-}  // namespace EquationsText
-
 namespace {
 
 // The timers' count is in units of the time base; the text shows
@@ -91,6 +22,38 @@ namespace {
 qint64 timerIncrement()
 {
   return InitModule ? InitModule->TimerIncrement : 50;
+}
+
+// What the text after a pin line's signal name holds: "in ", "out ",
+// "inverse" anywhere in it. One pass of plain comparisons: the walk reads
+// every pin line of the program.
+struct PinWords {
+  bool in = false;
+  bool out = false;
+  bool inverse = false;
+};
+
+PinWords pinWords(QStringView part)
+{
+  PinWords w;
+  const QChar* d = part.data();
+  const qsizetype n = part.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    // The name's padding: no word starts with a blank.
+    while (i < n && d[i] == u' ')
+      ++i;
+    if (i == n)
+      break;
+    if (d[i] == u'i' && i + 1 < n && d[i + 1] == u'n') {
+      if (i + 2 < n && d[i + 2] == u' ')
+        w.in = true;
+      else if (i + 7 <= n && part.sliced(i, 7) == u"inverse")
+        w.inverse = true;
+    } else if (d[i] == u'o' && i + 3 < n && d[i + 1] == u'u' && d[i + 2] == u't' && d[i + 3] == u' ') {
+      w.out = true;
+    }
+  }
+  return w;
 }
 
 // The index of the line that ends the block whose lines go on from index
@@ -128,8 +91,8 @@ private:
   // Targets of the jumps met so far whose element has not come yet: each
   // gets its label when its header comes, however many jumps name it.
   QSet<QString> m_pending;
-  QStringList m_inputs;
-  QStringList m_outputs;
+  EquationPins m_inputs;
+  EquationPins m_outputs;
 };
 
 void TEquationWalk::Run()
@@ -154,7 +117,7 @@ qsizetype TEquationWalk::WriteBlock(const ElementHeader& header, qsizetype index
     WriteUnknown(index);
     return blockEnd(m_list, index + 1);
   }
-  const int pins = TLogFile::ReadElementPins(m_inputs, m_outputs, m_list, index);
+  const int pins = readPins(m_inputs, m_outputs, m_list, index);
   int read = 0;
   switch (header.kind) {
     case Kw::Case8:
@@ -206,23 +169,30 @@ void TEquationWalk::WriteTimer(const ElementHeader& header)
   if (!m_log.HasPinsOfKind(header.kind, header.name, m_inputs, m_outputs, m_text))
     return;
   // 64 bits: a long count times the time base overflows 32.
-  const QString ms = QString::number(qint64(count) * timerIncrement());
-  const QString in0 = TLogFile::FormatSignalRef(m_inputs[0], false);
-  const QString in1 = TLogFile::FormatSignalRef(m_inputs[1], false);
-  QString rhs;
+  const qint64 ms = qint64(count) * timerIncrement();
+  EntryBuilder rhs(128);
+  if (header.kind == Kw::Timer)
+    rhs << u"Timer(";
+  else
+    rhs << u"preTimer(baseTime ";
+  rhs.number(ms) << u"ms) [ START->";
+  rhs.ref(m_inputs[0]) << u"   RST->";
+  rhs.ref(m_inputs[1]);
   if (header.kind == Kw::Timer) {
-    rhs = QStringLiteral("Timer(") + ms + QStringLiteral("ms) [ START->") + in0 + QStringLiteral("   RST->") + in1 +
-          QStringLiteral(" ]");
+    rhs << u" ]";
   } else {
-    rhs = QStringLiteral("preTimer(baseTime ") + ms + QStringLiteral("ms) [ START->") + in0 +
-          QStringLiteral("   RST->") + in1 + QStringLiteral("   PreSet->(");
+    rhs << u"   PreSet->(";
     for (qsizetype i = 2; i < m_inputs.size(); ++i)
-      rhs += TLogFile::FormatSignalRef(m_inputs[i], false) + u',';
-    rhs += QStringLiteral(") ]");
+      rhs.ref(m_inputs[i]) << QChar(u',');
+    rhs << u") ]";
   }
-  for (const QString& out : m_outputs) {
-    if (!TLogFile::IsConstantSignal(out))
-      m_text.append(TLogFile::FormatSignalRef(out, false) + kAssign + rhs);
+  const QString right = rhs.take();
+  for (const EquationPin& out : m_outputs) {
+    if (out.constant)
+      continue;
+    EntryBuilder line(out.name.size() + right.size() + 4);
+    line.ref(out) << kAssign << right;
+    m_text.append(line.take());
   }
 }
 
@@ -235,8 +205,10 @@ void TEquationWalk::WriteJump(const ElementHeader& header)
   if (!m_log.HasPinsOfKind(header.kind, header.name, m_inputs, m_outputs, m_text))
     return;
   const QString target = header.jumpTarget();
-  m_text.append(QStringLiteral("if[ ") + TLogFile::FormatSignalRef(m_inputs[0], false) +
-                QStringLiteral("=1 ] -> Goto( ") + target + QStringLiteral(")"));
+  EntryBuilder line(48 + target.size());
+  line << u"if[ ";
+  line.ref(m_inputs[0]) << u"=1 ] -> Goto( " << target << QChar(u')');
+  m_text.append(line.take());
   if (!target.isEmpty())
     m_pending.insert(target);
 }
@@ -249,7 +221,7 @@ void TLogFile::GenerateEquations(const QStringList& elementList)
   walk.Run();
 }
 
-int TLogFile::ReadElementPins(QStringList& inputs, QStringList& outputs, const QStringList& list, qsizetype header)
+int EquationsText::readPins(EquationPins& inputs, EquationPins& outputs, const QStringList& list, qsizetype header)
 {
   inputs.clear();
   outputs.clear();
@@ -259,39 +231,49 @@ int TLogFile::ReadElementPins(QStringList& inputs, QStringList& outputs, const Q
   while (i < list.size() && secondIs(list[i], u'%'))
     ++i;
   for (; i < list.size() && !isBlank(list[i]); ++i) {
-    const QString& line = list[i];
-    const qsizetype blank = line.indexOf(u' ');
+    const QStringView line = list[i];
+    const qsizetype blank = find(line, u' ');
     if (blank < 0)
       continue;
     // Only the text after the signal's name tells the direction: an output
     // named "Pin" is still an output.
-    const QStringView part = QStringView(line).sliced(blank);
-    QStringList* side = part.contains(QLatin1String("in ")) ? &inputs
-                        : part.contains(QLatin1String("out ")) ? &outputs
-                                                               : nullptr;
-    if (!side)
+    const PinWords words = pinWords(line.sliced(blank));
+    if (!words.in && !words.out)
       continue;
-    const bool inverse = part.contains(QLatin1String("inverse"));
-    side->append(line.mid(1, blank - 1) + (inverse ? QLatin1String("=1") : QLatin1String("=0")));
+    EquationPin pin;
+    pin.name = line.sliced(1, blank - 1);
+    pin.inverse = words.inverse;
+    pin.constant = pin.name == QLatin1String("_null_out_") || pin.name == QLatin1String("_null_in_");
+    (words.in ? inputs : outputs).append(pin);
     ++count;
   }
+  return count;
+}
+
+int TLogFile::ReadElementPins(QStringList& inputs, QStringList& outputs, const QStringList& list, qsizetype header)
+{
+  EquationPins in, out;
+  const int count = readPins(in, out, list, header);
+  const auto entries = [](const EquationPins& pins, QStringList& entries) {
+    entries.clear();
+    for (const EquationPin& pin : pins)
+      entries.append(pin.name.toString() + (pin.inverse ? QLatin1String("=1") : QLatin1String("=0")));
+  };
+  entries(in, inputs);
+  entries(out, outputs);
   return count;
 }
 
 QString TLogFile::FormatSignalRef(const QString& entry, bool complement)
 {
   const QChar last = entry.isEmpty() ? QChar() : entry.back();
-  const bool negate = (last == u'1' && !complement) || (last == u'0' && complement);
-  if (IsConstantSignal(entry))
-    return negate ? QStringLiteral("1") : QStringLiteral("0");
-  const QStringView name = QStringView(entry).chopped(qMin<qsizetype>(2, entry.size()));
-  if (!negate)
-    return name.toString();
-  QString out;
-  out.reserve(name.size() + 1);
-  out += kNot;
-  out += name;
-  return out;
+  EquationPin pin;
+  pin.name = QStringView(entry).chopped(qMin<qsizetype>(2, entry.size()));
+  pin.inverse = (last == u'1' && !complement) || (last == u'0' && complement);
+  pin.constant = IsConstantSignal(entry);
+  EntryBuilder out(entry.size() + 1);
+  out.ref(pin);
+  return out.take();
 }
 
 bool TLogFile::IsConstantSignal(const QString& entry)

@@ -12,30 +12,24 @@ namespace Kw = ElementKeywords;
 
 namespace {
 
-QString ref(const QStringList& entries, qsizetype i, bool complement = false)
-{
-  return TLogFile::FormatSignalRef(entries[i], complement);
-}
-
 // The references of inputs first … last - 1, each followed by separator
 // but the last.
-QString joinedRefs(const QStringList& inputs, qsizetype first, qsizetype last, QLatin1String separator)
+void joinedRefs(EntryBuilder& out, const EquationPins& inputs, qsizetype first, qsizetype last,
+                QLatin1String separator)
 {
-  QString out;
   for (qsizetype i = first; i < last; ++i) {
     if (i > first)
-      out += separator;
-    out += ref(inputs, i);
+      out << separator;
+    out.ref(inputs[i]);
   }
-  return out;
 }
 
 // The highest output position that gets a line, plus one: the kinds that
 // read input j for output j need that many inputs.
-qsizetype writtenOutputs(const QStringList& outputs)
+qsizetype writtenOutputs(const EquationPins& outputs)
 {
   for (qsizetype j = outputs.size(); j > 0; --j) {
-    if (!TLogFile::IsConstantSignal(outputs[j - 1]))
+    if (!outputs[j - 1].constant)
       return j;
   }
   return 0;
@@ -43,7 +37,7 @@ qsizetype writtenOutputs(const QStringList& outputs)
 
 // The first pin that the kind's line names and the element lacks ("in3",
 // "out0", …); empty when it has them all.
-QString missingPin(int kind, const QStringList& inputs, const QStringList& outputs)
+QString missingPin(int kind, const EquationPins& inputs, const EquationPins& outputs)
 {
   qsizetype needIn = 0, needOut = 0;
   switch (kind) {
@@ -94,72 +88,99 @@ QString missingPin(int kind, const QStringList& inputs, const QStringList& outpu
   return QString();
 }
 
-// One line per output that is connected: out j + " = " + rhs(j, weight of
-// j). An unconnected output still counts for the positions and weights of
-// the outputs after it.
-template <class Rhs> void writePerOutput(const QStringList& outputs, QStringList& text, Rhs rhs)
+// One line per output that is connected: out j + " = " + the right-hand
+// side that rhs(line, j, weight of j) writes. An unconnected output still
+// counts for the positions and weights of the outputs after it.
+template <class Rhs> void writePerOutput(const EquationPins& outputs, QStringList& text, Rhs rhs)
 {
   PowersOfTwo weight;
   for (qsizetype j = 0; j < outputs.size(); ++j, weight.next()) {
-    if (!TLogFile::IsConstantSignal(outputs[j]))
-      text.append(ref(outputs, j) + kAssign + rhs(j, weight));
+    if (outputs[j].constant)
+      continue;
+    EntryBuilder line(96);
+    line.ref(outputs[j]) << kAssign;
+    rhs(line, j, weight);
+    text.append(line.take());
   }
 }
 
-void writeGate(QLatin1String op, const QStringList& inputs, const QStringList& outputs, QStringList& text)
+// The same right-hand side for every output.
+void writeSame(const EquationPins& outputs, QStringList& text, const QString& rhs)
 {
-  const QString rhs = QStringLiteral("[ ") + joinedRefs(inputs, 0, inputs.size(), op) + QStringLiteral(" ]");
-  writePerOutput(outputs, text, [&](qsizetype, const PowersOfTwo&) { return rhs; });
+  writePerOutput(outputs, text, [&](EntryBuilder& line, qsizetype, const PowersOfTwo&) { line << rhs; });
 }
 
-void writeDecoder(const QStringList& inputs, const QStringList& outputs, QStringList& text)
+void writeGate(QLatin1String op, const EquationPins& inputs, const EquationPins& outputs, QStringList& text)
 {
-  const QString error =
-      QStringLiteral("Decoder[ ERROR ") + joinedRefs(inputs, 0, 4, kAnd) + QStringLiteral(" ]");
-  writePerOutput(outputs, text, [&](qsizetype j, const PowersOfTwo&) {
-    if (j >= 10)
-      return error;
+  EntryBuilder rhs(16 * inputs.size());
+  rhs << u"[ ";
+  joinedRefs(rhs, inputs, 0, inputs.size(), op);
+  rhs << u" ]";
+  writeSame(outputs, text, rhs.take());
+}
+
+void writeDecoder(const EquationPins& inputs, const EquationPins& outputs, QStringList& text)
+{
+  EntryBuilder error(64);
+  error << u"Decoder[ ERROR ";
+  joinedRefs(error, inputs, 0, 4, kAnd);
+  error << u" ]";
+  const QString errorRhs = error.take();
+  writePerOutput(outputs, text, [&](EntryBuilder& line, qsizetype j, const PowersOfTwo&) {
+    if (j >= 10) {
+      line << errorRhs;
+      return;
+    }
     // Input i reads complemented where bit i of the output's number is 0.
-    QString rhs = QStringLiteral("[ ");
+    line << u"[ ";
     for (int i = 0; i < 4; ++i) {
       if (i > 0)
-        rhs += kAnd;
-      rhs += ref(inputs, i, (j & (qsizetype(1) << i)) == 0);
+        line << kAnd;
+      line.ref(inputs[i], (j & (qsizetype(1) << i)) == 0);
     }
-    return rhs + QStringLiteral(" ]");
+    line << u" ]";
   });
 }
 
-void writeByteCompare(const QStringList& inputs, const QStringList& outputs, QStringList& text)
+void writeByteCompare(const EquationPins& inputs, const EquationPins& outputs, QStringList& text)
 {
-  const QString first = QStringLiteral("CompareByte[ b1(") + joinedRefs(inputs, 0, 8, QLatin1String(","));
-  const QString second = joinedRefs(inputs, 8, 16, QLatin1String(",")) + QStringLiteral(") ]");
   static const QLatin1String relations[3] = {QLatin1String(") > b2("), QLatin1String(") = b2("),
                                              QLatin1String(") < b2(")};
   // Greater, equal and less belong to the first three outputs.
   for (qsizetype j = 0; j < 3; ++j) {
-    if (!TLogFile::IsConstantSignal(outputs[j]))
-      text.append(ref(outputs, j) + kAssign + first + relations[j] + second);
+    if (outputs[j].constant)
+      continue;
+    EntryBuilder line(128);
+    line.ref(outputs[j]) << kAssign << u"CompareByte[ b1(";
+    joinedRefs(line, inputs, 0, 8, QLatin1String(","));
+    line << relations[j];
+    joinedRefs(line, inputs, 8, 16, QLatin1String(","));
+    line << u") ]";
+    text.append(line.take());
   }
 }
 
-void writeCommutator(const QStringList& inputs, const QStringList& outputs, QStringList& text)
+void writeCommutator(const EquationPins& inputs, const EquationPins& outputs, QStringList& text)
 {
   const qsizetype k = inputs.size() / 2;
-  const QString control = ref(inputs, inputs.size() - 1);
+  const EquationPin& control = inputs.last();
   // Every channel's output gets its line, connected or not; the "/" goes
   // before the control's whole reference.
   for (qsizetype j = 0; j < k; ++j) {
-    text.append(ref(outputs, j) + kAssign + QStringLiteral("[( ") + ref(inputs, j) + kAnd + control +
-                QStringLiteral(" )") + kOr + QStringLiteral("( ") + ref(inputs, k + j) + kAnd + kNot + control +
-                QStringLiteral(" )]"));
+    EntryBuilder line(96);
+    line.ref(outputs[j]) << kAssign << u"[( ";
+    line.ref(inputs[j]) << kAnd;
+    line.ref(control) << u" )" << kOr << u"( ";
+    line.ref(inputs[k + j]) << kAnd << kNot;
+    line.ref(control) << u" )]";
+    text.append(line.take());
   }
 }
 
 }  // namespace
 
-bool TLogFile::HasPinsOfKind(int kind, const QString& name, const QStringList& inputs, const QStringList& outputs,
-                             QStringList& text)
+bool TLogFile::HasPinsOfKind(int kind, const QString& name, const EquationPins& inputs,
+                             const EquationPins& outputs, QStringList& text)
 {
   const QString pin = missingPin(kind, inputs, outputs);
   if (pin.isEmpty())
@@ -171,8 +192,8 @@ bool TLogFile::HasPinsOfKind(int kind, const QString& name, const QStringList& i
   return false;
 }
 
-void TLogFile::WriteElementEquations(int kind, const QString& name, const QStringList& inputs,
-                                     const QStringList& outputs, QStringList& text)
+void TLogFile::WriteElementEquations(int kind, const QString& name, const EquationPins& inputs,
+                                     const EquationPins& outputs, QStringList& text)
 {
   switch (kind) {
     case Kw::Timer:
@@ -208,46 +229,74 @@ void TLogFile::WriteElementEquations(int kind, const QString& name, const QStrin
       writeGate(kXor, inputs, outputs, text);
       break;
     case Kw::Trigger: {
-      const QString rhs = QStringLiteral("Trigger[ SET->") + ref(inputs, 0) + QStringLiteral("   RES->") +
-                          ref(inputs, 1) + QStringLiteral(" ]");
-      writePerOutput(outputs, text, [&](qsizetype, W) { return rhs; });
+      EntryBuilder rhs(64);
+      rhs << u"Trigger[ SET->";
+      rhs.ref(inputs[0]) << u"   RES->";
+      rhs.ref(inputs[1]) << u" ]";
+      writeSame(outputs, text, rhs.take());
       break;
     }
     case Kw::DTrigger: {
-      const QString rhs = QStringLiteral("D-trigger[ DATA->") + ref(inputs, 0) + QStringLiteral("   CLK->") +
-                          ref(inputs, 1) + QStringLiteral(" ]");
-      writePerOutput(outputs, text, [&](qsizetype, W) { return rhs; });
+      EntryBuilder rhs(64);
+      rhs << u"D-trigger[ DATA->";
+      rhs.ref(inputs[0]) << u"   CLK->";
+      rhs.ref(inputs[1]) << u" ]";
+      writeSame(outputs, text, rhs.take());
       break;
     }
     case Kw::Counter: {
-      const QString tail = QStringLiteral("[ CNT->") + ref(inputs, 0) + QStringLiteral("  RST->") + ref(inputs, 1) +
-                           QStringLiteral(" ]");
-      writePerOutput(outputs, text, [&](qsizetype, W w) { return QStringLiteral("Counter=") + w.text() + tail; });
+      EntryBuilder tail(64);
+      tail << u"[ CNT->";
+      tail.ref(inputs[0]) << u"  RST->";
+      tail.ref(inputs[1]) << u" ]";
+      const QString rhs = tail.take();
+      writePerOutput(outputs, text, [&](EntryBuilder& line, qsizetype, W w) {
+        line << u"Counter=";
+        w.appendTo(line);
+        line << rhs;
+      });
       break;
     }
     case Kw::Decoder:
       writeDecoder(inputs, outputs, text);
       break;
     case Kw::DrsTrigger: {
-      const QString rhs = QStringLiteral("DRS Trigger[ SET->") + ref(inputs, 0) + QStringLiteral("   RES->") +
-                          ref(inputs, 3) + QStringLiteral("   DATA->") + ref(inputs, 1) + QStringLiteral("   CLK->") +
-                          ref(inputs, 2) + QStringLiteral(" ]");
-      writePerOutput(outputs, text, [&](qsizetype, W) { return rhs; });
+      EntryBuilder rhs(96);
+      rhs << u"DRS Trigger[ SET->";
+      rhs.ref(inputs[0]) << u"   RES->";
+      rhs.ref(inputs[3]) << u"   DATA->";
+      rhs.ref(inputs[1]) << u"   CLK->";
+      rhs.ref(inputs[2]) << u" ]";
+      writeSame(outputs, text, rhs.take());
       break;
     }
     case Kw::D8Trigger: {
-      const QString tail =
-          QStringLiteral("   CLK->") + ref(inputs, 8) + QStringLiteral("   RST->") + ref(inputs, 9) + QStringLiteral(" ]");
-      writePerOutput(outputs, text,
-                     [&](qsizetype j, W) { return QStringLiteral("Register[ DATA->") + ref(inputs, j) + tail; });
+      EntryBuilder tail(64);
+      tail << u"   CLK->";
+      tail.ref(inputs[8]) << u"   RST->";
+      tail.ref(inputs[9]) << u" ]";
+      const QString rhs = tail.take();
+      writePerOutput(outputs, text, [&](EntryBuilder& line, qsizetype j, W) {
+        line << u"Register[ DATA->";
+        line.ref(inputs[j]) << rhs;
+      });
       break;
     }
     case Kw::D8RsCounter: {
-      const QString head = QStringLiteral("[ CNT->") + ref(inputs, 10) + QStringLiteral("   RST->") + ref(inputs, 9) +
-                           QStringLiteral("   DATA->");
-      const QString tail = QStringLiteral("   SET->") + ref(inputs, 8) + QStringLiteral(" ]");
-      writePerOutput(outputs, text, [&](qsizetype j, W w) {
-        return QStringLiteral("preCounter=") + w.text() + head + ref(inputs, j) + tail;
+      EntryBuilder head(64);
+      head << u"[ CNT->";
+      head.ref(inputs[10]) << u"   RST->";
+      head.ref(inputs[9]) << u"   DATA->";
+      const QString before = head.take();
+      EntryBuilder tail(32);
+      tail << u"   SET->";
+      tail.ref(inputs[8]) << u" ]";
+      const QString after = tail.take();
+      writePerOutput(outputs, text, [&](EntryBuilder& line, qsizetype j, W w) {
+        line << u"preCounter=";
+        w.appendTo(line);
+        line << before;
+        line.ref(inputs[j]) << after;
       });
       break;
     }
@@ -255,19 +304,31 @@ void TLogFile::WriteElementEquations(int kind, const QString& name, const QStrin
       writeByteCompare(inputs, outputs, text);
       break;
     case Kw::ReverseCounter: {
-      const QString tail = QStringLiteral("[ CNT->") + ref(inputs, 0) + QStringLiteral("  RST->") + ref(inputs, 1) +
-                           QStringLiteral("   REVERS->") + ref(inputs, 2) + QStringLiteral("]");
-      writePerOutput(outputs, text,
-                     [&](qsizetype, W w) { return QStringLiteral("reversCounter=") + w.text() + tail; });
+      EntryBuilder tail(64);
+      tail << u"[ CNT->";
+      tail.ref(inputs[0]) << u"  RST->";
+      tail.ref(inputs[1]) << u"   REVERS->";
+      tail.ref(inputs[2]) << u"]";
+      const QString rhs = tail.take();
+      writePerOutput(outputs, text, [&](EntryBuilder& line, qsizetype, W w) {
+        line << u"reversCounter=";
+        w.appendTo(line);
+        line << rhs;
+      });
       break;
     }
     case Kw::Commutator:
       writeCommutator(inputs, outputs, text);
       break;
     case Kw::Filter: {
-      const QString tail = QStringLiteral("   RZ=") + ref(inputs, 12) + QStringLiteral(" ]");
-      writePerOutput(outputs, text,
-                     [&](qsizetype j, W) { return QStringLiteral("filtr[ IN->") + ref(inputs, j) + tail; });
+      EntryBuilder tail(32);
+      tail << u"   RZ=";
+      tail.ref(inputs[12]) << u" ]";
+      const QString rhs = tail.take();
+      writePerOutput(outputs, text, [&](EntryBuilder& line, qsizetype j, W) {
+        line << u"filtr[ IN->";
+        line.ref(inputs[j]) << rhs;
+      });
       break;
     }
     default:

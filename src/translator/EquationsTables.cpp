@@ -27,60 +27,72 @@ QLatin1String caseTitle(int kind)
 
 // "\r\n" + label + weight + " = " + reference for every input, and for
 // every connected output (which keeps its position).
-void appendPins(QString& entry, QLatin1String label, const QStringList& entries, bool inputs, bool weights)
+void appendPins(EntryBuilder& entry, QLatin1String label, const EquationPins& entries, bool inputs, bool weights)
 {
   PowersOfTwo weight;
   for (qsizetype i = 0; i < entries.size(); ++i, weight.next()) {
-    if (!inputs && TLogFile::IsConstantSignal(entries[i]))
+    if (!inputs && entries[i].constant)
       continue;
-    entry += QStringLiteral("\r\n");
-    entry += label;
-    entry += weights ? weight.text() : QString::number(i);
-    entry += kAssign;
-    entry += TLogFile::FormatSignalRef(entries[i], false);
+    entry << u"\r\n" << label;
+    if (weights)
+      weight.appendTo(entry);
+    else
+      entry.number(i);
+    entry << kAssign;
+    entry.ref(entries[i]);
   }
 }
 
-QString headEntry(QString title, QLatin1String label, const QStringList& inputs, const QStringList& outputs,
+QString headEntry(QStringView title, QLatin1String label, const EquationPins& inputs, const EquationPins& outputs,
                   bool weights)
 {
-  QString entry = std::move(title);
-  entry += QStringLiteral("\r\nIn[ ");
+  EntryBuilder entry(title.size() + 16 + 32 * (inputs.size() + outputs.size()));
+  entry << title << u"\r\nIn[ ";
   appendPins(entry, label, inputs, true, weights);
-  entry += QStringLiteral("\r\n]\r\nOut[ ");
+  entry << u"\r\n]\r\nOut[ ";
   appendPins(entry, label, outputs, false, weights);
-  entry += QStringLiteral("\r\n]");
-  return entry;
+  entry << u"\r\n]";
+  return entry.take();
 }
 
 // A masked case's field: "value-mask,output", "value,output" or the
 // default. Values are signed: only a "-" after the value's first character
 // and before the output separates a mask.
-void appendMaskedField(QString& entry, QStringView field)
+void appendMaskedField(EntryBuilder& entry, QStringView field)
 {
-  const qsizetype comma = field.indexOf(u',');
+  const qsizetype comma = find(field, u',');
   const QStringView value = comma < 0 ? field : field.first(comma);
-  const qsizetype dash = value.size() > 1 ? value.indexOf(u'-', 1) : -1;
-  entry += QStringLiteral("\r\nIn=");
-  if (dash < 0) {
-    entry += value;
-  } else {
-    entry += value.first(dash);
-    entry += QStringLiteral(" Mask=");
-    entry += value.sliced(dash + 1);
-  }
+  const qsizetype dash = find(value, u'-', 1);
+  entry << u"\r\nIn=";
+  if (dash < 0)
+    entry << value;
+  else
+    entry << value.first(dash) << u" Mask=" << value.sliced(dash + 1);
   if (comma >= 0)
-    entry += field.sliced(comma).toString().replace(u',', QStringLiteral(" => Out="));
+    entry.replacing(field.sliced(comma), u',', u" => Out=");
 }
 
-// A transition "value-mask=code" as the state-machine block shows it.
-QString transitionText(QStringView field)
+// A transition "value-mask=code" as the state-machine block shows it: "="
+// and "-" become the texts around the code and the mask, and "]" closes it.
+void appendTransition(EntryBuilder& entry, QStringView field)
 {
-  QString t = field.toString();
-  t.replace(u'=', QStringLiteral("] Jupm to state ["));
-  t += u']';
-  t.replace(u'-', QStringLiteral("] Mask =["));
-  return t;
+  qsizetype start = 0;
+  for (qsizetype i = 0; i < field.size(); ++i) {
+    const QChar c = field[i];
+    if (c != u'=' && c != u'-')
+      continue;
+    entry << field.sliced(start, i - start) << (c == u'=' ? u"] Jupm to state [" : u"] Mask =[");
+    start = i + 1;
+  }
+  entry << field.sliced(start) << QChar(u']');
+}
+
+QString transitionEntry(QStringView head, QStringView field)
+{
+  EntryBuilder entry(head.size() + field.size() + 32);
+  entry << head;
+  appendTransition(entry, field);
+  return entry.take();
 }
 
 // The line without "%%" and its final ";".
@@ -94,61 +106,59 @@ QStringView transitionLine(QStringView line)
 
 }  // namespace
 
-int TLogFile::WriteCaseBlock(int kind, const QStringList& inputs, const QStringList& outputs, QStringList& text,
+int TLogFile::WriteCaseBlock(int kind, const EquationPins& inputs, const EquationPins& outputs, QStringList& text,
                              qsizetype header, const QStringList& list)
 {
   const QLatin1String title = caseTitle(kind);
-  text.append(headEntry(QStringLiteral("Case ") + title + QStringLiteral(" {"), QLatin1String("Value "), inputs,
-                        outputs, true));
+  text.append(headEntry(QString(QStringLiteral("Case ") + title + QStringLiteral(" {")), QLatin1String("Value "),
+                        inputs, outputs, true));
 
   // The parameter lines; a line too short to be one ends them.
   qsizetype end = header + 1;
+  qsizetype size = 0;
   while (end < list.size() && secondIs(list[end], u'%'))
-    ++end;
+    size += list[end++].size();
   const int read = int(end - header - 1);
   qsizetype line = header + 1;
   const auto body = [&](qsizetype i) { return QStringView(list[i]).sliced(2); };
 
-  QString table;
+  // Every field grows by a few characters, a range's by some more.
+  EntryBuilder table(64 + 2 * size + (kind == Kw::CaseRange || kind == Kw::CaseMask ? 2 * size : 0));
   if (kind == Kw::CaseMask) {
     if (line < end) {
-      text.append(QStringLiteral("Number of combinations -> ") + body(line).toString().replace(u',', u'+'));
+      EntryBuilder count(32 + list[line].size());
+      count << u"Number of combinations -> ";
+      count.replacing(body(line), u',', u"+");
+      text.append(count.take());
       ++line;
     }
-    table = QStringLiteral("Combination[ ");
-    for (; line < end; ++line) {
-      for (const QStringView field : fields(body(line)))
-        appendMaskedField(table, field);
-    }
-    table += QStringLiteral(" <- default out \r\n]");
+    table << u"Combination[ ";
+    for (; line < end; ++line)
+      forEachField(body(line), [&](QStringView field) { appendMaskedField(table, field); });
+    table << u" <- default out \r\n]";
   } else if (kind == Kw::CaseRange) {
-    table = QStringLiteral("Combination[ ");
+    // Each line numbers its ranges from 1.
+    table << u"Combination[ ";
     for (; line < end; ++line) {
-      int number = 0;
-      for (const QStringView field : fields(body(line))) {
-        table += QStringLiteral("\r\nDiapazon(") + QString::number(++number) + QStringLiteral(") = ");
-        table += field.toString().replace(u',', QStringLiteral("<->"));
-      }
+      table.fields(
+          body(line), [](EntryBuilder& out, int number) { out << u"\r\nDiapazon(", out.number(number) << u") = "; },
+          u',', u"<->");
     }
   } else {
-    table = QStringLiteral("Combination[ in=out ");
-    for (; line < end; ++line) {
-      for (const QStringView field : fields(body(line))) {
-        table += QStringLiteral("\r\n");
-        table += field.toString().replace(u',', u'=');
-      }
-    }
-    table += QStringLiteral(" <- default out \r\n]");
+    table << u"Combination[ in=out ";
+    for (; line < end; ++line)
+      table.fields(body(line), [](EntryBuilder& out, int) { out << u"\r\n"; }, u',', u"=");
+    table << u" <- default out \r\n]";
   }
-  text.append(table);
+  text.append(table.take());
   text.append(QStringLiteral("} end Case ") + title + QStringLiteral("\r\n"));
   return read;
 }
 
-int TLogFile::WriteFsmBlock(const QString& name, const QStringList& inputs, const QStringList& outputs,
+int TLogFile::WriteFsmBlock(const QString& name, const EquationPins& inputs, const EquationPins& outputs,
                             QStringList& text, qsizetype first, const QStringList& list)
 {
-  text.append(headEntry(QStringLiteral("Finite-state machine {"), QLatin1String("bit "), inputs, outputs, false));
+  text.append(headEntry(u"Finite-state machine {", QLatin1String("bit "), inputs, outputs, false));
   const auto ends = [&](qsizetype i) { return i >= list.size() || isBlank(list[i]); };
   qsizetype i = first;
   if (ends(i)) {
@@ -157,16 +167,18 @@ int TLogFile::WriteFsmBlock(const QString& name, const QStringList& inputs, cons
     text.append(QStringLiteral("\r\nERROR [ELEMENT ") + name + QStringLiteral(" HAS NO STATE-MACHINE LINES]\r\n"));
   } else {
     if (secondIs(list[i], u'~')) {
-      const QStringView counts = QStringView(list[i]).sliced(2).chopped(list[i].size() > 2 ? 1 : 0);
-      text.append(QStringLiteral("States = ") + counts.toString().replace(u' ', QStringLiteral(" Jumps = ")));
+      EntryBuilder counts(32 + list[i].size());
+      counts << u"States = ";
+      counts.replacing(QStringView(list[i]).sliced(2).chopped(list[i].size() > 2 ? 1 : 0), u' ', u" Jumps = ");
+      text.append(counts.take());
       ++i;
     }
     if (!ends(i) && list[i].front() == u'%') {
-      text.append(QStringLiteral("Init jamp -> In=[") + transitionText(transitionLine(list[i])));
+      text.append(transitionEntry(u"Init jamp -> In=[", transitionLine(list[i])));
       ++i;
     }
     if (!ends(i) && list[i].front() == u'%') {
-      text.append(QStringLiteral("Reset jamp -> In=[") + transitionText(transitionLine(list[i])));
+      text.append(transitionEntry(u"Reset jamp -> In=[", transitionLine(list[i])));
       ++i;
     }
     int state = 0;
@@ -174,23 +186,28 @@ int TLogFile::WriteFsmBlock(const QString& name, const QStringList& inputs, cons
     for (; !ends(i); ++i) {
       const QString& line = list[i];
       if (secondIs(line, u'~')) {
-        text.append(QStringLiteral("State № ") + QString::number(++state) + QStringLiteral(" have ") + line.mid(2) +
-                    QStringLiteral(" jamp."));
+        EntryBuilder entry(32 + line.size());
+        entry << u"State № ";
+        entry.number(++state) << u" have " << QStringView(line).sliced(2) << u" jamp.";
+        text.append(entry.take());
         continue;
       }
-      const QList<QStringView> parts = fields(QStringView(line).sliced(qMin<qsizetype>(2, line.size())));
-      qsizetype f = 0;
-      // A state's output line starts with its code; a line that starts
-      // with a transition goes on with the state's transitions.
-      if (!parts.isEmpty() && !parts[0].contains(u'=')) {
-        text.append(QStringLiteral("Out= ") + parts[0].toString());
-        transition = 0;
-        f = 1;
-      }
-      for (; f < parts.size(); ++f) {
-        text.append(QStringLiteral("Jamp №") + QString::number(++transition) + QStringLiteral(" -> In=[") +
-                    transitionText(parts[f]));
-      }
+      bool opening = true;
+      forEachField(QStringView(line).sliced(qMin<qsizetype>(2, line.size())), [&](QStringView field) {
+        // A state's output line starts with its code; a line that starts
+        // with a transition goes on with the state's transitions.
+        EntryBuilder entry(field.size() + 48);
+        if (opening && find(field, u'=') < 0) {
+          entry << u"Out= " << field;
+          transition = 0;
+        } else {
+          entry << u"Jamp №";
+          entry.number(++transition) << u" -> In=[";
+          appendTransition(entry, field);
+        }
+        text.append(entry.take());
+        opening = false;
+      });
     }
   }
   text.append(QString());

@@ -7,6 +7,7 @@
 
 class QByteArray;
 class TScheme;
+struct EquationPin;
 class TTranslatorProject;
 
 // The translator: the compile log of the last translation with its error
@@ -113,7 +114,8 @@ public:
   // The pin entries of the block whose header is at header: the signal's
   // name followed by "=1" for an inverted pin, "=0" otherwise, inputs and
   // outputs each in line order (a case table's "%%" lines after the header
-  // are passed over). Returns the number of pin lines read.
+  // are passed over). Returns the number of pin lines read. The writers
+  // below take the same pins as EquationPin views into the list.
   static int ReadElementPins(QStringList& inputs, QStringList& outputs, const QStringList& list, qsizetype header);
   // A pin entry inside an equation: the signal's name, "/" before it when
   // inverted; an unconnected pin reads "1" or "0". complement inverts the
@@ -126,15 +128,15 @@ public:
   // other kind gets the error entry of an unknown kind with its index. An
   // element that lacks a pin its kind's line names gets only an error entry
   // and a line in the compile log.
-  void WriteElementEquations(int kind, const QString& name, const QStringList& inputs, const QStringList& outputs,
-                             QStringList& text);
+  void WriteElementEquations(int kind, const QString& name, const QList<EquationPin>& inputs,
+                             const QList<EquationPin>& outputs, QStringList& text);
   // A case table's head, table and end entries, its table read from the
   // parameter lines after header. Returns the number of parameter lines.
-  static int WriteCaseBlock(int kind, const QStringList& inputs, const QStringList& outputs, QStringList& text,
-                            qsizetype header, const QStringList& list);
+  static int WriteCaseBlock(int kind, const QList<EquationPin>& inputs, const QList<EquationPin>& outputs,
+                            QStringList& text, qsizetype header, const QStringList& list);
   // A state machine's entries, read from its lines from first on (the line
   // after its pins) up to the block's empty line. Returns the number read.
-  static int WriteFsmBlock(const QString& name, const QStringList& inputs, const QStringList& outputs,
+  static int WriteFsmBlock(const QString& name, const QList<EquationPin>& inputs, const QList<EquationPin>& outputs,
                            QStringList& text, qsizetype first, const QStringList& list);
 
 private:
@@ -144,8 +146,8 @@ private:
 
   // False, with the element's error entry and log line, when it lacks a pin
   // that its kind's line names.
-  bool HasPinsOfKind(int kind, const QString& name, const QStringList& inputs, const QStringList& outputs,
-                     QStringList& text);
+  bool HasPinsOfKind(int kind, const QString& name, const QList<EquationPin>& inputs,
+                     const QList<EquationPin>& outputs, QStringList& text);
 
   // The two runs share this; isExport selects the export variant.
   bool RunSchemeTranslation(const QString& folder, const QString& logPath, TScheme* scheme, bool isExport);
