@@ -241,7 +241,8 @@ int EquationsText::readPins(EquationPins& inputs, EquationPins& outputs, const Q
     if (!words.in && !words.out)
       continue;
     EquationPin pin;
-    pin.name = line.sliced(1, blank - 1);
+    // A line that starts with a blank names no signal.
+    pin.name = blank > 0 ? line.sliced(1, blank - 1) : QStringView();
     pin.inverse = words.inverse;
     pin.constant = pin.name == QLatin1String("_null_out_") || pin.name == QLatin1String("_null_in_");
     (words.in ? inputs : outputs).append(pin);

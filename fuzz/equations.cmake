@@ -1,0 +1,2 @@
+velkator_add_fuzz(fuzz_equations ${CMAKE_CURRENT_LIST_DIR}/EquationsFuzz.cpp)
+target_link_libraries(fuzz_equations PRIVATE velkator_convlib)
