@@ -71,7 +71,7 @@ void InstallFrameHooks()
   //   frameHooks().openFsm = [](TMainForm& main, const QString& path) { main.OpenFsmChild(path); };
   FrameHooks& hooks = frameHooks();
   hooks.openProject = [](TMainForm& main, const QString& path) { (void)main.OpenProjectFile(path, true); };
-  hooks.closeProject = [](TMainForm& main) { main.CloseProject(); };
+  hooks.closeProject = [](TMainForm& main) { return main.CloseProject(); };
   hooks.openScheme = [](TMainForm& main, const QString& path) { main.CreateMDIChild(path); };
 }
 

@@ -14,8 +14,9 @@ struct FrameHooks {
   // The project-open steps for a project file: closes any open project,
   // creates, loads and shows the new one, and adds it to the recent list.
   std::function<void(TMainForm&, const QString& path)> openProject;
-  // Saves and frees the open project and closes every editor window.
-  std::function<void(TMainForm&)> closeProject;
+  // Saves and frees the open project and closes every editor window; false
+  // when a window stays open (its user cancelled), and the project with it.
+  std::function<bool(TMainForm&)> closeProject;
   // The scheme-window opener for a scheme or symbol file.
   std::function<void(TMainForm&, const QString& path)> openScheme;
   // Opens a state-machine window on a file; needs no project.

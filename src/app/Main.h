@@ -219,7 +219,9 @@ public:
   void FormCreate();
   void FormShow();
   [[nodiscard]] bool FormCloseQuery();
-  void FormClose();
+  // Closes the project and its windows as the program ends; false when the
+  // user kept a window open, and the program then goes on.
+  [[nodiscard]] bool FormClose();
   void FormDestroy();
 
   // The application's hint and exception events.
@@ -254,8 +256,11 @@ public:
   void OptionProjectActionExecute();
   // Saves every open scheme and then the project; nothing without a project.
   void SaveProject();
-  // Saves and frees the project, closes every editor window, resets the manager.
-  void CloseProject();
+  // Saves and frees the project, closes every editor window, resets the
+  // manager. False when a window stays open (its user cancelled the question
+  // about unsaved changes, or its save failed): the project then stays open
+  // with that window.
+  [[nodiscard]] bool CloseProject();
   // The project-open steps for a project file. A file that is missing or no
   // project file is refused before the open project is touched; false then.
   // remember: add it to the recent list and clear the search results.
@@ -431,7 +436,11 @@ private:
   void ConnectPrintCommands();
   void ConnectListCommands();
   void SaveSchemeWindow(QMdiSubWindow* window);
-  void CloseSchemeWindowWithoutQuestion(QMdiSubWindow* window);
+  // Closes every editor window in window order, each with its own question
+  // about unsaved changes; stops at the first that stays open (false).
+  [[nodiscard]] bool CloseAllWindows();
+  // The window showing the project's scheme file, or null.
+  QMdiSubWindow* SchemeWindowOf(const QString& path) const;
   void UpdateWindowActions();
   void AddSignalRows(TScheme& doc, const QString& name);
   void CenterActiveSelection();

@@ -102,15 +102,12 @@ TMDIChild* TMainForm::CreateMDIChild(const QString& path)
 
 bool TMainForm::ActivateChildByFileName(const QString& name)
 {
-  for (QMdiSubWindow* window : MdiArea->subWindowList(QMdiArea::CreationOrder)) {
-    TMDIChild* child = childOf(window);
-    if (child && (child->Scheme->GetShortName() == name || child->Scheme->GetFileName() == name)) {
-      window->showNormal();
-      MdiArea->setActiveSubWindow(window);
-      return true;
-    }
-  }
-  return false;
+  QMdiSubWindow* window = SchemeWindowOf(name);
+  if (!window)
+    return false;
+  window->showNormal();
+  MdiArea->setActiveSubWindow(window);
+  return true;
 }
 
 TScheme* TMainForm::OpenSchemeDocument(const QString& name) const
@@ -148,11 +145,14 @@ void TMainForm::SaveSchemeWindow(QMdiSubWindow* window)
     (void)child->Scheme->SaveToFile();
 }
 
-void TMainForm::CloseSchemeWindowWithoutQuestion(QMdiSubWindow* window)
+QMdiSubWindow* TMainForm::SchemeWindowOf(const QString& path) const
 {
-  if (TMDIChild* child = childOf(window))
-    child->Scheme->SetModified(false);
-  window->close();
+  for (QMdiSubWindow* window : MdiArea->subWindowList(QMdiArea::CreationOrder)) {
+    TMDIChild* child = childOf(window);
+    if (child && (child->Scheme->GetShortName() == path || child->Scheme->GetFileName() == path))
+      return window;
+  }
+  return nullptr;
 }
 
 // File commands -------------------------------------------------------------

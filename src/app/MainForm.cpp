@@ -170,11 +170,10 @@ void TMainForm::OpenCommandLineFile(const QString& file)
 
 void TMainForm::closeEvent(QCloseEvent* event)
 {
-  if (!FormCloseQuery()) {
+  if (!FormCloseQuery() || !FormClose()) {
     event->ignore();
     return;
   }
-  FormClose();
   event->accept();
 }
 
@@ -186,20 +185,23 @@ bool TMainForm::FormCloseQuery()
          Ui::mrYes;
 }
 
-void TMainForm::FormClose()
+bool TMainForm::FormClose()
 {
   if (m_closed)
-    return;
-  m_closed = true;
+    return true;
   StoreColumnWidths();
-  // Closing goes on whatever happens, but a failure to save the project is
-  // reported: swallowing it would lose the user's work without a word.
+  // A window whose user cancels the question about its unsaved changes keeps
+  // the program open: ending anyway would lose the drawing and its autosave
+  // copy. A failure to save the project is reported and closing goes on:
+  // swallowing it would lose the user's work without a word.
   try {
-    if (Project && frameHooks().closeProject)
-      frameHooks().closeProject(*this);
+    if (Project && frameHooks().closeProject && !frameHooks().closeProject(*this))
+      return false;
   } catch (...) {
     AppException(ExceptionMessage(std::current_exception()));
   }
+  m_closed = true;
+  return true;
 }
 
 void TMainForm::FormDestroy()

@@ -116,9 +116,8 @@ void TMainForm::CreateNewProjectQVP()
     return;
   ProjectDlg->Mode = TProjectDlg::ModeNew;
   ProjectDlg->Project = nullptr;
-  if (ProjectDlg->Execute() != QDialog::Accepted)
+  if (ProjectDlg->Execute() != QDialog::Accepted || !CloseProject())
     return;
-  CloseProject();
   EnableProjectUi(true);
   Project = new TProject(this);
   ProjectDlg->ApplyToProject(Project);
@@ -146,9 +145,8 @@ void TMainForm::OpenProjectActionExecute()
 bool TMainForm::OpenProjectFile(const QString& path, bool remember)
 {
   // A damaged or foreign file never costs the user the project that is open.
-  if (!TProject::CheckProjectFile(path))
+  if (!TProject::CheckProjectFile(path) || !CloseProject())
     return false;
-  CloseProject();
   EnableProjectUi(true);
   auto project = std::make_unique<TProject>(this);
   project->SetFileName(path);
@@ -156,7 +154,7 @@ bool TMainForm::OpenProjectFile(const QString& path, bool remember)
   if (!project->Load()) {
     Project = nullptr;
     project.reset();
-    CloseProject();
+    (void)CloseProject();  // no window is open by now
     return false;
   }
   project.release();
@@ -201,25 +199,31 @@ void TMainForm::SaveProject()
 
 void TMainForm::CloseProjectActionExecute()
 {
-  if (Project && !ask(QStringLiteral("Закрыть проект?")))
+  if ((Project && !ask(QStringLiteral("Закрыть проект?"))) || !CloseProject())
     return;
-  CloseProject();
   menuQVS->menuAction()->setEnabled(false);
 }
 
-void TMainForm::CloseProject()
+bool TMainForm::CloseProject()
 {
   if (Project) {
     if (Project->FileName.isEmpty())
       SaveProject();
     else
       (void)Project->Save();
+  }
+  // The windows go before the project: a window whose user cancels keeps
+  // the project open with it, and the project stays to save into.
+  if (!CloseAllWindows()) {
+    UpdateActions();
+    return false;
+  }
+  if (Project) {
     // Freeing the project empties the master drivers table: the next
     // project never starts with this one's records.
     std::unique_ptr<TProject> closing(Project);
     Project = nullptr;
   }
-  MdiArea->closeAllSubWindows();
   ShowProjectName();
   FileListBox->clear();
   FileListBox1->clear();
@@ -228,6 +232,16 @@ void TMainForm::CloseProject()
     row = -1;
   EnableProjectUi(false);
   UpdateActions();
+  return true;
+}
+
+bool TMainForm::CloseAllWindows()
+{
+  for (QMdiSubWindow* window : MdiArea->subWindowList(QMdiArea::CreationOrder)) {
+    if (!window->close())
+      return false;
+  }
+  return true;
 }
 
 void TMainForm::OptionProjectActionExecute()
@@ -345,9 +359,16 @@ void TMainForm::DeleteFileActionExecute()
   const int row = SelectedFileRow();
   if (row < 0 || row >= Project->Files.size())
     return;
+  // The open window closes as its own close button closes it: with the
+  // question about unsaved changes. Closing it silently would drop the
+  // drawing and its autosave copy; when it stays open the entry stays too.
   const QString full = Project->GetFullPath(Project->Files[row], true);
-  if (ActivateChildByFileName(full) && MdiArea->activeSubWindow())
-    CloseSchemeWindowWithoutQuestion(MdiArea->activeSubWindow());
+  if (QMdiSubWindow* window = SchemeWindowOf(full)) {
+    window->showNormal();
+    MdiArea->setActiveSubWindow(window);
+    if (!window->close())
+      return;
+  }
   Project->RemoveFile(row, true);
 }
 

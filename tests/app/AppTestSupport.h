@@ -41,6 +41,7 @@ public:
       ++projectsClosed;
       main.Project = nullptr;
       main.EnableProjectUi(false);
+      return true;
     };
   }
 

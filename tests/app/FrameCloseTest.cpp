@@ -66,7 +66,7 @@ TEST(FrameClose, AFailureWhileClosingTheProjectIsReportedAndClosingGoesOn)
   FrameFixture f;
   f.form->show();
   f.openProject();
-  frameHooks().closeProject = [](TMainForm&) { throw std::runtime_error("Невозможно записать файл проекта"); };
+  frameHooks().closeProject = [](TMainForm&) -> bool { throw std::runtime_error("Невозможно записать файл проекта"); };
   f.ui.answers.push_back(Ui::mrYes);
   EXPECT_TRUE(f.form->close());
   EXPECT_EQ(f.ui.lastText(), QStringLiteral("Ошибка в программе!\nНевозможно записать файл проекта"));

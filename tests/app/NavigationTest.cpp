@@ -267,7 +267,7 @@ TEST_F(Navigation, SchemeWindowsFollowTheProjectAndTheActionsFollowTheActiveWind
   form->ShowEntityInScheme(QStringLiteral("a.qvs"), QStringLiteral("AND1"), true);
   EXPECT_EQ(form->ActiveSchemeDocument()->Selection.size(), 1);
 
-  // Removing a scheme from the manager closes its window without a question.
+  // Removing an unchanged scheme from the manager closes its window without a question.
   ui.messages.clear();
   form->FileListBox->setCurrentItem(form->FileListBox->topLevelItem(1));
   form->DeleteFileActionExecute();
@@ -276,7 +276,7 @@ TEST_F(Navigation, SchemeWindowsFollowTheProjectAndTheActionsFollowTheActiveWind
   EXPECT_TRUE(ui.messages.empty());
 
   // Closing the project closes the windows.
-  form->CloseProject();
+  ASSERT_TRUE(form->CloseProject());
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(form->Children().isEmpty());
   EXPECT_FALSE(form->FileSave1->isEnabled());

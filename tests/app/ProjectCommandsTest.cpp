@@ -307,7 +307,7 @@ TEST_F(ProjectCommands, ClosingTheProgramAsksOnlyWithAProject)
   ui.answers = {Ui::mrNo};
   EXPECT_FALSE(form->FormCloseQuery());
   EXPECT_EQ(ui.lastText(), QStringLiteral("Закрыть программу и проект?"));
-  form->FormClose();
+  EXPECT_TRUE(form->FormClose());
   EXPECT_EQ(form->Project, nullptr);
   EXPECT_TRUE(table.records.isEmpty());
 }

@@ -1,0 +1,161 @@
+// The frame's file commands as users meet them: leaving the program,
+// removing a scheme from the project, saving under another kind and the
+// saves that a translation makes first.
+#include "support/ProgramFixture.h"
+
+#include "app/Main.h"
+#include "app/Project.h"
+#include "model/Entity.h"
+#include "scheme/ChildWin.h"
+#include "scheme/Scheme.h"
+#include "scheme/SchemeFormat.h"
+
+#include <QAction>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace {
+
+const QString kCloseProgram = QStringLiteral("Закрыть программу и проект?");
+const QString kUnsaved = QStringLiteral("Схема не сохранена! Сохранить?");
+
+class FrameFiles : public testsupport::ProgramFixture
+{
+protected:
+  // Drags the scheme's first element by a few grid steps: the document is
+  // then modified.
+  void moveAnElement(TMDIChild* child)
+  {
+    ASSERT_NE(child, nullptr);
+    Entitys::TElement* element = child->Scheme->FirstElement();
+    ASSERT_NE(element, nullptr);
+    const int zoom = child->Scheme->Zoom;
+    const QPoint centre((element->GetX() + element->GetRight()) / 2 * zoom / 100,
+                        (element->GetY() + element->GetBottom()) / 2 * zoom / 100);
+    drag(paintBox(child), centre, centre + QPoint(40, 40));
+    ASSERT_TRUE(child->Scheme->IsModified());
+  }
+
+  // Lets the window's autosave timer run out now.
+  void autosave(TMDIChild* child)
+  {
+    child->AutosaveTimer->start(1);
+    const QDeadlineTimer deadline(2000);
+    while (!QFileInfo::exists(autosaveCopy(child)) && !deadline.hasExpired())
+      QTest::qWait(10);
+    ASSERT_TRUE(QFileInfo::exists(autosaveCopy(child))) << "no autosave copy was written";
+  }
+
+  static QString autosaveCopy(TMDIChild* child)
+  {
+    const QString name = child->Scheme->GetFileName();
+    return name.left(name.size() - 3) + QStringLiteral("qvt");
+  }
+
+  // A click on the scheme's row in the project manager, then on its
+  // "Удалить" button.
+  void removeFromManager(const QString& fileName)
+  {
+    QTreeWidget* list = frame().FileListBox;
+    const QList<QTreeWidgetItem*> items = list->findItems(fileName, Qt::MatchFixedString, 0);
+    ASSERT_EQ(items.size(), 1) << fileName.toStdString();
+    click(list->viewport(), list->visualItemRect(items[0]).center());
+    auto* button = frame().ManagerToolBar->findChild<QToolButton*>(QStringLiteral("ManagerDeleteButton"));
+    ASSERT_NE(button, nullptr);
+    click(button, button->rect().center());
+  }
+
+  bool projectLists(const QString& fileName)
+  {
+    for (const QString& entry : frame().Project->Files) {
+      if (entry.endsWith(fileName))
+        return true;
+    }
+    return false;
+  }
+
+};
+
+}  // namespace
+
+TEST_F(FrameFiles, CancelAtTheUnsavedSchemeKeepsTheProgramOpenWithTheDrawing)
+{
+  QPointer<TMDIChild> child = openSchemeFromManager(QStringLiteral("Логика.qvs"));
+  ASSERT_NO_FATAL_FAILURE(moveAnElement(child));
+  ASSERT_NO_FATAL_FAILURE(autosave(child));
+  const QString file = child->Scheme->GetFileName();
+  const QByteArray onDisk = testsupport::readFile(file);
+
+  ui.answers = {Ui::mrYes, Ui::mrCancel};
+  choose(frame().FileExit1);
+  EXPECT_EQ(ui.texts(), (QStringList{kCloseProgram, kUnsaved}));
+  EXPECT_TRUE(frame().isVisible());
+  ASSERT_NE(frame().Project, nullptr);
+  EXPECT_TRUE(projectLists(QStringLiteral("Логика.qvs")));
+  ASSERT_FALSE(child.isNull());
+  EXPECT_EQ(activeChild(), child);
+  EXPECT_TRUE(child->Scheme->IsModified());
+  EXPECT_TRUE(QFileInfo::exists(autosaveCopy(child)));
+  EXPECT_EQ(testsupport::readFile(file), onDisk);
+  EXPECT_TRUE(frame().ExportAction->isEnabled());
+
+  // Leaving again, and saving this time, ends the program with the drawing
+  // in its file and the autosave copy gone.
+  const QString copy = autosaveCopy(child);
+  const QByteArray drawing = child->Scheme->SaveToBytes(file, SchemeFormat::kSchemeVersion, true);
+  ui.messages.clear();
+  ui.answers = {Ui::mrYes, Ui::mrYes};
+  choose(frame().FileExit1);
+  EXPECT_EQ(ui.texts(), (QStringList{kCloseProgram, kUnsaved}));
+  EXPECT_FALSE(frame().isVisible());
+  EXPECT_EQ(frame().Project, nullptr);
+  EXPECT_TRUE(child.isNull());
+  EXPECT_EQ(testsupport::readFile(file), drawing);
+  EXPECT_FALSE(QFileInfo::exists(copy));
+}
+
+TEST_F(FrameFiles, RemovingAModifiedSchemeAsksAsClosingItsWindowAsks)
+{
+  const struct {
+    const char* what;
+    const char* scheme;
+    int answer;
+  } cases[] = {
+      {"Cancel keeps everything", "Логика.qvs", Ui::mrCancel},
+      {"No drops the changes", "Логика.qvs", Ui::mrNo},
+      {"Yes saves them", "Выход.qvs", Ui::mrYes},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString name = QString::fromUtf8(c.scheme);
+    QPointer<TMDIChild> child = openSchemeFromManager(name);
+    ASSERT_FALSE(child.isNull());
+    if (!child->Scheme->IsModified()) {
+      ASSERT_NO_FATAL_FAILURE(moveAnElement(child));
+      ASSERT_NO_FATAL_FAILURE(autosave(child));
+    }
+    const QString file = child->Scheme->GetFileName();
+    const QString copy = autosaveCopy(child);
+    const QByteArray onDisk = testsupport::readFile(file);
+    const QByteArray drawing = child->Scheme->SaveToBytes(file, SchemeFormat::kSchemeVersion, true);
+
+    ui.messages.clear();
+    ui.answers = {c.answer};
+    ASSERT_NO_FATAL_FAILURE(removeFromManager(name));
+    EXPECT_EQ(ui.texts(), QStringList{kUnsaved});
+    const bool kept = c.answer == Ui::mrCancel;
+    EXPECT_EQ(projectLists(name), kept);
+    EXPECT_EQ(child.isNull(), !kept);
+    EXPECT_EQ(QFileInfo::exists(copy), kept);
+    EXPECT_EQ(testsupport::readFile(file), c.answer == Ui::mrYes ? drawing : onDisk);
+    if (kept) {
+      EXPECT_TRUE(child->Scheme->IsModified());
+    }
+  }
+}
