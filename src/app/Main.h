@@ -422,7 +422,8 @@ private:
   void ConnectWindowActions();
   void ConnectTranslateActions();
   // Saves and reloads the document of every open scheme window; false after
-  // the message when a reload had to drop duplicate links.
+  // the message when a reload had to drop duplicate links or a document
+  // could not be saved.
   bool ReloadOpenSchemes();
   // The debugger buttons: the timing diagrams or the check list.
   void OpenDebugger(bool timers);

@@ -29,11 +29,13 @@
 #include "translator/TranslatorHost.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QTimer>
 #include <QToolButton>
 
@@ -82,20 +84,26 @@ TScheme* schemeOf(QMdiSubWindow* sub)
   return child ? child->Scheme : nullptr;
 }
 
-// Saves and reloads the window's document; true when duplicate links had to
-// be dropped.
-bool reloadDroppedLinks(QMdiSubWindow* sub)
+// Saves and reloads the window's document (a state-machine window has
+// nothing to reload).
+TMDIChild::ReloadResult reload(QMdiSubWindow* sub)
 {
   TMDIChild* child = schemeWindow(sub);
-  return child && child->ReloadScheme();
+  return child ? child->ReloadScheme() : TMDIChild::ReloadResult::Reloaded;
 }
 
 // The frame stays disabled while a translate command runs, and is enabled
-// again, with the progress forms hidden, on every way out of it.
+// again, with the progress forms hidden, on every way out of it. Disabling
+// takes the keyboard focus away; it goes back where it was, or the user's
+// next key would reach no window.
 class DisabledFrame
 {
 public:
-  explicit DisabledFrame(TMainForm& main) : m_main(main) { m_main.setEnabled(false); }
+  explicit DisabledFrame(TMainForm& main)
+      : m_main(main), m_focus(QApplication::focusWidget()), m_active(main.isActiveWindow())
+  {
+    m_main.setEnabled(false);
+  }
   ~DisabledFrame()
   {
     if (ProgressCheck)
@@ -103,12 +111,20 @@ public:
     if (ProgressForm)
       ProgressForm->hide();
     m_main.setEnabled(true);
+    // The progress forms were windows of their own: the frame comes back to
+    // the front with the focus where it was.
+    if (m_active && !m_main.isActiveWindow())
+      m_main.activateWindow();
+    if (m_focus && m_focus->isVisible() && m_focus->isEnabled())
+      m_focus->setFocus(Qt::OtherFocusReason);
   }
   DisabledFrame(const DisabledFrame&) = delete;
   DisabledFrame& operator=(const DisabledFrame&) = delete;
 
 private:
   TMainForm& m_main;
+  QPointer<QWidget> m_focus;  // the widget that had the focus, if it still exists
+  bool m_active;
 };
 
 // The open project as the translator sees it; rebuilt when the frame's
@@ -311,8 +327,13 @@ bool TMainForm::ReloadOpenSchemes()
       ProgressCheck->Label1->setText(scheme->GetFileName());
       ProgressCheck->SetProgress(i);
     }
-    if (reloadDroppedLinks(windows[i])) {
+    // A document that could not be saved stops the run after the save's
+    // message: translating the older file on disk would report success for
+    // a program that is not what the window shows.
+    const TMDIChild::ReloadResult result = reload(windows[i]);
+    if (result == TMDIChild::ReloadResult::LinksDropped)
       Ui::messageDlg(QStringLiteral("Проверьте линии в схеме!\nТрансляция прервана!"), Ui::MsgType::Warning, Ui::Yes);
+    if (result != TMDIChild::ReloadResult::Reloaded) {
       if (ProgressCheck)
         ProgressCheck->hide();
       return false;
@@ -334,10 +355,11 @@ void TMainForm::ExportSchemeActionExecute()
     return;
   }
   const DisabledFrame disabled(*this);
-  if (reloadDroppedLinks(active)) {
+  const TMDIChild::ReloadResult reloaded = reload(active);
+  if (reloaded == TMDIChild::ReloadResult::LinksDropped)
     Ui::showMessage(QStringLiteral("Проверьте линии в схеме\nТрансляция прервана!"));
+  if (reloaded != TMDIChild::ReloadResult::Reloaded)
     return;
-  }
   // The reload made the window's document anew.
   TScheme* scheme = schemeOf(active);
   if (!scheme)

@@ -158,9 +158,13 @@ public:
   void N22Click();
   void N20Click();
   void ApplyAutoNames(const QString& prefix);
-  // Saves, frees and reloads the document; true when the reload dropped
-  // duplicate links (the new document is then modified).
-  bool ReloadScheme();
+  // What ReloadScheme did. LinksDropped: the reload dropped duplicate links
+  // and the new document is modified. Failed: the document could not be
+  // saved, or what was saved could not be read back; the save or the loader
+  // has said why, and the window keeps its document.
+  enum class ReloadResult { Reloaded, LinksDropped, Failed };
+  // Saves, frees and reloads the document.
+  [[nodiscard]] ReloadResult ReloadScheme();
   void UndoExecute();
   void DeleteActionExecute();
   void FlipHorActionExecute();

@@ -63,18 +63,18 @@ void TMDIChild::AutosaveTimerTimer()
   (void)Scheme->Autosave();
 }
 
-bool TMDIChild::ReloadScheme()
+TMDIChild::ReloadResult TMDIChild::ReloadScheme()
 {
   const QString name = Scheme->GetFileName();
   // Only a named document that was written may be read back: otherwise the
   // drawing would be replaced by an older file, or by nothing.
   if (name.isEmpty() || !Scheme->SaveToFile())
-    return false;
+    return ReloadResult::Failed;
   auto* fresh = new TScheme(this);
   fresh->SetFileName(name);
   if (fresh->LoadFromFile() != TScheme::LoadResult::Loaded) {
     delete fresh;
-    return false;
+    return ReloadResult::Failed;
   }
   SetCursorObject(nullptr);
   const int zoom = Scheme->Zoom;
@@ -85,7 +85,7 @@ bool TMDIChild::ReloadScheme()
   Scheme->SetModified(dropped);
   UpdateActionExecute();
   RedrawActionExecute();
-  return dropped;
+  return dropped ? ReloadResult::LinksDropped : ReloadResult::Reloaded;
 }
 
 void TMDIChild::N20Click()

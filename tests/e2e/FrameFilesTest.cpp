@@ -11,6 +11,7 @@
 #include "scheme/SchemeFormat.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -20,10 +21,41 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <sys/resource.h>
+
+#include <csignal>
+
 namespace {
 
 const QString kCloseProgram = QStringLiteral("Закрыть программу и проект?");
 const QString kUnsaved = QStringLiteral("Схема не сохранена! Сохранить?");
+
+// While it lives, no file of this process can grow past a few bytes, so
+// every save fails as on a full disk, whoever runs the test (permissions
+// do not stop root).
+class FailingWrites
+{
+public:
+  FailingWrites()
+  {
+    getrlimit(RLIMIT_FSIZE, &m_saved);
+    m_handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = m_saved;
+    limited.rlim_cur = 16;
+    setrlimit(RLIMIT_FSIZE, &limited);
+  }
+  ~FailingWrites()
+  {
+    setrlimit(RLIMIT_FSIZE, &m_saved);
+    std::signal(SIGXFSZ, m_handler);
+  }
+  FailingWrites(const FailingWrites&) = delete;
+  FailingWrites& operator=(const FailingWrites&) = delete;
+
+private:
+  rlimit m_saved{};
+  void (*m_handler)(int) = nullptr;
+};
 
 class FrameFiles : public testsupport::ProgramFixture
 {
@@ -80,6 +112,7 @@ protected:
     return false;
   }
 
+  int translations() const { return int(ui.texts().count(QStringLiteral("Трансляция прошла успешно."))); }
 };
 
 }  // namespace
@@ -158,4 +191,38 @@ TEST_F(FrameFiles, RemovingAModifiedSchemeAsksAsClosingItsWindowAsks)
       EXPECT_TRUE(child->Scheme->IsModified());
     }
   }
+}
+
+TEST_F(FrameFiles, ATranslationStopsAtASaveThatFailed)
+{
+  TMDIChild* child = openSchemeFromManager(QStringLiteral("Логика.qvs"));
+  ASSERT_NO_FATAL_FAILURE(moveAnElement(child));
+  const QString file = child->Scheme->GetFileName();
+  const QByteArray onDisk = testsupport::readFile(file);
+  const QString dataFile = projectFile(QStringLiteral("qvca.dat"));
+  QFile::remove(dataFile);
+
+  ui.messages.clear();
+  {
+    const FailingWrites full;
+    press(Qt::Key_F9, Qt::ControlModifier);
+  }
+  ASSERT_EQ(ui.messages.size(), 1u) << ui.texts().join(u'\n').toStdString();
+  EXPECT_TRUE(ui.lastText().startsWith(QStringLiteral("Невозможно записать файл ") + file))
+      << ui.lastText().toStdString();
+  EXPECT_EQ(translations(), 0);
+  EXPECT_FALSE(QFileInfo::exists(dataFile));
+  EXPECT_EQ(testsupport::readFile(file), onDisk);
+  EXPECT_EQ(activeChild(), child);
+  EXPECT_TRUE(child->Scheme->IsModified());
+  EXPECT_TRUE(frame().isEnabled());
+  EXPECT_EQ(QApplication::focusWidget(), paintBox(child));  // keys still reach the drawing
+
+  // Once the disk takes the file again, the same key translates the drawing.
+  ui.messages.clear();
+  ui.answers = {Ui::mrNo};  // no look at the warnings
+  press(Qt::Key_F9, Qt::ControlModifier);
+  EXPECT_EQ(translations(), 1) << ui.texts().join(u'\n').toStdString();
+  EXPECT_TRUE(QFileInfo::exists(dataFile));
+  EXPECT_FALSE(activeChild()->Scheme->IsModified());
 }
