@@ -201,6 +201,17 @@ public:
     if (TMainForm* main = MainForm)
       QTimer::singleShot(0, main, [main, path] { main->ShowCompileLog(path); });
   }
+  bool TakeOrderByNames(const QString& path) override
+  {
+    TScheme* doc = MainForm ? MainForm->OpenSchemeDocument(path) : nullptr;
+    if (!doc)
+      return false;
+    // The window's document is the file the run has just read: the same
+    // names give it the same numbers.
+    if (doc->SetOrderByNames())
+      (void)doc->SaveToFile();
+    return true;
+  }
 
 private:
   GaugeProgress m_translation{[]() -> GaugeForm* { return ProgressForm; }};

@@ -208,11 +208,13 @@ void TProjectRun::CheckOrder(TScheme& scheme, const QString& path)
                                         QStringLiteral(" не упорядочена! Установить порядок обработки  по именам?"),
                                     Ui::MsgType::Warning, Ui::Yes | Ui::No);
   if (answer == Ui::mrYes) {
-    if (scheme.SetOrderByNames())
+    if (scheme.SetOrderByNames()) {
+      keepOrderByNames(scheme);
       m_log.AddLine(QStringLiteral("   Схема ") + path +
                     QStringLiteral(" не упорядочена! Порядок обработки установлен по именам."));
-    else
+    } else {
       ++m_log.ErrorCount;
+    }
     return;
   }
   if (order == 1) {

@@ -116,12 +116,13 @@ bool TSchemeRun::CheckOrder()
     m_log.Warnings = true;
     if (Ui::messageDlg(QStringLiteral("Схема не упорядочена! Установить порядок обработки  по именам?"),
                        Ui::MsgType::Warning, Ui::Yes | Ui::No) == Ui::mrYes) {
-      if (!m_scheme.SetOrderByNames())
+      if (!m_scheme.SetOrderByNames()) {
         ++m_errors;
-      else if (order == 3)
-        m_log.AddLine(QStringLiteral(" Схема не упорядочена! Порядок обработки установлен по именам."));
-      else
-        m_log.AddLine(QStringLiteral(" Схема  не упорядочена! Порядок обработки установлен по именам."));
+      } else {
+        keepOrderByNames(m_scheme);
+        m_log.AddLine(order == 3 ? QStringLiteral(" Схема не упорядочена! Порядок обработки установлен по именам.")
+                                 : QStringLiteral(" Схема  не упорядочена! Порядок обработки установлен по именам."));
+      }
     } else if (order == 1) {
       m_log.AddLine(QStringLiteral(" Схема  не упорядочена! "));
     } else {

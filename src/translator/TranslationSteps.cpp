@@ -5,6 +5,7 @@
 #include "platform/Shell.h"
 #include "platform/Ui.h"
 #include "platform/WinPath.h"
+#include "scheme/Scheme.h"
 #include "settings/InitApp.h"
 #include "settings/SharedConsts.h"
 #include "translator/ConversionLibrary.h"
@@ -219,6 +220,14 @@ int callSchemeLibrary(TLogFile& log, const ListPaths& lists, const QString& outp
   }
   log.AddLine(QStringLiteral("Tрансляция Ок"));
   return 0;
+}
+
+void keepOrderByNames(TScheme& scheme)
+{
+  TTranslatorHost* host = TranslatorHost();
+  if (host && host->TakeOrderByNames(scheme.GetFileName()))
+    return;
+  (void)scheme.SaveToFile();  // a failure is reported by the save
 }
 
 bool removeFile(const QString& path)

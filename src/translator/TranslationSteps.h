@@ -4,6 +4,7 @@
 #include <QStringList>
 
 class TLogFile;
+class TScheme;
 class TTranslatorProgress;
 
 // Steps that the project and the single-scheme translations share: the list
@@ -52,6 +53,12 @@ void callProjectLibrary(TLogFile& log, const ListPaths& lists, const ProjectOutp
 // errors to count (0 on success).
 int callSchemeLibrary(TLogFile& log, const ListPaths& lists, const QString& output, const QString& logPath,
                       bool isExport);
+
+// The order that a run has just set by names, at the user's word, is kept
+// beyond the run: the window showing the scheme takes it and saves, or the
+// run's own document of the file is saved. Otherwise the window would write
+// its old numbers back and the next translation would ask again.
+void keepOrderByNames(TScheme& scheme);
 
 // Deletes a file when it exists; false when it is still there afterwards.
 bool removeFile(const QString& path);

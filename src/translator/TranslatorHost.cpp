@@ -24,3 +24,8 @@ void TTranslatorHost::ShowLog(const QString& path)
 {
   Shell::openFile(path);
 }
+
+bool TTranslatorHost::TakeOrderByNames(const QString&)
+{
+  return false;
+}

@@ -48,6 +48,11 @@ public:
   // Shows the compile log that a translation left; by default in the
   // system's viewer.
   virtual void ShowLog(const QString& path);
+  // The translation set the processing order of a scheme file by names, at
+  // the user's word. When a window shows that file, its document takes the
+  // same order and is saved, and the result is true; false when none does
+  // (by default: no window shows anything).
+  virtual bool TakeOrderByNames(const QString& path);
 };
 
 // Installs the host (not owned) and returns the previous one; nullptr

@@ -15,6 +15,7 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QPointer>
 #include <QTest>
 #include <QToolBar>
@@ -23,6 +24,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
 
 namespace {
@@ -114,6 +116,15 @@ protected:
 
   int translations() const { return int(ui.texts().count(QStringLiteral("Трансляция прошла успешно."))); }
 };
+
+// The element numbers of a scheme file, by element name.
+QMap<QString, int> numbersOf(TScheme& doc)
+{
+  QMap<QString, int> numbers;
+  for (const Entitys::TElement* element : doc.ElementList())
+    numbers.insert(element->Name, element->Number);
+  return numbers;
+}
 
 }  // namespace
 
@@ -225,4 +236,55 @@ TEST_F(FrameFiles, ATranslationStopsAtASaveThatFailed)
   EXPECT_EQ(translations(), 1) << ui.texts().join(u'\n').toStdString();
   EXPECT_TRUE(QFileInfo::exists(dataFile));
   EXPECT_FALSE(activeChild()->Scheme->IsModified());
+}
+
+TEST_F(FrameFiles, NumberingByNamesFromTheTranslationStaysInTheWindowAndTheFiles)
+{
+  // Two schemes with a gap in their order: one open in a window, one not.
+  for (const QString& name : {QStringLiteral("Логика.qvs"), QStringLiteral("Ввод.qvs")}) {
+    TScheme doc(nullptr);
+    doc.SetFileName(projectFile(name));
+    ASSERT_EQ(doc.LoadFromFile(), TScheme::LoadResult::Loaded);
+    QList<Entitys::TElement*> elements = doc.ElementList();
+    ASSERT_GE(elements.size(), 2);
+    int last = 0;
+    for (const Entitys::TElement* element : elements)
+      last = std::max(last, element->Number);
+    for (Entitys::TElement* element : elements) {
+      if (element->Number == last)
+        element->Number = last + 5;
+    }
+    ASSERT_NE(doc.CheckOrder(0), 0);
+    ASSERT_TRUE(doc.SaveToFile());
+  }
+  TMDIChild* child = openSchemeFromManager(QStringLiteral("Логика.qvs"));
+  ASSERT_NE(child, nullptr);
+
+  ui.messages.clear();
+  ui.answers = {Ui::mrYes, Ui::mrYes, Ui::mrNo};  // renumber both, no look at the warnings
+  press(Qt::Key_F9, Qt::ControlModifier);
+  ASSERT_EQ(translations(), 1) << ui.texts().join(u'\n').toStdString();
+  EXPECT_EQ(ui.texts().filter(QStringLiteral("Установить порядок обработки  по именам?")).size(), 2);
+
+  child = activeChild();
+  ASSERT_NE(child, nullptr);
+  EXPECT_EQ(child->Scheme->CheckOrder(0), 0);
+  EXPECT_FALSE(child->Scheme->IsModified());
+  for (const QString& name : {QStringLiteral("Логика.qvs"), QStringLiteral("Ввод.qvs")}) {
+    SCOPED_TRACE(name.toStdString());
+    TScheme file(nullptr);
+    file.SetFileName(projectFile(name));
+    ASSERT_EQ(file.LoadFromFile(), TScheme::LoadResult::Loaded);
+    EXPECT_EQ(file.CheckOrder(0), 0);
+    if (name == child->Scheme->GetShortName()) {
+      EXPECT_EQ(numbersOf(file), numbersOf(*child->Scheme));
+    }
+  }
+
+  // The next translation finds both schemes in order.
+  ui.messages.clear();
+  ui.answers = {Ui::mrNo};
+  press(Qt::Key_F9, Qt::ControlModifier);
+  EXPECT_EQ(translations(), 1) << ui.texts().join(u'\n').toStdString();
+  EXPECT_TRUE(ui.texts().filter(QStringLiteral("не упорядочена")).isEmpty());
 }

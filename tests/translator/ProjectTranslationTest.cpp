@@ -151,6 +151,11 @@ TEST_F(ProjectTranslation, UnorderedSchemeIsRenumberedOrGoesOnOrStops)
     EXPECT_EQ(ui.messages[0].buttons, Ui::Yes | Ui::No);
     const QString line = QString::fromUtf8(c.line);
     EXPECT_EQ(log.Log.filter(line).size(), 1) << log.Log.join(u'\n').toStdString();
+    // The order set by names is the scheme's from now on: its file keeps it.
+    TScheme saved(nullptr);
+    saved.SetFileName(path);
+    ASSERT_EQ(saved.LoadFromFile(), TScheme::LoadResult::Loaded);
+    EXPECT_EQ(saved.CheckOrder(0) == 0, c.answer == Ui::mrYes);
     if (c.errors) {
       EXPECT_EQ(log.Log.last(), QStringLiteral(" ERROR"));
       EXPECT_FALSE(QFile::exists(file(QStringLiteral("Element.txt"))));
