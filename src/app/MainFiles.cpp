@@ -23,6 +23,8 @@
 #include <QTreeWidget>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace {
 
 const QString kSaveFilter = QStringLiteral(
@@ -34,19 +36,48 @@ TMDIChild* childOf(QMdiSubWindow* window)
   return window ? qobject_cast<TMDIChild*>(window->widget()) : nullptr;
 }
 
-// The chosen save name with the extension of its kind: a name that ends in
-// one of the scheme extensions keeps it, any other gets ".qvs" after its
-// last dot is cut.
-QString schemeSaveName(const QString& chosen, bool* symbol)
+// The save dialog's filters for a scheme window, counted from 1.
+enum SaveFilter { kFilterScheme = 1, kFilterOldScheme = 2, kFilterSymbol = 3 };
+
+// What a scheme window writes: the file name and whether it is a symbol.
+struct SaveTarget {
+  QString name;
+  bool symbol = false;
+};
+
+// The filter a document's own name is saved under by default, so that
+// confirming the dialog keeps the name as it is.
+int filterOf(const QString& name)
 {
-  *symbol = chosen.endsWith(QLatin1String(".qvy"), Qt::CaseInsensitive);
+  if (name.endsWith(QLatin1String(".sch"), Qt::CaseInsensitive))
+    return kFilterOldScheme;
+  if (name.endsWith(QLatin1String(".qvy"), Qt::CaseInsensitive))
+    return kFilterSymbol;
+  return kFilterScheme;
+}
+
+// The chosen name cut at its last dot (one inside the file name, before its
+// last character), with the extension of the chosen filter appended.
+SaveTarget saveTarget(const QString& chosen, int filter)
+{
+  QString cut = chosen;
+  const qsizetype dot = chosen.lastIndexOf(u'.');
+  const qsizetype folder = std::max(chosen.lastIndexOf(u'/'), chosen.lastIndexOf(u'\\'));
+  if (dot > folder && dot < chosen.size() - 1)
+    cut.truncate(dot);
+  if (WinPath::fileName(cut).isEmpty())
+    return {};
+  switch (filter) {
+  case kFilterScheme: return {cut + QStringLiteral(".qvs"), false};
+  case kFilterOldScheme: return {cut + QStringLiteral(".sch"), false};
+  case kFilterSymbol: return {cut + QStringLiteral(".qvy"), true};
+  default: break;
+  }
+  // Under "all files" a typed scheme extension stays: cutting it would leave
+  // a file that the scheme opener refuses, and the kind follows the name.
   if (FileKinds::isScheme(chosen) && !chosen.endsWith(QLatin1String(".qvt"), Qt::CaseInsensitive))
-    return chosen;
-  QString name = chosen;
-  const qsizetype dot = name.lastIndexOf(u'.');
-  if (dot > name.lastIndexOf(u'/') && dot < name.size() - 1)
-    name.truncate(dot);
-  return name + QStringLiteral(".qvs");
+    return {chosen, chosen.endsWith(QLatin1String(".qvy"), Qt::CaseInsensitive)};
+  return {cut, false};
 }
 
 }  // namespace
@@ -258,23 +289,33 @@ void TMainForm::AddSchemeToProject(const QString& source)
 bool TMainForm::SaveChild(TMDIChild& child, bool askName)
 {
   TScheme& doc = *child.Scheme;
-  if (askName || doc.GetFileName().isEmpty()) {
-    const QString chosen = Ui::saveFileName(this, QStringLiteral("Сохранить схему"), doc.GetFileName(), kSaveFilter);
-    if (chosen.isEmpty())
+  const QString oldName = doc.GetFileName();
+  SaveTarget target{oldName, false};
+  if (askName || oldName.isEmpty()) {
+    const Ui::FileChoice chosen =
+        Ui::saveFile(this, QStringLiteral("Сохранить схему"), oldName, kSaveFilter, filterOf(oldName));
+    if (chosen.path.isEmpty())
       return false;
-    bool symbol = false;
-    const QString name = schemeSaveName(chosen, &symbol);
-    if (askName && symbol) {
-      // The symbol is written beside; the scheme keeps its own name.
-      if (!doc.SaveAsSymbol(name))
-        return false;
-    } else {
-      if (Project && askName)
-        Project->RenameFile(name, doc.GetFileName());
-      doc.SetFileName(name);
-    }
+    target = saveTarget(chosen.path, chosen.filter);
+    if (target.name.isEmpty())
+      return false;
   }
+  // A symbol is written beside under Save As; the scheme keeps its own name.
+  if (askName && target.symbol && !doc.SaveAsSymbol(target.name))
+    return false;
+  const bool renamed = !(askName && target.symbol) && target.name != oldName;
+  const bool wasSymbol = doc.IsSymbolDocument();
+  if (renamed)
+    doc.SetFileName(target.name);
   const bool saved = doc.SaveToFile();
+  // The project lists the new name only once its file exists; a failed save
+  // keeps the old name, so the next save still goes to the listed file.
+  if (renamed && !saved) {
+    doc.SetFileName(oldName);
+    doc.SetSymbolDocument(wasSymbol);
+  }
+  if (renamed && saved && Project && askName)
+    Project->RenameFile(target.name, oldName);
   if (Project)
     Project->Refresh();
   return saved;

@@ -51,15 +51,21 @@ int ScriptedUi::execDialog(QDialog& dialog)
   return handler(dialog);
 }
 
-QString ScriptedUi::fileDialog(Ui::FileDialogKind, QWidget*, const QString& caption, const QString&,
-                               const QString&)
+Ui::FileChoice ScriptedUi::fileDialog(Ui::FileDialogKind, QWidget*, const QString& caption, const QString&,
+                                      const QString&, int selectedFilter)
 {
   dialogTitles << caption;
-  if (fileNames.empty())
-    return {};
-  QString name = fileNames.front();
-  fileNames.pop_front();
-  return name;
+  Ui::FileChoice choice;
+  choice.filter = selectedFilter;
+  if (!fileFilters.empty()) {
+    choice.filter = fileFilters.front();
+    fileFilters.pop_front();
+  }
+  if (!fileNames.empty()) {
+    choice.path = fileNames.front();
+    fileNames.pop_front();
+  }
+  return choice;
 }
 
 std::optional<quint32> ScriptedUi::chooseColor(QWidget*, quint32)

@@ -12,7 +12,7 @@
 // shown. Installed for its lifetime; the previous responder comes back when
 // it goes. An empty queue gives the default answer: the first button of the
 // set for a message, Rejected for a dialog, an empty name for a file dialog
-// and "cancelled" for a colour.
+// (whose filter is the one it opened with) and "cancelled" for a colour.
 class ScriptedUi final : public Ui::Responder
 {
 public:
@@ -32,6 +32,9 @@ public:
   std::deque<int> answers;                                // message codes (Ui::mrYes …)
   std::deque<std::function<int(QDialog&)>> dialogs;       // run instead of exec()
   std::deque<QString> fileNames;
+  // The filter picked with each file name (from 1); when none is queued,
+  // the one the dialog opened with.
+  std::deque<int> fileFilters;
   std::deque<std::optional<quint32>> colors;
 
   // What was shown.
@@ -44,8 +47,8 @@ public:
   int messageDlg(const QString& text, Ui::MsgType type, Ui::Buttons buttons, int helpContext) override;
   void showMessage(const QString& text) override;
   int execDialog(QDialog& dialog) override;
-  QString fileDialog(Ui::FileDialogKind kind, QWidget* parent, const QString& caption, const QString& dir,
-                     const QString& filter) override;
+  Ui::FileChoice fileDialog(Ui::FileDialogKind kind, QWidget* parent, const QString& caption, const QString& dir,
+                            const QString& filter, int selectedFilter) override;
   std::optional<quint32> chooseColor(QWidget* parent, quint32 initial) override;
 
 private:

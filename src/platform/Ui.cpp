@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStringList>
 
 
 namespace {
@@ -60,25 +61,36 @@ public:
 
   int execDialog(QDialog& dialog) override { return dialog.exec(); }
 
-  QString fileDialog(Ui::FileDialogKind kind, QWidget* parent, const QString& caption, const QString& dir,
-                     const QString& filter) override
+  Ui::FileChoice fileDialog(Ui::FileDialogKind kind, QWidget* parent, const QString& caption, const QString& dir,
+                            const QString& filter, int selectedFilter) override
   {
     // Filters arrive in the "Text|*.ext|Text|*.ext" form of the stored forms;
     // Qt wants "Text (*.ext);;Text (*.ext)".
-    QString qtFilter = filter;
+    QStringList qtFilters;
     if (filter.contains(u'|')) {
       const QStringList parts = filter.split(u'|');
-      QStringList pairs;
       for (int i = 0; i + 1 < parts.size(); i += 2)
-        pairs << parts[i] + QLatin1String(" (") + QString(parts[i + 1]).replace(u';', u' ') + u')';
-      qtFilter = pairs.join(QLatin1String(";;"));
+        qtFilters << parts[i] + QLatin1String(" (") + QString(parts[i + 1]).replace(u';', u' ') + u')';
+    } else if (!filter.isEmpty()) {
+      qtFilters = filter.split(QLatin1String(";;"));
     }
+    const QString qtFilter = qtFilters.join(QLatin1String(";;"));
+    QString selected = selectedFilter >= 1 && selectedFilter <= qtFilters.size() ? qtFilters[selectedFilter - 1]
+                                                                                 : QString();
+    Ui::FileChoice choice;
     switch (kind) {
-    case Ui::FileDialogKind::Open: return QFileDialog::getOpenFileName(parent, caption, dir, qtFilter);
-    case Ui::FileDialogKind::Save: return QFileDialog::getSaveFileName(parent, caption, dir, qtFilter);
-    case Ui::FileDialogKind::Directory: return QFileDialog::getExistingDirectory(parent, caption, dir);
+    case Ui::FileDialogKind::Open:
+      choice.path = QFileDialog::getOpenFileName(parent, caption, dir, qtFilter, &selected);
+      break;
+    case Ui::FileDialogKind::Save:
+      choice.path = QFileDialog::getSaveFileName(parent, caption, dir, qtFilter, &selected);
+      break;
+    case Ui::FileDialogKind::Directory:
+      choice.path = QFileDialog::getExistingDirectory(parent, caption, dir);
+      break;
     }
-    return {};
+    choice.filter = int(qtFilters.indexOf(selected)) + 1;
+    return choice;
   }
 
   std::optional<quint32> chooseColor(QWidget* parent, quint32 initial) override
@@ -122,17 +134,23 @@ int execDialog(QDialog& dialog)
 
 QString openFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter)
 {
-  return g_responder->fileDialog(FileDialogKind::Open, parent, caption, dir, filter);
+  return g_responder->fileDialog(FileDialogKind::Open, parent, caption, dir, filter, 1).path;
 }
 
 QString saveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter)
 {
-  return g_responder->fileDialog(FileDialogKind::Save, parent, caption, dir, filter);
+  return saveFile(parent, caption, dir, filter).path;
+}
+
+FileChoice saveFile(QWidget* parent, const QString& caption, const QString& dir, const QString& filter,
+                    int selectedFilter)
+{
+  return g_responder->fileDialog(FileDialogKind::Save, parent, caption, dir, filter, selectedFilter);
 }
 
 QString existingDirectory(QWidget* parent, const QString& caption, const QString& dir)
 {
-  return g_responder->fileDialog(FileDialogKind::Directory, parent, caption, dir, QString());
+  return g_responder->fileDialog(FileDialogKind::Directory, parent, caption, dir, QString(), 0).path;
 }
 
 std::optional<quint32> chooseColor(QWidget* parent, quint32 initial)

@@ -30,6 +30,14 @@ enum Result : int {
 
 enum class FileDialogKind { Open, Save, Directory };
 
+// A file dialog's answer: the chosen path (empty when cancelled) and the
+// filter it was chosen under, counted from 1 in the order of the filter text
+// (0 for a dialog without filters).
+struct FileChoice {
+  QString path;
+  int filter = 0;
+};
+
 // What the seam asks of a responder.
 class Responder
 {
@@ -38,8 +46,10 @@ public:
   virtual int messageDlg(const QString& text, MsgType type, Buttons buttons, int helpContext) = 0;
   virtual void showMessage(const QString& text) = 0;
   virtual int execDialog(QDialog& dialog) = 0;  // QDialog::DialogCode or a done() code
-  virtual QString fileDialog(FileDialogKind kind, QWidget* parent, const QString& caption,
-                             const QString& dir, const QString& filter) = 0;
+  // filter: "Text|*.ext|Text|*.ext"; selectedFilter: the one shown first
+  // (from 1).
+  virtual FileChoice fileDialog(FileDialogKind kind, QWidget* parent, const QString& caption, const QString& dir,
+                                const QString& filter, int selectedFilter) = 0;
   // Colours are Windows colour values (0x00BBGGRR); empty when cancelled.
   virtual std::optional<quint32> chooseColor(QWidget* parent, quint32 initial) = 0;
 };
@@ -54,6 +64,10 @@ void showMessage(const QString& text);
 int execDialog(QDialog& dialog);
 QString openFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter);
 QString saveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter);
+// The save dialog that also tells which filter the user picked; it opens
+// with the filter selectedFilter (from 1).
+FileChoice saveFile(QWidget* parent, const QString& caption, const QString& dir, const QString& filter,
+                    int selectedFilter = 1);
 QString existingDirectory(QWidget* parent, const QString& caption, const QString& dir);
 std::optional<quint32> chooseColor(QWidget* parent, quint32 initial);
 

@@ -6,6 +6,7 @@
 #include "app/Main.h"
 #include "app/Project.h"
 #include "model/Entity.h"
+#include "platform/RecordIO.h"
 #include "scheme/ChildWin.h"
 #include "scheme/Scheme.h"
 #include "scheme/SchemeFormat.h"
@@ -287,4 +288,42 @@ TEST_F(FrameFiles, NumberingByNamesFromTheTranslationStaysInTheWindowAndTheFiles
   press(Qt::Key_F9, Qt::ControlModifier);
   EXPECT_EQ(translations(), 1) << ui.texts().join(u'\n').toStdString();
   EXPECT_TRUE(ui.texts().filter(QStringLiteral("не упорядочена")).isEmpty());
+}
+
+TEST_F(FrameFiles, SaveAsWritesTheKindOfTheChosenFilter)
+{
+  const struct {
+    const char* what;
+    const char* typed;
+    int filter;
+    const char* written;
+    int version;
+  } cases[] = {
+      {"symbol: written beside, the scheme keeps its name", "Знак.qvs", 3, "Знак.qvy", SchemeFormat::kSymbolVersion},
+      {"old-format scheme", "Старая.old", 2, "Старая.sch", SchemeFormat::kSchemeVersion},
+      {"scheme", "Новая.sch", 1, "Новая.qvs", SchemeFormat::kSchemeVersion},
+      {"all files: a typed scheme extension stays", "Любая.sch", 4, "Любая.sch", SchemeFormat::kSchemeVersion},
+      {"all files: another extension is cut", "Голая.old", 4, "Голая", SchemeFormat::kSchemeVersion},
+  };
+  TMDIChild* child = openSchemeFromManager(QStringLiteral("Логика.qvs"));
+  ASSERT_NE(child, nullptr);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString before = child->Scheme->GetFileName();
+    const QString written = projectFile(QString::fromUtf8(c.written));
+    ui.fileNames = {projectFile(QString::fromUtf8(c.typed))};
+    ui.fileFilters = {c.filter};
+    choose(frame().FileSaveAs1);
+    ASSERT_TRUE(QFileInfo::exists(written));
+    const QByteArray bytes = testsupport::readFile(written);
+    RecordReader header(bytes, SchemeFormat::kHeaderVersion);
+    EXPECT_EQ(header.readI32(), c.version);
+    const bool symbol = c.version == SchemeFormat::kSymbolVersion;
+    EXPECT_EQ(child->Scheme->GetFileName(), symbol ? before : written);
+    EXPECT_EQ(projectLists(QString::fromUtf8(c.written)), !symbol);
+    if (!symbol) {
+      EXPECT_FALSE(projectLists(QFileInfo(before).fileName()));
+    }
+    EXPECT_FALSE(child->Scheme->IsModified());
+  }
 }
