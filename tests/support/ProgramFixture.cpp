@@ -1,6 +1,7 @@
 #include "ProgramFixture.h"
 
 #include "app/Main.h"
+#include "debugger/DebugWatchList.h"
 #include "platform/Registry.h"
 #include "scheme/ChildWin.h"
 #include "translator/ConversionLibrary.h"
@@ -28,6 +29,10 @@ void ProgramFixture::SetUp()
   // The conversion modules are built beside the program, not beside the
   // test binaries.
   ConversionLibrary::SetModuleFolder(QStringLiteral(VELKATOR_CONVLIB_DIR));
+
+  // What lives as long as the program starts empty, as in a new process:
+  // the tests of one binary share the process.
+  DebugWatchList::Program().Clear();
 
   StartupOptions options;
   options.arguments = QStringList{QStringLiteral("velkator"), projectFile(QStringLiteral("sample.qvp"))};
