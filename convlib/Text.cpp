@@ -1,5 +1,6 @@
 #include "Text.h"
 
+#include <array>
 #include <charconv>
 
 namespace convlib {
@@ -52,13 +53,29 @@ char32_t cp1251ToUnicode(unsigned char b)
   return b < 0x80 ? char32_t(b) : char32_t(kCp1251High[b - 0x80]);
 }
 
+// The upper-half byte of a table for each character below kReverseSize
+// (every character of both tables is), 0 where the table has none. Every
+// message of the compile log goes through it, character by character: a
+// search of the table per character made the conversions slow.
+constexpr char32_t kReverseSize = 0x2600;
+using ReverseTable = std::array<unsigned char, kReverseSize>;
+
+constexpr ReverseTable reverseOf(const char16_t (&high)[128])
+{
+  ReverseTable bytes{};
+  // From the end, so that a character listed twice keeps its first byte.
+  for (int i = 127; i >= 0; --i) bytes[high[i]] = static_cast<unsigned char>(0x80 + i);
+  return bytes;
+}
+
+constexpr ReverseTable kCp1251Reverse = reverseOf(kCp1251High);
+constexpr ReverseTable kKoi8rReverse = reverseOf(kKoi8rHigh);
+
 // The byte of a table that stands for c, or '?' when the table has none.
-char fromUnicode(const char16_t (&high)[128], char32_t c)
+char fromUnicode(const ReverseTable& reverse, char32_t c)
 {
   if (c < 0x80) return static_cast<char>(c);
-  for (int i = 0; i < 128; ++i) {
-    if (high[i] == c) return static_cast<char>(0x80 + i);
-  }
+  if (c < kReverseSize && reverse[c] != 0) return static_cast<char>(reverse[c]);
   return '?';
 }
 
@@ -89,7 +106,7 @@ std::string cp1251ToUtf8(std::string_view text)
 
 std::string cp1251ToKoi8r(std::string_view text)
 {
-  return fromCp1251(text, text.size(), [](std::string& out, char32_t c) { out += fromUnicode(kKoi8rHigh, c); });
+  return fromCp1251(text, text.size(), [](std::string& out, char32_t c) { out += fromUnicode(kKoi8rReverse, c); });
 }
 
 std::string utf8ToCp1251(std::string_view text)
@@ -127,7 +144,7 @@ std::string utf8ToCp1251(std::string_view text)
       if ((cont & 0xC0) != 0x80) valid = false;
       c = (c << 6) | (cont & 0x3F);
     }
-    out += valid ? fromUnicode(kCp1251High, c) : '?';
+    out += valid ? fromUnicode(kCp1251Reverse, c) : '?';
     i += valid ? len : 1;
   }
   return out;
