@@ -26,8 +26,10 @@ TDriversInfo::~TDriversInfo() = default;
 
 QStringList TDriversInfo::DefaultSectionNames()
 {
-  return {QStringLiteral("Marvesund"), QStringLiteral("Type driver"), QStringLiteral("Drivers"),
-          QStringLiteral("Bits"), QStringLiteral("VarBits")};
+  // Built once: every record read or written asks for its section's name.
+  static const QStringList names = {QStringLiteral("Marvesund"), QStringLiteral("Type driver"),
+                                    QStringLiteral("Drivers"), QStringLiteral("Bits"), QStringLiteral("VarBits")};
+  return names;
 }
 
 QStringList TDriversInfo::DefaultMessages()
@@ -79,11 +81,13 @@ QString TDriversInfo::Section(int item) const
 void TDriversInfo::SetDriverCount(int count)
 {
   m_t->driverCount = std::clamp(count, 0, MaxDrivers);
+  m_t->drivers.Make(std::size_t(m_t->driverCount));
 }
 
 void TDriversInfo::SetBitCount(int count)
 {
   m_t->bitCount = std::clamp(count, 0, MaxBits);
+  m_t->bits.Make(std::size_t(m_t->bitCount));
 }
 
 void TDriversInfo::SetSignalCount(int count)
@@ -102,7 +106,7 @@ void TDriversInfo::SetSignalCount(int count)
 namespace {
 
 template <class Record, std::size_t N>
-int PositionOfName(const std::array<Record, N>& records, int count, const QString& name)
+int PositionOfName(const RecordSlots<Record, N>& records, int count, const QString& name)
 {
   for (int i = 0; i < count; ++i) {
     if (records[std::size_t(i)].Name == name)
@@ -112,7 +116,7 @@ int PositionOfName(const std::array<Record, N>& records, int count, const QStrin
 }
 
 template <class Record, std::size_t N>
-int PositionOfIndex(const std::array<Record, N>& records, int count, int index)
+int PositionOfIndex(const RecordSlots<Record, N>& records, int count, int index)
 {
   for (int i = 0; i < count; ++i) {
     if (records[std::size_t(i)].Index == index)
@@ -125,7 +129,7 @@ int PositionOfIndex(const std::array<Record, N>& records, int count, int index)
 // a removal still carries it: then one above the highest index in use, so
 // that no two records ever carry the same index.
 template <class Record, std::size_t N>
-int NextIndex(const std::array<Record, N>& records, int count)
+int NextIndex(const RecordSlots<Record, N>& records, int count)
 {
   int next = count;
   for (int i = 0; i < count; ++i)
@@ -135,7 +139,7 @@ int NextIndex(const std::array<Record, N>& records, int count)
 
 // The index the first record of that name carries; -1 when none has it.
 template <class Record, std::size_t N>
-int IndexOfName(const std::array<Record, N>& records, int count, const QString& name)
+int IndexOfName(const RecordSlots<Record, N>& records, int count, const QString& name)
 {
   const int at = PositionOfName(records, count, name);
   return at < 0 ? -1 : records[std::size_t(at)].Index;
@@ -143,7 +147,7 @@ int IndexOfName(const std::array<Record, N>& records, int count, const QString& 
 
 // The name of the first record that carries the index; empty when none does.
 template <class Record, std::size_t N>
-QString NameOfIndex(const std::array<Record, N>& records, int count, int index)
+QString NameOfIndex(const RecordSlots<Record, N>& records, int count, int index)
 {
   const int at = PositionOfIndex(records, count, index);
   return at < 0 ? QString() : records[std::size_t(at)].Name;
@@ -152,7 +156,7 @@ QString NameOfIndex(const std::array<Record, N>& records, int count, int index)
 // A copy of the record at position, -1 meaning the first; an empty record
 // outside the array.
 template <class Record, std::size_t N>
-Record RecordAt(const std::array<Record, N>& records, int position)
+Record RecordAt(const RecordSlots<Record, N>& records, int position)
 {
   if (position == -1)
     position = 0;
@@ -162,7 +166,7 @@ Record RecordAt(const std::array<Record, N>& records, int position)
 }
 
 template <class Record, std::size_t N>
-void NamesOf(const std::array<Record, N>& records, int count, QStringList& list)
+void NamesOf(const RecordSlots<Record, N>& records, int count, QStringList& list)
 {
   list.clear();
   list.reserve(count);
@@ -173,11 +177,21 @@ void NamesOf(const std::array<Record, N>& records, int count, QStringList& list)
 // Removes the record at position: the following records move down one place
 // with their indexes, and the place after the new last record is left empty.
 template <class Record, std::size_t N>
-void RemoveAt(std::array<Record, N>& records, int& count, int position)
+void RemoveAt(RecordSlots<Record, N>& records, int& count, int position)
 {
-  std::move(records.begin() + position + 1, records.begin() + count, records.begin() + position);
+  for (int i = position; i + 1 < count; ++i)
+    records[std::size_t(i)] = std::move(records[std::size_t(i + 1)]);
   --count;
   records[std::size_t(count)] = Record();
+}
+
+// The first count records of from become those of to; places past them
+// that to used are cleared, so that nothing of its old content lingers.
+template <class Record, std::size_t N>
+void CopyRecords(RecordSlots<Record, N>& to, int toCount, const RecordSlots<Record, N>& from, int count)
+{
+  for (int i = 0; i < std::max(count, toCount); ++i)
+    to[std::size_t(i)] = i < count ? from[std::size_t(i)] : Record();
 }
 
 }  // namespace
@@ -657,14 +671,9 @@ void CopyDriversInfo(TDriversInfo& target, const TDriversInfo& source)
     return;
   const auto& s = *source.m_t;
   auto& t = *target.m_t;
-  std::copy_n(s.types.begin(), s.typeCount, t.types.begin());
-  std::copy_n(s.drivers.begin(), s.driverCount, t.drivers.begin());
-  std::copy_n(s.bits.begin(), s.bitCount, t.bits.begin());
-  // Records past the new counts are not in use; clear them so that nothing
-  // of the target's old content lingers there.
-  std::fill(t.types.begin() + s.typeCount, t.types.begin() + std::max(s.typeCount, t.typeCount), _drvtype());
-  std::fill(t.drivers.begin() + s.driverCount, t.drivers.begin() + std::max(s.driverCount, t.driverCount), _drv());
-  std::fill(t.bits.begin() + s.bitCount, t.bits.begin() + std::max(s.bitCount, t.bitCount), _bit());
+  CopyRecords(t.types, t.typeCount, s.types, s.typeCount);
+  CopyRecords(t.drivers, t.driverCount, s.drivers, s.driverCount);
+  CopyRecords(t.bits, t.bitCount, s.bits, s.bitCount);
   t.typeCount = s.typeCount;
   t.driverCount = s.driverCount;
   t.bitCount = s.bitCount;

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "drivers/RecordSlots.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
-#include <array>
 #include <memory>
 
 class IniFile;
@@ -171,10 +172,10 @@ public:
 
 private:
   struct Tables {
-    std::array<_drvtype, MaxTypes> types;
-    std::array<_drv, MaxDrivers> drivers;
-    std::array<_bit, MaxBits> bits;
-    std::array<_bit, MaxVarBits> varBits;
+    RecordSlots<_drvtype, MaxTypes> types;
+    RecordSlots<_drv, MaxDrivers> drivers;
+    RecordSlots<_bit, MaxBits> bits;
+    RecordSlots<_bit, MaxVarBits> varBits;
     int typeCount = 0;
     int driverCount = 0;
     int bitCount = 0;
