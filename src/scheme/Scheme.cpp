@@ -63,6 +63,9 @@ void TScheme::Clear()
   for (TEntity* e : m_entities)
     if (e)
       e->Hide();
+  // Dropped whole rather than entity by entity: a link is filed under every
+  // cell its box meets.
+  DropIndexes();
   // A freed element frees its pins, and a junction left with fewer than two
   // pins frees itself and leaves its slot empty: the walk checks every slot.
   for (size_t i = 0; i < m_entities.size(); ++i) {

@@ -363,6 +363,9 @@ private:
   // an edited one builds them once, with every entity where the file put it.
   mutable bool m_indexDeferred = false;
   void BuildIndexes() const;
+  // Empties the lookups by position at once and leaves them to be built on
+  // the next question (a document being cleared asks none).
+  void DropIndexes();
   void EnsureIndexes() const
   {
     if (m_indexDeferred)

@@ -10,7 +10,10 @@ using namespace Entitys;
 
 namespace {
 constexpr int kCellShift = 6;  // cells of 64 scheme units
-constexpr qint64 kMaxCells = 4096;
+// A straight link of 16,000 units or one across a box of 1,000 by 1,000 is
+// still filed by its cells; a longer one costs more to file (and to move)
+// than a look along the short list of big links.
+constexpr qint64 kMaxCells = 256;
 
 qint64 CellOf(qint64 v)
 {
@@ -120,6 +123,20 @@ void TScheme::BuildIndexes() const
   for (TEntity* e : m_entities)
     if (auto* link = dynamic_cast<TLink*>(e); link && !link->DocIndexed)
       IndexLink(link);
+}
+
+void TScheme::DropIndexes()
+{
+  m_pinCells.clear();
+  m_linkCells.clear();
+  m_bigLinks.clear();
+  for (TInOut* pin : m_pins)
+    if (pin)
+      pin->DocIndexed = false;
+  for (TEntity* e : m_entities)
+    if (e)
+      e->DocIndexed = false;
+  m_indexDeferred = true;
 }
 
 void TScheme::PinMoved(TInOut* pin)

@@ -496,10 +496,25 @@ bool TScheme::PasteFromBytes(const QByteArray& bytes, int x, int y, QString* mes
     member->DocInSelection = false;
   Selection.clear();
 
+  // The copy moves while it is still in the staging document, which files
+  // nothing by position: moved here, a long link would be filed again under
+  // every cell it crosses at each of its four coordinate steps.
   const int dx = int(dx64), dy = int(dy64);
+  const QList<TEntity*> entities = staging.EntityList();
+  for (TEntity* entity : entities) {
+    auto* link = dynamic_cast<TLink*>(entity);
+    const int right = link ? link->GetRight() : 0, bottom = link ? link->GetBottom() : 0;
+    entity->SetX(entity->GetX() + dx);
+    entity->SetY(entity->GetY() + dy);
+    if (link) {
+      link->SetRight(right + dx);
+      link->SetBottom(bottom + dy);
+    }
+  }
+
   QList<TEntity*> pasted;
   const QString prefix = ChainPrefix();
-  for (TEntity* entity : staging.EntityList()) {
+  for (TEntity* entity : entities) {
     staging.RemoveEntity(entity);
     if (auto* element = dynamic_cast<TElement*>(entity)) {
       for (TInOut* pin : element->Pins) {
@@ -510,13 +525,7 @@ bool TScheme::PasteFromBytes(const QByteArray& bytes, int x, int y, QString* mes
     }
     entity->Owner = Owner;
     AddEntity(entity, false);
-    auto* link = dynamic_cast<TLink*>(entity);
-    const int right = link ? link->GetRight() : 0, bottom = link ? link->GetBottom() : 0;
-    entity->SetX(entity->GetX() + dx);
-    entity->SetY(entity->GetY() + dy);
-    if (link) {
-      link->SetRight(right + dx);
-      link->SetBottom(bottom + dy);
+    if (auto* link = dynamic_cast<TLink*>(entity)) {
       if (!RegisterLink(link)) {
         RemoveEntity(link);
         delete link;

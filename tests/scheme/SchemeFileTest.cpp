@@ -452,3 +452,33 @@ TEST_F(SchemeFile, CopyAndPasteThroughTheClipboardFile)
   EXPECT_EQ(doc.ElementCount(), 4);
   QDir::setCurrent(previous);
 }
+
+TEST_F(SchemeFile, PastedLinksAreFoundWhereTheyLandAndNowhereElse)
+{
+  const QString previous = QDir::currentPath();
+  QDir::setCurrent(dir.path());
+  TScheme doc(nullptr);
+  // Short, long, diagonal, and longer than the lookup files by cells.
+  const QRect lines[] = {{0, 0, 200, 0}, {0, 100, 5000, 0}, {100, 400, 3000, 3000}, {0, 300, 40000, 0}};
+  for (const QRect& r : lines) {
+    TLink* link = doc.AddLink(r.x(), r.y(), r.x() + r.width(), r.y() + r.height());
+    ASSERT_NE(link, nullptr);
+    doc.AddToSelection(link, true);
+  }
+  ASSERT_TRUE(doc.CopyToClipboard());
+  ASSERT_TRUE(doc.PasteFromClipboard(-20000, 50000));
+  QString problem;
+  EXPECT_TRUE(doc.CheckIndexes(&problem)) << qPrintable(problem);
+  for (const QRect& r : lines) {
+    SCOPED_TRACE(r.width());
+    for (const QPoint& end : {QPoint(r.x(), r.y()), QPoint(r.x() + r.width(), r.y() + r.height())}) {
+      const std::vector<TLink*> original = doc.LinksNear(end.x(), end.y());
+      const std::vector<TLink*> pasted = doc.LinksNear(end.x() - 20000, end.y() + 50000);
+      ASSERT_EQ(original.size(), 1u);
+      ASSERT_EQ(pasted.size(), 1u);
+      EXPECT_FALSE(doc.Selection.contains(original[0]));
+      EXPECT_TRUE(doc.Selection.contains(pasted[0]));
+    }
+  }
+  QDir::setCurrent(previous);
+}
