@@ -2,6 +2,7 @@
 
 #include "drivers/DriversInfo.h"
 #include "drivers/DriversServices.h"
+#include "model/PicturePainter.h"
 #include "model/RecordFormat.h"
 #include "platform/FormatError.h"
 #include "platform/RecordIO.h"
@@ -39,10 +40,13 @@ void DrawTopLeft(QPainter& p, int x, int y, const QString& text)
   p.drawText(x, y + QFontMetrics(p.font()).ascent(), text);
 }
 
-// Fills the black area around the seed with the colour, up to the first
-// pixel that is not black (the flood fill of the screen picture).
-void FloodFillBlack(QImage& image, QPoint seed, QRgb colour)
+// Fills the black area around the seed (bitmap coordinates) with the
+// colour, up to the first pixel that is not black (the flood fill of the
+// screen picture), within the part of the bitmap that was kept.
+void FloodFillBlack(TPictureBitmap& bitmap, QPoint seed, QRgb colour)
 {
+  QImage& image = bitmap.Image;
+  seed -= bitmap.Kept.topLeft();
   const QRect bounds = image.rect();
   const QRgb black = 0xFF000000u;
   if (!bounds.contains(seed) || image.pixel(seed) != black || colour == black)
@@ -243,9 +247,8 @@ QPolygon TDriver::ArrowPoints(int yc) const
   return QPolygon({{Width, yc}, {Width - 5, yc + 5}, {10, yc + 5}, {10, yc - 5}, {Width - 5, yc - 5}});
 }
 
-void TDriver::PaintStubs(QImage& bitmap, int rowTop, QColor pen) const
+void TDriver::PaintStubs(QPainter& p, int rowTop, QColor pen) const
 {
-  QPainter p(&bitmap);
   p.setPen(pen);
   p.setBrush(Qt::NoBrush);
   const int half = Width / 2;
@@ -275,10 +278,10 @@ void TDriver::BuildPicture(TPictureBuilder& builder) const
   const int nameWidth = TextWidth(Name), nameHeight = TextHeight(Name);
   const int band = nameHeight + 2;
   const int width = Width + 10 < nameWidth + 2 ? nameWidth + 3 : Width + 10;
-  QImage bitmap = TPictureBuilder::NewBitmap(width, nameHeight + Height + 2);
+  TPictureBitmap bitmap = builder.NewBitmap(X, Y - band, width, nameHeight + Height + 2);
   const bool tall = Height >= 30;
   {
-    QPainter p(&bitmap);
+    TPicturePainter p(bitmap);
     p.setFont(PictureFont());
     if (!Moving) {
       p.setPen(toQColor(Settings().DriverNameColor));
@@ -292,21 +295,29 @@ void TDriver::BuildPicture(TPictureBuilder& builder) const
         p.drawRect(QRect(QPoint(1, 1), QPoint(nameWidth + 2, nameHeight - 1)));
     }
   }
-  PaintStubs(bitmap, band, toQColor(Color));
+  {
+    TPicturePainter p(bitmap);
+    PaintStubs(p, band, toQColor(Color));
+  }
   if (!Pins.isEmpty()) {
     const int yc = Pins[0]->Y - Y + band;
     const QPolygon arrow = ArrowPoints(yc);
     {
-      QPainter p(&bitmap);
+      TPicturePainter p(bitmap);
       p.setPen(Qt::white);
       p.setBrush(Qt::NoBrush);
       p.drawPolygon(arrow);
     }
-    const QPoint centre((arrow[0].x() + arrow[2].x()) / 2, (arrow[2].y() + arrow[3].y()) / 2);
+    QPoint centre((arrow[0].x() + arrow[2].x()) / 2, (arrow[2].y() + arrow[3].y()) / 2);
+    // Of an arrow cut to what is seen, the fill starts in the seen part of
+    // its middle row (inside the arrow from x 11 to Width - 2).
+    const int first = std::max(11, bitmap.Kept.left()), last = std::min(Width - 2, bitmap.Kept.right());
+    if (!bitmap.Kept.contains(centre) && first <= last)
+      centre.setX(std::clamp(centre.x(), first, last));
     FloodFillBlack(bitmap, centre, toQColor(DirectionColour(GetDirection())).rgb());
   }
   PaintSelection(bitmap, tall ? 10 : 0);
-  builder.AddBitmap(X, Y - band, bitmap);
+  builder.AddBitmap(bitmap);
   for (const TInOut* pin : Pins)
     pin->AddMarker(builder);
 }
@@ -327,7 +338,10 @@ void TDriver::PaintTo(TCanvas* canvas)
     DrawTopLeft(p, 4, Height >= 30 ? 10 : 0, Name);
   }
   const int rowTop = nameHeight - 4;
-  PaintStubs(bitmap, rowTop, Qt::black);
+  {
+    QPainter p(&bitmap);
+    PaintStubs(p, rowTop, Qt::black);
+  }
   if (!Pins.isEmpty()) {
     QPainter p(&bitmap);
     p.setPen(Qt::black);
@@ -427,9 +441,9 @@ void TVarDriver::BuildPicture(TPictureBuilder& builder) const
   const int nameWidth = TextWidth(Name), nameHeight = TextHeight(Name);
   const int band = nameHeight + 2;
   const int width = Width + 10 < nameWidth + 2 ? nameWidth + 3 : Width + 10;
-  QImage bitmap = TPictureBuilder::NewBitmap(width, nameHeight + Height + 2);
+  TPictureBitmap bitmap = builder.NewBitmap(X, Y - band, width, nameHeight + Height + 2);
   {
-    QPainter p(&bitmap);
+    TPicturePainter p(bitmap);
     p.setFont(PictureFont());
     if (!Moving) {
       p.setPen(toQColor(Settings().LinkNameColor));
@@ -440,14 +454,16 @@ void TVarDriver::BuildPicture(TPictureBuilder& builder) const
       p.drawRect(QRect(QPoint(1, 1), QPoint(nameWidth + 2, nameHeight - 1)));
     }
   }
-  PaintStubs(bitmap, band, toQColor(Color));
-  if (!Pins.isEmpty()) {
-    QPainter p(&bitmap);
-    p.setPen(toQColor(Color));
-    p.drawPolyline(ConnectorOutline(ArrowOnLeft(), Width, Pins[0]->Y - Y + band));
+  {
+    TPicturePainter p(bitmap);
+    PaintStubs(p, band, toQColor(Color));
+    if (!Pins.isEmpty()) {
+      p.setPen(toQColor(Color));
+      p.drawPolyline(ConnectorOutline(ArrowOnLeft(), Width, Pins[0]->Y - Y + band));
+    }
   }
   PaintSelection(bitmap, 0);
-  builder.AddBitmap(X, Y - band, bitmap);
+  builder.AddBitmap(bitmap);
   for (const TInOut* pin : Pins)
     pin->AddMarker(builder);
 }
@@ -466,7 +482,10 @@ void TVarDriver::PaintTo(TCanvas* canvas)
     p.setPen(Qt::black);
     DrawTopLeft(p, 2, Height >= 30 ? 12 : 2, Name);
   }
-  PaintStubs(bitmap, nameHeight, Qt::black);
+  {
+    QPainter p(&bitmap);
+    PaintStubs(p, nameHeight, Qt::black);
+  }
   if (!Pins.isEmpty()) {
     QPainter p(&bitmap);
     p.setPen(Qt::black);

@@ -2,6 +2,8 @@
 
 #include "model/Entity.h"
 
+class QPainter;
+
 namespace Entitys {
 
 // A driver pin: one pin that binds a scheme net to a named signal of the
@@ -47,7 +49,7 @@ protected:
   virtual quint8 KindByte() const;
   // The stub of each pin, with its inversion circle, on a picture whose y
   // of the pin row is pinY relative to the element's Y.
-  void PaintStubs(QImage& bitmap, int band, QColor pen) const;
+  void PaintStubs(QPainter& p, int band, QColor pen) const;
   // The arrow's five points (screen and print share their x values).
   QPolygon ArrowPoints(int yc) const;
   bool ArrowOnLeft() const;

@@ -1,5 +1,6 @@
 #include "model/Entity.h"
 
+#include "model/PicturePainter.h"
 #include "platform/RecordIO.h"
 #include "settings/InitApp.h"
 
@@ -80,16 +81,16 @@ void TEPoint::PictureKey(TPictureKey& key) const
 
 void TEPoint::BuildPicture(TPictureBuilder& builder) const
 {
-  QImage bitmap = TPictureBuilder::NewBitmap(10, 10);
+  TPictureBitmap bitmap = builder.NewBitmap(X - 5, Y - 5, 10, 10);
   if (Pins.size() > 2) {
-    QPainter p(&bitmap);
+    TPicturePainter p(bitmap);
     const QColor c = toQColor(Settings().CrossColor);
     p.setPen(c);
     p.setBrush(c);
     p.drawEllipse(QRect(2, 2, 6, 6));
   }
   PaintSelection(bitmap, 0);
-  builder.AddBitmap(X - 5, Y - 5, bitmap);
+  builder.AddBitmap(bitmap);
 }
 
 void TEPoint::PaintTo(TCanvas* canvas)

@@ -1,5 +1,6 @@
 #include "model/Entity.h"
 
+#include "model/PicturePainter.h"
 #include "model/RecordFormat.h"
 #include "platform/FormatError.h"
 #include "platform/RecordIO.h"
@@ -392,9 +393,9 @@ void DrawText(QPainter& p, int x, int y, const QString& text, Align align)
 }
 }  // namespace
 
-void TElement::PaintPins(QImage& bitmap, bool shortNames) const
+void TElement::PaintPins(TPictureBitmap& bitmap, bool shortNames) const
 {
-  QPainter p(&bitmap);
+  TPicturePainter p(bitmap);
   p.setFont(PictureFont());
   const QColor pen = toQColor(Color);
   const int band = TextHeight(Name) + 2;
@@ -423,9 +424,9 @@ void TElement::BuildPicture(TPictureBuilder& builder) const
   const int titleWidth = TextWidth(title), titleHeight = TextHeight(title);
   const int band = titleHeight + 2;
   const int width = std::max(titleWidth, Width + 20);
-  QImage bitmap = TPictureBuilder::NewBitmap(width, Height + band);
+  TPictureBitmap bitmap = builder.NewBitmap(X - 10, Y - band, width, Height + band);
   {
-    QPainter p(&bitmap);
+    TPicturePainter p(bitmap);
     p.setFont(PictureFont());
     if (!Moving) {
       p.setPen(toQColor(Settings().ElementNameColor));
@@ -439,14 +440,14 @@ void TElement::BuildPicture(TPictureBuilder& builder) const
   }
   PaintPins(bitmap, Type != QStringLiteral("sym"));
   {
-    QPainter p(&bitmap);
+    TPicturePainter p(bitmap);
     p.setPen(toQColor(Color));
     const QPoint outline[] = {{10, band}, {Width + 10, band}, {Width + 10, Height + band - 1},
                               {10, Height + band - 1}, {10, band}};
     p.drawPolyline(outline, 5);
   }
   PaintSelection(bitmap, 0);
-  builder.AddBitmap(X - 10, Y - band, bitmap);
+  builder.AddBitmap(bitmap);
   for (const TInOut* pin : Pins)
     pin->AddMarker(builder);
 }

@@ -9,6 +9,8 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
+#include <climits>
 #include <typeinfo>
 
 namespace Entitys {
@@ -85,19 +87,28 @@ TPictureKey& TPictureKey::operator<<(const char* tag)
   return Append(tag, qsizetype(std::strlen(tag)) + 1);  // with its terminator
 }
 
-QImage TPictureBuilder::NewBitmap(int width, int height)
+TPictureBitmap TPictureBuilder::NewBitmap(int left, int top, int width, int height)
 {
-  QImage image(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
-  image.fill(0xFF000000u);
-  return image;
+  TPictureBitmap bitmap;
+  bitmap.Whole = QRect(left, top, std::max(width, 1), std::max(height, 1));
+  bitmap.Kept = QRect(QPoint(0, 0), bitmap.Whole.size());
+  if (!m_clip.isNull() && (bitmap.Whole.width() > m_clip.width() || bitmap.Whole.height() > m_clip.height())) {
+    m_clipped = true;
+    const QRect seen = bitmap.Whole & m_clip;
+    // Nothing of it seen: one pixel, so that painting stays valid.
+    bitmap.Kept = seen.isEmpty() ? QRect(0, 0, 1, 1) : seen.translated(-bitmap.Whole.topLeft());
+  }
+  bitmap.Image = QImage(bitmap.Kept.size(), QImage::Format_RGB32);
+  bitmap.Image.fill(0xFF000000u);
+  return bitmap;
 }
 
-void TPictureBuilder::AddBitmap(int left, int top, const QImage& bitmap)
+void TPictureBuilder::AddBitmap(const TPictureBitmap& bitmap)
 {
   TPicturePart part;
-  part.Offset = QPoint(left - m_anchor.x(), top - m_anchor.y());
-  part.Size = bitmap.size();
-  part.Source = std::make_shared<const TSparseImage>(TSparseImage::FromImage(bitmap));
+  part.Offset = bitmap.Whole.topLeft() + bitmap.Kept.topLeft() - m_anchor;
+  part.Size = bitmap.Kept.size();
+  part.Source = std::make_shared<const TSparseImage>(TSparseImage::FromImage(bitmap.Image));
   part.Empty = part.Source->IsEmpty();
   m_parts.push_back(std::move(part));
 }
@@ -146,6 +157,7 @@ void TEntity::InvalidatePicture()
     m_paintedKey = m_shapeKey;
   m_shape.reset();
   m_shapeKey.clear();
+  m_shapeClip = QRect();
   m_checkedGeneration = 0;
 }
 
@@ -160,27 +172,63 @@ void PictureSettingsChanged()
   ++g_pictureGeneration;
 }
 
+namespace {
+// The scheme rectangle whose pictures can land on the buffer at the zoom,
+// with a margin for the truncations of the stretch, and never smaller than
+// kMinClipSide on a side: pictures of the size elements have are built
+// whole and shared, only larger ones are cut to what is seen.
+QRect PictureClip(const QRect& buffer, int zoom)
+{
+  constexpr qint64 kMargin = 16, kMinClipSide = 2048;
+  auto toScheme = [zoom](qint64 pixel) { return pixel * 100 / std::max(zoom, 1); };
+  qint64 left = toScheme(buffer.left()) - kMargin, right = toScheme(qint64(buffer.left()) + buffer.width()) + kMargin;
+  qint64 top = toScheme(buffer.top()) - kMargin, bottom = toScheme(qint64(buffer.top()) + buffer.height()) + kMargin;
+  if (right - left < kMinClipSide) {
+    left = (left + right - kMinClipSide) / 2;
+    right = left + kMinClipSide;
+  }
+  if (bottom - top < kMinClipSide) {
+    top = (top + bottom - kMinClipSide) / 2;
+    bottom = top + kMinClipSide;
+  }
+  auto bound = [](qint64 v) { return int(std::clamp<qint64>(v, INT_MIN / 4, INT_MAX / 4)); };
+  return QRect(QPoint(bound(left), bound(top)), QPoint(bound(right), bound(bottom)));
+}
+}  // namespace
+
 void TEntity::XorCurrent(TCanvas& canvas)
 {
   const QPoint anchor(GetX(), GetY());
+  const int zoom = GetZoom();
+  const QSize buffer = canvas.Image ? canvas.Image->size() : QSize();
+  const QRect visible(canvas.Origin, buffer);
+  // Only a picture cut to what was seen then depends on where the view is.
+  const QRect clip = PictureClip(visible, zoom);
+  const bool cutElsewhere = !m_shapeClip.isNull() && m_shapeClip != clip.translated(-anchor);
   // Every change of a picture happens while it is hidden, so a picture
   // checked since the entity was last hidden is still current: a full
   // redraw does not build keys again.
-  if (!m_shape || m_checkedGeneration != g_pictureGeneration) {
+  if (!m_shape || m_checkedGeneration != g_pictureGeneration || cutElsewhere) {
     TPictureKey key;
     PictureKey(key);
-    if (!m_shape || !key.Equals(m_shapeKey)) {
+    if (!m_shape || cutElsewhere || !key.Equals(m_shapeKey)) {
       m_shapeKey = key.Bytes().toByteArray();
+      m_shapeClip = QRect();
       m_shape = PictureStore::Find(m_shapeKey);
       if (!m_shape) {
-        TPictureBuilder builder(anchor);
+        TPictureBuilder builder(anchor, clip);
         BuildPicture(builder);
-        m_shape = PictureStore::Insert(m_shapeKey, std::move(builder.Parts()));
+        if (builder.Clipped()) {
+          // Good for this view only: kept by the entity, not shared.
+          m_shape = PictureStore::Make(std::move(builder.Parts()));
+          m_shapeClip = clip.translated(-anchor);
+        } else {
+          m_shape = PictureStore::Insert(m_shapeKey, std::move(builder.Parts()));
+        }
       }
     }
     m_checkedGeneration = g_pictureGeneration;
   }
-  const int zoom = GetZoom();
   m_painted.Canvas = &canvas;
   m_painted.Generation = canvas.Generation;
   m_painted.Pieces.clear();
@@ -188,8 +236,6 @@ void TEntity::XorCurrent(TCanvas& canvas)
     m_paintedKey = QByteArray();  // the painted key is m_shapeKey again
   m_paintedAt = anchor;
   m_paintedZoom = zoom;
-  const QSize buffer = canvas.Image ? canvas.Image->size() : QSize();
-  const QRect visible(canvas.Origin, buffer);
   // A picture wholly off the buffer, or one without pixels, draws nothing.
   const QRect& bounds = m_shape->Bounds;
   if (bounds.isEmpty())
@@ -393,28 +439,51 @@ void TEntity::SetName(const QString& v)
   Redraw([&] { Name = v; });
 }
 
+namespace {
+// A selection frame one pixel wide, drawn with the diagonal-cross pattern in
+// white, from (0, top) to the far corner of a bitmap of the size; set puts
+// one pixel in the bitmap's coordinates.
+template <class Set> void FrameSelection(QSize size, int top, Set set)
+{
+  const int right = size.width() - 1, bottom = size.height() - 1;
+  if (right < 1 || bottom <= top)
+    return;
+  auto pattern = [](int x, int y) { return ((x + y) & 7) == 0 || ((x - y) & 7) == 0; };
+  auto frame = [&](int x, int y) {
+    if (pattern(x, y))
+      set(x, y);
+  };
+  for (int x = 0; x < right; ++x) {
+    frame(x, top);
+    frame(x, bottom - 1);
+  }
+  for (int y = top; y < bottom; ++y) {
+    frame(0, y);
+    frame(right - 1, y);
+  }
+}
+
+constexpr QRgb kSelectionWhite = 0xFFFFFFFFu;
+}  // namespace
+
+void TEntity::PaintSelection(TPictureBitmap& bitmap, int top) const
+{
+  if (!Selected || Moving)
+    return;
+  FrameSelection(bitmap.Whole.size(), top, [&](int x, int y) {
+    if (bitmap.Kept.contains(x, y))
+      reinterpret_cast<QRgb*>(bitmap.Image.scanLine(y - bitmap.Kept.top()))[x - bitmap.Kept.left()] = kSelectionWhite;
+  });
+}
+
 void TEntity::PaintSelection(QImage& bitmap, int top) const
 {
   if (!Selected || Moving)
     return;
-  const int right = bitmap.width() - 1, bottom = bitmap.height() - 1;
-  if (right < 1 || bottom <= top)
-    return;
-  // A frame one pixel wide, drawn with the diagonal-cross pattern in white.
-  auto pattern = [](int x, int y) { return ((x + y) & 7) == 0 || ((x - y) & 7) == 0; };
-  const QRgb white = 0xFFFFFFFFu;
-  auto set = [&](int x, int y) {
-    if (x >= 0 && y >= 0 && x < bitmap.width() && y < bitmap.height() && pattern(x, y))
-      reinterpret_cast<QRgb*>(bitmap.scanLine(y))[x] = white;
-  };
-  for (int x = 0; x < right; ++x) {
-    set(x, top);
-    set(x, bottom - 1);
-  }
-  for (int y = top; y < bottom; ++y) {
-    set(0, y);
-    set(right - 1, y);
-  }
+  FrameSelection(bitmap.size(), top, [&](int x, int y) {
+    if (bitmap.rect().contains(x, y))
+      reinterpret_cast<QRgb*>(bitmap.scanLine(y))[x] = kSelectionWhite;
+  });
 }
 
 }  // namespace Entitys

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QImage>
 #include <QList>
 #include <QRect>
 #include <QSet>
@@ -18,7 +19,6 @@
 #include <memory>
 
 class QFont;
-class QImage;
 class QPolygon;
 class RecordReader;
 class RecordWriter;
@@ -58,20 +58,39 @@ private:
   QVarLengthArray<char, 480> m_bytes;
 };
 
+// A bitmap of a picture, one pixel per scheme unit, standing for the scheme
+// rectangle Whole. It is painted in its own coordinates ((0, 0) at Whole's
+// top-left, through TPicturePainter), but only the part Kept has pixels:
+// all of it, unless Whole is larger than what its builder keeps.
+struct TPictureBitmap {
+  QRect Whole;   // scheme units
+  QRect Kept;    // bitmap coordinates, within (0, 0, Whole's size)
+  QImage Image;  // the pixels of Kept, Format_RGB32, black ground
+
+  int width() const { return Whole.width(); }
+  int height() const { return Whole.height(); }
+};
+
 // Collects the bitmaps of an entity's screen picture: each is painted on a
 // black ground and stretched onto the canvas at its scheme rectangle.
 class TPictureBuilder
 {
 public:
-  explicit TPictureBuilder(QPoint anchor) : m_anchor(anchor) {}
-  // A black bitmap of the given size, ready to be painted on.
-  static QImage NewBitmap(int width, int height);
-  // The bitmap covers the scheme rectangle (left, top, bitmap size).
-  void AddBitmap(int left, int top, const QImage& bitmap);
+  // clip: the scheme rectangle worth pixels, null for everything. A bitmap
+  // larger than the clip on either side keeps only its part inside it: a
+  // damaged or huge entity never costs more than what can be seen of it.
+  explicit TPictureBuilder(QPoint anchor, QRect clip = QRect()) : m_anchor(anchor), m_clip(clip) {}
+  // A black bitmap for the scheme rectangle (left, top, width, height).
+  TPictureBitmap NewBitmap(int left, int top, int width, int height);
+  void AddBitmap(const TPictureBitmap& bitmap);
   std::vector<TPicturePart>& Parts() { return m_parts; }
+  // Some bitmap kept only a part: the picture holds for this clip alone.
+  bool Clipped() const { return m_clipped; }
 
 private:
   QPoint m_anchor;
+  QRect m_clip;
+  bool m_clipped = false;
   std::vector<TPicturePart> m_parts;
 };
 
@@ -161,7 +180,8 @@ public:
   TEntityDocument* GetDocument() const;
 
   // Frames the bitmap from (0, top) to its far corner with a diagonal-cross
-  // pattern when selected and not moving.
+  // pattern when selected and not moving (a screen picture or a printed one).
+  void PaintSelection(TPictureBitmap& bitmap, int top) const;
   void PaintSelection(QImage& bitmap, int top) const;
 
   // Drops the cached picture: the next paint builds it afresh.
@@ -199,6 +219,9 @@ private:
 
   mutable std::shared_ptr<const TPictureShape> m_shape;  // cache of the last built picture
   mutable QByteArray m_shapeKey;
+  // The clip, relative to the anchor, that m_shape was cut to; null when
+  // m_shape is whole.
+  mutable QRect m_shapeClip;
   mutable quint64 m_checkedGeneration = 0;  // the key was checked since the last hide
   TPaintedPicture m_painted;  // what Show combined into the canvas
   // Appearance, anchor and zoom of m_painted. The appearance is m_shapeKey
@@ -358,7 +381,7 @@ public:
   virtual TInOut* AddPin(int dx, int dy, const QString& name, quint8 direction, bool inverse);
   virtual TInOut* FirstPin();
   virtual TInOut* NextPin();
-  virtual void PaintPins(QImage& bitmap, bool shortNames) const;
+  virtual void PaintPins(TPictureBitmap& bitmap, bool shortNames) const;
   virtual void DeletePin(int index);
   virtual TInOut* PinAt(int x, int y);
   virtual void SetPinPitch(int pitch);

@@ -1,5 +1,6 @@
 #include "model/Entity.h"
 
+#include "model/PicturePainter.h"
 #include "platform/RecordIO.h"
 #include "settings/Failure.h"
 #include "settings/InitApp.h"
@@ -170,14 +171,14 @@ void TInOut::PictureKey(TPictureKey& key) const
 
 void TInOut::AddMarker(TPictureBuilder& builder) const
 {
-  QImage bitmap = TPictureBuilder::NewBitmap(8, 8);
+  TPictureBitmap bitmap = builder.NewBitmap(X - 4, Y - 4, 8, 8);
   if (!Moving && !Junction) {
-    QPainter p(&bitmap);
+    TPicturePainter p(bitmap);
     p.setPen(toQColor(Settings().FreePinColor));
     p.setBrush(Qt::NoBrush);
     p.drawRect(0, 0, 6, 6);
   }
-  builder.AddBitmap(X - 4, Y - 4, bitmap);
+  builder.AddBitmap(bitmap);
 }
 
 void TInOut::BuildPicture(TPictureBuilder& builder) const

@@ -1,5 +1,6 @@
 #include "model/Entity.h"
 
+#include "model/PicturePainter.h"
 #include "platform/RecordIO.h"
 #include "settings/Failure.h"
 #include "settings/InitApp.h"
@@ -217,14 +218,14 @@ void TLink::BuildPicture(TPictureBuilder& builder) const
   const qint64 w = std::llabs(qint64(x2) - x1) + 8, h = std::llabs(qint64(y2) - y1) + 8;
   if (w > 1000000 || h > 1000000)
     return;  // a damaged file's absurd link: nothing sensible to draw
-  QImage bitmap = TPictureBuilder::NewBitmap(int(w), int(h));
+  TPictureBitmap bitmap = builder.NewBitmap(minX - 4, minY - 4, int(w), int(h));
   {
-    QPainter p(&bitmap);
+    TPicturePainter p(bitmap);
     p.setPen(toQColor(Color));
     p.drawLine(x1 - minX + 4, y1 - minY + 4, x2 - minX + 4, y2 - minY + 4);
   }
   PaintSelection(bitmap, 0);
-  builder.AddBitmap(minX - 4, minY - 4, bitmap);
+  builder.AddBitmap(bitmap);
 }
 
 void TLink::PaintTo(TCanvas* canvas)

@@ -1,6 +1,7 @@
 #include "model/LogicElements.h"
 
 #include "model/ElementBlock.h"
+#include "model/PicturePainter.h"
 #include "model/RecordFormat.h"
 #include "model/TranslatorServices.h"
 #include "platform/FormatError.h"
@@ -660,8 +661,8 @@ void TTimerBase::BuildPicture(TPictureBuilder& builder) const
   TKindElement::BuildPicture(builder);
   const QString label = LabelText();
   const int w = qMax(1, TextWidth(label)), h = qMax(1, TextHeight(label));
-  QImage bitmap = TPictureBuilder::NewBitmap(w, h);
-  QPainter painter(&bitmap);
+  TPictureBitmap bitmap = builder.NewBitmap(GetX(), GetY() + Height + 2, w, h);
+  TPicturePainter painter(bitmap);
   painter.setFont(PictureFont());
   if (Moving) {
     painter.setPen(Qt::white);
@@ -671,7 +672,7 @@ void TTimerBase::BuildPicture(TPictureBuilder& builder) const
     painter.drawText(QRect(0, 0, w, h), Qt::AlignLeft | Qt::AlignTop, label);
   }
   painter.end();
-  builder.AddBitmap(GetX(), GetY() + Height + 2, bitmap);
+  builder.AddBitmap(bitmap);
 }
 
 void TTimerBase::PaintTo(TCanvas* canvas)

@@ -39,17 +39,23 @@ std::shared_ptr<const TPictureShape> Find(const QByteArray& key)
   return it == Store().constEnd() ? nullptr : *it;
 }
 
+std::shared_ptr<const TPictureShape> Make(std::vector<TPicturePart> parts)
+{
+  auto shape = std::make_shared<TPictureShape>();
+  shape->Parts = std::move(parts);
+  for (const TPicturePart& part : shape->Parts)
+    if (!part.Empty)
+      shape->Bounds |= QRect(part.Offset, part.Size);
+  return shape;
+}
+
 std::shared_ptr<const TPictureShape> Insert(const QByteArray& key, std::vector<TPicturePart> parts)
 {
   // Entities keep their own references, so dropping the store only costs
   // rebuilding pictures.
   if (Store().size() > 20000)
     Store().clear();
-  auto shape = std::make_shared<TPictureShape>();
-  shape->Parts = std::move(parts);
-  for (const TPicturePart& part : shape->Parts)
-    if (!part.Empty)
-      shape->Bounds |= QRect(part.Offset, part.Size);
+  auto shape = Make(std::move(parts));
   Store().insert(key, shape);
   return shape;
 }

@@ -30,6 +30,8 @@ private:
 namespace PictureStore {
 std::shared_ptr<const TPictureShape> Find(const QByteArray& key);
 std::shared_ptr<const TPictureShape> Insert(const QByteArray& key, std::vector<TPicturePart> parts);
+// A picture for one entity alone, not shared.
+std::shared_ptr<const TPictureShape> Make(std::vector<TPicturePart> parts);
 void Clear();
 }  // namespace PictureStore
 

@@ -41,6 +41,11 @@ constexpr int kSymbolVersion = 6;
 // after the block cannot be right.
 constexpr qint64 kMinRecordSize = 1;
 
+// An element's box is no longer on either side than the sheet of the
+// settings, and than this (units: the default sheet's width) when that sheet
+// is smaller.
+constexpr int kMinBoxLimit = 2200;
+
 constexpr char kClipboardName[] = "clipboard";
 constexpr char kClipboardFile[] = "clip.brd";
 constexpr char kAutosaveSuffix[] = "qvt";

@@ -11,6 +11,7 @@
 #include "platform/WinPath.h"
 #include "scheme/SchemeFormat.h"
 #include "scheme/SchemeKinds.h"
+#include "settings/InitApp.h"
 
 #include <QDebug>
 #include <QFile>
@@ -58,6 +59,17 @@ void checkPoint(int x, int y, const RecordReader& in)
     throw FormatError(QStringLiteral("position (%1, %2) out of range").arg(x).arg(y), in.pos());
 }
 
+// The longest side an element's box may have: the sheet's longer side, and
+// no less than the default sheet's width. No element the program makes comes
+// near it (the tallest, a CASE element at the largest pitch the insert dialog
+// offers, is 1,610 units high), so a longer box is a damaged record, whose
+// picture would take memory by the gigabyte.
+int maxBoxSide()
+{
+  const TInitModule& s = Settings();
+  return std::max({s.MaxWidth, s.MaxHeight, SchemeFormat::kMinBoxLimit});
+}
+
 // The geometry that a record gave an entity stays within what a drawing can
 // hold.
 void checkGeometry(TEntity* entity, const RecordReader& in)
@@ -72,6 +84,9 @@ void checkGeometry(TEntity* entity, const RecordReader& in)
              element->Height > kMaxExtent || element->PinPitch < 1 || element->PinPitch > kMaxPitch) {
     throw FormatError(QStringLiteral("element box %1 x %2, pitch %3 out of range")
                           .arg(element->Width).arg(element->Height).arg(element->PinPitch), in.pos());
+  } else if (std::max(element->Width, element->Height) > maxBoxSide()) {
+    throw FormatError(QStringLiteral("element box %1 x %2 larger than the sheet")
+                          .arg(element->Width).arg(element->Height), in.pos());
   }
   for (TInOut* pin : element->Pins)
     checkPoint(pin->X, pin->Y, in);

@@ -3,6 +3,7 @@
 #include "TestWindow.h"
 #include "model/Driver.h"
 #include "model/LogicElements.h"
+#include "model/PicturePainter.h"
 
 #include <QRandomGenerator>
 
@@ -92,4 +93,71 @@ TEST(Pictures, TimerLabelFollowsItsDelay)
   EXPECT_EQ(w.image, incremental);
   timer->Hide();
   EXPECT_EQ(w.image, blank);
+}
+
+TEST(Pictures, ABitmapLargerThanTheClipKeepsOnlyWhatIsInside)
+{
+  TestSettings settings;
+  TPictureBuilder builder(QPoint(100, 100), QRect(0, 0, 2048, 2048));
+  TPictureBitmap small = builder.NewBitmap(-500, -500, 300, 300);  // off the clip, but no larger
+  EXPECT_EQ(small.Image.size(), QSize(300, 300));
+  EXPECT_FALSE(builder.Clipped());
+
+  TPictureBitmap huge = builder.NewBitmap(-10000, -20000, 30000, 30000);
+  EXPECT_TRUE(builder.Clipped());
+  EXPECT_EQ(huge.Image.size(), QSize(2048, 2048));
+  EXPECT_EQ(huge.Kept, QRect(10000, 20000, 2048, 2048));
+  {
+    TPicturePainter p(huge);
+    p.setPen(Qt::white);
+    p.drawLine(10000, 20100, 29999, 20100);  // scheme y 100 across the whole width
+  }
+  EXPECT_EQ(huge.Image.pixel(0, 100), 0xFFFFFFFFu);
+  EXPECT_EQ(huge.Image.pixel(2047, 100), 0xFFFFFFFFu);
+  EXPECT_EQ(huge.Image.pixel(0, 99), 0xFF000000u);
+  builder.AddBitmap(huge);
+  ASSERT_EQ(builder.Parts().size(), 1u);
+  EXPECT_EQ(builder.Parts()[0].Offset, QPoint(-100, -100));
+  EXPECT_EQ(builder.Parts()[0].Size, QSize(2048, 2048));
+
+  TPictureBitmap unseen = builder.NewBitmap(50000, 50000, 3000, 10);
+  EXPECT_EQ(unseen.Image.size(), QSize(1, 1));
+}
+
+// A damaged element far larger than the view: drawn as far as it is seen,
+// wherever the view is, and gone again without a trace.
+TEST(Pictures, AnElementLargerThanTheViewIsDrawnWhereverTheViewIs)
+{
+  TestSettings settings;
+  TestWindow w(400, 300);
+  TElement* e = w.scheme.InsertAnd(2);
+  e->Place(100, 100, 0, 0);
+  e->Width = 6000;
+  e->Height = 5000;
+  const QImage blank = w.image.copy();
+  auto lit = [&](int x, int y) { return (w.image.pixel(x, y) & 0xFFFFFFu) != 0; };
+  for (int zoom : {100, 200}) {
+    SCOPED_TRACE(zoom);
+    w.scheme.SetZoom(zoom);
+    w.canvas.Origin = QPoint(0, 0);
+    e->SetShown(true);
+    w.Redraw();
+    const int edge = 100 * zoom / 100;
+    EXPECT_TRUE(lit(300, edge));  // the top edge, on across the view
+    EXPECT_TRUE(lit(399, edge));
+    EXPECT_TRUE(lit(edge, 299));  // the left edge, on down the view
+    EXPECT_FALSE(lit(300, 250));
+    e->Hide();
+    EXPECT_EQ(w.image, blank);
+
+    // The view moves to the far corner: a full redraw, as a scroll does.
+    w.canvas.Origin = QPoint(6100 * zoom / 100 - 200, 5099 * zoom / 100 - 150);
+    e->SetShown(true);
+    w.Redraw();
+    EXPECT_TRUE(lit(200, 130));  // the right edge
+    EXPECT_TRUE(lit(180, 150));  // the bottom edge
+    EXPECT_FALSE(lit(180, 130));
+    e->Hide();
+    EXPECT_EQ(w.image, blank);
+  }
 }

@@ -150,6 +150,10 @@ TEST_F(SchemeFile, RefusedFilesLeaveTheOpenDocumentAsItWas)
                          elementPart({0, 0, 0, 70, 20, 0, 0, false, "T", "timer", 0, 0x7FFFFFF},
                                      {{0, 0, 0, false, "In"}, {0, 0, 0, false, "Reset"}, {0, 0, 1, false, "Out"}}) +
                          i32(100);
+  // A box far larger than any sheet: showing it would take gigabytes.
+  QByteArray hugeBox = frame(7, 1) + elementPart({0, 0, 0, 30000, 30000, 2, 1, false, "A", "and", 0, 1},
+                                                 {{80, 10, 1, false, "Out"}, {-10, 10, 0, false, "In"},
+                                                  {-10, 20, 0, false, "In"}});
   QByteArray missingInnerByte = frame(7, 1) + QByteArray(1, char(9)) +
                                 elementRecord({0, 0, 0, 70, 20, 2, 1, false, "C", "cnt", 0, 1});
   // Pin records that turn an output into an input: saved again, the element
@@ -176,6 +180,7 @@ TEST_F(SchemeFile, RefusedFilesLeaveTheOpenDocumentAsItWas)
       {"pin counts past the end", hugePins, QStringLiteral("Файл разрушен!!")},
       {"table past the end", hugeTable, QStringLiteral("Файл разрушен!!")},
       {"impossible pitch", hugePitch, QStringLiteral("Файл разрушен!!")},
+      {"box larger than the sheet", hugeBox, QStringLiteral("Файл разрушен!!")},
       {"element part without its byte 3", missingInnerByte, QStringLiteral("Файл разрушен!!")},
       {"shorter than a header", QByteArray(10, '\0'), QStringLiteral("Файл разрушен!!")},
   };
@@ -198,6 +203,28 @@ TEST_F(SchemeFile, RefusedFilesLeaveTheOpenDocumentAsItWas)
     EXPECT_FALSE(doc.UndoList.IsEmpty());
     EXPECT_EQ(doc.Version, 7);
   }
+}
+
+TEST_F(SchemeFile, EveryKindAtTheLargestPitchOffered)
+{
+  // The insert dialog offers pitches up to 10: the tallest boxes the program
+  // makes load again, on the smallest sheet the settings allow.
+  settings.MaxWidth = 640;
+  settings.MaxHeight = 320;
+  TScheme drawn(nullptr);
+  drawn.SetFileName(QStringLiteral("tall.qvs"));
+  const int p = 10;
+  for (TElement* e : {drawn.InsertAnd(p), drawn.InsertDRSTrigger(p), drawn.InsertD8Trigger(p),
+                      drawn.InsertD8RSCounter(p), drawn.InsertDecoder(p), drawn.InsertByteCompare(p),
+                      drawn.InsertPredTimer(8, p), drawn.InsertCase(8, p), drawn.InsertCase16(8, p),
+                      drawn.InsertCaseMask(8, p), drawn.InsertCaseDiap(6, p), drawn.InsertCommutator(p),
+                      drawn.InsertFilter(p)})
+    ASSERT_NE(e, nullptr);
+  TScheme doc(nullptr);
+  EXPECT_EQ(load(doc, drawn.SaveToBytes(drawn.FileName, 7, true), QStringLiteral("tall.qvs")),
+            TScheme::LoadResult::Loaded);
+  EXPECT_EQ(doc.ElementCount(), 13);
+  EXPECT_TRUE(ui.messages.empty());
 }
 
 TEST_F(SchemeFile, MissingFileLeavesAnEmptyDocumentSilently)
