@@ -41,9 +41,14 @@ const TInitModule& Settings()
 
 const QFont& PictureFont()
 {
+  // The geometry of the pictures was made for a canvas font of about eight
+  // points, narrow enough that a kind's keyword fits between the names of
+  // its first pins (the box is 70 units wide): Liberation Sans (the metrics
+  // of Arial) at nine pixels keeps them apart and its digits legible without
+  // smoothing, and it scales with the zoom as the picture does.
   static const QFont font = [] {
-    QFont f(QStringLiteral("DejaVu Sans"));
-    f.setPixelSize(11);
+    QFont f(QStringLiteral("Liberation Sans"));
+    f.setPixelSize(9);
     f.setStyleStrategy(QFont::NoAntialias);
     return f;
   }();

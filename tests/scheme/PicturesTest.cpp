@@ -4,6 +4,7 @@
 #include "model/Driver.h"
 #include "model/LogicElements.h"
 #include "model/PicturePainter.h"
+#include "scheme/ElementKinds.h"
 
 #include <QRandomGenerator>
 
@@ -159,5 +160,41 @@ TEST(Pictures, AnElementLargerThanTheViewIsDrawnWhereverTheViewIs)
     EXPECT_FALSE(lit(180, 130));
     e->Hide();
     EXPECT_EQ(w.image, blank);
+  }
+}
+
+// At zoom 100 the keyword of every kind stands clear of its pin names: no
+// pixel of the one touches a pixel of the other.
+TEST(Pictures, EveryKindShowsItsTypeApartFromItsPinNames)
+{
+  TestSettings settings;
+  for (int k = 0; k < ElementKinds::kCount; ++k) {
+    SCOPED_TRACE(ElementKinds::Info(k).defaultName);
+    auto draw = [k](bool type, bool names) {
+      TestWindow w(300, 400);
+      TElement* e = ElementKinds::Make(k, w.scheme.Owner, k == 18 ? 1 : 3, 200, 1, false);
+      w.scheme.AddEntity(e, false);
+      e->Place(60, 40, 0, 0);
+      e->Name = QStringLiteral("E");
+      if (!type)
+        e->Type.clear();
+      if (!names)
+        for (TInOut* pin : e->Pins)
+          pin->Name.clear();
+      e->Show();
+      return w.image.copy();
+    };
+    const QImage bare = draw(false, false), type = draw(true, false), names = draw(false, true);
+    int typePixels = 0;
+    for (int y = 1; y + 1 < bare.height(); ++y)
+      for (int x = 1; x + 1 < bare.width(); ++x) {
+        if (type.pixel(x, y) == bare.pixel(x, y))
+          continue;
+        ++typePixels;
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx)
+            ASSERT_EQ(names.pixel(x + dx, y + dy), bare.pixel(x + dx, y + dy)) << "at " << x + dx << ", " << y + dy;
+      }
+    EXPECT_GT(typePixels, 0);
   }
 }
