@@ -197,6 +197,7 @@ CodeCheck checkCode(const unsigned char* code, int size, int count)
     result.starts.clear();
     return result;
   }
+  result.end = pos;
   result.ok = true;
   return result;
 }

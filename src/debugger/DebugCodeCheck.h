@@ -13,6 +13,7 @@ struct CodeCheck {
   bool ok = false;
   QString error;            // why the code is refused (Russian, for the user)
   std::vector<int> starts;  // byte offset of each record, in record order
+  int end = 0;              // byte offset after the last record
 };
 
 // code: size bytes of element code holding count records.

@@ -111,8 +111,9 @@ bool BuildCaseTable(const QString& dataFile, const QString& signalFile, int flag
   std::vector<quint32> built(SignalAnalyser::kTruthRows, 0);
   // The signature window builds it when the program has one; otherwise the
   // run-time's own analysis does.
-  const bool ok = Signature().Exists() ? Signature().BuildTruthTable(built)
-                                       : SignalAnalyser(fmDebug->RunTime()).BuildTruthTable(built);
+  const bool ok = Signature().Exists()
+                     ? Signature().BuildTruthTable(built)
+                     : SignalAnalyser(fmDebug->RunTime()).BuildTruthTable(built) == SignalAnalyser::Outcome::Done;
   if (!ok || built.size() != SignalAnalyser::kTruthRows) return false;
   table = std::move(built);
   return true;

@@ -14,6 +14,32 @@ QVAC::QVAC() = default;
 
 QVAC::~QVAC() = default;
 
+std::unique_ptr<QVAC> QVAC::CopyProgram() const
+{
+  auto copy = std::make_unique<QVAC>();
+  copy->DataFileName = DataFileName;
+  copy->SignalAnalysis = SignalAnalysis;
+  copy->m_tables = m_tables;
+  copy->m_memory = m_memory;
+  copy->m_previous = m_previous;
+  copy->m_timers = m_timers;
+  copy->m_loaded = m_loaded;
+  copy->m_loadError = m_loadError;
+  copy->m_inputRegions = m_inputRegions;
+  copy->m_outputRegions = m_outputRegions;
+  copy->m_elementCount = m_elementCount;
+  copy->m_timerCount = m_timerCount;
+  copy->m_hasSignalTable = m_hasSignalTable;
+  copy->m_code = m_code;
+  copy->m_regions = m_regions;
+  copy->m_recordStarts = m_recordStarts;
+  copy->m_codeEnd = m_codeEnd;
+  copy->m_cycleCount = m_cycleCount;
+  copy->m_tickCount = m_tickCount;
+  copy->m_cycleCountAtTick = m_cycleCountAtTick;
+  return copy;
+}
+
 SignalTables& QVAC::Tables() const
 {
   return m_tables ? *m_tables : SignalTables::Program();

@@ -7,10 +7,12 @@
 #include <QString>
 
 #include <array>
+#include <memory>
 #include <vector>
 
 class RunTimeHost;
 class SignalTables;
+struct SignalAnalysisData;
 
 // The debugger's model of the controller: loads the debug data file, holds
 // the bit memory, its copy from the end of the previous cycle and the timer
@@ -70,6 +72,30 @@ public:
       ApplyForcedEntries();
   }
 
+  // A run-time of its own holding this one's program as it stands now: the
+  // code with its element states, the memory, its previous-cycle copy, the
+  // timer counters and the counts. It has no host and no forced inputs and
+  // shares the signal tables. The signal analysis works on such a copy, so
+  // that the debugger's program is left as it was.
+  std::unique_ptr<QVAC> CopyProgram() const;
+
+  // Signal analysis (SignalAnalyser.h). The preparation picks the analysis
+  // inputs and outputs of the loaded program: the named signals that an
+  // element reads and none writes are inputs, the named signals an element
+  // writes are outputs, in code order (inputs before outputs of a record);
+  // then every other line of the name index by what it is: written, in an
+  // input region or not. A timer reset that no named signal drives from
+  // outside sets the timer cycles to that timer's preset. Only operand
+  // words count (ElementOperands.h); the walk stops at a record that ends
+  // the cycle. A program without a signal table has no named signal.
+  void PrepareSignalAnalysis(SignalAnalysisData& analysis) const;
+  // True when a line of the name index not named "_null_in_" is at the bit.
+  bool IsNamedSignalAt(int byte, int bit) const;
+  // The first line of the name index at the bit becomes the next analysis
+  // input (output) unless it is one already.
+  void MarkAnalysisInput(SignalAnalysisData& analysis, int byte, int bit) const;
+  void MarkAnalysisOutput(SignalAnalysisData& analysis, int byte, int bit) const;
+
   // Signal table and driver regions.
   int ReadSignalTable(QByteArrayView table, int count);
   void BuildDriverTable();
@@ -92,6 +118,7 @@ public:
   SignalTables& Tables() const;
 
   bool IsLoaded() const { return m_loaded; }
+  bool HasSignalTable() const { return m_hasSignalTable; }
   QString LoadError() const { return m_loadError; }
   qint64 CycleCount() const { return m_cycleCount; }
   qint64 TickCount() const { return m_tickCount; }
@@ -103,8 +130,15 @@ public:
   int ElementCount() const { return m_elementCount; }
   int TimerCount() const { return m_timerCount; }
   const std::vector<quint8>& Code() const { return m_code; }
+  // The bit memory and its copy from the end of the previous cycle.
+  const quint8* Memory() const { return m_memory.data(); }
+  const quint8* PreviousMemory() const { return m_previous.data(); }
   // Byte offset of each element record in the code, in record order.
   const std::vector<int>& RecordStarts() const { return m_recordStarts; }
+  // Byte offset just after the last element record.
+  int CodeEnd() const { return m_codeEnd; }
+  // The byte offset after record i.
+  int RecordEnd(size_t i) const { return i + 1 < m_recordStarts.size() ? m_recordStarts[i + 1] : m_codeEnd; }
 
   // A description of the region table entry, as read.
   struct Region {
@@ -136,6 +170,7 @@ private:
   std::vector<quint8> m_code;
   std::vector<Region> m_regions;
   std::vector<int> m_recordStarts;
+  int m_codeEnd = 0;
 
   qint64 m_cycleCount = 0;
   qint64 m_tickCount = 0;

@@ -41,6 +41,7 @@ void QVAC::Release()
   m_code = {};
   m_regions = {};
   m_recordStarts = {};
+  m_codeEnd = 0;
 }
 
 int QVAC::Load()
@@ -140,6 +141,7 @@ int QVAC::LoadBytes(QByteArrayView bytes)
   m_code = std::move(code);
   m_regions = std::move(regions);
   m_recordStarts = std::move(check.starts);
+  m_codeEnd = check.end;
 
   if (hasTable) {
     const QByteArrayView table = bytes.sliced(tablePos);

@@ -1,190 +1,352 @@
 #include "debugger/SignalAnalyser.h"
 
-#include "debugger/DebugDataFormat.h"
+#include "debugger/AnalysisProgram.h"
 #include "debugger/QVAC.h"
 
 #include <QSet>
 
-using namespace DebugData;
+#include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace {
 
-const QString kNullIn = QStringLiteral("_null_in_");
-
-quint16 wordAt(const std::vector<quint8>& code, int pos)
+// Left and right, the characters up to the blank go, as the lists compare
+// names.
+QString trimmedName(const QString& name)
 {
-  if (pos < 0 || pos + 1 >= int(code.size()))
-    return 0;
-  return quint16(code[size_t(pos)] | (code[size_t(pos) + 1] << 8));
+  qsizetype first = 0;
+  qsizetype last = name.size();
+  while (first < last && name[first].unicode() <= 32)
+    ++first;
+  while (last > first && name[last - 1].unicode() <= 32)
+    --last;
+  return name.mid(first, last - first);
 }
 
-QString nameOfLine(const QString& line)
+bool shownInLists(const QString& name)
 {
-  return line.left(line.indexOf(u'='));
+  const QString trimmed = trimmedName(name);
+  return trimmed != QLatin1String("_null_in_") && trimmed != QLatin1String("_null_out_");
 }
 
-// Calls visit(line, signal) for the name-index lines whose signal is at
-// byte.bit, in line order, until visit returns true; tells whether one did.
-template <typename Visit>
-bool visitLinesAt(const SignalTables& tables, int byte, int bit, Visit visit)
-{
-  for (qsizetype line = 0; line < tables.NameIndex.size(); ++line) {
-    const int index = tables.IndexOfLine(line);
-    if (index < 0 || index >= tables.Signals.size())
-      continue;
-    const SignalsStr& s = tables.Signals[index];
-    if (s.Byte == byte && s.Bit == bit && visit(line, s))
-      return true;
-  }
-  return false;
-}
+// Batches of the gate walk and rows of the truth table between two looks at
+// the stop and the progress.
+constexpr qint64 kGateBatchesPerLook = 64;
+constexpr int kRowsPerLook = 1024;
 
 }  // namespace
 
-SignalAnalyser::SignalAnalyser(QVAC& qvac) : m_qvac(qvac) {}
+SignalAnalyser::SignalAnalyser(const QVAC& program) : m_qvac(program.CopyProgram())
+{
+  m_qvac->ForcedInputs.Clear();
+}
+
+SignalAnalyser::~SignalAnalyser() = default;
+
+void SignalAnalyser::Prepare()
+{
+  m_qvac->PrepareSignalAnalysis(m_data);
+  m_program = std::make_unique<AnalysisProgram>(*m_qvac, m_data);
+  m_prepared = true;
+}
+
+void SignalAnalyser::EnsurePrepared()
+{
+  if (!m_prepared)
+    Prepare();
+}
 
 bool SignalAnalyser::IsNamedSignalAt(int byte, int bit) const
 {
-  const SignalTables& tables = m_qvac.Tables();
-  return visitLinesAt(tables, byte, bit,
-                      [&](qsizetype line, const SignalsStr&) { return nameOfLine(tables.NameIndex[line]) != kNullIn; });
-}
-
-void SignalAnalyser::Mark(int byte, int bit, QVector<SignalsStr>& into, QStringList& lines)
-{
-  const SignalTables& tables = m_qvac.Tables();
-  visitLinesAt(tables, byte, bit, [&](qsizetype line, const SignalsStr& s) {
-    // Only the first signal at the bit counts, and only once.
-    if (!lines.contains(tables.NameIndex[line])) {
-      SignalsStr taken;
-      taken.Name = s.Name;
-      taken.Byte = s.Byte;
-      taken.Bit = s.Bit;
-      taken.Changed = 0;
-      into.append(taken);
-      lines.append(tables.NameIndex[line]);
-    }
-    return true;
-  });
+  return m_qvac->IsNamedSignalAt(byte, bit);
 }
 
 void SignalAnalyser::MarkAnalysisInput(int byte, int bit)
 {
-  Mark(byte, bit, m_inputs, m_inputLines);
+  m_qvac->MarkAnalysisInput(m_data, byte, bit);
 }
 
 void SignalAnalyser::MarkAnalysisOutput(int byte, int bit)
 {
-  Mark(byte, bit, m_outputs, m_outputLines);
+  m_qvac->MarkAnalysisOutput(m_data, byte, bit);
 }
 
-void SignalAnalyser::MarkOperands(int pos, int count, bool inputs)
+bool SignalAnalyser::Stopping()
 {
-  const std::vector<quint8>& code = m_qvac.Code();
-  for (int i = 0; i < count; ++i) {
-    const quint16 op = wordAt(code, pos + 2 * i);
-    const int byte = operandByte(op);
-    const int bit = operandBit(op);
-    if (!IsNamedSignalAt(byte, bit))
-      continue;
-    if (inputs)
-      MarkAnalysisInput(byte, bit);
-    else
-      MarkAnalysisOutput(byte, bit);
-  }
+  return m_stop.load(std::memory_order_relaxed) ||
+         (m_cycleLimit > 0 && m_cyclesRun.load(std::memory_order_relaxed) >= m_cycleLimit);
 }
 
-void SignalAnalyser::WalkRecord(int start, int end)
+double SignalAnalyser::Progress() const
 {
-  const std::vector<quint8>& code = m_qvac.Code();
-  const int type = code[size_t(start)];
-  const int nIn = wordAt(code, start + 2);
-  const int nOut = wordAt(code, start + 4);
-  const int operands = start + kRecordHeaderBytes;
-  if (type == etTimer) {
-    MarkOperands(operands, 1, true);
-    const quint16 reset = wordAt(code, operands + 2);
-    if (IsNamedSignalAt(operandByte(reset), operandBit(reset))) {
-      MarkAnalysisInput(operandByte(reset), operandBit(reset));
+  return std::clamp(m_done.load(std::memory_order_relaxed) / m_total, 0.0, 1.0);
+}
+
+void SignalAnalyser::Cycle()
+{
+  m_qvac->RunCycle();
+  m_cyclesRun.store(m_cyclesRun.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+}
+
+void SignalAnalyser::Compare()
+{
+  // Only the outputs that have not changed yet are looked at; an output
+  // marked changed stays so.
+  for (size_t i = 0; i < m_unchanged.size();) {
+    SignalsStr& out = m_data.Outputs[m_unchanged[i]];
+    if (m_qvac->GetBit(out.Byte, out.Bit) != (out.InitValue != 0)) {
+      out.Changed = 1;
+      m_unchanged[i] = m_unchanged.back();
+      m_unchanged.pop_back();
     } else {
-      // A timer reset inside the program: each step waits out its preset.
-      const int wordPos = start + 2 * kTimerWordOffsetWords;
-      const quint32 timerWord = quint32(wordAt(code, wordPos)) | (quint32(wordAt(code, wordPos + 2)) << 16);
-      m_timerCycles = int(timerWord & kTimerPresetMask);
+      ++i;
     }
-    MarkOperands(start + 2 * timerRecordWords(0), nOut, false);
-  } else if (type == etFsm) {
-    MarkOperands(operands, nIn, true);
-    MarkOperands(end - 2 * nOut, nOut, false);
-  } else {
-    MarkOperands(operands, nIn, true);
-    MarkOperands(operands + 2 * nIn, nOut, false);
   }
 }
 
-void SignalAnalyser::Prepare()
+void SignalAnalyser::SetInput(int index, bool value)
 {
-  m_timerCycles = 2;
-  m_inputs.clear();
-  m_outputs.clear();
-  m_inputLines.clear();
-  m_outputLines.clear();
-  if (!m_qvac.IsLoaded())
+  // Without that many inputs, nothing is set.
+  if (index < 0 || index >= m_data.Inputs.size())
     return;
+  const SignalsStr& in = m_data.Inputs[index];
+  if (m_qvac->GetBit(in.Byte, in.Bit) == value)
+    return;
+  m_qvac->SetBit(in.Byte, in.Bit, value);
+  m_settled = false;
+  m_previousIsMemory = false;
+}
 
-  const std::vector<int>& starts = m_qvac.RecordStarts();
-  const int codeSize = int(m_qvac.Code().size());
-  for (size_t i = 0; i < starts.size(); ++i) {
-    const int end = i + 1 < starts.size() ? starts[i + 1] : codeSize;
-    WalkRecord(starts[i], end);
-  }
+void SignalAnalyser::CycleAndCompare()
+{
+  const bool shortcuts = !m_program->EndsEarly();
+  const bool fromEqual = shortcuts && m_previousIsMemory;
+  const bool watch = fromEqual || (shortcuts && m_program->FeedForward());
+  if (watch)
+    m_program->Snapshot(*m_qvac);
+  Cycle();
+  Compare();
+  m_previousIsMemory = shortcuts;
+  m_settled = watch && ((fromEqual && m_program->RepeatedItself(*m_qvac)) ||
+                        (m_program->FeedForward() && m_program->Settled(*m_qvac)));
+}
 
-  // The named signals that no element reads or writes.
-  const SignalTables& tables = m_qvac.Tables();
-  const QSet<QString> taken(m_inputLines.begin(), m_inputLines.end());
-  const QSet<QString> written(m_outputLines.begin(), m_outputLines.end());
-  for (qsizetype line = 0; line < tables.NameIndex.size(); ++line) {
-    const QString& text = tables.NameIndex[line];
-    const int index = tables.IndexOfLine(line);
-    if (index < 0 || index >= tables.Signals.size() || taken.contains(text) || written.contains(text))
-      continue;
-    const SignalsStr& s = tables.Signals[index];
-    const bool input = s.Driver >= 0 && s.Driver < tables.Drivers.size() && tables.Drivers[s.Driver].Direction == 0;
-    SignalsStr entry;
-    entry.Name = s.Name;
-    entry.Byte = s.Byte;
-    entry.Bit = s.Bit;
-    (input ? m_inputs : m_outputs).append(entry);
-    (input ? m_inputLines : m_outputLines).append(text);
+void SignalAnalyser::CountStep()
+{
+  m_done.store(m_done.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+}
+
+void SignalAnalyser::StepAndCompare()
+{
+  if (Stopping())
+    return;
+  CountStep();
+  m_data.StepCounter = 0;
+  // From a settled state every cycle of the step finds what the last
+  // comparison found; the ticks count down only counters no timer reads.
+  if (m_settled)
+    return;
+  CycleAndCompare();
+  while (m_running && m_data.StepCounter < m_data.TimerCycles && !m_settled && !Stopping()) {
+    CycleAndCompare();
+    m_qvac->TimerTick();
+    ++m_data.StepCounter;
   }
 }
 
-bool SignalAnalyser::BuildTruthTable(std::vector<quint32>& table)
+void SignalAnalyser::EnumerateInputs(int a, int b)
 {
-  if (!m_qvac.IsLoaded())
-    return false;
-  Prepare();
-  if (m_outputs.isEmpty())
-    return false;
-  const int inputs = int(qMin<qsizetype>(m_inputs.size(), kTruthBits));
-  const int outputs = int(qMin<qsizetype>(m_outputs.size(), kTruthBits));
-  std::vector<quint32> built(kTruthRows, 0);
-  m_qvac.SignalAnalysis = true;
-  for (int k = 0; k < inputs; ++k)
-    m_qvac.SetBit(m_inputs[k].Byte, m_inputs[k].Bit, false);
-  m_qvac.RunCycle();
-  for (int j = 0; j < kTruthRows; ++j) {
-    for (int k = 0; k < inputs; ++k)
-      m_qvac.SetBit(m_inputs[k].Byte, m_inputs[k].Bit, (j >> k) & 1);
-    m_qvac.RunCycle();
-    quint32 entry = 0;
-    for (int k = 0; k < outputs; ++k) {
-      if (m_qvac.GetBit(m_outputs[k].Byte, m_outputs[k].Bit))
-        entry |= 1u << k;
-    }
-    built[size_t(j)] = entry;
+  if (Stopping())
+    return;
+  const int c = m_depth++;
+  const int last = int(m_data.Inputs.size()) - 1;
+  StepAndCompare();
+  SetInput(c, a != 0);
+  if (c < last)
+    EnumerateInputs(a, b);
+  StepAndCompare();
+  SetInput(c, b != 0);
+  if (c < last)
+    EnumerateInputs(a, b);
+  StepAndCompare();
+  --m_depth;
+}
+
+void SignalAnalyser::InitialValues()
+{
+  Cycle();
+  m_qvac->ClearMemory();
+  Cycle();
+  m_unchanged.clear();
+  for (int k = 0; k < m_data.Outputs.size(); ++k) {
+    SignalsStr& out = m_data.Outputs[k];
+    out.InitValue = m_qvac->GetBit(out.Byte, out.Bit) ? 1 : 0;
+    out.Changed = 0;
+    m_unchanged.push_back(k);
   }
-  m_qvac.SignalAnalysis = false;
-  table = std::move(built);
+}
+
+bool SignalAnalyser::WalkGates()
+{
+  const qsizetype outputs = m_data.Outputs.size();
+  std::vector<char> initial(size_t(outputs), 0);
+  std::vector<char> changed(size_t(outputs), 0);
+  for (qsizetype k = 0; k < outputs; ++k)
+    initial[size_t(k)] = char(m_data.Outputs[k].InitValue);
+  const double batches = m_program->WalkBatches();
+  const qint64 last = batches < 9e18 ? qint64(batches) : std::numeric_limits<qint64>::max();
+  m_total = batches;
+  for (qint64 first = 0; first < last; first += kGateBatchesPerLook) {
+    if (Stopping())
+      return false;
+    const qint64 end = last - first > kGateBatchesPerLook ? first + kGateBatchesPerLook : last;
+    m_program->WalkGates(first, end, initial, changed);
+    m_done.store(double(end), std::memory_order_relaxed);
+  }
+  for (qsizetype k = 0; k < outputs; ++k)
+    m_data.Outputs[k].Changed = changed[size_t(k)];
   return true;
+}
+
+void SignalAnalyser::ListConstantOutputs()
+{
+  m_data.ConstantOutputs.clear();
+  QSet<QString> listed;
+  for (const SignalsStr& out : m_data.Outputs) {
+    if (out.Changed || listed.contains(out.Name))
+      continue;
+    listed.insert(out.Name);
+    m_data.ConstantOutputs.append(out.Name + (out.InitValue ? QStringLiteral("=1") : QStringLiteral("=0")));
+  }
+}
+
+SignalAnalyser::Outcome SignalAnalyser::AnalyseSignals()
+{
+  EnsurePrepared();
+  m_data.ConstantOutputs.clear();
+  if (!m_qvac->IsLoaded())
+    return Outcome::NotLoaded;
+  m_qvac->SignalAnalysis = true;
+  m_done.store(0, std::memory_order_relaxed);
+  InitialValues();
+  m_running = true;
+  m_qvac->ClearMemory();
+  m_settled = false;
+  m_previousIsMemory = true;
+  m_depth = 0;
+  bool walked = true;
+  if (m_program->GatesOnly() && m_program->DistinctInputs()) {
+    walked = WalkGates();
+  } else {
+    // Two walks of 3 (2^n - 1) steps each.
+    m_total = 6.0 * (std::ldexp(1.0, int(std::min<qsizetype>(m_data.Inputs.size(), 1000))) - 1.0);
+    if (m_data.Inputs.isEmpty())
+      m_total = 6;
+    EnumerateInputs(1, 0);
+    EnumerateInputs(0, 1);
+    walked = !Stopping();
+  }
+  m_running = false;
+  if (walked)
+    ListConstantOutputs();
+  m_qvac->SignalAnalysis = false;
+  return walked ? Outcome::Done : Outcome::Stopped;
+}
+
+SignalAnalyser::Outcome SignalAnalyser::BuildTruthTable(std::vector<quint32>& table)
+{
+  EnsurePrepared();
+  if (!m_qvac->IsLoaded())
+    return Outcome::NotLoaded;
+  m_qvac->SignalAnalysis = true;
+  std::vector<quint32> built(kTruthRows, 0);
+  m_done.store(0, std::memory_order_relaxed);
+  m_total = kTruthRows;
+  const int inputs = int(std::min<qsizetype>(m_data.Inputs.size(), kTruthBits));
+  const int outputs = int(std::min<qsizetype>(m_data.Outputs.size(), kTruthBits));
+  bool complete = true;
+  if (m_program->GatesOnly()) {
+    constexpr int kBatches = kTruthRows / AnalysisProgram::kLanes;
+    constexpr int kBatchesPerLook = kRowsPerLook / AnalysisProgram::kLanes;
+    for (int first = 0; first < kBatches && complete; first += kBatchesPerLook) {
+      complete = !Stopping();
+      if (complete)
+        m_program->TruthTableGates(*m_qvac, first, first + kBatchesPerLook, built);
+      m_done.store(double(first + kBatchesPerLook) * AnalysisProgram::kLanes, std::memory_order_relaxed);
+    }
+  } else {
+    for (int k = 0; k < inputs; ++k)
+      m_qvac->SetBit(m_data.Inputs[k].Byte, m_data.Inputs[k].Bit, false);
+    Cycle();
+    for (int j = 0; j < kTruthRows && complete; ++j) {
+      if (j % kRowsPerLook == 0) {
+        complete = !Stopping();
+        m_done.store(j, std::memory_order_relaxed);
+        if (!complete)
+          break;
+      }
+      for (int k = 0; k < inputs; ++k)
+        m_qvac->SetBit(m_data.Inputs[k].Byte, m_data.Inputs[k].Bit, (j >> k) & 1);
+      Cycle();
+      quint32 entry = 0;
+      for (int k = 0; k < outputs; ++k) {
+        if (m_qvac->GetBit(m_data.Outputs[k].Byte, m_data.Outputs[k].Bit))
+          entry |= 1u << k;
+      }
+      built[size_t(j)] = entry;
+    }
+  }
+  m_qvac->SignalAnalysis = false;
+  if (!complete)
+    return Outcome::Stopped;
+  table = std::move(built);
+  return Outcome::Done;
+}
+
+QStringList SignalAnalyser::InputNames() const
+{
+  QStringList names;
+  for (const SignalsStr& in : m_data.Inputs) {
+    if (shownInLists(in.Name))
+      names.append(in.Name);
+  }
+  return names;
+}
+
+QStringList SignalAnalyser::OutputNames() const
+{
+  QStringList names;
+  for (const SignalsStr& out : m_data.Outputs) {
+    if (shownInLists(out.Name))
+      names.append(out.Name);
+  }
+  return names;
+}
+
+QStringList SignalAnalyser::ConstantLines() const
+{
+  QStringList lines;
+  for (const QString& line : m_data.ConstantOutputs) {
+    if (shownInLists(line.left(line.lastIndexOf(u'='))))
+      lines.append(line);
+  }
+  return lines;
+}
+
+double SignalAnalyser::EstimatedWork() const
+{
+  const double records = m_program ? m_program->Records() : 0;
+  const int n = int(std::min<qsizetype>(m_data.Inputs.size(), 1000));
+  if (m_program && m_program->GatesOnly() && m_program->DistinctInputs())
+    return m_program->WalkBatches() * records;
+  return 6.0 * std::ldexp(1.0, n) * (1.0 + std::max(0, m_data.TimerCycles)) * records;
+}
+
+double SignalAnalyser::EstimatedTruthTableWork() const
+{
+  const double records = m_program ? m_program->Records() : 0;
+  if (m_program && m_program->GatesOnly())
+    return double(kTruthRows / AnalysisProgram::kLanes) * records;
+  return double(kTruthRows + 1) * records;
 }

@@ -6,57 +6,140 @@
 #include <QVector>
 #include <QtGlobal>
 
+#include <atomic>
+#include <memory>
 #include <vector>
 
+class AnalysisProgram;
 class QVAC;
 
-// The run-time side of the signal analysis: which named signals of the
-// loaded program are its inputs and which its outputs, and the truth table
-// of the program over its first 16 inputs (what a CASE element is formed
-// from). Borrows the run-time and its signal tables for its lifetime.
+// What one signal analysis takes and finds. The preparation fills the
+// inputs and outputs with the lines of the name index they came from; the
+// analysis marks the outputs that changed and lists those that never did.
+struct SignalAnalysisData {
+  QVector<SignalsStr> Inputs;   // name, byte and bit of each analysis input
+  QVector<SignalsStr> Outputs;  // and of each output, with Changed and InitValue
+  QStringList InputLines;       // the name-index lines taken, in the order taken
+  QStringList OutputLines;
+  QStringList ConstantOutputs;  // "name=0" or "name=1" for each output that never changed
+  int TimerCycles = 2;          // extra cycles of every analysis step, each followed by a timer tick
+  int StepCounter = 0;          // extra cycles made in the current step
+};
+
+// The signal analysis of a loaded program ("Проверить схему") and the truth
+// table of a CASE export. It works on a copy of the program as it stands
+// (QVAC::CopyProgram), without forced inputs, so the debugger's run-time,
+// lists and running state stay as they were. The walk over the input
+// combinations gives what stepping every cycle of it would give, but skips
+// the cycles that provably repeat an earlier state, and evaluates a program
+// of plain gates for 64 combinations at a time (AnalysisProgram.h).
+//
+// Prepare, the lists and the results belong to the thread that made the
+// analyser; AnalyseSignals and BuildTruthTable may run on a worker thread
+// while that thread asks for progress or a stop.
 class SignalAnalyser
 {
 public:
   static constexpr int kTruthRows = 65536;
   static constexpr int kTruthBits = 16;
 
-  explicit SignalAnalyser(QVAC& qvac);
+  enum class Outcome {
+    Done,
+    Stopped,    // a stop was asked for, or the cycle limit reached: no result
+    NotLoaded,  // nothing to analyse
+  };
+
+  explicit SignalAnalyser(const QVAC& program);
+  ~SignalAnalyser();
   Q_DISABLE_COPY(SignalAnalyser)
 
-  // Picks the analysis inputs and outputs: the named operands of the
-  // element records in code order (inputs before outputs of each record),
-  // then every other named signal by its region's direction (signals outside
-  // every driver region count as outputs).
+  // QVAC::PrepareSignalAnalysis on the copy.
   void Prepare();
-
-  // True when a signal of the name index other than "_null_in_" lies at the bit.
   bool IsNamedSignalAt(int byte, int bit) const;
   void MarkAnalysisInput(int byte, int bit);
   void MarkAnalysisOutput(int byte, int bit);
 
-  // Prepares and fills table with one entry per combination j of the first
-  // 16 analysis inputs (input k = bit k of j): bit k of the entry is analysis
-  // output k after one cycle. Inputs or outputs past the ones the program has
-  // are left out (their bits stay 0). False, with the table untouched, when
-  // nothing is loaded or the program has no output to tabulate.
-  [[nodiscard]] bool BuildTruthTable(std::vector<quint32>& table);
+  // The analysis after the preparation (which it makes when none was made):
+  // the initial value of every output, two walks over the combinations of
+  // the inputs, and the constant outputs. Stopped leaves the constant
+  // outputs empty.
+  Outcome AnalyseSignals();
+  // Walks the combinations of the inputs from depth 0, setting an input to
+  // a on the way down and to b on the way back, with a step around each.
+  void EnumerateInputs(int a, int b);
+  // One analysis step: a cycle, and while the walk runs, the timer cycles,
+  // each followed by a tick; after every cycle the outputs are compared with
+  // their initial values.
+  void StepAndCompare();
 
-  const QVector<SignalsStr>& Inputs() const { return m_inputs; }
-  const QVector<SignalsStr>& Outputs() const { return m_outputs; }
-  const QStringList& InputLines() const { return m_inputLines; }
-  const QStringList& OutputLines() const { return m_outputLines; }
-  // Extra cycles of each analysis step (each followed by a timer tick).
-  int TimerCycles() const { return m_timerCycles; }
+  // Fills table with one entry per combination j of the first 16 inputs
+  // (input k = bit k of j; missing inputs are not set): bit k of the entry
+  // is output k after one cycle (0 for a missing output). Starts from the
+  // program's state as it is, makes no timer cycles. Prepares when no
+  // preparation was made. The table is untouched unless Done.
+  Outcome BuildTruthTable(std::vector<quint32>& table);
+
+  // The three lists of the signature window: the names of the input and the
+  // output lines and the constant-output lines, without "_null_in_" and
+  // "_null_out_".
+  QStringList InputNames() const;
+  QStringList OutputNames() const;
+  QStringList ConstantLines() const;
+
+  // From any thread while AnalyseSignals or BuildTruthTable runs.
+  void RequestStop() { m_stop.store(true, std::memory_order_relaxed); }
+  // Done part of the run, 0 to 1.
+  double Progress() const;
+  // After that many cycles the run stops as if asked to (0: no limit).
+  void SetCycleLimit(qint64 cycles) { m_cycleLimit = cycles; }
+  qint64 CyclesRun() const { return m_cyclesRun.load(std::memory_order_relaxed); }
+
+  // An upper bound of the element evaluations AnalyseSignals will make
+  // (after Prepare): enough to tell a run of a moment from a long one.
+  double EstimatedWork() const;
+  double EstimatedTruthTableWork() const;
+
+  const SignalAnalysisData& Data() const { return m_data; }
+  const QVector<SignalsStr>& Inputs() const { return m_data.Inputs; }
+  const QVector<SignalsStr>& Outputs() const { return m_data.Outputs; }
+  const QStringList& InputLines() const { return m_data.InputLines; }
+  const QStringList& OutputLines() const { return m_data.OutputLines; }
+  const QStringList& ConstantOutputs() const { return m_data.ConstantOutputs; }
+  int TimerCycles() const { return m_data.TimerCycles; }
+  // QVAC::ScanProgram's reset: steps make no timer cycles until the next
+  // preparation.
+  void ResetTimerCycles() { m_data.TimerCycles = 0; }
+  // The program the analyser works on.
+  const QVAC& Program() const { return *m_qvac; }
 
 private:
-  void Mark(int byte, int bit, QVector<SignalsStr>& into, QStringList& lines);
-  void WalkRecord(int start, int end);
-  void MarkOperands(int pos, int count, bool inputs);
+  void EnsurePrepared();
+  bool Stopping();
+  void Cycle();
+  void CycleAndCompare();
+  void Compare();
+  void SetInput(int index, bool value);
+  void CountStep();
+  void InitialValues();
+  bool WalkGates();
+  void ListConstantOutputs();
 
-  QVAC& m_qvac;
-  QVector<SignalsStr> m_inputs;
-  QVector<SignalsStr> m_outputs;
-  QStringList m_inputLines;
-  QStringList m_outputLines;
-  int m_timerCycles = 2;
+  std::unique_ptr<QVAC> m_qvac;  // the copy worked on
+  SignalAnalysisData m_data;
+  bool m_prepared = false;
+  std::unique_ptr<AnalysisProgram> m_program;  // what the shortcuts know of the prepared program
+
+  // The walk.
+  bool m_running = false;  // the walk's own running flag: steps make their timer cycles
+  int m_depth = 0;
+  std::vector<int> m_unchanged;     // outputs not yet changed, by index
+  bool m_settled = false;           // every further cycle would change nothing (AnalysisProgram.h)
+  bool m_previousIsMemory = false;  // the previous-cycle memory equals the memory
+
+  // Control and progress, shared with the thread that asks.
+  std::atomic<bool> m_stop{false};
+  std::atomic<qint64> m_cyclesRun{0};
+  std::atomic<double> m_done{0};
+  double m_total = 1;
+  qint64 m_cycleLimit = 0;
 };
