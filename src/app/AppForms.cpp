@@ -11,6 +11,7 @@
 #include "debugger/fmDebug.h"
 #include "debugger/fmIO.h"
 #include "debugger/fmMTValue.h"
+#include "debugger/fmRun.h"
 #include "dialogs/Form1.h"
 #include "dialogs/Form10.h"
 #include "dialogs/Form12.h"
@@ -51,6 +52,7 @@
 const std::vector<LongLivedForm>& LongLivedForms()
 {
   static const std::vector<LongLivedForm> forms = {
+      {"TfmRun", [](TMainForm& main) -> QObject* { return fmRun = new TfmRun(&main); }},
       {"TFindSignalDlg", [](TMainForm& main) -> QObject* { return FindSignalDlg = new TFindSignalDlg(&main); }},
       {"TfmDebug", [](TMainForm& main) -> QObject* { return fmDebug = new TfmDebug(&main); }},
       {"TfmIO", [](TMainForm& main) -> QObject* { return fmIO = new TfmIO(&main); }},

@@ -37,6 +37,12 @@ public:
     if (QFileInfo::exists(help))
       Shell::openFile(help);
   }
+  void FindSignal(const QString& name) override
+  {
+    if (services)
+      services->FindSignal(name);
+  }
+  MainServices* services = nullptr;  // the frame's, while installed
 };
 
 FrameForDebugger g_frameForDebugger;
@@ -117,6 +123,7 @@ void InstallServices(TMainForm& main)
   // One line per service interface of a lower subsystem that the frame
   // implements, e.g. setMainWindowServices(&main's adapter).
   g_frameForDebugger.main = &main;
+  g_frameForDebugger.services = g_mainServices.get();
   SetDebuggerFrameLink(&g_frameForDebugger);
   InstallDebuggerServices();
   SetSignalDirectionPrompt(&g_directionPrompt);
@@ -130,6 +137,7 @@ void UninstallServices()
   if (DialogServices() == &g_activeScheme)
     SetDialogServices(nullptr);
   g_activeScheme.main = nullptr;
+  g_frameForDebugger.services = nullptr;
   if (g_mainServices)
     g_mainServices->Uninstall();
   g_mainServices.reset();

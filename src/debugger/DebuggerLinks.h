@@ -67,8 +67,9 @@ public:
   virtual void ResetTimerCycles() {}
 };
 
-// What the debugger window asks of the main window: the open project's
-// folder (where ".dblist" files are offered) and the help file. The main
+// What the debugger's windows ask of the main window: the open project's
+// folder (where ".dblist" files are offered), the help file and the signal
+// search. The main
 // window installs its link at start-up; the default has no project and no
 // help.
 class DebuggerFrameLink
@@ -78,6 +79,8 @@ public:
   // The project folder, ending with a separator; empty without a project.
   virtual QString ProjectDir() const { return QString(); }
   virtual void ShowHelp() {}
+  // The frame's signal search for a name, as its find command runs it.
+  virtual void FindSignal(const QString& name) { Q_UNUSED(name); }
 };
 
 // Installers (not owned; nullptr brings the default back); the getters never

@@ -34,7 +34,6 @@ const QSet<QString> kStillEmpty = {
     QStringLiteral("translateHooks.appendSourcesArchive"),    // archives
     QStringLiteral("translateHooks.uploadDataFile"),          // FTP
     QStringLiteral("TimingDiagram"),                          // timing diagrams
-    QStringLiteral("Signature"),                              // signature analysis
 };
 
 class SeamCensus : public testsupport::ProgramFixture

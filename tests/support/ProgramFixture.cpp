@@ -8,11 +8,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPointer>
 #include <QTest>
 #include <QTreeWidget>
@@ -157,6 +159,25 @@ void ProgramFixture::drag(QWidget* widget, QPoint from, QPoint to)
   for (int i = 1; i <= kSteps; ++i)
     QTest::mouseMove(widget, from + (to - from) * i / kSteps);
   QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, to);
+  settle();
+}
+
+QMenu* ProgramFixture::rightClick(QWidget* widget, QPoint pos)
+{
+  QTest::mouseClick(widget, Qt::RightButton, Qt::NoModifier, pos);
+  // The window system turns the right button into a context-menu request.
+  QContextMenuEvent request(QContextMenuEvent::Mouse, pos, widget->mapToGlobal(pos));
+  QApplication::sendEvent(widget, &request);
+  settle();
+  return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
+
+void ProgramFixture::clickMenuItem(QMenu* menu, QAction* action)
+{
+  ASSERT_NE(menu, nullptr) << "no menu is open";
+  ASSERT_TRUE(menu->actions().contains(action)) << action->text().toStdString() << " is not in the menu";
+  EXPECT_TRUE(action->isEnabled()) << action->text().toStdString() << " is disabled";
+  QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
   settle();
 }
 

@@ -15,6 +15,7 @@
 
 class QAction;
 class QDialog;
+class QMenu;
 class QMdiSubWindow;
 class QWidget;
 class TMainForm;
@@ -64,6 +65,10 @@ protected:
                     Qt::KeyboardModifiers modifiers = Qt::NoModifier);
   static void doubleClick(QWidget* widget, QPoint pos);
   static void drag(QWidget* widget, QPoint from, QPoint to);
+  // A right click at the widget: the context menu it opens, if any.
+  static QMenu* rightClick(QWidget* widget, QPoint pos);
+  // Clicks the item of an open menu.
+  static void clickMenuItem(QMenu* menu, QAction* action);
   // Triggers a menu command as a user would pick it: the action must be
   // visible and enabled.
   static void choose(QAction* action);
