@@ -1,7 +1,10 @@
 // Feeds arbitrary bytes to the run-time as a debug data file: it must refuse
 // it or load it, and a loaded program must run a few cycles with ticks and
-// forced inputs without reading outside its buffers.
+// forced inputs without reading outside its buffers, and go through the
+// preparation of the signal analysis, a bounded analysis and a bounded
+// truth table.
 #include "debugger/QVAC.h"
+#include "debugger/SignalAnalyser.h"
 #include "debugger/SignalTables.h"
 #include "platform/ScriptedUi.h"
 
@@ -9,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -23,6 +27,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const uint8_t byte = data[size - 1 - i];
     for (int bit = 0; bit < 8; ++bit)
       qvac.SetBit(int(i), bit, (byte >> bit) & 1);
+  }
+  {
+    // On the program as loaded, as "Проверить схему" and the CASE export
+    // find it; a few thousand cycles each.
+    SignalAnalyser analyser(qvac);
+    analyser.Prepare();
+    analyser.SetCycleLimit(4000);
+    (void)analyser.AnalyseSignals();
+    (void)analyser.InputNames();
+    (void)analyser.ConstantLines();
+    std::vector<quint32> table;
+    SignalAnalyser truth(qvac);
+    truth.SetCycleLimit(4000);
+    (void)truth.BuildTruthTable(table);
   }
   qvac.ForcedInputs.Append(0, 1, 0);
   qvac.ForcedInputs.SetItemChecked(0, true);
