@@ -8,7 +8,9 @@
 #include "app/ProjectDlg.h"
 #include "app/ProjectProgressForm.h"
 #include "app/ShowExportDlg.h"
+#include "debugger/TimersForm.h"
 #include "debugger/fmDebug.h"
+#include "debugger/fmFormuls.h"
 #include "debugger/fmIO.h"
 #include "debugger/fmMTValue.h"
 #include "debugger/fmRun.h"
@@ -55,6 +57,7 @@ const std::vector<LongLivedForm>& LongLivedForms()
       {"TfmRun", [](TMainForm& main) -> QObject* { return fmRun = new TfmRun(&main); }},
       {"TFindSignalDlg", [](TMainForm& main) -> QObject* { return FindSignalDlg = new TFindSignalDlg(&main); }},
       {"TfmDebug", [](TMainForm& main) -> QObject* { return fmDebug = new TfmDebug(&main); }},
+      {"TfmFormuls", [](TMainForm& main) -> QObject* { return fmFormuls = new TfmFormuls(&main); }},
       {"TfmIO", [](TMainForm& main) -> QObject* { return fmIO = new TfmIO(&main); }},
       {"TInsertPinForm", [](TMainForm& main) -> QObject* { return InsertPinForm = new TInsertPinForm(&main); }},
       {"TListElementDlg", [](TMainForm& main) -> QObject* { return ListElementDlg = new TListElementDlg(&main); }},
@@ -64,6 +67,7 @@ const std::vector<LongLivedForm>& LongLivedForms()
       {"TProjectDlg", [](TMainForm& main) -> QObject* { return ProjectDlg = new TProjectDlg(&main); }},
       {"TReport1", [](TMainForm& main) -> QObject* { return Report1 = new TReport1(&main); }},
       {"TShowExportDlg", [](TMainForm& main) -> QObject* { return ShowExportDlg = new TShowExportDlg(&main); }},
+      {"TTimersForm", [](TMainForm& main) -> QObject* { return TimersForm = new TTimersForm(&main); }},
       {"TForm8", [](TMainForm& main) -> QObject* { return Form8 = new TForm8(&main); }},
       {"TForm1", [](TMainForm& main) -> QObject* { return Form1 = new TForm1(&main); }},
       {"TForm4", [](TMainForm& main) -> QObject* { return Form4 = new TForm4(&main); }},

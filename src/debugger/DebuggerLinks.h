@@ -6,9 +6,10 @@
 #include <vector>
 
 // What the debugger window and the debugger services ask of the
-// timing-diagram window. Until that window is built into the program the
-// default link stands in: it reports a hidden window whose timer never runs
-// and does nothing. The window installs its own link when it is created.
+// timing-diagram window. The window installs its own link when it is
+// created; without one (tests of the debugger alone) the default link
+// stands in: it reports a hidden window whose timer never runs and does
+// nothing.
 class TimingDiagramLink
 {
 public:
@@ -25,8 +26,8 @@ public:
   virtual void StopTimer() {}
   // One tick of the input waveform formulas.
   virtual void AdvanceFormulas() {}
-  // Toggles the input row at that position of its input strips.
-  virtual void ToggleInputRow(int row) { Q_UNUSED(row); }
+  // Toggles the input row that shows the signal, when one does.
+  virtual void ToggleInputRow(const QString& signalName) { Q_UNUSED(signalName); }
   // The timer base in milliseconds and the ratio of the base to the
   // debugger's timer interval.
   virtual void SetTimerBase(int baseMs, int ratio)

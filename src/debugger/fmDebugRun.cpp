@@ -146,7 +146,7 @@ void TfmDebug::Button1Click()
   for (int i = 0; i < in_signal->count(); ++i) {
     QListWidgetItem* item = in_signal->item(i);
     if (item->checkState() == Qt::Checked) {
-      TimingDiagram().ToggleInputRow(i);
+      TimingDiagram().ToggleInputRow(item->text());
       item->setCheckState(Qt::Unchecked);
     }
   }

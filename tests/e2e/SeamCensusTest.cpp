@@ -33,7 +33,6 @@ const QSet<QString> kStillEmpty = {
     QStringLiteral("translateHooks.packProjectSources"),      // archives
     QStringLiteral("translateHooks.appendSourcesArchive"),    // archives
     QStringLiteral("translateHooks.uploadDataFile"),          // FTP
-    QStringLiteral("TimingDiagram"),                          // timing diagrams
 };
 
 class SeamCensus : public testsupport::ProgramFixture

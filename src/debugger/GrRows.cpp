@@ -1,0 +1,209 @@
+#include "debugger/GrRows.h"
+
+#include "debugger/fmDebug.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPen>
+#include <QScrollArea>
+#include <QScrollBar>
+
+namespace {
+
+constexpr int kNameWidth = 150;
+constexpr int kNameHeight = 34;
+
+}  // namespace
+
+TGrStrip::TGrStrip(QWidget* parent) : QWidget(parent)
+{
+  setObjectName(QStringLiteral("ProgresTimer"));
+  resize(kWidth, kHeight);
+  hide();
+}
+
+void TGrStrip::LoadPicture(const QImage& ground)
+{
+  m_picture = ground;
+  update();
+}
+
+void TGrStrip::DrawLine(QPoint from, QPoint to, int width, TColor colour)
+{
+  {
+    QPainter painter(&m_picture);
+    painter.setPen(QPen(toQColor(colour), width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    painter.drawLine(from, to);
+  }
+  update(QRect(from, to).normalized().adjusted(-width, -width, width, width) & m_picture.rect());
+}
+
+void TGrStrip::paintEvent(QPaintEvent* event)
+{
+  m_lastPainted = event->rect();
+  const QRect area = event->rect() & m_picture.rect();
+  if (area.isEmpty()) return;
+  QPainter painter(this);
+  painter.drawImage(area.topLeft(), m_picture, area);
+}
+
+TGrRow::TGrRow(QWidget* names, QWidget* strips, QScrollArea* stripBox, const QImage& ground, bool output,
+               TColor colourWithFlag, TColor colourWithoutFlag)
+    : QFrame(names),
+      m_stripBox(stripBox),
+      m_ground(ground),
+      m_output(output),
+      m_colourWithFlag(colourWithFlag),
+      m_colourWithoutFlag(colourWithoutFlag)
+{
+  setFrameShape(QFrame::NoFrame);
+  In = new QFrame(this);
+  In->setObjectName(QStringLiteral("In"));
+  In->setFrameShape(QFrame::Panel);
+  In->setFrameShadow(QFrame::Raised);
+  In->setGeometry(0, 0, kNameWidth, kNameHeight);
+  InSignName = new QLabel(In);
+  InSignName->setObjectName(QStringLiteral("InSignName"));
+  InSignName->setGeometry(3, 6, 145, 13);
+  // Clicks on the label are clicks on the name panel.
+  InSignName->setAttribute(Qt::WA_TransparentForMouseEvents);
+  QFont font = InSignName->font();
+  font.setPixelSize(11);
+  InSignName->setFont(font);
+  ProgresTimer = new TGrStrip(strips);
+  hide();
+}
+
+void TGrRow::Init(int row, int byte, int bit, bool colourFlag, const QString& name)
+{
+  Byte = byte;
+  Bit = bit;
+  RowNumber = row;
+  ColourFlag = colourFlag;
+  Level = 0;
+  X = 1;
+  Y = kLowY;
+  Step = 1;
+  InUse = true;
+  m_name = name;
+  setGeometry(0, row * kRowHeight, kNameWidth, kNameHeight);
+  InSignName->setText(name);
+  ProgresTimer->setGeometry(1, row * kRowHeight + 2, TGrStrip::kWidth, TGrStrip::kHeight);
+  ProgresTimer->LoadPicture(m_ground);
+  m_pen = QPoint(1, Y);
+  show();
+  ProgresTimer->show();
+}
+
+void TGrRow::Tick()
+{
+  if (X > kLastX) {
+    Reset();
+    if (m_output) m_stripBox->horizontalScrollBar()->setValue(0);
+  }
+  QScrollBar* scroll = m_stripBox->horizontalScrollBar();
+  const int width = m_stripBox->viewport()->width();
+  if (scroll->value() + width - 30 < X) scroll->setValue(scroll->value() + width / 3);
+  X += Step;
+  const QPoint to(X, Y);
+  ProgresTimer->DrawLine(m_pen, to, kPenWidth, PenColour());
+  m_pen = to;
+}
+
+void TGrRow::Reset()
+{
+  ProgresTimer->LoadPicture(m_ground);
+  X = 1;
+  m_pen = QPoint(1, Y);
+}
+
+void TGrRow::HideStrip()
+{
+  ProgresTimer->hide();
+}
+
+void TGrRow::Release()
+{
+  HideStrip();
+  hide();
+  InUse = false;
+}
+
+void TGrRow::Flip()
+{
+  if (Level) {
+    Level = 0;
+    Y += kLowY - kHighY;
+  } else {
+    Y -= kLowY - kHighY;
+    Level = 1;
+  }
+  // One step back: the tick draws the edge at the current x.
+  X -= Step;
+  TGrRow::Tick();
+}
+
+TInGr::TInGr(QWidget* names, QWidget* strips, QScrollArea* stripBox, const QImage& ground)
+    : TGrRow(names, strips, stripBox, ground, false, 0x00FF00, 0x008000)  // clLime, clGreen
+{
+  setObjectName(QStringLiteral("TInGr"));
+  In->installEventFilter(this);
+  In->setCursor(Qt::PointingHandCursor);
+}
+
+void TInGr::InSignClick()
+{
+  if (fmDebug) (void)fmDebug->SetInput(Byte, Bit, Level == 0);
+  Flip();
+}
+
+void TInGr::SetState(int level)
+{
+  if (level != Level) InSignClick();
+}
+
+bool TInGr::eventFilter(QObject* watched, QEvent* event)
+{
+  if (watched != In) return TGrRow::eventFilter(watched, event);
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+      return static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+    case QEvent::MouseButtonDblClick:
+      if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) return false;
+      m_releaseEndsDoubleClick = true;
+      InSignClick();
+      return true;
+    case QEvent::MouseButtonRelease: {
+      const auto* mouse = static_cast<QMouseEvent*>(event);
+      if (mouse->button() != Qt::LeftButton) return false;
+      if (m_releaseEndsDoubleClick)
+        m_releaseEndsDoubleClick = false;
+      else if (In->rect().contains(mouse->position().toPoint()))
+        InSignClick();
+      return true;
+    }
+    default:
+      return TGrRow::eventFilter(watched, event);
+  }
+}
+
+TOutGr::TOutGr(QWidget* names, QWidget* strips, QScrollArea* stripBox, const QImage& ground)
+    : TGrRow(names, strips, stripBox, ground, true, 0xFFFF00, 0xFF0000)  // clAqua, clBlue
+{
+  setObjectName(QStringLiteral("TOutGr"));
+}
+
+void TOutGr::Poll()
+{
+  const int level = fmDebug && fmDebug->GetOutput(Byte, Bit) ? 1 : 0;
+  if (level != Level) Flip();
+}
+
+void TOutGr::Tick()
+{
+  Poll();
+  TGrRow::Tick();
+}

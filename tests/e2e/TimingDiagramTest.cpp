@@ -1,0 +1,206 @@
+// Timing diagrams as users open them: the sample project translated by
+// Ctrl+F9, the input scheme's signals handed to the debugger, "Отладчик-
+// график" from the frame's menu, an input toggled by a click on its name, a
+// step, and formulas that drive two inputs while the controller runs on the
+// window's own timer. The pictures for the documentation are written when
+// run by hand:
+//   VELKATOR_SCREENSHOTS=<folder> xvfb-run -a -s "-screen 0 1400x900x24" tests_e2e
+//     --gtest_also_run_disabled_tests --gtest_filter='TimingDiagram.*Screenshot*'
+#include "support/ProgramFixture.h"
+
+#include "app/Main.h"
+#include "app/MenuItem.h"
+#include "debugger/DebugWatchList.h"
+#include "debugger/GrRows.h"
+#include "debugger/QVAC.h"
+#include "debugger/TimersForm.h"
+#include "debugger/fmDebug.h"
+#include "debugger/fmFormuls.h"
+#include "scheme/ChildWin.h"
+#include "scheme/Scheme.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+bool checked(const QListWidget* list, const QString& text)
+{
+  const QList<QListWidgetItem*> items = list->findItems(text, Qt::MatchExactly);
+  return !items.isEmpty() && items.first()->checkState() == Qt::Checked;
+}
+
+class TimingDiagram : public testsupport::ProgramFixture
+{
+protected:
+  static void activate(QWidget* window)
+  {
+    window->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+    settle();
+  }
+
+  // Ctrl+F9 in the frame, then the input scheme's pins handed to the
+  // debugger by a frame around the sheet and its key.
+  void translateAndWatchTheInputScheme()
+  {
+    activate(&frame());
+    press(Qt::Key_F9, Qt::ControlModifier);
+    ASSERT_TRUE(ui.texts().contains(QStringLiteral("Трансляция прошла успешно.")))
+        << ui.texts().join(u'\n').toStdString();
+    ui.messages.clear();
+    activate(&frame());
+    TMDIChild* child = openSchemeFromManager(QStringLiteral("Ввод.qvs"));
+    ASSERT_NE(child, nullptr);
+    QWidget* box = paintBox(child);
+    drag(box, QPoint(2, 2), QPoint(box->width() - 3, box->height() - 3));
+    ASSERT_FALSE(child->Scheme->Selection.isEmpty());
+    press(Qt::Key_D);
+    ASSERT_GT(DebugWatchList::Program().Count(), 0);
+  }
+
+  // "Отладчик-график" from the frame's menu.
+  TTimersForm* openTimingDiagram()
+  {
+    activate(&frame());
+    choose(frame().N9);
+    EXPECT_NE(TimersForm, nullptr);
+    if (!TimersForm) return nullptr;
+    EXPECT_TRUE(QTest::qWaitForWindowActive(TimersForm));
+    settle();
+    return TimersForm;
+  }
+
+  static void doubleClickAt(QWidget* widget) { doubleClick(widget, QPoint(5, widget->height() / 2)); }
+
+  // In the formula dialog opened by its button: a formula typed for one
+  // input, one put together with the period field and the edge buttons for
+  // another; then "Выход".
+  void addTwoFormulas(TTimersForm* timers)
+  {
+    ui.dialogs.push_back([](QDialog& d) {
+      auto& dialog = static_cast<TfmFormuls&>(d);
+      dialog.open();
+      QComboBox* signal = dialog.ComboBoxSignal;
+      signal->setCurrentIndex(signal->findText(QStringLiteral("X2")));
+      QTest::keyClicks(dialog.ComboBoxFormula->lineEdit(), QStringLiteral("3H2L"));
+      click(dialog.BitBtn3, dialog.BitBtn3->rect().center());
+      signal->setCurrentIndex(signal->findText(QStringLiteral("X4")));
+      dialog.JvSpinEditTime->setValue(2);
+      click(dialog.SpeedButton1, dialog.SpeedButton1->rect().center());
+      dialog.JvSpinEditTime->setValue(4);
+      click(dialog.SpeedButton2, dialog.SpeedButton2->rect().center());
+      click(dialog.BitBtn3, dialog.BitBtn3->rect().center());
+      EXPECT_EQ(dialog.ListBox1->count(), 2);
+      click(dialog.btExit, dialog.btExit->rect().center());
+      return d.result();
+    });
+    click(timers->BitBtn1, timers->BitBtn1->rect().center());
+    EXPECT_TRUE(ui.dialogs.empty());
+    // The closed dialog hands the activation back to its window.
+    activate(timers);
+  }
+};
+
+}  // namespace
+
+TEST_F(TimingDiagram, ClickAnInputThenLetFormulasDriveTwoInputsWhileTheControllerRuns)
+{
+  ASSERT_NO_FATAL_FAILURE(translateAndWatchTheInputScheme());
+  TTimersForm* timers = openTimingDiagram();
+  ASSERT_NE(timers, nullptr);
+  ASSERT_TRUE(timers->isVisible());
+  for (const char* name : {"X1", "X2", "X4"}) ASSERT_NE(timers->FindInputRow(QLatin1String(name)), nullptr) << name;
+  TOutGr* y0 = nullptr;
+  for (int i = 0; i < timers->OutputRowsInUse(); ++i) {
+    if (timers->OutputRow(i)->SignalName() == QStringLiteral("Y0")) y0 = timers->OutputRow(i);
+  }
+  ASSERT_NE(y0, nullptr);
+
+  // Y0 = X1: a click on X1's name ticks it in the debugger; a step (a
+  // double click on "Работа ПЛК") runs the cycle and Y0's trace goes high.
+  TInGr* x1 = timers->FindInputRow(QStringLiteral("X1"));
+  click(x1->In, QPoint(40, 15));
+  EXPECT_EQ(x1->Level, 1);
+  EXPECT_TRUE(checked(fmDebug->in_signal, QStringLiteral("X1")));
+  doubleClickAt(timers->LabelRun);
+  EXPECT_EQ(fmDebug->RunTime().CycleCount(), 1);
+  EXPECT_EQ(y0->Level, 1);
+  EXPECT_TRUE(checked(fmDebug->out_signal, QStringLiteral("Y0")));
+
+  addTwoFormulas(timers);
+  ASSERT_EQ(timers->Formulas().Count(), 2);
+  EXPECT_EQ(timers->Formulas()[1].Text, QStringLiteral("2H4L"));
+  TInGr* x2 = timers->FindInputRow(QStringLiteral("X2"));
+  EXPECT_EQ(x2->Level, 1);  // high at once
+
+  // The window's own timer: X2 goes low after 3 ticks and high after 2
+  // more, while the controller runs a cycle on every event.
+  click(timers->btRetry, timers->btRetry->rect().center());
+  EXPECT_TRUE(timers->Timer1.isActive());
+  EXPECT_TRUE(fmDebug->btRetry->isHidden());
+  int changes = 0;
+  int level = x2->Level;
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        if (x2->Level != level) {
+          level = x2->Level;
+          ++changes;
+        }
+        return changes >= 2;
+      },
+      20000));
+  EXPECT_EQ(x2->Level, 1);
+  EXPECT_GT(fmDebug->RunTime().CycleCount(), 50);
+  EXPECT_GT(x2->X, 50);
+  EXPECT_EQ(checked(fmDebug->in_signal, QStringLiteral("X2")), true);
+  click(timers->btHalt, timers->btHalt->rect().center());
+  EXPECT_FALSE(timers->Timer1.isActive());
+  EXPECT_FALSE(fmDebug->btRetry->isHidden());
+  EXPECT_TRUE(ui.messages.empty()) << ui.texts().join(u'\n').toStdString();
+
+  // Back in the frame the window steps aside; the formulas stay.
+  activate(&frame());
+  EXPECT_FALSE(timers->isVisible());
+  EXPECT_EQ(timers->Formulas().Count(), 2);
+}
+
+TEST_F(TimingDiagram, DISABLED_Screenshot)
+{
+  const QString folder = qEnvironmentVariable("VELKATOR_SCREENSHOTS");
+  ASSERT_FALSE(folder.isEmpty());
+  ASSERT_NO_FATAL_FAILURE(translateAndWatchTheInputScheme());
+  TTimersForm* timers = openTimingDiagram();
+  ASSERT_NE(timers, nullptr);
+  timers->resize(1000, timers->height());
+  click(timers->SpeedButton1, timers->SpeedButton1->rect().center());
+  click(timers->FindInputRow(QStringLiteral("X1"))->In, QPoint(40, 15));
+  addTwoFormulas(timers);
+  click(timers->btRetry, timers->btRetry->rect().center());
+  QTest::qWait(6000);
+  click(timers->btHalt, timers->btHalt->rect().center());
+  settle();
+  const QString window = QDir(folder).filePath(QStringLiteral("timing-diagram.png"));
+  EXPECT_TRUE(timers->grab().save(window)) << window.toStdString();
+
+  ui.dialogs.push_back([&folder](QDialog& d) {
+    auto& dialog = static_cast<TfmFormuls&>(d);
+    dialog.open();
+    dialog.ListBox1->setCurrentRow(0);
+    QListWidget* list = dialog.ListBox1;
+    click(list->viewport(), list->visualItemRect(list->item(0)).center());
+    settle();
+    const QString path = QDir(folder).filePath(QStringLiteral("formula-dialog.png"));
+    EXPECT_TRUE(dialog.grab().save(path)) << path.toStdString();
+    dialog.reject();
+    return d.result();
+  });
+  click(timers->BitBtn1, timers->BitBtn1->rect().center());
+}
