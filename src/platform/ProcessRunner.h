@@ -4,6 +4,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <utility>
+
 // Starts a program with an argument list (never through a shell), waits for it
 // with a time limit and reports how it ended.
 namespace ProcessRunner {
@@ -19,9 +22,24 @@ struct Result {
   bool succeeded() const { return started && !timedOut && !crashed && exitCode == 0; }
 };
 
+// How a run goes beyond its program and arguments.
+struct Options {
+  QString workingDir;
+  int timeoutMs = 600000;  // < 0 waits without limit; a program that outlives it is killed
+  // Variables set for the program on top of the inherited environment.
+  QList<std::pair<QString, QString>> environment;
+  // Called with each complete line of output (without its line end) while
+  // the program runs; the call happens on the caller's thread, without
+  // running the event loop.
+  std::function<void(const QByteArray& line)> onLine;
+};
+
 // timeoutMs < 0 waits without limit. A program that outlives its limit is killed.
+// The program's standard input is closed at once: a program that asks a
+// question reads its end instead of waiting for an answer.
 Result run(const QString& program, const QStringList& arguments, const QString& workingDir = QString(),
            int timeoutMs = 600000);
+Result run(const QString& program, const QStringList& arguments, const Options& options);
 
 // Starts without waiting; false when it could not start.
 bool startDetached(const QString& program, const QStringList& arguments, const QString& workingDir = QString());

@@ -68,6 +68,16 @@ Ui::FileChoice ScriptedUi::fileDialog(Ui::FileDialogKind, QWidget*, const QStrin
   return choice;
 }
 
+QStringList ScriptedUi::fileNamesDialog(QWidget*, const QString& caption, const QString&, const QString&)
+{
+  dialogTitles << caption;
+  if (fileLists.empty())
+    return {};
+  QStringList names = fileLists.front();
+  fileLists.pop_front();
+  return names;
+}
+
 std::optional<quint32> ScriptedUi::chooseColor(QWidget*, quint32)
 {
   if (colors.empty())

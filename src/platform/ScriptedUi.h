@@ -12,7 +12,8 @@
 // shown. Installed for its lifetime; the previous responder comes back when
 // it goes. An empty queue gives the default answer: the first button of the
 // set for a message, Rejected for a dialog, an empty name for a file dialog
-// (whose filter is the one it opened with) and "cancelled" for a colour.
+// (whose filter is the one it opened with), no names for a several-file
+// dialog and "cancelled" for a colour.
 class ScriptedUi final : public Ui::Responder
 {
 public:
@@ -35,6 +36,7 @@ public:
   // The filter picked with each file name (from 1); when none is queued,
   // the one the dialog opened with.
   std::deque<int> fileFilters;
+  std::deque<QStringList> fileLists;  // several-file open dialogs
   std::deque<std::optional<quint32>> colors;
 
   // What was shown.
@@ -49,6 +51,8 @@ public:
   int execDialog(QDialog& dialog) override;
   Ui::FileChoice fileDialog(Ui::FileDialogKind kind, QWidget* parent, const QString& caption, const QString& dir,
                             const QString& filter, int selectedFilter) override;
+  QStringList fileNamesDialog(QWidget* parent, const QString& caption, const QString& dir,
+                              const QString& filter) override;
   std::optional<quint32> chooseColor(QWidget* parent, quint32 initial) override;
 
 private:

@@ -11,6 +11,21 @@
 
 namespace {
 
+// Filters arrive in the "Text|*.ext|Text|*.ext" form of the stored forms;
+// Qt wants "Text (*.ext)", one per filter.
+QStringList toQtFilters(const QString& filter)
+{
+  QStringList qtFilters;
+  if (filter.contains(u'|')) {
+    const QStringList parts = filter.split(u'|');
+    for (int i = 0; i + 1 < parts.size(); i += 2)
+      qtFilters << parts[i] + QLatin1String(" (") + QString(parts[i + 1]).replace(u';', u' ') + u')';
+  } else if (!filter.isEmpty()) {
+    qtFilters = filter.split(QLatin1String(";;"));
+  }
+  return qtFilters;
+}
+
 // Shows Qt's own dialogs.
 class WidgetResponder final : public Ui::Responder
 {
@@ -64,16 +79,7 @@ public:
   Ui::FileChoice fileDialog(Ui::FileDialogKind kind, QWidget* parent, const QString& caption, const QString& dir,
                             const QString& filter, int selectedFilter) override
   {
-    // Filters arrive in the "Text|*.ext|Text|*.ext" form of the stored forms;
-    // Qt wants "Text (*.ext);;Text (*.ext)".
-    QStringList qtFilters;
-    if (filter.contains(u'|')) {
-      const QStringList parts = filter.split(u'|');
-      for (int i = 0; i + 1 < parts.size(); i += 2)
-        qtFilters << parts[i] + QLatin1String(" (") + QString(parts[i + 1]).replace(u';', u' ') + u')';
-    } else if (!filter.isEmpty()) {
-      qtFilters = filter.split(QLatin1String(";;"));
-    }
+    const QStringList qtFilters = toQtFilters(filter);
     const QString qtFilter = qtFilters.join(QLatin1String(";;"));
     QString selected = selectedFilter >= 1 && selectedFilter <= qtFilters.size() ? qtFilters[selectedFilter - 1]
                                                                                  : QString();
@@ -91,6 +97,12 @@ public:
     }
     choice.filter = int(qtFilters.indexOf(selected)) + 1;
     return choice;
+  }
+
+  QStringList fileNamesDialog(QWidget* parent, const QString& caption, const QString& dir,
+                              const QString& filter) override
+  {
+    return QFileDialog::getOpenFileNames(parent, caption, dir, toQtFilters(filter).join(QLatin1String(";;")));
   }
 
   std::optional<quint32> chooseColor(QWidget* parent, quint32 initial) override
@@ -135,6 +147,11 @@ int execDialog(QDialog& dialog)
 QString openFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter)
 {
   return g_responder->fileDialog(FileDialogKind::Open, parent, caption, dir, filter, 1).path;
+}
+
+QStringList openFileNames(QWidget* parent, const QString& caption, const QString& dir, const QString& filter)
+{
+  return g_responder->fileNamesDialog(parent, caption, dir, filter);
 }
 
 QString saveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter)

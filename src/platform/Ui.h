@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -50,6 +51,15 @@ public:
   // (from 1).
   virtual FileChoice fileDialog(FileDialogKind kind, QWidget* parent, const QString& caption, const QString& dir,
                                 const QString& filter, int selectedFilter) = 0;
+  // The open dialog that lets several files be chosen: the chosen files in
+  // the dialog's order, empty when cancelled. A responder without its own
+  // offers the one-file dialog.
+  virtual QStringList fileNamesDialog(QWidget* parent, const QString& caption, const QString& dir,
+                                      const QString& filter)
+  {
+    const QString name = fileDialog(FileDialogKind::Open, parent, caption, dir, filter, 1).path;
+    return name.isEmpty() ? QStringList() : QStringList{name};
+  }
   // Colours are Windows colour values (0x00BBGGRR); empty when cancelled.
   virtual std::optional<quint32> chooseColor(QWidget* parent, quint32 initial) = 0;
 };
@@ -63,6 +73,7 @@ int messageDlg(const QString& text, MsgType type, Buttons buttons, int helpConte
 void showMessage(const QString& text);
 int execDialog(QDialog& dialog);
 QString openFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter);
+QStringList openFileNames(QWidget* parent, const QString& caption, const QString& dir, const QString& filter);
 QString saveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter);
 // The save dialog that also tells which filter the user picked; it opens
 // with the filter selectedFilter (from 1).

@@ -90,4 +90,16 @@ QString replaceTail(const QString& path, int n, const QString& text)
   return path.left(qMax<qsizetype>(0, path.size() - n)) + text;
 }
 
+QString safeFileName(const QString& name)
+{
+  QString out = name;
+  for (QChar& c : out) {
+    if (isSeparator(c) || c.category() == QChar::Other_Control)
+      c = u'_';
+  }
+  if (out.isEmpty() || out == QLatin1String(".") || out == QLatin1String(".."))
+    return QStringLiteral("_");
+  return out;
+}
+
 }  // namespace WinPath

@@ -26,5 +26,10 @@ QString resolveExisting(const QString& path);
 QString absoluteIn(const QString& folder, const QString& path);
 // Puts text in place of the last n characters of path (autosave names).
 QString replaceTail(const QString& path, int n, const QString& text);
+// A name that stays one file name in its folder whatever it was given:
+// separators of either kind and control characters become "_", and a name
+// that is empty, "." or ".." becomes "_". Used where a stored text (a
+// project's name) becomes part of a file name.
+QString safeFileName(const QString& name);
 
 }  // namespace WinPath

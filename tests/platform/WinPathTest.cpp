@@ -28,3 +28,19 @@ TEST(WinPath, ResolvesNamesWhoseLetterCaseDiffers)
             dir.file(QStringLiteral("Схемы/Main.QVS")));
   EXPECT_EQ(WinPath::absoluteIn(dir.path(), QStringLiteral("x\\y.txt")), dir.path() + QStringLiteral("/x/y.txt"));
 }
+
+TEST(WinPath, MakesAStoredNameOneFileName)
+{
+  const struct {
+    const char* given;
+    const char* safe;
+  } cases[] = {
+      {"Станок 1", "Станок 1"}, {"-x", "-x"},       {"*.qvs", "*.qvs"}, {"a/b", "a_b"},
+      {"..\\..\\x", ".._.._x"}, {"../x", ".._x"}, {"..", "_"},          {".", "_"},
+      {"", "_"},                {"a\nb", "a_b"},    {"...", "..."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.given);
+    EXPECT_EQ(WinPath::safeFileName(QString::fromUtf8(c.given)), QString::fromUtf8(c.safe));
+  }
+}
