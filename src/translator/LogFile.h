@@ -89,6 +89,13 @@ public:
   bool TranslateScheme(const QString& folder, const QString& logPath, TScheme* scheme);
   bool TranslateSchemeExport(const QString& folder, const QString& logPath, TScheme* scheme);
 
+  // After a project translation without errors: writes the packed data file
+  // (the data file with the sources archive behind it) in the project
+  // folder. Nothing happens after errors or without the data file; a failure
+  // keeps the previous packed file and is reported in the compile log and a
+  // message.
+  void AppendSourcesArchive(TTranslatorProject* project, const QString& archive);
+
   // Signal and bit checks ----------------------------------------------------------
   // No signal driven by two outputs; every signal of the reference list both
   // driven and read. True when anything was reported.

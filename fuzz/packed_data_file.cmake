@@ -1,0 +1,1 @@
+velkator_add_fuzz(fuzz_packed_data_file ${CMAKE_CURRENT_LIST_DIR}/PackedDataFileFuzz.cpp)
