@@ -1,6 +1,8 @@
 #include "app/AppForms.h"
 
 #include "app/Main.h"
+#include "app/fmChooseDirUnZip.h"
+#include "app/fmStat.h"
 #include "app/MaxSpeedForm.h"
 #include "app/NewNameFile.h"
 #include "app/ProgressCheck.h"
@@ -88,7 +90,10 @@ const std::vector<LongLivedForm>& LongLivedForms()
       {"TfmConnect", [](TMainForm& main) -> QObject* { return fmConnect = new TfmConnect(&main); }},
       {"TForm12", [](TMainForm& main) -> QObject* { return Form12 = new TForm12(&main); }},
       {"TfmAutoNames", [](TMainForm& main) -> QObject* { return fmAutoNames = new TfmAutoNames(&main); }},
+      {"TfmStat", [](TMainForm& main) -> QObject* { return fmStat = new TfmStat(&main); }},
       {"TProgressCheck", [](TMainForm& main) -> QObject* { return ProgressCheck = new TProgressCheck(&main); }},
+      {"TfmChooseDirUnZip",
+       [](TMainForm& main) -> QObject* { return fmChooseDirUnZip = new TfmChooseDirUnZip(&main); }},
       {"TForm13", [](TMainForm& main) -> QObject* { return Form13 = new TForm13(&main); }},
       {"TProjectProgressForm",
        [](TMainForm& main) -> QObject* { return ProjectProgressForm = new TProjectProgressForm(&main); }},

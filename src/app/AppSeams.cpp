@@ -128,10 +128,12 @@ void InstallServices(TMainForm& main)
   InstallDebuggerServices();
   SetSignalDirectionPrompt(&g_directionPrompt);
   InstallTranslateServices(main);
+  InstallArchiveHooks();
 }
 
 void UninstallServices()
 {
+  UninstallArchiveHooks();
   UninstallTranslateServices();
   g_propertyDialogs.reset();
   if (DialogServices() == &g_activeScheme)

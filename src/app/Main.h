@@ -368,6 +368,21 @@ public:
   void CleanProgekt1Click(bool shiftHeld);
   void MaxSpeedMenuClick();
 
+  // Archive commands (MainArchive.cpp).
+  // "Статистика проекта": the last translation's counters; nothing without a project.
+  void N72Click();
+  // Adds the files chosen in the open dialog, in its order, to the documents.
+  void InsertDocFileActionExecute();
+  // False after its message when a file of the project is missing.
+  bool CheckProjectFilesExist();
+  // Packs the project's sources into base + ".zip" in the project folder,
+  // made afresh: the archive's path, or empty after a message saying why.
+  QString PackProjectSources(const QString& base, bool showMessage);
+  void ZipActionExecute();
+  // Packs the project folder, without its zip files, into Name + "_all.zip".
+  bool PackProjectFolder();
+  void UnZipActionExecute();
+
   // The enabling rules of the action list, run when the frame is idle.
   void UpdateActions();
   // The active editor window's enabling rules and then the frame's: run when
@@ -436,6 +451,7 @@ private:
   void ConnectFileCommands();
   void ConnectPrintCommands();
   void ConnectListCommands();
+  void ConnectArchiveCommands();
   void SaveSchemeWindow(QMdiSubWindow* window);
   // Closes every editor window in window order, each with its own question
   // about unsaved changes; stops at the first that stays open (false).

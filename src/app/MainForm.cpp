@@ -60,6 +60,7 @@ TMainForm::TMainForm(QWidget* owner) : QMainWindow(owner)
   ConnectFileCommands();
   ConnectPrintCommands();
   ConnectListCommands();
+  ConnectArchiveCommands();
   FormCreate();
 }
 

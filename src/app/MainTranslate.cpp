@@ -313,7 +313,7 @@ int TMainForm::ExportProject(quint8 code, bool askUpload)
   if (LogFile->ErrorCount == 0 && Project->CreateArchieve && hooks.packProjectSources) {
     const QString archive = hooks.packProjectSources(*this, Project->Name, false);
     if (!archive.isEmpty() && exists(archive) && hooks.appendSourcesArchive)
-      hooks.appendSourcesArchive(*this);
+      hooks.appendSourcesArchive(*this, archive);
   }
   ShowErrorAction->setEnabled(true);
   const QString folder = Project->GetProjectDir();

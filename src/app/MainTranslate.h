@@ -15,13 +15,19 @@ struct TranslateHooks {
   std::function<bool(TMainForm&)> checkProjectFilesExist;
   // Packs the project's sources; the archive's name, or empty.
   std::function<QString(TMainForm&, const QString& base, bool showMessage)> packProjectSources;
-  // Appends the sources archive to the data file (the packed data file).
-  std::function<void(TMainForm&)> appendSourcesArchive;
+  // Writes the packed data file: the data file with the sources archive
+  // that the packing has just made behind it.
+  std::function<void(TMainForm&, const QString& archive)> appendSourcesArchive;
   // Uploads the data file to the CNC of the selected FTP configuration.
   std::function<void(TMainForm&)> uploadDataFile;
 };
 
 TranslateHooks& translateHooks();
+
+// The file check, the sources packing and the packed data file of the
+// archive commands; installed with the frame's services, removed with them.
+void InstallArchiveHooks();
+void UninstallArchiveHooks();
 
 // The frame as the host of the translations (progress forms, version,
 // upload, status bar), and the readers of the driver-pin records. Installed

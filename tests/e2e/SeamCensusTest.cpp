@@ -29,9 +29,6 @@ namespace {
 const QSet<QString> kStillEmpty = {
     QStringLiteral("frameHooks.openFsm"),                     // state machines
     QStringLiteral("SchemeKinds.25"),                         // the state-machine element
-    QStringLiteral("translateHooks.checkProjectFilesExist"),  // archives
-    QStringLiteral("translateHooks.packProjectSources"),      // archives
-    QStringLiteral("translateHooks.appendSourcesArchive"),    // archives
     QStringLiteral("translateHooks.uploadDataFile"),          // FTP
 };
 
