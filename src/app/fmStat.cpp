@@ -30,6 +30,8 @@ TfmStat::TfmStat(QWidget* parent) : QDialog(parent)
   for (int row = 0; row < kRows; ++row)
     StringGrid1->setRowHeight(row, 24);
   StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  StringGrid1->setSelectionMode(QAbstractItemView::NoSelection);
+  StringGrid1->setFocusPolicy(Qt::NoFocus);
   StringGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   StringGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   const int frame = 2 * StringGrid1->frameWidth();

@@ -462,16 +462,35 @@ TEST_F(Archives, HostileArchivesAreRefusedAndTouchNothing)
 
 TEST_F(Archives, AFileWithoutAnArchiveInsideIsRefusedBeforeAnythingIsWritten)
 {
+  const QByteArray good = testsupport::packedDataFile("DATA", testsupport::ZipWriter().bytes());
+  auto withTrailer = [&](const char* hex) {
+    QByteArray bytes = good;
+    bytes.chop(8);
+    return bytes + QByteArray::fromHex(hex);
+  };
+  QByteArray padNotZero = good;
+  padNotZero[4] = 'x';
+  const struct {
+    const char* name;
+    QByteArray bytes;
+  } cases[] = {
+      {"lengths differ", withTrailer("1600000017000000")},
+      {"length 0", withTrailer("0000000000000000")},
+      {"longer than the file", withTrailer("FFFFFFFFFFFFFFFF")},
+      {"no room for the pad", withTrailer("1D0000001D000000")},
+      {"pad not zero", padNotZero},
+  };
   const QString packed = dir.file(QStringLiteral("qvcaarc.dat"));
-  QByteArray bytes = testsupport::packedDataFile("DATA", testsupport::ZipWriter().bytes());
-  bytes[bytes.size() - 1] = 1;  // the two lengths differ
-  ASSERT_TRUE(testsupport::writeFile(packed, bytes));
   const QString target = dir.file(QStringLiteral("сюда"));
   ASSERT_TRUE(QDir().mkpath(target));
-  ui.messages.clear();
-  unpack(packed, target);
-  EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Этот файл не может быть распакован")});
-  EXPECT_TRUE(entriesOf(target).isEmpty());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(testsupport::writeFile(packed, c.bytes));
+    ui.messages.clear();
+    unpack(packed, target);
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Этот файл не может быть распакован")});
+    EXPECT_TRUE(entriesOf(target).isEmpty());
+  }
 
   // Cancelled dialogs, or a folder that is not there, end without a word.
   ui.messages.clear();
@@ -577,4 +596,35 @@ TEST_F(Archives, DocumentsAreAddedInTheDialogsOrder)
   ui.messages.clear();
   press(Qt::Key_F9, Qt::ControlModifier);
   EXPECT_EQ(ui.texts(), QStringList{QStringLiteral(" Невозможно найти файл ") + chosen[1]});
+}
+
+// Pictures of the statistics and of the unpacking's folder form, written when
+// run by hand:
+//   VELKATOR_SCREENSHOTS=<folder> tests_e2e --gtest_also_run_disabled_tests
+//     --gtest_filter='Archives.DISABLED_Screenshots'
+TEST_F(Archives, DISABLED_Screenshots)
+{
+  const QString folder = qEnvironmentVariable("VELKATOR_SCREENSHOTS");
+  ASSERT_FALSE(folder.isEmpty());
+  auto grab = [&](const QString& name) {
+    return [folder, name](QDialog& dialog) {
+      dialog.show();
+      settle(200);
+      EXPECT_TRUE(dialog.grab().save(QDir(folder).filePath(name)));
+      dialog.hide();
+      return int(QDialog::Rejected);
+    };
+  };
+  translate();
+  ui.dialogs.push_back(grab(QStringLiteral("project-statistics.png")));
+  activate();
+  choose(frame().N72);
+
+  ui.fileNames.push_back(projectFile(QStringLiteral("qvcaarc.dat")));
+  ui.dialogs.push_back([&](QDialog& dialog) {
+    dialog.findChild<QLineEdit*>(QStringLiteral("DirectoryEdit1"))->setText(QStringLiteral("/home/user/Проекты/Станок 2"));
+    return grab(QStringLiteral("unzip-folder.png"))(dialog);
+  });
+  activate();
+  choose(frame().UnZipAction);
 }
