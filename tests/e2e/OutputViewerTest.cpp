@@ -113,7 +113,9 @@ TEST_F(OutputViewer, ACompileLogThatNoProgramOpensIsShownInTheViewer)
 TEST_F(OutputViewer, AFailedTranslationsLogIsShownOnceTheFrameWorksAgain)
 {
   Shell::setRecorder([](Shell::Verb, const QString&) { return false; });
-  ASSERT_TRUE(QFile::remove(projectFile(QStringLiteral("Выход.qvs"))));
+  // A scheme file that cannot be read: the translation runs and counts the
+  // error (a missing one would stop the command before it, at the file check).
+  ASSERT_TRUE(testsupport::writeFile(projectFile(QStringLiteral("Выход.qvs")), "not a scheme"));
   bool usable = false;
   ViewerShown shown;
   ui.dialogs.push_back([&](QDialog& dialog) {
