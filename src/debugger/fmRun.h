@@ -75,6 +75,9 @@ public:
   bool Exists() const override { return true; }
   void ResetTimerCycles() override;
 
+  // The cycles the analysis under way (or the last one) has run; safe while
+  // it runs on its worker thread.
+  qint64 CyclesRun() const { return m_analyser ? m_analyser->CyclesRun() : 0; }
   // The data of the last analysis (empty before the first).
   const SignalAnalysisData& Analysis() const;
   // Work (element evaluations) above which a run shows its gauge and stop.

@@ -2,6 +2,7 @@
 
 #include "debugger/SignalAnalyser.h"
 
+#include <atomic>
 #include <thread>
 
 using namespace qvactest;
@@ -190,15 +191,21 @@ TEST(SignalAnalyser, LeavesTheProgramItAnalysesAsItWas)
   EXPECT_FALSE(rig.qvac.SignalAnalysis);
 }
 
-// A timer whose reset nothing named drives and whose start follows an input:
-// each step that starts it waits out 2^20 - 1 ticks.
+// 64 inputs into a timer and triggers: each walk makes 3 (2^64 - 1) steps,
+// more than any machine finishes, whatever cycles the walk skips.
 DebugFileBuilder endlessProgram()
 {
   DebugFileBuilder b;
-  b.timers(1).inputRegion(1, 0, 1).outputRegion(2, 16, 1);
+  b.timers(1).inputRegion(1, 0, 8).outputRegion(2, 16, 5);
   b.timer(I(0), makeOperand(3072, 0), kTimerPresetMask, 0, {O(0)});
-  b.element(etAnd, {I(1), I(2)}, {O(1)});
-  b.signal(I(0), "go").signal(I(1), "a").signal(I(2), "b").signal(O(0), "t").signal(O(1), "y");
+  b.signal(I(0), "go").signal(O(0), "t");
+  for (int i = 1; i < 64; i += 2) {
+    b.element(etTrigger, {I(i), I(i + 1 < 64 ? i + 1 : 0)}, {O(1 + i / 2)});
+    b.signal(I(i), QByteArray("x") + QByteArray::number(i));
+    if (i + 1 < 64)
+      b.signal(I(i + 1), QByteArray("x") + QByteArray::number(i + 1));
+    b.signal(O(1 + i / 2), QByteArray("y") + QByteArray::number(i / 2));
+  }
   return b;
 }
 
@@ -210,16 +217,20 @@ TEST(SignalAnalyser, AStopEndsTheWalkWithoutConstants)
     SignalAnalyser analyser(rig.qvac);
     analyser.Prepare();
     EXPECT_EQ(analyser.TimerCycles(), int(kTimerPresetMask));
-    std::thread stopper([&analyser] {
-      while (analyser.CyclesRun() < 1000)
+    std::atomic<bool> finished{false};
+    std::thread stopper([&] {
+      while (analyser.CyclesRun() < 1000 && !finished.load())
         std::this_thread::yield();
       analyser.RequestStop();
     });
     EXPECT_EQ(analyser.AnalyseSignals(), SignalAnalyser::Outcome::Stopped);
+    finished.store(true);
     stopper.join();
+    EXPECT_GE(analyser.CyclesRun(), 1000);
     EXPECT_LT(analyser.Progress(), 1.0);
     EXPECT_TRUE(analyser.ConstantLines().isEmpty());
-    EXPECT_EQ(analyser.InputNames(), (QStringList{"go", "a", "b"}));
+    EXPECT_EQ(analyser.InputNames().size(), 64);
+    EXPECT_EQ(analyser.InputNames().first(), QStringLiteral("go"));
   }
   SignalAnalyser limited(rig.qvac);
   limited.SetCycleLimit(5000);

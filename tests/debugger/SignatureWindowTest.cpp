@@ -163,28 +163,34 @@ TEST_F(SignatureWindow, AFileThatDidNotLoadIsNotAnalysed)
 
 TEST_F(SignatureWindow, ALongAnalysisShowsItsGaugeAndStops)
 {
-  // A timer whose reset no named signal drives waits 2^20 - 1 ticks in each
-  // step that starts it, hours in all.
+  // 64 inputs into triggers and a timer: each walk makes 3 (2^64 - 1)
+  // steps, more than any machine finishes, and no shortcut evaluates
+  // triggers by the batch.
+  constexpr int kInputs = 64;
   DebugFileBuilder b;
-  b.timers(1).inputRegion(1, 0, 1).outputRegion(2, 16, 1);
-  b.timer(I(0), makeOperand(3072, 0), kTimerPresetMask, 0, {O(0)});
-  for (int i = 1; i < 8; ++i)
-    b.element(etAnd, {I(i), I(0)}, {O(i)});
-  for (int i = 0; i < 8; ++i)
-    b.signal(I(i), QByteArray("x") + QByteArray::number(i)).signal(O(i), QByteArray("y") + QByteArray::number(i));
+  b.timers(1).inputRegion(1, 0, kInputs / 8).outputRegion(2, 16, kInputs / 16 + 1);
+  b.timer(I(0), makeOperand(3072, 0), kTimerPresetMask, 0, {O(kInputs / 2)});
+  for (int i = 0; i < kInputs / 2; ++i)
+    b.element(etTrigger, {I(2 * i), I(2 * i + 1)}, {O(i)});
+  for (int i = 0; i < kInputs; ++i)
+    b.signal(I(i), QByteArray("x") + QByteArray::number(i));
+  for (int i = 0; i <= kInputs / 2; ++i)
+    b.signal(O(i), QByteArray("y") + QByteArray::number(i));
   SetDebugDataFile(write(b), QString(), true);
   bool shown = false;
+  bool working = false;
   ui.dialogs.push_back([&](QDialog& dialog) {
     shown = &dialog == window.ProgressDlg;
-    // Some work first, then the stop button.
-    QTest::qWait(300);
+    // The stop once the walk is under way.
+    working = QTest::qWaitFor([&] { return window.CyclesRun() > 1000; }, 60000);
     QTest::mouseClick(window.btStop, Qt::LeftButton);
     return int(QDialog::Accepted);
   });
   QTest::mouseClick(window.SignatureButton, Qt::LeftButton);
   EXPECT_TRUE(shown);
+  EXPECT_TRUE(working);
   EXPECT_TRUE(window.windowTitle().contains(QStringLiteral("остановлена"))) << window.windowTitle().toStdString();
-  EXPECT_EQ(window.ListBox1->count(), 8);
+  EXPECT_EQ(window.ListBox1->count(), kInputs);
   EXPECT_EQ(window.ListBox3->count(), 0);
   EXPECT_FALSE(window.ProgressDlg->isVisible());
 }
