@@ -1,0 +1,590 @@
+#include "fsm/FSMEntity.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "fsm/FSMFormat.h"
+#include "fsm/fsmScheme.h"
+#include "model/Entity.h"
+#include "model/PicturePainter.h"
+#include "model/PictureStore.h"
+#include "platform/RecordIO.h"
+#include "settings/InitApp.h"
+
+using namespace Entitys;
+
+namespace FSMEntitys {
+
+namespace {
+TfsmDialogs* g_dialogs = nullptr;
+
+// The document rectangle whose pictures can land on a buffer at a zoom,
+// with a margin, and never smaller than 2048 units a side: only a picture
+// larger than that (a transition across a damaged file's coordinates) is
+// cut to what is seen.
+QRect PictureClip(const QRect& buffer, int zoom)
+{
+  constexpr qint64 kMargin = 32, kMinClipSide = 2048;
+  auto toDoc = [zoom](qint64 pixel) { return pixel * 100 / std::max(zoom, 1); };
+  qint64 left = toDoc(buffer.left()) - kMargin, right = toDoc(qint64(buffer.left()) + buffer.width()) + kMargin;
+  qint64 top = toDoc(buffer.top()) - kMargin, bottom = toDoc(qint64(buffer.top()) + buffer.height()) + kMargin;
+  if (right - left < kMinClipSide) {
+    left = (left + right - kMinClipSide) / 2;
+    right = left + kMinClipSide;
+  }
+  if (bottom - top < kMinClipSide) {
+    top = (top + bottom - kMinClipSide) / 2;
+    bottom = top + kMinClipSide;
+  }
+  auto bound = [](qint64 v) { return int(std::clamp<qint64>(v, INT_MIN / 4, INT_MAX / 4)); };
+  return QRect(QPoint(bound(left), bound(top)), QPoint(bound(right), bound(bottom)));
+}
+}  // namespace
+
+TfsmDialogs* SetFsmDialogs(TfsmDialogs* dialogs)
+{
+  TfsmDialogs* previous = g_dialogs;
+  g_dialogs = dialogs;
+  return previous;
+}
+
+TfsmDialogs* FsmDialogs()
+{
+  return g_dialogs;
+}
+
+int BoundedRadius(int radius)
+{
+  // A damaged "graphic.ini" can carry any number: a circle needs at least
+  // the two units its ends are drawn inside, and a huge one would make
+  // bitmaps no memory holds.
+  return std::clamp(radius, 3, kMaxStateRadius);
+}
+
+// TfsmEntity -------------------------------------------------------------------
+
+TfsmEntity::TfsmEntity(TfsmOwner* owner, TFSMScheme* document) : Owner(owner), Document(document) {}
+
+TfsmEntity::~TfsmEntity()
+{
+  if (Shown) Hide();
+}
+
+TCanvas* TfsmEntity::GetCanvas() const
+{
+  return Owner ? Owner->GetCanvas() : nullptr;
+}
+
+int TfsmEntity::GetZoom() const
+{
+  return Owner ? Owner->GetZoom() : 100;
+}
+
+TFSMScheme* TfsmEntity::GetDocument() const
+{
+  if (Owner)
+    if (TFSMScheme* document = Owner->GetFsmDocument()) return document;
+  return Document;
+}
+
+bool TfsmEntity::PictureKey(TPictureKey&) const
+{
+  return false;
+}
+
+void TfsmEntity::BuildPicture(TPictureBuilder&) const {}
+
+void TfsmEntity::XorCurrent(TCanvas& canvas)
+{
+  const QPoint anchor(GetX(), GetY());
+  const int zoom = GetZoom();
+  const QRect visible(canvas.Origin, canvas.Image ? canvas.Image->size() : QSize());
+  const QRect clip = PictureClip(visible, zoom);
+  std::shared_ptr<const TPictureShape> shape;
+  TPictureKey key;
+  QByteArray keyBytes;
+  const bool keyed = PictureKey(key);
+  if (keyed) {
+    keyBytes = key.Bytes().toByteArray();
+    shape = PictureStore::Find(keyBytes);
+  }
+  if (!shape) {
+    TPictureBuilder builder(anchor, clip);
+    BuildPicture(builder);
+    shape = keyed && !builder.Clipped() ? PictureStore::Insert(keyBytes, std::move(builder.Parts()))
+                                        : PictureStore::Make(std::move(builder.Parts()));
+  }
+  m_painted = TPaintedPicture();
+  m_painted.Canvas = &canvas;
+  m_painted.Generation = canvas.Generation;
+  for (size_t i = 0; i < shape->Parts.size(); ++i) {
+    const TPicturePart& part = shape->Parts[i];
+    if (part.Empty) continue;
+    const qint64 left = qint64(anchor.x()) + part.Offset.x(), top = qint64(anchor.y()) + part.Offset.y();
+    const int x0 = ScaleCoord(left, zoom), y0 = ScaleCoord(top, zoom);
+    const int x1 = ScaleCoord(left + part.Size.width(), zoom), y1 = ScaleCoord(top + part.Size.height(), zoom);
+    if (x1 <= x0 || y1 <= y0) continue;
+    if (x1 <= visible.left() || y1 <= visible.top() || x0 > visible.right() || y0 > visible.bottom()) continue;
+    auto image = shape->Zoomed(i, x1 - x0, y1 - y0);
+    canvas.DrawSparse(*image, x0, y0);
+    m_painted.Pieces.push_back({QPoint(x0, y0), std::move(image)});
+  }
+}
+
+void TfsmEntity::XorPainted(TCanvas& canvas)
+{
+  if (m_painted.Canvas == &canvas) {
+    // After a new ground the picture is no longer on the canvas.
+    if (m_painted.Generation == canvas.Generation)
+      for (const auto& piece : m_painted.Pieces) canvas.DrawSparse(*piece.Image, piece.At.x(), piece.At.y());
+  } else {
+    XorCurrent(canvas);
+  }
+  m_painted = TPaintedPicture();
+}
+
+void TfsmEntity::Paint()
+{
+  if (TCanvas* canvas = GetCanvas()) XorCurrent(*canvas);
+}
+
+void TfsmEntity::Show()
+{
+  if (Shown) return;
+  TCanvas* canvas = GetCanvas();
+  if (!canvas) return;
+  canvas->Mode = TCanvas::CopyMode::SrcInvert;
+  Paint();
+  Shown = true;
+}
+
+void TfsmEntity::Hide()
+{
+  if (!Shown) return;
+  TCanvas* canvas = GetCanvas();
+  if (!canvas) return;
+  canvas->Mode = TCanvas::CopyMode::SrcInvert;
+  XorPainted(*canvas);
+  Shown = false;
+}
+
+void TfsmEntity::SetShown(bool v)
+{
+  if (v != Shown) v ? Show() : Hide();
+}
+
+void TfsmEntity::SetSelected(bool v)
+{
+  if (Selected == v) return;
+  const bool was = Shown;
+  Hide();
+  TfsmCond* label = nullptr;
+  bool labelWas = false;
+  if (auto* element = dynamic_cast<TfsmElement*>(this); element && element->Cond) {
+    label = element->Cond;
+    labelWas = label->Shown;
+    label->Hide();
+  }
+  Selected = v;
+  if (was) Show();
+  if (label && labelWas) label->Show();
+}
+
+void TfsmEntity::SetText(const QString& v)
+{
+  Redraw([&] { Text = v; });
+}
+
+void TfsmEntity::MoveBy(int dx, int dy)
+{
+  Redraw([&] {
+    X += dx;
+    Y += dy;
+  });
+  Moved = true;
+}
+
+bool TfsmEntity::Edit()
+{
+  return false;
+}
+
+bool TfsmEntity::HitTest(int x, int y, bool select)
+{
+  if (Deleted) return false;
+  const qint64 px = GetX(), py = GetY();
+  const bool hit = x >= px - 4 && x < px + 4 && y >= py - 4 && y < py + 4;
+  if (select) SetSelected(hit);
+  return hit;
+}
+
+bool TfsmEntity::InRect(const QRect& rect, bool select)
+{
+  if (Deleted) return false;
+  const qint64 px = GetX(), py = GetY();
+  const bool inside = px >= rect.left() && px < qint64(rect.left()) + rect.width() && py >= rect.top() &&
+                      py < qint64(rect.top()) + rect.height();
+  if (select) SetSelected(inside);
+  return inside;
+}
+
+void TfsmEntity::ClearMoved()
+{
+  Moved = false;
+}
+
+void TfsmEntity::EndMove()
+{
+  Redraw([&] { Moved = false; });
+}
+
+void TfsmEntity::WriteTranslatorText(QStringList&) {}
+
+void TfsmEntity::PaintTo(TCanvas*) {}
+
+void TfsmEntity::Place(int a, int b)
+{
+  X = a;
+  Y = b;
+}
+
+void TfsmEntity::SetX(int x)
+{
+  Redraw([&] { X = x; });
+}
+
+void TfsmEntity::SetY(int y)
+{
+  Redraw([&] { Y = y; });
+}
+
+void TfsmEntity::PaintSelectionFrame(TPictureBitmap& bitmap) const
+{
+  if (!Selected || Moved) return;
+  const int right = bitmap.width() - 1, bottom = bitmap.height() - 1;
+  auto set = [&](int x, int y) {
+    // The diagonal-cross pattern in white.
+    if ((((x + y) & 7) == 0 || ((x - y) & 7) == 0) && bitmap.Kept.contains(x, y))
+      reinterpret_cast<QRgb*>(bitmap.Image.scanLine(y - bitmap.Kept.top()))[x - bitmap.Kept.left()] = 0xFFFFFFFFu;
+  };
+  for (int x = 0; x < right; ++x) {
+    set(x, 0);
+    set(x, bottom - 1);
+  }
+  for (int y = 0; y < bottom; ++y) {
+    set(0, y);
+    set(right - 1, y);
+  }
+}
+
+// TfsmElement ------------------------------------------------------------------
+
+TfsmElement::TfsmElement(TfsmOwner* owner, TFSMScheme* document) : TfsmEntity(owner, document)
+{
+  const TInitModule& s = Settings();
+  Radius = BoundedRadius(s.StateRadius);
+  Width = Height = 2 * Radius;
+  Color = s.StateColor;
+  Text = QStringLiteral("Element");
+}
+
+TfsmElement::~TfsmElement()
+{
+  // Pictures are combined while the object is whole.
+  if (Shown) Hide();
+}
+
+TfsmCond* TfsmElement::LiveCond() const
+{
+  return Cond && Cond->IsLive() ? Cond : nullptr;
+}
+
+void TfsmElement::MoveBy(int dx, int dy)
+{
+  Redraw([&] {
+    X += dx;
+    Y += dy;
+    Moved = true;
+  });
+  if (Cond) Cond->Place(dx, dy);
+  if (IsState())
+    if (TFSMScheme* document = GetDocument()) document->StatesChanged();
+}
+
+void TfsmElement::SetX(int x)
+{
+  MoveBy(x - GetX(), 0);
+}
+
+void TfsmElement::SetY(int y)
+{
+  MoveBy(0, y - GetY());
+}
+
+void TfsmElement::Place(int a, int b)
+{
+  X = a;
+  Y = b;
+  if (IsState())
+    if (TFSMScheme* document = GetDocument()) document->StatesChanged();
+}
+
+void TfsmElement::SetRight(int r)
+{
+  Redraw([&] { Width = r - GetX(); });
+}
+
+void TfsmElement::SetBottom(int b)
+{
+  Redraw([&] { Height = b - GetY(); });
+}
+
+void TfsmElement::SetWidth(int w)
+{
+  Redraw([&] { Width = w; });
+}
+
+void TfsmElement::SetHeight(int h)
+{
+  Redraw([&] { Height = h; });
+}
+
+bool TfsmElement::Edit()
+{
+  TfsmDialogs* dialogs = FsmDialogs();
+  if (!dialogs || !dialogs->ExecuteStateName(*this)) return false;
+  Redraw([&] { dialogs->ApplyStateName(*this); });
+  return true;
+}
+
+bool TfsmElement::HitTest(int x, int y, bool select)
+{
+  if (Deleted) return false;
+  const qint64 dx = qint64(x) - X, dy = qint64(y) - Y, r = Radius;
+  const bool hit = dx * dx + dy * dy < r * r;
+  if (select) SetSelected(hit);
+  return hit;
+}
+
+bool TfsmElement::InRect(const QRect& rect, bool select)
+{
+  if (Deleted) return false;
+  auto in = [&](qint64 px, qint64 py) {
+    return px >= rect.left() && px < qint64(rect.left()) + rect.width() && py >= rect.top() &&
+           py < qint64(rect.top()) + rect.height();
+  };
+  const qint64 l = GetX(), t = GetY(), r = qint64(GetX()) + GetWidth(), b = qint64(GetY()) + GetHeight();
+  const bool inside = in(l, t) && in(r, t) && in(r, b) && in(l, b);
+  if (select) SetSelected(inside);
+  return inside;
+}
+
+void TfsmElement::EndMove()
+{
+  Redraw([&] {
+    // Copies: binding changes the lists.
+    const QList<TfsmLink*> incoming = Incoming, outgoing = Outgoing;
+    for (TfsmLink* t : incoming) t->SetTarget(this);
+    for (TfsmLink* t : outgoing) t->SetSource(this);
+    Moved = false;
+  });
+}
+
+void TfsmElement::AddIncoming(TfsmLink* t)
+{
+  if (t && !Incoming.contains(t)) Incoming.append(t);
+}
+
+void TfsmElement::RemoveIncoming(TfsmLink* t)
+{
+  Incoming.removeOne(t);
+}
+
+TfsmLink* TfsmElement::FirstIncoming()
+{
+  m_inCursor = 0;
+  return NextIncoming();
+}
+
+TfsmLink* TfsmElement::NextIncoming()
+{
+  return m_inCursor < Incoming.size() ? Incoming[m_inCursor++] : nullptr;
+}
+
+void TfsmElement::AddOutgoing(TfsmLink* t)
+{
+  if (t && !Outgoing.contains(t)) Outgoing.append(t);
+}
+
+void TfsmElement::RemoveOutgoing(TfsmLink* t)
+{
+  Outgoing.removeOne(t);
+}
+
+TfsmLink* TfsmElement::FirstOutgoing()
+{
+  m_outCursor = 0;
+  return NextOutgoing();
+}
+
+TfsmLink* TfsmElement::NextOutgoing()
+{
+  return m_outCursor < Outgoing.size() ? Outgoing[m_outCursor++] : nullptr;
+}
+
+void TfsmElement::SetActive(bool v)
+{
+  Redraw([&] { Active = v; });
+}
+
+void TfsmElement::PointOnCircle(double x, double y, double& px, double& py, double angle) const
+{
+  const double cx = GetX(), cy = GetY();
+  if (x == cx && y == cy) y += 1;
+  const double k = x == cx ? (y - cy) / 0.000001 : (y - cy) / (x - cx);
+  const double a = std::atan(k) + angle * 3.141592653 / 180;
+  px = std::cos(a) * (Radius - 2);
+  py = std::sin(a) * (Radius - 2);
+  if (x < cx) {
+    px = -px;
+    py = -py;
+  }
+  px += cx;
+  py += cy;
+}
+
+int TfsmElement::InsertPatternBit()
+{
+  if (Cond) Cond->Pattern.prepend(QLatin1Char('0'));
+  return 1;
+}
+
+int TfsmElement::RemovePatternBit(int index)
+{
+  if (Cond && index >= 0 && index < Cond->Pattern.size()) Cond->Pattern.remove(Cond->Pattern.size() - 1 - index, 1);
+  return 1;
+}
+
+void TfsmElement::LoadFromStream(RecordReader& in)
+{
+  const qint64 start = in.pos();
+  in.require(FSMFormat::kStateSize);
+  const int fileNumber = in.readI32();
+  const int x = in.readI32();
+  const int y = in.readI32();
+  const QString name = in.readShortString(FSMFormat::kNameCapacity);
+  in.seek(start + FSMFormat::kStateSize);
+  SetX(x);
+  SetY(y);
+  SetFileNumber(fileNumber);
+  SetText(name);
+}
+
+void TfsmElement::SaveToStream(RecordWriter& out)
+{
+  const qint64 start = out.pos();
+  out.writeI32(FileNumber);
+  out.writeI32(X);
+  out.writeI32(Y);
+  out.writeShortString(Text, FSMFormat::kNameCapacity);
+  out.padTo(start + FSMFormat::kStateSize);
+}
+
+void TfsmElement::WriteTranslatorText(QStringList& lines)
+{
+  // Transitions count only while they are live and lead to a live state.
+  QList<TfsmLink*> outgoing;
+  for (TfsmLink* t : Outgoing)
+    if (t->IsLive() && t->LiveSource() == this) outgoing.append(t);
+  lines.append(QStringLiteral("%~") + QString::number(outgoing.size()) + QLatin1Char(' '));
+  auto padded = [](const QString& s, QChar fill) {
+    const int d = int(s.size() % 8);
+    return d ? QString(8 - d, fill) + s : s;
+  };
+  auto code = [](int c) { return QString::number(c & 0xFF, 2).rightJustified(8, QLatin1Char('0')); };
+  const TfsmCond* label = LiveCond();
+  QString line =
+      QStringLiteral("%%") + padded(label ? label->GetPattern() : QString(), QLatin1Char('0')) + QLatin1Char(';');
+  for (TfsmLink* t : outgoing) {
+    const TfsmCond* cond = t->LiveCond();
+    const QString value = cond ? cond->GetValue() : QString();
+    const QString mask = cond ? cond->GetMask() : QString();
+    const TfsmElement* target = t->LiveTarget();
+    const QString piece = padded(value, QLatin1Char('0')) + QLatin1Char('-') + padded(mask, QLatin1Char('1')) +
+                          QLatin1Char('=') + code(target ? target->Code : 0) + QLatin1Char(';');
+    if (line.size() + piece.size() >= 120) {
+      lines.append(line);
+      line = QStringLiteral("%%") + piece;
+    } else {
+      line += piece;
+    }
+  }
+  lines.append(line);
+}
+
+bool TfsmElement::PictureKey(TPictureKey& key) const
+{
+  const TInitModule& s = Settings();
+  key << "fsm-state" << Radius << Text << Active << Moved << Selected << int(Color) << int(s.FsmBackColor)
+      << int(s.StateColor) << int(s.ActiveStateColor);
+  return true;
+}
+
+void TfsmElement::BuildPicture(TPictureBuilder& builder) const
+{
+  const TInitModule& s = Settings();
+  const TColor back = s.FsmBackColor;
+  const int r = Radius;
+  const int tw = TextWidth(Text), th = TextHeight(Text);
+  const int w = tw + 2 < 2 * r ? 2 * r : tw + 2, h = 2 * r;
+  TPictureBitmap bitmap = builder.NewBitmap(X - r, Y - r, w, h);
+  {
+    TPicturePainter p(bitmap);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setFont(PictureFont());
+    p.setPen(Qt::black);
+    p.setBrush(QColor(toRgb(back ^ (Active ? s.ActiveStateColor : s.StateColor))));
+    p.drawEllipse(0, 0, 2 * r, 2 * r);
+    if (Moved) {
+      p.setPen(Qt::white);
+      p.setBrush(Qt::NoBrush);
+      p.drawRect(1, 1, tw - 1, th - 1);
+    } else {
+      p.setPen(QColor(toRgb(back ^ 0xFFFFFF)));
+      p.drawText(QRect(2, r - th / 2 - 2, tw + 2, th), Qt::AlignLeft | Qt::AlignTop, Text);
+    }
+    if (Active) {
+      p.setPen(QColor(toRgb(Color ^ back)));
+      p.setBrush(Qt::NoBrush);
+      p.drawRect(0, 0, w - 1, h - 1);
+    }
+  }
+  PaintSelectionFrame(bitmap);
+  builder.AddBitmap(bitmap);
+}
+
+void TfsmElement::PaintTo(TCanvas* canvas)
+{
+  if (!canvas) return;
+  const int r = Radius;
+  const int tw = TextWidth(Text), th = TextHeight(Text);
+  const int w = tw + 2 < 2 * r ? 2 * r : tw + 2, h = 2 * r;
+  QImage image(w, h, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  {
+    QPainter p(&image);
+    p.setFont(PictureFont());
+    p.setPen(Qt::black);
+    p.setBrush(Qt::white);
+    p.drawEllipse(0, 0, 2 * r, 2 * r);
+    p.drawText(QRect(2, r - th / 2 - 2, tw + 2, th), Qt::AlignLeft | Qt::AlignTop, Text);
+  }
+  const int zoom = GetZoom();
+  const int x0 = ScaleCoord(qint64(X) - r, zoom), y0 = ScaleCoord(qint64(Y) - r, zoom);
+  const int x1 = ScaleCoord(qint64(X) + w - r, zoom), y1 = ScaleCoord(qint64(Y) + r, zoom);
+  if (x1 > x0 && y1 > y0) canvas->DrawImage(zoom == 100 ? image : image.scaled(x1 - x0, y1 - y0), x0, y0);
+}
+
+}  // namespace FSMEntitys

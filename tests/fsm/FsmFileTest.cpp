@@ -1,0 +1,268 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "FsmFixtures.h"
+#include "fsm/FSMFormat.h"
+#include "fsm/fsmScheme.h"
+#include "platform/ScriptedUi.h"
+#include "support/TestSupport.h"
+
+using namespace fsmfixtures;
+using FSMEntitys::TfsmCond;
+using FSMEntitys::TfsmLink;
+
+namespace {
+
+// A version-8 file with every record kind whose coordinates are where the
+// reader puts them again (ends on the circles, 28 units from the centres):
+// reading and writing it under the same header name gives it back.
+QByteArray EveryKindFile(const QByteArray& headerName)
+{
+  FileBuilder file(8, 9, headerName);
+  file.pins({QStringLiteral("in0"), QStringLiteral("in1")}, {QStringLiteral("out0")})
+      .state(1, 100, 100, "A")
+      .state(2, 300, 100, "B")
+      .link(0, 3, {20, 100, 37, 100, 54, 100, 72, 100}, 0, 0)
+      .link(0, 4, {128, 100, 176, 100, 224, 100, 272, 100}, 0, 1)
+      .link(3, 5, {300, 20, 300, 37, 300, 54, 300, 72}, 0, 1)
+      .label(5, 60, 60, 54, 100, "XX", 3, true)
+      .label(6, 180, 60, 224, 100, "1X", 4, true)
+      .label(7, 90, 150, 100, 100, "0", 1, false)
+      .label(8, 290, 150, 300, 100, "1", 2, false);
+  return file.bytes();
+}
+
+TEST(FsmFile, ReadsEveryKindAndWritesTheSameBytes)
+{
+  const QByteArray original = EveryKindFile("m.fsm");
+  TFSMScheme doc;
+  QStringList messages;
+  ASSERT_EQ(doc.LoadFromBytes(original, &messages), TFSMScheme::LoadResult::Loaded);
+  EXPECT_TRUE(messages.isEmpty());
+  EXPECT_EQ(doc.InputNames, (QStringList{"in0", "in1"}));
+  EXPECT_EQ(doc.OutputNames, QStringList{"out0"});
+  ASSERT_EQ(doc.States().size(), 2);
+  ASSERT_EQ(doc.Links().size(), 3);
+  ASSERT_EQ(doc.Conds().size(), 4);
+  auto* a = doc.States()[0];
+  auto* b = doc.States()[1];
+  EXPECT_EQ(a->Text, "A");
+  TfsmLink* ab = doc.Links()[1];
+  EXPECT_EQ(ab->Source, a);
+  EXPECT_EQ(ab->Target, b);
+  EXPECT_FALSE(ab->IsStraight());
+  EXPECT_EQ(doc.Links()[0]->Source, nullptr);
+  EXPECT_EQ(doc.GetResetTransition(), doc.Links()[2]);
+  EXPECT_TRUE(doc.GetResetTransition()->IsStraight());
+  EXPECT_EQ(doc.GetResetTransition()->Source, nullptr);  // binds its target only
+  EXPECT_EQ(a->GetCond()->GetPattern(), "0");
+  EXPECT_EQ(ab->GetCond()->GetPattern(), "1X");
+  EXPECT_TRUE(doc.UndoList.IsEmpty());
+  EXPECT_FALSE(doc.IsModified());
+  EXPECT_EQ(doc.SaveToBytes("m.fsm"), original);
+}
+
+TEST(FsmFile, SavedFileLoadsToTheSameMachine)
+{
+  testsupport::TempDir dir;
+  TFSMScheme doc;
+  BuildMachine(doc);
+  doc.SetFileName(dir.file(QStringLiteral("машина состояний с очень длинным именем файла.fsm")));
+  ASSERT_TRUE(doc.SaveToFile());
+  EXPECT_FALSE(doc.IsModified());
+  EXPECT_TRUE(doc.UndoList.IsEmpty());
+  const QByteArray saved = testsupport::readFile(doc.FileName);
+  // The header holds the first 40 characters of the full name.
+  EXPECT_EQ(quint8(saved[0]), 40);
+
+  // Reading binds the ends again from the stored inner points and keeps no
+  // transition straight: from the first reading on, a file reads and writes
+  // as it is.
+  TFSMScheme again;
+  again.SetFileName(doc.FileName);
+  ASSERT_EQ(again.LoadFromFile(), TFSMScheme::LoadResult::Loaded);
+  ASSERT_TRUE(again.SaveToFile());
+  const QByteArray resaved = testsupport::readFile(doc.FileName);
+  TFSMScheme third;
+  third.SetFileName(doc.FileName);
+  ASSERT_EQ(third.LoadFromFile(), TFSMScheme::LoadResult::Loaded);
+  EXPECT_EQ(third.SaveToBytes(doc.FileName), resaved);
+  EXPECT_EQ(resaved.size(), saved.size());
+  EXPECT_EQ(again.States().size(), 2);
+  EXPECT_EQ(again.Links().size(), 3);
+  EXPECT_EQ(again.Conds().size(), 5);
+  for (TfsmLink* link : again.Links()) EXPECT_FALSE(link->IsStraight());
+}
+
+TEST(FsmFile, ReadsOlderVersionsWithShortNames)
+{
+  struct Case {
+    int version;
+    QStringList notices;
+  };
+  for (const Case& c : {Case{7, {}}, Case{5, {QStringLiteral("Старая версия файла")}}}) {
+    SCOPED_TRACE(c.version);
+    FileBuilder file(c.version, 1);
+    file.pins({QStringLiteral("x")}, {QStringLiteral("y"), QStringLiteral("twenty-one characters")}, 21)
+        .state(1, 50, 50, "S");
+    TFSMScheme doc;
+    QStringList messages;
+    ASSERT_EQ(doc.LoadFromBytes(file.bytes(), &messages), TFSMScheme::LoadResult::Loaded);
+    EXPECT_EQ(messages, c.notices);
+    EXPECT_EQ(doc.OutputNames, (QStringList{"y", "twenty-one character"}));
+    EXPECT_EQ(doc.States().size(), 1);
+    EXPECT_EQ(doc.Version, 8);
+  }
+}
+
+TEST(FsmFile, RefusesDamagedFilesAndKeepsNothing)
+{
+  const QByteArray good = EveryKindFile("m.fsm");
+  QByteArray unknownKind = FileBuilder(8, 1).bytes() + QByteArray(1, char(7)) + QByteArray(200, '\0');
+  QByteArray shortRecord = good.left(good.size() - 10);
+  QByteArray hugeCount = good;
+  qToLittleEndian<qint32>(0x7FFFFFFF, hugeCount.data() + 48);
+  QByteArray hugePins = good;
+  qToLittleEndian<qint32>(50000000, hugePins.data() + 128 + 84);
+  QByteArray negativePins = good;
+  qToLittleEndian<qint32>(-1, negativePins.data() + 128 + 88);
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+    QString message;
+  };
+  const QString damaged = QStringLiteral("Файл разрушен!!");
+  const Case cases[] = {
+      {"wrong magic", FileBuilder(8, 0, "m.fsm", 0x12345678).bytes(), damaged},
+      {"version 2", FileBuilder(2, 0).bytes(), QStringLiteral("Предыдущие версии файлов не поддерживаются")},
+      {"version 1", FileBuilder(1, 0).bytes(), damaged},
+      {"version 10", FileBuilder(10, 0).bytes(), damaged},
+      {"short header", good.left(30), damaged},
+      {"short pin block", good.left(200), damaged},
+      {"unknown kind", unknownKind, damaged},
+      {"short record", shortRecord, damaged},
+      {"huge count", hugeCount, damaged},
+      {"huge pin count", hugePins, damaged},
+      {"negative pin count", negativePins, damaged},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TFSMScheme doc;
+    QStringList messages;
+    EXPECT_EQ(doc.LoadFromBytes(c.bytes, &messages), TFSMScheme::LoadResult::Refused);
+    EXPECT_EQ(messages.value(messages.size() - 1), c.message);
+    EXPECT_TRUE(doc.Objects.isEmpty());
+    EXPECT_TRUE(doc.Trash.isEmpty());
+    EXPECT_TRUE(doc.InputNames.isEmpty());
+    EXPECT_TRUE(doc.OutputNames.isEmpty());
+    EXPECT_EQ(doc.GetResetTransition(), nullptr);
+  }
+}
+
+TEST(FsmFile, LabelAttachesOnlyToALiveStateOrTransition)
+{
+  FileBuilder file(8, 4);
+  file.pins({}, {QStringLiteral("q")})
+      .state(1, 100, 100, "A")
+      .label(1, 0, 0, 10, 10, "1", 1, false)
+      .label(2, 0, 0, 10, 10, "0", 3, false)    // names the label before it
+      .label(3, 0, 0, 10, 10, "0", 99, false);  // names nothing
+  TFSMScheme doc;
+  ASSERT_EQ(doc.LoadFromBytes(file.bytes(), nullptr), TFSMScheme::LoadResult::Loaded);
+  const auto conds = doc.Conds();
+  ASSERT_EQ(conds.size(), 3);
+  EXPECT_EQ(conds[0]->GetOwner(), doc.States()[0]);
+  EXPECT_EQ(doc.States()[0]->GetCond(), conds[0]);
+  EXPECT_EQ(conds[1]->GetOwner(), nullptr);
+  EXPECT_EQ(conds[2]->GetOwner(), nullptr);
+}
+
+TEST(FsmFile, LabelOfAGoneOwnerIsSavedWithoutOne)
+{
+  TFSMScheme doc;
+  Machine m = BuildMachine(doc);
+  TfsmCond* label = m.b->GetCond();
+  doc.Delete(m.b);
+  TFSMScheme again;
+  ASSERT_EQ(again.LoadFromBytes(doc.SaveToBytes("m.fsm"), nullptr), TFSMScheme::LoadResult::Loaded);
+  int ownerless = 0;
+  for (TfsmCond* c : again.Conds()) ownerless += c->GetOwner() == nullptr;
+  EXPECT_EQ(ownerless, 1);
+  EXPECT_EQ(label->GetOwner(), m.b);  // the document's own objects are untouched
+}
+
+TEST(FsmFile, FailedSaveKeepsFileModifiedFlagAndUndo)
+{
+  testsupport::TempDir dir;
+  ScriptedUi ui;
+  TFSMScheme doc;
+  BuildMachine(doc);
+  doc.SetFileName(dir.file(QStringLiteral("нет такой папки/m.fsm")));
+  EXPECT_FALSE(doc.SaveToFile());
+  EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Не могу создать файл!")});
+  EXPECT_TRUE(doc.IsModified());
+  EXPECT_FALSE(doc.UndoList.IsEmpty());
+}
+
+TEST(FsmFile, AutosaveWritesACopyOnlyAndOnlyItsWriterDeletesIt)
+{
+  testsupport::TempDir dir;
+  const QString path = dir.file(QStringLiteral("m.fsm"));
+  const QString copy = dir.file(QStringLiteral("m.fsmt"));
+  {
+    TFSMScheme unnamed;
+    BuildMachine(unnamed);
+    EXPECT_FALSE(unnamed.Autosave());
+  }
+  auto doc = std::make_unique<TFSMScheme>();
+  BuildMachine(*doc);
+  doc->SetFileName(path);
+  const int undoEntries = doc->UndoList.Count();
+  ASSERT_TRUE(doc->Autosave());
+  EXPECT_TRUE(QFileInfo::exists(copy));
+  EXPECT_FALSE(QFileInfo::exists(path));
+  EXPECT_TRUE(doc->IsModified());
+  EXPECT_EQ(doc->UndoList.Count(), undoEntries);
+  {
+    // Another document of the same file (a translation's) leaves the copy.
+    TFSMScheme reader;
+    reader.SetFileName(copy);
+    EXPECT_EQ(reader.LoadFromFile(), TFSMScheme::LoadResult::Loaded);
+    EXPECT_EQ(reader.States().size(), 2);
+  }
+  EXPECT_TRUE(QFileInfo::exists(copy));
+  ASSERT_TRUE(doc->SaveToFile());
+  EXPECT_FALSE(doc->Autosave());  // not modified
+  doc.reset();
+  EXPECT_FALSE(QFileInfo::exists(copy));
+  EXPECT_TRUE(QFileInfo::exists(path));
+}
+
+TEST(FsmFile, MissingFileLeavesAnEmptyDocumentSilently)
+{
+  testsupport::TempDir dir;
+  ScriptedUi ui;
+  TFSMScheme doc;
+  doc.SetFileName(dir.file(QStringLiteral("none.fsm")));
+  EXPECT_EQ(doc.LoadFromFile(), TFSMScheme::LoadResult::Missing);
+  EXPECT_TRUE(doc.Objects.isEmpty());
+  EXPECT_TRUE(ui.texts().isEmpty());
+}
+
+TEST(FsmFile, LongNamesAndPatternsAreCutTo80Characters)
+{
+  TFSMScheme doc;
+  auto* state = doc.InsertState();
+  state->SetText(QString(100, QLatin1Char('n')));
+  doc.InsertOutputValue(state)->SetPattern(QString(90, QLatin1Char('1')));
+  doc.SetInputNames({QString(85, QLatin1Char('i'))});
+  TFSMScheme again;
+  ASSERT_EQ(again.LoadFromBytes(doc.SaveToBytes("x"), nullptr), TFSMScheme::LoadResult::Loaded);
+  EXPECT_EQ(again.States()[0]->Text.size(), 80);
+  EXPECT_EQ(again.Conds()[0]->GetPattern().size(), 80);
+  EXPECT_EQ(again.InputNames[0].size(), 80);
+}
+
+}  // namespace
