@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 using namespace DebugData;
 
@@ -157,10 +158,17 @@ void AnalysisProgram::Examine(const QVAC& qvac)
     }
     if (state.kind == StateBytes::TimerWord)
       m_timerWords.push_back(state.pos);
-    std::vector<int> previous;
-    previousReads(code, pos, previous);
-    for (const int at : previous)
-      m_previousReads.push_back(word(at));
+    // A second cycle sees no edge where the first saw one. For every other
+    // element that only repeats what the first cycle wrote (a counter does
+    // not count again, a trigger holds what it took, a timer that started
+    // runs); the RS trigger with data input, reset by a falling D on its
+    // edge, would instead be set by S. Its clock is looked at.
+    if (type == etDrsTrigger) {
+      std::vector<int> previous;
+      previousReads(code, pos, previous);
+      for (const int at : previous)
+        m_previousReads.push_back(word(at));
+    }
   }
   for (int byte = 0; byte < kAddressableBytes; ++byte) {
     if (writtenByte[size_t(byte)])
@@ -200,19 +208,6 @@ void AnalysisProgram::Snapshot(const QVAC& qvac)
     m_previousBefore[i] = memoryBit(previous, bitIndexOf(m_previousReads[i]));
 }
 
-namespace {
-
-bool timerRunning(const quint8* code, const std::vector<int>& timerWords)
-{
-  for (const int pos : timerWords) {
-    if (qFromLittleEndian<quint32>(code + pos) & kTimerRunning)
-      return true;
-  }
-  return false;
-}
-
-}  // namespace
-
 bool AnalysisProgram::RepeatedItself(const QVAC& qvac) const
 {
   const quint8* memory = qvac.Memory();
@@ -225,7 +220,7 @@ bool AnalysisProgram::RepeatedItself(const QVAC& qvac) const
     if (code[m_stateBytes[i]] != m_stateBefore[i])
       return false;
   }
-  return !timerRunning(code, m_timerWords);
+  return true;
 }
 
 bool AnalysisProgram::Settled(const QVAC& qvac) const
@@ -240,7 +235,21 @@ bool AnalysisProgram::Settled(const QVAC& qvac) const
     if (code[m_stateBytes[size_t(i)]] != m_stateBefore[size_t(i)])
       return false;
   }
-  return !timerRunning(code, m_timerWords);
+  return true;
+}
+
+qint64 AnalysisProgram::CyclesBeforeATimerEnds(const QVAC& qvac) const
+{
+  const quint8* code = qvac.Code().data();
+  qint64 cycles = std::numeric_limits<qint64>::max();
+  for (const int pos : m_timerWords) {
+    const quint32 word = qFromLittleEndian<quint32>(code + pos);
+    if (!(word & kTimerRunning))
+      continue;
+    const qint32 counter = qvac.TimerCounter(int((word >> kTimerIndexShift) & kTimerIndexMask));
+    cycles = std::min<qint64>(cycles, std::max(0, counter));
+  }
+  return cycles;
 }
 
 void AnalysisProgram::PrepareSlices(const QVAC& qvac)

@@ -12,16 +12,18 @@ struct SignalAnalysisData;
 // per preparation from the records' operands (ElementOperands.h).
 //
 // A cycle is a function of the memory, its previous-cycle copy, the element
-// states in the code and the counters of running timers. When a cycle that
-// starts with the previous-cycle copy equal to the memory changes nothing
-// and no timer runs, every further cycle from there changes nothing either
-// (ticks only count down counters that no stopped timer reads): the state
-// has settled. RepeatedItself tells so after such a cycle. For a program
-// whose records read only signals written before them in the same cycle
-// (feed-forward, no jumps), Settled tells so after any cycle, without the
-// second one: when what the cycle read of the previous cycle equals what the
-// memory holds now, when no state machine moved, no filter offset changed
-// and no timer runs, a second cycle would read what the first one read.
+// states in the code and, for a running timer, whether its counter is above
+// 0. When a cycle that starts with the previous-cycle copy equal to the
+// memory changes nothing, every further cycle from there changes nothing
+// either until the counter of a running timer runs out (ticks only count the
+// counters down): the state has settled. RepeatedItself tells so after such
+// a cycle. For a program whose records read only signals written before
+// them in the same cycle (feed-forward, no jumps), Settled tells so after
+// any cycle, without the second one: a second cycle would read what the
+// first one read, except that it sees no edges; when no state machine moved,
+// no filter offset changed and no RS trigger with data input saw an edge of
+// its clock, that changes nothing either (a counter does not count again, a
+// trigger holds what it took, a timer that started runs on).
 //
 // A program of AND, OR and XOR records only, feed-forward, is a function of
 // its inputs: its outputs for 64 input combinations at a time come from one
@@ -46,6 +48,9 @@ public:
   void Snapshot(const QVAC& qvac);
   bool RepeatedItself(const QVAC& qvac) const;
   bool Settled(const QVAC& qvac) const;
+  // From a settled state: how many cycles repeat it before the counter of a
+  // running timer is down to 0 (the largest number when no timer runs).
+  qint64 CyclesBeforeATimerEnds(const QVAC& qvac) const;
 
   // The gate program over the analysis inputs (GatesOnly), the memory
   // zeroed: changed[k] becomes true when output k differs from initial[k]
@@ -75,7 +80,7 @@ private:
   std::vector<int> m_stateBytes;     // code bytes of element states
   std::vector<int> m_guardedBytes;   // those of state machines and filter offsets, in m_stateBytes
   std::vector<int> m_timerWords;     // code offsets of the timer words
-  std::vector<quint16> m_previousReads;  // operands read in their previous-cycle value
+  std::vector<quint16> m_previousReads;  // clocks whose edge a second cycle would answer otherwise
 
   std::vector<quint8> m_memoryBefore;   // by m_writtenBytes
   std::vector<quint8> m_stateBefore;    // by m_stateBytes

@@ -6,6 +6,7 @@
 
 #include <QtEndian>
 
+#include <algorithm>
 #include <limits>
 
 using namespace DebugData;
@@ -116,6 +117,27 @@ void QVAC::TimerTick()
       m_host->showTimerTicks(TimerTicksText(m_tickCount, m_cycleCount - m_cycleCountAtTick));
     m_cycleCountAtTick = m_cycleCount;
   }
+}
+
+void QVAC::TimerTicks(qint64 count)
+{
+  if (!SignalAnalysis) {
+    // The windows show every tick.
+    for (qint64 i = 0; i < count; ++i)
+      TimerTick();
+    return;
+  }
+  if (count <= 0)
+    return;
+  constexpr qint64 bottom = std::numeric_limits<qint32>::min();
+  for (int i = 0; i < m_timerCount; ++i) {
+    qint32& counter = m_timers[size_t(i)];
+    if (counter > 0)
+      counter = qint32(std::max<qint64>(0, counter - count));
+    else if (counter < 0)
+      counter = qint32(std::max<qint64>(bottom, counter - count));
+  }
+  m_tickCount += count;
 }
 
 QString QVAC::TimerTicksText(qint64 ticks, qint64 cyclesSinceTick)

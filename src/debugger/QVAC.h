@@ -59,6 +59,8 @@ public:
   // or above 22 with a message.
   int ScanProgram();
   void TimerTick();
+  // count ticks at once: what count calls of TimerTick do.
+  void TimerTicks(qint64 count);
   void SetBit(int byte, int bit, bool value);
   bool GetBit(int byte, int bit) const;
   bool GetPreviousBit(int byte, int bit) const;

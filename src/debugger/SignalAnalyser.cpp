@@ -1,6 +1,7 @@
 #include "debugger/SignalAnalyser.h"
 
 #include "debugger/AnalysisProgram.h"
+#include "debugger/DebugDataFormat.h"
 #include "debugger/QVAC.h"
 
 #include <QSet>
@@ -93,10 +94,11 @@ void SignalAnalyser::Compare()
 {
   // Only the outputs that have not changed yet are looked at; an output
   // marked changed stays so.
+  const quint8* memory = m_qvac->Memory();
   for (size_t i = 0; i < m_unchanged.size();) {
-    SignalsStr& out = m_data.Outputs[m_unchanged[i]];
-    if (m_qvac->GetBit(out.Byte, out.Bit) != (out.InitValue != 0)) {
-      out.Changed = 1;
+    const Watched& w = m_unchanged[i];
+    if ((memory[w.byte] & w.mask) != w.initial) {
+      m_data.Outputs[w.output].Changed = 1;
       m_unchanged[i] = m_unchanged.back();
       m_unchanged.pop_back();
     } else {
@@ -143,12 +145,19 @@ void SignalAnalyser::StepAndCompare()
     return;
   CountStep();
   m_data.StepCounter = 0;
-  // From a settled state every cycle of the step finds what the last
-  // comparison found; the ticks count down only counters no timer reads.
-  if (m_settled)
-    return;
-  CycleAndCompare();
-  while (m_running && m_data.StepCounter < m_data.TimerCycles && !m_settled && !Stopping()) {
+  // From a settled state a cycle finds what the last comparison found, as
+  // long as no running timer's counter is down to 0: those cycles are
+  // counted, their ticks made at once.
+  if (!m_settled || m_program->CyclesBeforeATimerEnds(*m_qvac) <= 0)
+    CycleAndCompare();
+  while (m_running && m_data.StepCounter < m_data.TimerCycles && !Stopping()) {
+    const qint64 repeats = m_settled ? m_program->CyclesBeforeATimerEnds(*m_qvac) : 0;
+    if (repeats > 0) {
+      const qint64 skipped = std::min<qint64>(repeats, m_data.TimerCycles - m_data.StepCounter);
+      m_qvac->TimerTicks(skipped);
+      m_data.StepCounter += int(skipped);
+      continue;
+    }
     CycleAndCompare();
     m_qvac->TimerTick();
     ++m_data.StepCounter;
@@ -183,7 +192,9 @@ void SignalAnalyser::InitialValues()
     SignalsStr& out = m_data.Outputs[k];
     out.InitValue = m_qvac->GetBit(out.Byte, out.Bit) ? 1 : 0;
     out.Changed = 0;
-    m_unchanged.push_back(k);
+    // Signal bytes lie in the memory by construction (12-bit addresses).
+    const quint8 mask = quint8(1u << (out.Bit & 7));
+    m_unchanged.push_back({k, out.Byte & DebugData::kOperandByteMask, mask, out.InitValue ? mask : quint8(0)});
   }
 }
 

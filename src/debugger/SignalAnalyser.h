@@ -132,8 +132,15 @@ private:
   // The walk.
   bool m_running = false;  // the walk's own running flag: steps make their timer cycles
   int m_depth = 0;
-  std::vector<int> m_unchanged;     // outputs not yet changed, by index
-  bool m_settled = false;           // every further cycle would change nothing (AnalysisProgram.h)
+  // The outputs not yet changed: where their bit lies and what it held.
+  struct Watched {
+    int output = 0;  // index in Outputs
+    int byte = 0;
+    quint8 mask = 0;
+    quint8 initial = 0;  // mask or 0
+  };
+  std::vector<Watched> m_unchanged;
+  bool m_settled = false;  // further cycles change nothing while running timers count (AnalysisProgram.h)
   bool m_previousIsMemory = false;  // the previous-cycle memory equals the memory
 
   // Control and progress, shared with the thread that asks.

@@ -279,6 +279,8 @@ Analysis Walk::run()
   result.cycles = cycles;
   result.memory.assign(qvac.Memory(), qvac.Memory() + kMemorySize);
   result.code = qvac.Code();
+  for (int i = 0; i < qvac.TimerCount(); ++i)
+    result.counters.push_back(qvac.TimerCounter(i));
   return result;
 }
 

@@ -22,6 +22,7 @@ struct Analysis {
   // with its element states.
   std::vector<quint8> memory;
   std::vector<quint8> code;
+  std::vector<qint32> counters;  // of the header's timers
 };
 
 // The data file is loaded afresh for each.

@@ -5,6 +5,9 @@
 #include "debugger/RunTimeHost.h"
 #include "platform/ScriptedUi.h"
 
+#include <limits>
+#include <memory>
+
 using namespace qvactest;
 
 namespace {
@@ -177,6 +180,35 @@ TEST(QvacCycle, TickCountsDownOnlyTheHeadersTimersAndStopsAtZero)
   EXPECT_EQ(rig.qvac.TimerCounter(1), 0);
   EXPECT_EQ(rig.qvac.TimerCounter(2), 3);
   EXPECT_EQ(rig.qvac.TickCount(), 3);
+}
+
+// The analysis makes many ticks at once: each counter ends where as many
+// single ticks leave it, one whose product wrapped negative at the bottom of
+// its range included.
+TEST(QvacCycle, ManyTicksAtOnceEqualThatManySingleTicks)
+{
+  Rig rig;
+  DebugFileBuilder b;
+  QVector<quint16> factors(12, I(3));
+  factors << I(2);  // the factor 4096
+  b.timers(3).timer(I(0), I(1), 5, 0, {O(0)}).timer(I(0), I(1), 2000, 1, {O(1)});
+  b.predTimer(I(0), I(1), factors, 0x80001, 2, {O(2)});
+  ASSERT_EQ(rig.load(b), 0);
+  rig.setInputs(QStringLiteral("1010"));
+  rig.qvac.RunCycle();
+  ASSERT_EQ(rig.qvac.TimerCounter(2), std::numeric_limits<qint32>::min() + 4096);
+  for (const qint64 count : {qint64(0), qint64(1), qint64(5), qint64(1999), qint64(10000)}) {
+    SCOPED_TRACE(count);
+    const std::unique_ptr<QVAC> single = rig.qvac.CopyProgram();
+    const std::unique_ptr<QVAC> many = rig.qvac.CopyProgram();
+    single->SignalAnalysis = many->SignalAnalysis = true;
+    for (qint64 i = 0; i < count; ++i)
+      single->TimerTick();
+    many->TimerTicks(count);
+    for (int t = 0; t < 3; ++t)
+      EXPECT_EQ(many->TimerCounter(t), single->TimerCounter(t)) << t;
+    EXPECT_EQ(many->TickCount(), single->TickCount());
+  }
 }
 
 TEST(QvacCycle, TwoLoadsInARowKeepTheTimerCounters)

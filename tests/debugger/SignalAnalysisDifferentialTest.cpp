@@ -204,15 +204,16 @@ private:
     const quint16 y = op(int(m_random() % 4));
     const int net = freshNet();
     const quint16 pulse = makeOperand(net / 8, net % 8);
-    static const int kForward[] = {1, 2, 3, 5};
-    const unsigned kind = forward ? unsigned(kForward[m_random() % 4]) : m_random() % 8;
+    static const int kForward[] = {1, 2, 3, 5, 8};
+    const unsigned kind = forward ? unsigned(kForward[m_random() % 5]) : m_random() % 9;
     switch (kind) {
     case 0:  // an oscillator while x is set, counted
       b.element(etXor, {pulse, x}, {pulse});
       b.element(etCnt, {pulse, y}, writes(3));
       break;
-    case 1:  // timer pulses, counted; the reset inside the program or not
-      b.timer(x, m_random() % 2 ? y : op(3080 * 8), 1 + m_random() % 3, int(m_random() % 4), {pulse});
+    case 1:  // timer pulses, short or long, counted; the reset inside the program or not
+      b.timer(x, m_random() % 2 ? y : op(3080 * 8), m_random() % 2 ? 1 + m_random() % 3 : 5 + m_random() % 20,
+              int(m_random() % 4), {pulse});
       b.element(etCnt, {pulse, op(3080 * 8 + 1)}, writes(3));
       break;
     case 2: {  // a shift register clocked by y, in either order
@@ -251,6 +252,12 @@ private:
     case 6: {  // a gate that reads a net written after it
       const QVector<quint16> out = writes(1);
       b.element(etAnd, {pulse, x}, out).element(etOr, {y}, {pulse});
+      break;
+    }
+    case 8: {  // an RS trigger with data input reset by its clock's edge, set again by S; its edges counted
+      const quint16 clock = op(int(m_random() % 4));
+      b.element(etDrsTrigger, {x, y, clock, op(3080 * 8)}, {pulse});
+      b.element(etCnt, {pulse, op(3080 * 8 + 1)}, writes(3));
       break;
     }
     default:  // an oscillator seen through a gate
@@ -307,6 +314,7 @@ struct Produced {
   std::vector<quint32> truth;
   bool walked = false;  // the walk ran cycle by cycle (not 64 gate combinations at a time)
   std::vector<quint8> memory, code;
+  std::vector<qint32> counters;
 };
 
 Produced analyse(const QByteArray& file, bool truth)
@@ -324,6 +332,8 @@ Produced analyse(const QByteArray& file, bool truth)
     p.walked = !(shape.GatesOnly() && shape.DistinctInputs());
     p.memory.assign(analyser.Program().Memory(), analyser.Program().Memory() + kMemorySize);
     p.code = analyser.Program().Code();
+    for (int i = 0; i < analyser.Program().TimerCount(); ++i)
+      p.counters.push_back(analyser.Program().TimerCounter(i));
   }
   if (truth) {
     EXPECT_EQ(SignalAnalyser(rig.qvac).BuildTruthTable(p.truth), SignalAnalyser::Outcome::Done);
@@ -359,6 +369,7 @@ TEST_P(SignalAnalysisDifferential, EqualsTheWalkCycleByCycle)
     if (got.walked) {
       EXPECT_TRUE(got.memory == expected.memory);
       EXPECT_TRUE(got.code == expected.code);
+      EXPECT_EQ(got.counters, expected.counters);
     }
     if (truth) {
       EXPECT_TRUE(got.truth == reference::truthTable(file));
