@@ -7,9 +7,10 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPen>
 #include <QScrollArea>
 #include <QScrollBar>
+
+#include <algorithm>
 
 namespace {
 
@@ -27,18 +28,32 @@ TGrStrip::TGrStrip(QWidget* parent) : QWidget(parent)
 
 void TGrStrip::LoadPicture(const QImage& ground)
 {
+  Q_ASSERT(ground.format() == QImage::Format_Indexed8);
   m_picture = ground;
   update();
 }
 
 void TGrStrip::DrawLine(QPoint from, QPoint to, int width, TColor colour)
 {
-  {
-    QPainter painter(&m_picture);
-    painter.setPen(QPen(toQColor(colour), width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-    painter.drawLine(from, to);
+  Q_ASSERT(from.x() == to.x() || from.y() == to.y());
+  const QRgb rgb = toRgb(colour);
+  int index = int(m_picture.colorTable().indexOf(rgb));
+  if (index < 0) {
+    index = m_picture.colorCount();
+    m_picture.setColorCount(index + 1);
+    m_picture.setColor(index, rgb);
   }
-  update(QRect(from, to).normalized().adjusted(-width, -width, width, width) & m_picture.rect());
+  // The rectangle a square-capped pen of that width covers. (QRect's own
+  // normalized() would take one pixel off each end of a line drawn upwards.)
+  const QRect line(QPoint(std::min(from.x(), to.x()), std::min(from.y(), to.y())),
+                   QPoint(std::max(from.x(), to.x()), std::max(from.y(), to.y())));
+  const int half = width / 2;
+  const QRect area = line.adjusted(-half, -half, width - half - 1, width - half - 1) & m_picture.rect();
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    uchar* row = m_picture.scanLine(y);
+    std::fill(row + area.left(), row + area.right() + 1, uchar(index));
+  }
+  update(line.adjusted(-width, -width, width, width) & m_picture.rect());
 }
 
 void TGrStrip::paintEvent(QPaintEvent* event)
@@ -47,7 +62,8 @@ void TGrStrip::paintEvent(QPaintEvent* event)
   const QRect area = event->rect() & m_picture.rect();
   if (area.isEmpty()) return;
   QPainter painter(this);
-  painter.drawImage(area.topLeft(), m_picture, area);
+  // Only the painted part is converted for the screen.
+  painter.drawImage(area.topLeft(), m_picture.copy(area));
 }
 
 TGrRow::TGrRow(QWidget* names, QWidget* strips, QScrollArea* stripBox, const QImage& ground, bool output,
@@ -147,7 +163,7 @@ void TGrRow::Flip()
 }
 
 TInGr::TInGr(QWidget* names, QWidget* strips, QScrollArea* stripBox, const QImage& ground)
-    : TGrRow(names, strips, stripBox, ground, false, 0x00FF00, 0x008000)  // clLime, clGreen
+    : TGrRow(names, strips, stripBox, ground, false, kLime, kGreen)
 {
   setObjectName(QStringLiteral("TInGr"));
   In->installEventFilter(this);
@@ -191,7 +207,7 @@ bool TInGr::eventFilter(QObject* watched, QEvent* event)
 }
 
 TOutGr::TOutGr(QWidget* names, QWidget* strips, QScrollArea* stripBox, const QImage& ground)
-    : TGrRow(names, strips, stripBox, ground, true, 0xFFFF00, 0xFF0000)  // clAqua, clBlue
+    : TGrRow(names, strips, stripBox, ground, true, kAqua, kBlue)
 {
   setObjectName(QStringLiteral("TOutGr"));
 }

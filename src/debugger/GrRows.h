@@ -13,8 +13,10 @@ class QLabel;
 class QScrollArea;
 
 // The strip of one row: a 1624 x 34 widget on the strips' scroll box whose
-// upper 22 pixels show the row's picture. Each line drawn repaints only the
-// columns it touched.
+// upper 22 pixels show the row's picture. The picture is an 8-bit indexed
+// image, so that a fresh ground (60 of them at once when the traces wrap)
+// is a quarter of the copying; each line drawn repaints only the columns it
+// touched.
 class TGrStrip : public QWidget
 {
   Q_OBJECT
@@ -27,9 +29,10 @@ public:
   explicit TGrStrip(QWidget* parent);
 
   const QImage& Picture() const { return m_picture; }
-  // The picture becomes a copy of ground (the window's TIm).
+  // The picture becomes a copy of ground (the window's TIm, indexed 8-bit).
   void LoadPicture(const QImage& ground);
-  // A line of the given width and colour into the picture.
+  // A level or edge line (horizontal or vertical) of the given width and
+  // colour into the picture, as a square-capped pen draws it.
   void DrawLine(QPoint from, QPoint to, int width, TColor colour);
   // What the last paint event of this strip covered (its columns).
   QRect LastPaintedRect() const { return m_lastPainted; }
@@ -59,6 +62,12 @@ public:
   static constexpr int kHighY = 3;
   static constexpr int kLastX = 1621;  // the trace wraps after this x
   static constexpr int kPenWidth = 2;
+  // Pen colours (0x00BBGGRR): inputs with and without the colour flag, then
+  // outputs.
+  static constexpr TColor kLime = 0x00FF00;
+  static constexpr TColor kGreen = 0x008000;
+  static constexpr TColor kAqua = 0xFFFF00;
+  static constexpr TColor kBlue = 0xFF0000;
 
   QFrame* In;
   QLabel* InSignName;

@@ -36,17 +36,20 @@ constexpr TColor kScaleGround = 0x00F0F0F0;
 constexpr TColor kScaleMark = 0x00404040;
 
 // The ground of every strip: a light field with a dotted line at each second
-// of the timer's pace and faint lines where the low and high levels run.
+// of the timer's pace and faint lines where the low and high levels run. Its
+// colour table holds the traces' colours too.
 QImage makeGround()
 {
-  QImage image(TGrStrip::kWidth, 22, QImage::Format_RGB32);
-  image.fill(toRgb(kGround));
+  QImage image(TGrStrip::kWidth, 22, QImage::Format_Indexed8);
+  image.setColorTable({toRgb(kGround), toRgb(kGroundSecond), toRgb(kGroundLevel), toRgb(TGrRow::kLime),
+                       toRgb(TGrRow::kGreen), toRgb(TGrRow::kAqua), toRgb(TGrRow::kBlue)});
+  image.fill(0);
   for (int x = 1; x < image.width(); ++x) {
-    image.setPixel(x, TGrRow::kLowY + 1, toRgb(kGroundLevel));
-    image.setPixel(x, TGrRow::kHighY - 1, toRgb(kGroundLevel));
+    image.setPixel(x, TGrRow::kLowY + 1, 2);
+    image.setPixel(x, TGrRow::kHighY - 1, 2);
   }
   for (int x = 1; x < image.width(); x += kTicksPerSecond) {
-    for (int y = 0; y < image.height(); y += 2) image.setPixel(x, y, toRgb(kGroundSecond));
+    for (int y = 0; y < image.height(); y += 2) image.setPixel(x, y, 1);
   }
   return image;
 }

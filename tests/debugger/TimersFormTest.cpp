@@ -311,7 +311,11 @@ TEST_F(TimersWindow, AClickOnALowInputDrawsItsEdgeAndTicksTheDebuggersItem)
   EXPECT_TRUE(bit("X0"));
   const QRgb pen = toRgb(row->PenColour());
   const QImage& picture = row->ProgresTimer->Picture();
-  for (int y = 3; y <= 17; ++y) EXPECT_EQ(picture.pixel(x, y), pen) << y;
+  // Both columns of the pen, its square cap above the high level included.
+  for (int y = 2; y <= 17; ++y) {
+    EXPECT_EQ(picture.pixel(x, y), pen) << y;
+    EXPECT_EQ(picture.pixel(x - 1, y), pen) << y;
+  }
   EXPECT_EQ(picture.pixel(x + 3, 10), timers->TIm.pixel(x + 3, 10));
   // Only the columns of the edge are painted again.
   QApplication::processEvents();
