@@ -152,3 +152,18 @@ TEST_F(Signature, TheCaseFormingWindowTakesTheTruthTableOfItsDrawing)
     options.Next();
   }
 }
+
+// The window's picture for the documentation, written when run by hand:
+//   VELKATOR_SCREENSHOTS=<folder> xvfb-run -a -s "-screen 0 1400x900x24" tests_e2e
+//     --gtest_also_run_disabled_tests --gtest_filter='Signature.*Screenshot*'
+TEST_F(Signature, DISABLED_Screenshot)
+{
+  const QString folder = qEnvironmentVariable("VELKATOR_SCREENSHOTS");
+  ASSERT_FALSE(folder.isEmpty());
+  ASSERT_NO_FATAL_FAILURE(checkScheme(QStringLiteral("Ввод.qvs")));
+  ASSERT_NE(fmRun, nullptr);
+  fmRun->ListBox1->setCurrentRow(1);
+  settle(200);
+  const QString path = QDir(folder).filePath(QStringLiteral("signature-window.png"));
+  EXPECT_TRUE(fmRun->grab().save(path)) << path.toStdString();
+}
