@@ -16,9 +16,11 @@
 #include "debugger/TimersForm.h"
 #include "debugger/fmDebug.h"
 #include "debugger/fmFormuls.h"
+#include "debugger/fmMTValue.h"
 #include "scheme/ChildWin.h"
 #include "scheme/Scheme.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -27,6 +29,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QToolBar>
 #include <QToolButton>
 
 namespace {
@@ -79,6 +82,13 @@ protected:
   }
 
   static void doubleClickAt(QWidget* widget) { doubleClick(widget, QPoint(5, widget->height() / 2)); }
+
+  static QWidget* toolButton(TTimersForm* timers, QAction* action)
+  {
+    QWidget* button = timers->ToolBar->widgetForAction(action);
+    EXPECT_NE(button, nullptr) << action->text().toStdString();
+    return button;
+  }
 
   // In the formula dialog opened by its button: a formula typed for one
   // input, one put together with the period field and the edge buttons for
@@ -170,6 +180,78 @@ TEST_F(TimingDiagram, ClickAnInputThenLetFormulasDriveTwoInputsWhileTheControlle
   activate(&frame());
   EXPECT_FALSE(timers->isVisible());
   EXPECT_EQ(timers->Formulas().Count(), 2);
+}
+
+// From the debugger's button to the timing window and back; its timer
+// period through "Интервал", a formula from the debugger's own button, and
+// "Удалить", which empties the rows, the formulas and the watch list.
+TEST_F(TimingDiagram, TheDebuggerAndTheTimingWindowShareTheirSignalsFormulasAndPeriod)
+{
+  ASSERT_NO_FATAL_FAILURE(translateAndWatchTheInputScheme());
+  activate(&frame());
+  choose(frame().DebugCheck1);
+  ASSERT_NE(fmDebug, nullptr);
+  activate(fmDebug);
+  click(fmDebug->ButTimers, fmDebug->ButTimers->rect().center());
+  ASSERT_NE(TimersForm, nullptr);
+  TTimersForm* timers = TimersForm;
+  EXPECT_FALSE(fmDebug->isVisible());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(timers));
+  settle();
+  ASSERT_NE(timers->FindInputRow(QStringLiteral("X1")), nullptr);
+
+  ui.dialogs.push_back([](QDialog& d) {
+    auto* period = qobject_cast<TfmMTValue*>(&d);
+    EXPECT_NE(period, nullptr);
+    if (!period) return int(QDialog::Rejected);
+    period->Val->setValue(200);
+    click(period->ButtonYes, period->ButtonYes->rect().center());
+    return d.result();
+  });
+  click(toolButton(timers, timers->EditIntervalAction), QPoint(5, 5));
+  EXPECT_TRUE(ui.dialogs.empty());
+  EXPECT_EQ(timers->TimerBase(), 200);
+  EXPECT_EQ(timers->MinInterval->text(), QStringLiteral("200 мс"));
+  EXPECT_EQ(fmDebug->TimerBase(), 200);
+
+  // To the debugger; with "Таймер = ПЛК" cleared its formula button offers
+  // the debugger's inputs.
+  click(toolButton(timers, timers->ToolbarButton972), QPoint(5, 5));
+  EXPECT_FALSE(timers->isVisible());
+  activate(fmDebug);
+  click(fmDebug->cbRealTime, QPoint(5, fmDebug->cbRealTime->height() / 2));
+  ASSERT_FALSE(fmDebug->cbRealTime->isChecked());
+  ASSERT_TRUE(fmDebug->BitBtnFormula->isVisible());
+  ui.dialogs.push_back([](QDialog& d) {
+    auto& dialog = static_cast<TfmFormuls&>(d);
+    dialog.open();
+    QComboBox* signal = dialog.ComboBoxSignal;
+    EXPECT_EQ(signal->count(), fmDebug->in_signal->count());
+    signal->setCurrentIndex(signal->findText(QStringLiteral("X1")));
+    QTest::keyClicks(dialog.ComboBoxFormula->lineEdit(), QStringLiteral("2H2L"));
+    click(dialog.BitBtn3, dialog.BitBtn3->rect().center());
+    click(dialog.btExit, dialog.btExit->rect().center());
+    return d.result();
+  });
+  click(fmDebug->BitBtnFormula, fmDebug->BitBtnFormula->rect().center());
+  EXPECT_TRUE(ui.dialogs.empty());
+  ASSERT_EQ(timers->Formulas().Count(), 1);
+  EXPECT_EQ(timers->Formulas()[0].SignalName, QStringLiteral("X1"));
+  EXPECT_TRUE(checked(fmDebug->in_signal, QStringLiteral("X1")));  // high at once
+
+  // Back to the timing window, and "Удалить".
+  activate(fmDebug);
+  click(fmDebug->ButTimers, fmDebug->ButTimers->rect().center());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(timers));
+  settle();
+  ASSERT_GT(timers->InputRowsInUse(), 0);
+  click(toolButton(timers, timers->DelAction), QPoint(5, 5));
+  EXPECT_EQ(timers->InputRowsInUse() + timers->OutputRowsInUse(), 0);
+  EXPECT_EQ(timers->Formulas().Count(), 0);
+  EXPECT_TRUE(timers->FormulaHistory.contains(QStringLiteral("2H2L")));
+  EXPECT_TRUE(DebugWatchList::Program().IsEmpty());
+  EXPECT_EQ(fmDebug->in_signal->count() + fmDebug->out_signal->count(), 0);
+  EXPECT_TRUE(ui.messages.empty()) << ui.texts().join(u'\n').toStdString();
 }
 
 TEST_F(TimingDiagram, DISABLED_Screenshot)
