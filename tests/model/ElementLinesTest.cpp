@@ -3,8 +3,11 @@
 #include "model/TranslatorServices.h"
 #include "settings/InitApp.h"
 
+#include <QCryptographicHash>
+
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 using namespace Entitys;
@@ -311,4 +314,59 @@ TEST(ElementLines, CaseAndFilterInputsWiredTwiceGetAVariable)
                                                          field(QStringLiteral("Z1")) + QStringLiteral(" out "),
                                                          field(QStringLiteral("Z2")) + QStringLiteral(" out "),
                                                          field(QStringLiteral("_varCommut0")) + QStringLiteral(" in ")}) ) ;
+}
+
+// The block of every kind with its first input and first output wired to two
+// signals each and the other pins open, then again without a keyword. Each
+// kind is pinned by the digest of the lines, auxiliary variables and errors
+// it gave when the test was written.
+TEST(ElementLines, EveryKindWritesTheBlockItAlwaysWrote)
+{
+  struct Case {
+    const char* kind;
+    std::function<TElement*()> make;
+    const char* digest;
+  };
+  const Case cases[] = {
+      {"and", [] { return new TAndElement(nullptr); }, "966e3e13"},
+      {"or", [] { return new TOrElement(nullptr); }, "59b9ae7a"},
+      {"xor", [] { return new TXorElement(nullptr); }, "ae5256c2"},
+      {"trigger", [] { return new TTriggerElement(nullptr); }, "7423b155"},
+      {"dtrigger", [] { return new TDTriggerElement(nullptr); }, "74864e07"},
+      {"drstrigger", [] { return new TDRSTriggerElement(nullptr); }, "9d84fd8a"},
+      {"d8trigger", [] { return new TD8TriggerElement(nullptr); }, "25aee821"},
+      {"d8rscnt", [] { return new TD8RSCounterElement(nullptr); }, "20d5e73f"},
+      {"cbyte", [] { return new TByteCompareElement(nullptr); }, "be618118"},
+      {"cnt", [] { return new TCounterElement(nullptr); }, "918fcfc3"},
+      {"rcnt", [] { return new TReverCounterElement(nullptr); }, "eb479483"},
+      {"dcd", [] { return new TDecoderElement(nullptr); }, "29749293"},
+      {"timer", [] { return new TTimerElement(nullptr); }, "f5bf28de"},
+      {"predtimer", [] { return new TPredTimerElement(nullptr, 2); }, "3e72725f"},
+      {"cdec", [] { return new TCaseElement(nullptr, 3); }, "5e068487"},
+      {"cdec16", [] { return new TCase16Element(nullptr, 2); }, "05c6cedc"},
+      {"cMask", [] { return new TCaseMaskElement(nullptr, 2); }, "014a44f0"},
+      {"cDiap", [] { return new TCaseDiapElement(nullptr); }, "4131ce74"},
+      {"commut", [] { return new TCommutatorElement(nullptr); }, "812a3507"},
+      {"filter", [] { return new TFilterElement(nullptr); }, "a54f6750"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    RecordingServices services;
+    Wiring wiring;
+    std::unique_ptr<TElement> e(c.make());
+    e->Name = QStringLiteral("E");
+    if (TInOut* in = e->GetInput(0))
+      wiring.Connect(in, {QStringLiteral("X1"), QStringLiteral("X2")});
+    if (TInOut* out = e->GetOutput(0))
+      wiring.Connect(out, {QStringLiteral("Y1"), QStringLiteral("Y2")});
+    QStringList lines = {QStringLiteral("before")};
+    e->WriteTranslatorText(lines);
+    lines << QStringLiteral("aux ") + e->AuxText;
+    e->Type.clear();
+    e->WriteTranslatorText(lines);
+    lines << services.errors;
+    const QByteArray text = lines.join(QLatin1Char('\n')).toUtf8();
+    EXPECT_EQ(QCryptographicHash::hash(text, QCryptographicHash::Sha1).toHex().left(8).toStdString(), c.digest)
+        << text.toStdString();
+  }
 }
