@@ -1,24 +1,46 @@
 #pragma once
 
+#include "model/ElementKind.h"
 #include "model/Entity.h"
 
 // The logic element kinds that a user places in a scheme: gates, triggers,
 // counters, the decoder, the byte comparator, the timers and the conditional
-// jump. Each fixes its default name, keyword, pins, box, kind byte, dialog,
-// pin re-layout on a new pitch, record reader and element-list block. The
-// scheme document owns them.
+// jump. What each kind is lives in its row (model/ElementKind.h); the
+// classes add only what a kind has of its own. The scheme document owns them.
 namespace Entitys {
 
-class TElementBlock;
-
-// Shared by the kinds: record reading steps, pin re-layout and element-list
-// blocks of the writer families.
+// An element of a described kind: its record, re-layout, dialog and
+// element-list block come from its row.
 class TKindElement : public TElement
 {
 public:
-  using TElement::TElement;
+  // Takes the row's Name and Type and lays out the pins with the count n.
+  TKindElement(TEntityOwner* owner, const TElementKind& kind, int n = 0);
+
+  const TElementKind& Kind;  // a row of the table, never freed
+
+  bool Edit() override;
+  void LoadFromStream(RecordReader& in) override;
+  void SaveToStream(RecordWriter& out) override;
+  void WriteTranslatorText(QStringList& list) override;
+  void SetPinPitch(int pitch) override;
+
+  // For the rows' layouts: frees every pin; height = max(inputs, outputs) *
+  // pitch * 10 + 10.
+  void ClearPins();
+  void FitHeight();
 
 protected:
+  // Counts: makes the pins match the stored counts.
+  virtual void SetPinCounts(RecordReader& in, const ElementRecord& r);
+  // Extras: what the kind stores after its pin records.
+  virtual void LoadExtras(RecordReader&) {}
+  virtual void SaveExtras(RecordWriter&) {}
+  // The first line of the block; Name + " " + Type by default.
+  virtual QString HeaderText() const;
+  // Lines between the header and the pins (the CASE tables).
+  virtual void WriteTableLines(QStringList&) const {}
+
   // Reads the inner kind byte 3 of the element part and the 232-byte element
   // record; a different inner byte means a damaged file.
   static ElementRecord ReadElementPart(RecordReader& in);
@@ -31,10 +53,6 @@ protected:
   // a record never makes the reader consume pin records it does not hold.
   // A count that the bytes left cannot hold throws FormatError.
   void SetSideCounts(RecordReader& in, int inCount, int outCount);
-  // Frees every pin.
-  void ClearPins();
-  // Height = max(inputs, outputs) * pitch * 10 + 10.
-  void FitHeight();
 
   // Names and inversions of the pins by direction and position; a re-layout
   // after the pin records gives them back, so a reloaded element writes the
@@ -47,20 +65,19 @@ protected:
   // SetPinPitch with the stored pitch, keeping what the pin records said.
   void ApplyStoredPitch(int pitch);
 
-  // Blocks of the writer families.
-  void WriteCounterBlock(QStringList& list);
-  void WritePlainBlock(QStringList& list, bool checkType, const QString& header);
-  void WriteTimerBlock(QStringList& list, int periods);
+private:
+  void ReadFirstPinOnly(RecordReader& in);
 };
 
-// AND: one output, one input until the inserting command sets the count.
-class TAndElement : public TElement
+// AND and OR: one output, one input until the inserting command sets the
+// count; stored as generic elements.
+class TAndElement : public TKindElement
 {
 public:
   explicit TAndElement(TEntityOwner* owner);
 };
 
-class TOrElement : public TElement
+class TOrElement : public TKindElement
 {
 public:
   explicit TOrElement(TEntityOwner* owner);
@@ -72,86 +89,46 @@ class TXorElement : public TKindElement
 {
 public:
   explicit TXorElement(TEntityOwner* owner);
-  bool Edit() override;
-  void WriteTranslatorText(QStringList& list) override;
 };
 
 class TD8TriggerElement : public TKindElement
 {
 public:
   explicit TD8TriggerElement(TEntityOwner* owner);
-  bool Edit() override;
-  void LoadFromStream(RecordReader& in) override;
-  void SaveToStream(RecordWriter& out) override;
-  void WriteTranslatorText(QStringList& list) override;
-  void SetPinPitch(int pitch) override;
-
-private:
-  void Layout();
 };
 
 class TD8RSCounterElement : public TKindElement
 {
 public:
   explicit TD8RSCounterElement(TEntityOwner* owner);
-  bool Edit() override;
-  void LoadFromStream(RecordReader& in) override;
-  void SaveToStream(RecordWriter& out) override;
-  void WriteTranslatorText(QStringList& list) override;
-  void SetPinPitch(int pitch) override;
-
-private:
-  void AddInputs();
 };
 
 class TByteCompareElement : public TKindElement
 {
 public:
   explicit TByteCompareElement(TEntityOwner* owner);
-  bool Edit() override;
-  void LoadFromStream(RecordReader& in) override;
-  void SaveToStream(RecordWriter& out) override;
-  void WriteTranslatorText(QStringList& list) override;
-  void SetPinPitch(int pitch) override;
-
-private:
-  void Layout();
 };
 
 class TCounterElement : public TKindElement
 {
 public:
   explicit TCounterElement(TEntityOwner* owner);
-  bool Edit() override;
-  void LoadFromStream(RecordReader& in) override;
-  void SaveToStream(RecordWriter& out) override;
-  void WriteTranslatorText(QStringList& list) override;
-  void SetPinPitch(int pitch) override;
 };
 
 class TReverCounterElement : public TKindElement
 {
 public:
   explicit TReverCounterElement(TEntityOwner* owner);
-  bool Edit() override;
-  void LoadFromStream(RecordReader& in) override;
-  void SaveToStream(RecordWriter& out) override;
-  void WriteTranslatorText(QStringList& list) override;
-  void SetPinPitch(int pitch) override;
 };
 
 class TDecoderElement : public TKindElement
 {
 public:
   explicit TDecoderElement(TEntityOwner* owner);
-  bool Edit() override;
-  void LoadFromStream(RecordReader& in) override;
-  void SaveToStream(RecordWriter& out) override;
-  void WriteTranslatorText(QStringList& list) override;
-  void SetPinPitch(int pitch) override;
 };
 
-// The delay label under the box of both timers.
+// The delay of both timers: stored after the pins, painted under the box and
+// written in the header as a number of PLC cycles.
 class TTimerBase : public TKindElement
 {
 public:
@@ -167,9 +144,11 @@ public:
   QString LabelText() const;
 
   void PaintTo(TCanvas* canvas) override;
-  void WriteTranslatorText(QStringList& list) override;
 
 protected:
+  void LoadExtras(RecordReader& in) override;
+  void SaveExtras(RecordWriter& out) override;
+  QString HeaderText() const override;
   void PictureKey(TPictureKey& key) const override;
   void BuildPicture(TPictureBuilder& builder) const override;
 };
@@ -178,14 +157,7 @@ class TTimerElement : public TTimerBase
 {
 public:
   explicit TTimerElement(TEntityOwner* owner);
-  bool Edit() override;
   int UndoKind() const override { return 5; }
-  void LoadFromStream(RecordReader& in) override;
-  void SaveToStream(RecordWriter& out) override;
-  void SetPinPitch(int pitch) override;
-
-private:
-  void Layout();
 };
 
 // The pre-timer: a timer with n extra inputs named "0", "1", ….
@@ -193,13 +165,6 @@ class TPredTimerElement : public TTimerBase
 {
 public:
   TPredTimerElement(TEntityOwner* owner, int extraInputs);
-  bool Edit() override;
-  void LoadFromStream(RecordReader& in) override;
-  void SaveToStream(RecordWriter& out) override;
-  void SetPinPitch(int pitch) override;
-
-private:
-  void Layout(int extraInputs);
 };
 
 // RS trigger; a stored D trigger comes back as this class with the keyword
@@ -208,11 +173,9 @@ class TTriggerElement : public TKindElement
 {
 public:
   explicit TTriggerElement(TEntityOwner* owner);
-  bool Edit() override;
-  void LoadFromStream(RecordReader& in) override;
-  void SaveToStream(RecordWriter& out) override;
-  void WriteTranslatorText(QStringList& list) override;
-  void SetPinPitch(int pitch) override;
+
+protected:
+  using TKindElement::TKindElement;
 };
 
 class TDTriggerElement : public TTriggerElement
@@ -225,13 +188,6 @@ class TDRSTriggerElement : public TKindElement
 {
 public:
   explicit TDRSTriggerElement(TEntityOwner* owner);
-  void LoadFromStream(RecordReader& in) override;
-  void SaveToStream(RecordWriter& out) override;
-  void WriteTranslatorText(QStringList& list) override;
-  void SetPinPitch(int pitch) override;
-
-private:
-  void Layout();
 };
 
 // The conditional jump to the start or to an element of another scheme.
@@ -244,10 +200,11 @@ public:
   bool ToElement = false;
   QString TargetElement;  // overwritten by every element-list write
 
-  bool Edit() override;
-  void LoadFromStream(RecordReader& in) override;
-  void SaveToStream(RecordWriter& out) override;
   void WriteTranslatorText(QStringList& list) override;
+
+protected:
+  void LoadExtras(RecordReader& in) override;
+  void SaveExtras(RecordWriter& out) override;
 };
 
 }  // namespace Entitys
