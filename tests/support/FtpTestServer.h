@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace testsupport {
+
+// A real FTP server on 127.0.0.1 for one test: tests/support/ftpserver.py on
+// pyftpdlib, run by the system's Python on a free port. It serves root (a
+// folder of the test) and ends with the test: its standard input closes, and
+// the process is killed by its id if it lingers.
+class FtpTestServer
+{
+public:
+  struct Options {
+    QString root;
+    QStringList accounts;   // "user:password" or "user:password:loginfolder"
+    QStringList readOnly;   // folders below root whose STOR answers 553
+    qint64 abortAfter = -1; // bytes of an upload after which the server breaks it off
+    QString mode;           // "ftp" (default), "silent" or "backlog"
+  };
+
+  FtpTestServer() = default;
+  ~FtpTestServer();
+  FtpTestServer(const FtpTestServer&) = delete;
+  FtpTestServer& operator=(const FtpTestServer&) = delete;
+
+  // Empty when the server can run here; else why not (the test then skips).
+  static QString unavailableReason();
+
+  // Starts the server and waits for its port; false with the reason in
+  // error() when it did not come up.
+  [[nodiscard]] bool start(const Options& options);
+  void stop();
+  quint16 port() const { return m_port; }
+  QString error() const { return m_error; }
+
+private:
+  std::unique_ptr<QProcess> m_process;
+  quint16 m_port = 0;
+  QString m_error;
+};
+
+}  // namespace testsupport
+
+// Skips the test when no FTP server can run on this machine.
+#define VELKATOR_REQUIRE_FTP_SERVER()                                                    \
+  do {                                                                                   \
+    const QString reason = ::testsupport::FtpTestServer::unavailableReason();           \
+    if (!reason.isEmpty())                                                               \
+      GTEST_SKIP() << reason.toStdString();                                              \
+  } while (false)
