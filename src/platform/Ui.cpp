@@ -34,6 +34,9 @@ public:
   {
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(QGuiApplication::applicationDisplayName());
+    // Messages carry texts from outside (file names, a server's replies):
+    // shown as they are, never read as markup.
+    box.setTextFormat(Qt::PlainText);
     box.setText(text);
     switch (type) {
     case Ui::MsgType::Warning: box.setIcon(QMessageBox::Warning); break;
@@ -69,8 +72,10 @@ public:
 
   void showMessage(const QString& text) override
   {
-    QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), text, QMessageBox::Ok,
+    QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), QString(), QMessageBox::Ok,
                     QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
+    box.setText(text);
     box.exec();
   }
 

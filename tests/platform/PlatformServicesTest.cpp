@@ -4,9 +4,12 @@
 #include "platform/Shell.h"
 #include "support/TestSupport.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -98,4 +101,31 @@ TEST(Shell, RecorderSeesEveryRequest)
   EXPECT_TRUE(Shell::openUrl(QStringLiteral("mailto:x@y")));
   Shell::setRecorder({});
   EXPECT_EQ(seen, (QStringList{QStringLiteral("/tmp/err.log"), QStringLiteral("mailto:x@y")}));
+}
+
+TEST(WidgetUi, ShowsMessagesAsPlainText)
+{
+  // Texts from outside (a server's reply, a file name) may look like markup;
+  // the box shows them letter for letter.
+  const QString text = QStringLiteral("<b>530</b> Login <i>incorrect</i>.");
+  for (int plainNotice = 0; plainNotice < 2; ++plainNotice) {
+    SCOPED_TRACE(plainNotice);
+    Qt::TextFormat format = Qt::AutoText;
+    QString shown;
+    QTimer::singleShot(0, [&] {
+      for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) {
+          format = box->textFormat();
+          shown = box->text();
+          box->done(QMessageBox::Yes);
+        }
+      }
+    });
+    if (plainNotice)
+      Ui::showMessage(text);
+    else
+      (void)Ui::messageDlg(text, Ui::MsgType::Error, Ui::Yes);
+    EXPECT_EQ(format, Qt::PlainText);
+    EXPECT_EQ(shown, text);
+  }
 }
