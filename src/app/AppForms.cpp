@@ -1,5 +1,6 @@
 #include "app/AppForms.h"
 
+#include "app/FormSetFTP.h"
 #include "app/Main.h"
 #include "app/fmChooseDirUnZip.h"
 #include "app/fmStat.h"
@@ -98,6 +99,7 @@ const std::vector<LongLivedForm>& LongLivedForms()
       {"TProjectProgressForm",
        [](TMainForm& main) -> QObject* { return ProjectProgressForm = new TProjectProgressForm(&main); }},
       {"TNewNameFile", [](TMainForm& main) -> QObject* { return NewNameFile = new TNewNameFile(&main); }},
+      {"TFormSetFTP", [](TMainForm& main) -> QObject* { return FormSetFTP = new TFormSetFTP(&main); }},
       {"TMaxSpeedForm", [](TMainForm& main) -> QObject* { return MaxSpeedForm = new TMaxSpeedForm(&main); }},
   };
   return forms;

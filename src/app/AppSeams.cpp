@@ -79,6 +79,7 @@ void InstallFrameHooks()
   hooks.openProject = [](TMainForm& main, const QString& path) { (void)main.OpenProjectFile(path, true); };
   hooks.closeProject = [](TMainForm& main) { return main.CloseProject(); };
   hooks.openScheme = [](TMainForm& main, const QString& path) { main.CreateMDIChild(path); };
+  translateHooks().uploadDataFile = [](TMainForm& main) { main.UploadDataFile(); };
 }
 
 namespace {

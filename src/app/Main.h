@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/FtpConfig.h"
 #include "app/Project.h"
 
 #include <QMainWindow>
@@ -50,6 +51,8 @@ public:
   bool ClipboardFull = false;   // the editors' clipboard file holds copied entities
   bool DebugMode = false;       // the hidden "DEBUG MENU" is shown
   bool FtpSelected = false;     // an FTP configuration of a CNC is selected
+  FtpConfig CurrentFtp;         // the configuration the next upload uses and the FTP settings show
+  QString CurrentFtpEntry;      // the FTP list's entry last selected or stored
 
   // The action list ActionList1, shared by menus and toolbars.
   QAction* FileNew1 = nullptr;
@@ -391,6 +394,31 @@ public:
 
   // The recent-project list of "Открыть последний".
   RecentFileList* MRUMan1 = nullptr;
+  // The FTP configurations of "Выбрать FTP".
+  RecentFileList* MRUManFTP1 = nullptr;
+
+  // FTP configurations and the uploads to the CNC (MainFtp.cpp).
+  void SettingFTPClick();
+  void MRUManFTP1Click(const QString& entry);
+  // The submenu caption of an entry of the FTP list.
+  static QString MRUManFTP1GetItemData(const QString& entry);
+  void UpdateFtpMenuCaptions(const QString& name, bool selected);
+  // Uploads localFolder + fileName as remoteFolder + remoteName (empty: the
+  // same name) to the selected CNC; true on success.
+  bool LoadFileToQVftp(const QString& localFolder, const QString& fileName, bool rebootMessage,
+                       const QString& remoteFolder, const QString& remoteName = QString());
+  void UploadDataFile();
+  void LoadArchToQVClick();
+  void StatusBarDblClick();
+
+  // The update check (MainUpdate.cpp).
+  void N78Click();
+  // Downloads remoteFolder + fileName from the update server into the
+  // download folder (at most maxBytes when not 0); the local path, or empty
+  // after the failure's message.
+  QString DownLoadFTPfromSite(const QString& remoteFolder, const QString& fileName, qint64 maxBytes = 0);
+  void INI1Click();
+  void HelpPLC1Click();
 
   // Translate commands (MainTranslate.cpp).
   // 1 when the project translation ran (with or without errors), -1 when the
@@ -452,6 +480,7 @@ private:
   void ConnectPrintCommands();
   void ConnectListCommands();
   void ConnectArchiveCommands();
+  void ConnectFtpCommands();
   void SaveSchemeWindow(QMdiSubWindow* window);
   // Closes every editor window in window order, each with its own question
   // about unsaved changes; stops at the first that stays open (false).

@@ -61,6 +61,7 @@ TMainForm::TMainForm(QWidget* owner) : QMainWindow(owner)
   ConnectPrintCommands();
   ConnectListCommands();
   ConnectArchiveCommands();
+  ConnectFtpCommands();
   FormCreate();
 }
 
@@ -290,8 +291,11 @@ void TMainForm::EnableProjectUi(bool on)
   InsertFileAction->setEnabled(on);
   for (QMenu* menu : {menuQVS, Edit1, N3, N11, SelectFTP})
     menu->menuAction()->setEnabled(on);
-  for (MenuItem* item : {N27, N9, N6, N72, DoLoadArchFromQV, LoadQVCAtoQV, LoadArchToQV, SettingFTP, OpenPrgDir})
+  for (MenuItem* item : {N27, N9, N6, N72, SettingFTP, OpenPrgDir})
     item->setItemEnabled(on);
+  // The uploads need a selected configuration as well.
+  for (MenuItem* item : {DoLoadArchFromQV, LoadQVCAtoQV, LoadArchToQV})
+    item->setItemEnabled(on && FtpSelected);
 }
 
 void TMainForm::ShowProjectManager(bool on)

@@ -71,6 +71,7 @@ void TMainForm::CreateMenus()
     m.item("Config1", QStringLiteral("Настройка"), ConfigAction);
     m.item("About1", HelpAbout1);
     N78 = m.item("N78", QStringLiteral("Проверить обновления"));
+    N78->setStatusTip(QStringLiteral("Проверить наличие новых версий Велкатор."));
     m.separator();
     m.item("Exit1", FileExit1);
   }
@@ -198,13 +199,18 @@ void TMainForm::CreateMenus()
     MenuBuilder m(N59);
     SelectFTP = m.submenu("SelectFTP", QStringLiteral("Выбрать FTP"));
     SelectFTP->menuAction()->setEnabled(false);
+    SelectFTP->menuAction()->setStatusTip(QStringLiteral("Выбрать ФТП-сервер QV4 для загрузки файлов."));
     LoadQVCAtoQV = m.item("LoadQVCAtoQV", QStringLiteral("Загрузить PLC в ЧПУ"));
     LoadQVCAtoQV->setItemEnabled(false);
+    LoadQVCAtoQV->setStatusTip(QStringLiteral("Загрузить qvca.dat в папку HOME на ЧПУ."));
     LoadArchToQV = m.item("LoadArchToQV", QStringLiteral("Загрузить исходники в ЧПУ"));
     LoadArchToQV->setItemEnabled(false);
+    LoadArchToQV->setStatusTip(QStringLiteral("Загрузить архив проекта в папку ROOT на ЧПУ."));
     DoLoadArchFromQV = m.item("DoLoadArchFromQV", QStringLiteral("Скачать исходники из ЧПУ"));
     hideAndDisable(DoLoadArchFromQV);
+    DoLoadArchFromQV->setStatusTip(QStringLiteral("Скачать архив из папки ROOT на ЧПУ."));
     SettingFTP = m.item("SettingFTP", QStringLiteral("Настройка FTP"));
+    SettingFTP->setStatusTip(QStringLiteral("Настройка ФТП-сервера для подключения к ЧПУ."));
     m.separator();
     MaxSpeedMenu = m.item("MaxSpeedMenu", QStringLiteral("Расчет скорости при максимальном задании"));
   }

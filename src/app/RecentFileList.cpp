@@ -5,9 +5,11 @@
 #include <QAction>
 #include <QMenu>
 
+#include <utility>
+
 RecentFileList::RecentFileList(QMenu* menu, const QString& subkey, const QString& name, int capacity,
-                               QObject* parent)
-    : QObject(parent), m_menu(menu), m_subkey(subkey), m_name(name), m_capacity(capacity)
+                               QObject* parent, Look look)
+    : QObject(parent), m_menu(menu), m_subkey(subkey), m_name(name), m_capacity(capacity), m_look(std::move(look))
 {
   Load();
 }
@@ -53,13 +55,19 @@ void RecentFileList::RebuildMenu()
   m_menu->clear();
   for (int i = 0; i < m_items.size(); ++i) {
     const QString path = m_items[i];
-    // "&1" … "&9", then "1&0", "1&1": each entry keeps a key of its own.
-    const QString number = QString::number(i + 1);
-    const QString caption = number.left(number.size() - 1) + u'&' + number.right(1) + u' ' + path;
+    QString caption;
+    if (m_look.caption) {
+      caption = m_look.caption(path).replace(QStringLiteral("&"), QStringLiteral("&&"));
+    } else {
+      // "&1" … "&9", then "1&0", "1&1": each entry keeps a key of its own.
+      const QString number = QString::number(i + 1);
+      caption = number.left(number.size() - 1) + u'&' + number.right(1) + u' ' + path;
+    }
     QAction* action = m_menu->addAction(caption);
     action->setObjectName(QStringLiteral("MRUItem%1").arg(i));
     action->setData(path);
     connect(action, &QAction::triggered, this, [this, path] { emit Clicked(path); });
   }
-  m_menu->menuAction()->setEnabled(!m_items.isEmpty());
+  if (m_look.enablesMenu)
+    m_menu->menuAction()->setEnabled(!m_items.isEmpty());
 }

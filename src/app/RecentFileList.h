@@ -4,7 +4,19 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QMenu;
+
+// How the entries of a recent-file list show. By default each is numbered
+// ("&1 path") and the list enables its submenu while it has entries.
+struct RecentFileLook {
+  // The caption of an entry, shown as it is ("&" stays a character), no
+  // number before it.
+  std::function<QString(const QString& entry)> caption;
+  // false: the owner enables the submenu.
+  bool enablesMenu = true;
+};
 
 // A recent-file list shown as a submenu: at most a fixed number of paths,
 // the latest first, each path once. Kept in the registry under a subkey and
@@ -15,7 +27,10 @@ class RecentFileList : public QObject
   Q_DISABLE_COPY(RecentFileList)
 
 public:
-  RecentFileList(QMenu* menu, const QString& subkey, const QString& name, int capacity, QObject* parent);
+  using Look = RecentFileLook;
+
+  RecentFileList(QMenu* menu, const QString& subkey, const QString& name, int capacity, QObject* parent,
+                 Look look = {});
 
   // Puts the path at the top (moving it there when it is listed already).
   void Add(const QString& path);
@@ -37,5 +52,6 @@ private:
   QString m_subkey;
   QString m_name;
   int m_capacity;
+  Look m_look;
   QStringList m_items;
 };

@@ -25,8 +25,9 @@ using apptest::FrameFixture;
 namespace {
 
 const char* const kProjectMenus[] = {"menuQVS", "Edit1", "N3", "N11", "SelectFTP"};
-const char* const kProjectItems[] = {"N27",          "N9",           "N6",         "N72",       "DoLoadArchFromQV",
-                                     "LoadQVCAtoQV", "LoadArchToQV", "SettingFTP", "OpenPrgDir"};
+const char* const kProjectItems[] = {"N27", "N9", "N6", "N72", "SettingFTP", "OpenPrgDir"};
+// Enabled only while a project is open and an FTP configuration is selected.
+const char* const kUploadItems[] = {"DoLoadArchFromQV", "LoadQVCAtoQV", "LoadArchToQV"};
 const char* const kProjectToolBars[] = {"ToolBar2", "ToolBar5", "ToolBar3", "ToolB"};
 
 void expectProjectUi(const TMainForm& form, bool on)
@@ -42,6 +43,12 @@ void expectProjectUi(const TMainForm& form, bool on)
     const auto* item = form.findChild<MenuItem*>(QLatin1String(name));
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->itemEnabled(), on);
+  }
+  for (const char* name : kUploadItems) {
+    SCOPED_TRACE(name);
+    const auto* item = form.findChild<MenuItem*>(QLatin1String(name));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->itemEnabled(), on && form.FtpSelected);
   }
   for (const char* name : kProjectToolBars) {
     SCOPED_TRACE(name);

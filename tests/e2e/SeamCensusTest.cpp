@@ -29,7 +29,6 @@ namespace {
 const QSet<QString> kStillEmpty = {
     QStringLiteral("frameHooks.openFsm"),                     // state machines
     QStringLiteral("SchemeKinds.25"),                         // the state-machine element
-    QStringLiteral("translateHooks.uploadDataFile"),          // FTP
 };
 
 class SeamCensus : public testsupport::ProgramFixture

@@ -6,12 +6,15 @@
 #include "scheme/ChildWin.h"
 #include "translator/ConversionLibrary.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QDir>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -208,6 +211,56 @@ std::function<int(QDialog&)> asModal(std::function<int(QDialog&)> script)
       focus->setFocus(Qt::ActiveWindowFocusReason);
     return result;
   };
+}
+
+void ProgramFixture::answerNext(const std::function<void(QDialog&)>& body)
+{
+  ui.dialogs.push_back(asModal([body](QDialog& d) {
+    body(d);
+    if (d.isVisible())
+      d.reject();
+    return d.result();
+  }));
+}
+
+void ProgramFixture::clickButton(QWidget& parent, const char* name)
+{
+  auto* button = parent.findChild<QAbstractButton*>(QString::fromLatin1(name));
+  ASSERT_NE(button, nullptr) << name;
+  ASSERT_TRUE(button->isVisible() && button->isEnabled()) << name;
+  QTest::mouseClick(button, Qt::LeftButton);
+  settle();
+}
+
+void ProgramFixture::typeText(QWidget* target, const QString& text)
+{
+  for (const QChar c : text) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(target, &press);
+    QApplication::sendEvent(target, &release);
+  }
+}
+
+void ProgramFixture::retype(QWidget* field, const QString& text)
+{
+  ASSERT_NE(field, nullptr);
+  field->setFocus();
+  QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(field, Qt::Key_Delete);
+  typeText(field, text);
+}
+
+void ProgramFixture::pickItem(QComboBox* combo, int index)
+{
+  ASSERT_NE(combo, nullptr);
+  ASSERT_LT(index, combo->count());
+  combo->setFocus();
+  QTest::keyClick(combo, Qt::Key_Home);
+  for (int i = 0; i < index; ++i)
+    QTest::keyClick(combo, Qt::Key_Down);
+  settle();
+  ASSERT_EQ(combo->currentIndex(), index);
 }
 
 }  // namespace testsupport

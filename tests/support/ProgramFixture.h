@@ -14,6 +14,7 @@
 #include <memory>
 
 class QAction;
+class QComboBox;
 class QDialog;
 class QMenu;
 class QMdiSubWindow;
@@ -72,6 +73,19 @@ protected:
   // Triggers a menu command as a user would pick it: the action must be
   // visible and enabled.
   static void choose(QAction* action);
+
+  // The next dialog opened modally is shown and answered by body; left
+  // open, it is cancelled.
+  void answerNext(const std::function<void(QDialog&)>& body);
+  // A click on the named button of a dialog; it must be visible and enabled.
+  static void clickButton(QWidget& parent, const char* name);
+  // One key press and release per character, as a keyboard layout sends
+  // them (QTest's own typing knows only ASCII).
+  static void typeText(QWidget* target, const QString& text);
+  // Replaces the text of a field by keys: select all, then type.
+  static void retype(QWidget* field, const QString& text);
+  // Picks an entry of a closed drop-down list by keys: Home, then Down.
+  static void pickItem(QComboBox* combo, int index);
 
   ScriptedUi ui;
   TempDir dir;

@@ -1,0 +1,1 @@
+velkator_add_fuzz(ftp_entry FtpEntryFuzz.cpp)

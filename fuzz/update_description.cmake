@@ -1,0 +1,1 @@
+velkator_add_fuzz(update_description UpdateDescriptionFuzz.cpp)

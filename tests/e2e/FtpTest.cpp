@@ -1,0 +1,712 @@
+// FTP configurations, uploads to the CNC and the update check as users run
+// them: the settings dialog and the submenu of "Выбрать FTP", the uploads
+// from the menu and after a translation, the update check from the menu,
+// against a real FTP server on the loopback.
+#include "support/FtpTestServer.h"
+#include "support/ProgramFixture.h"
+
+#include "app/FtpSite.h"
+#include "app/Main.h"
+#include "app/MainTranslate.h"
+#include "app/MenuItem.h"
+#include "app/Project.h"
+#include "app/ProjectProgressForm.h"
+#include "app/RecentFileList.h"
+#include "platform/IniFile.h"
+#include "platform/Registry.h"
+#include "platform/Shell.h"
+#include "settings/InitApp.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPixmap>
+#include <QStatusBar>
+#include <QTest>
+
+#include <optional>
+
+using testsupport::FtpTestServer;
+using testsupport::readFile;
+using testsupport::writeFile;
+
+namespace {
+
+const QString kLoopback = QStringLiteral("127.0.0.1");
+const QString kWeb = QString::fromUtf16(FtpSite::kWebSite);
+
+QString reboot(const QString& name)
+{
+  return QStringLiteral("Файл qvca.dat загружен в ЧПУ ") + name + QStringLiteral(" HOST [ 127.0.0.1 ]") +
+         QStringLiteral("\nПерегрузите ЧПУ чтобы изменения вступили в силу !");
+}
+
+// The test server's accounts: the controller's two and the update server's.
+struct ServerOptions {
+  QStringList accounts = {QStringLiteral("root::"), QStringLiteral("plc:tovel"), QStringLiteral("velkator:Mabtex93")};
+  QStringList readOnly;
+  QString mode;
+};
+
+class FtpSession : public testsupport::ProgramFixture
+{
+protected:
+  void SetUp() override
+  {
+    VELKATOR_REQUIRE_FTP_SERVER();
+    ASSERT_NO_FATAL_FAILURE(ProgramFixture::SetUp());
+    m_started = true;
+    serverRoot = dir.file(QStringLiteral("сервер ЧПУ"));
+    for (const char* folder : {"home", "root", "plc", "readonly"})
+      ASSERT_TRUE(QDir().mkpath(serverRoot + u'/' + QLatin1String(folder)));
+    m_savedTargets = FtpSite::targets();
+    FtpSite::Targets& targets = FtpSite::targets();
+    targets.updateHost = kLoopback;
+    // The downloads of the update check go below the user's data folder.
+    m_savedDataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", dir.file(QStringLiteral("данные")).toUtf8());
+    Shell::setRecorder([this](Shell::Verb verb, const QString& target) {
+      shell << QStringLiteral("%1 %2").arg(int(verb)).arg(target);
+      return true;
+    });
+    // Until the packing of the sources is in this build, a stand-in packs
+    // them into a zip of the project's name, as the packing names it.
+    if (!translateHooks().packProjectSources) {
+      m_packStandIn = true;
+      translateHooks().packProjectSources = [this](TMainForm&, const QString& base, bool) {
+        if (!packs)
+          return QString();
+        const QString name = base + QStringLiteral(".zip");
+        EXPECT_TRUE(writeFile(projectFile(name), QByteArray("PK\x03\x04 sources of ") + base.toUtf8()));
+        return name;
+      };
+    }
+  }
+
+  void TearDown() override
+  {
+    if (!m_started)
+      return;
+    server.stop();
+    ProgramFixture::TearDown();
+    if (m_packStandIn)
+      translateHooks().packProjectSources = nullptr;
+    Shell::setRecorder({});
+    FtpSite::targets() = m_savedTargets;
+    if (m_savedDataHome.isNull())
+      qunsetenv("XDG_DATA_HOME");
+    else
+      qputenv("XDG_DATA_HOME", m_savedDataHome);
+  }
+
+  void startServer(const ServerOptions& options = ServerOptions())
+  {
+    FtpTestServer::Options o;
+    o.root = serverRoot;
+    o.accounts = options.accounts;
+    o.readOnly = options.readOnly;
+    o.mode = options.mode;
+    ASSERT_TRUE(server.start(o)) << server.error().toStdString();
+    FtpSite::targets().cncPort = server.port();
+    FtpSite::targets().updatePort = server.port();
+  }
+
+  QString onServer(const QString& path) const { return serverRoot + path; }
+  QStringList serverFiles(const QString& folder) const
+  {
+    return QDir(serverRoot + folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+  }
+
+  // The project's device, chosen in the project's properties.
+  void setDevice(int type, int version)
+  {
+    answerNext([&](QDialog& d) {
+      pickItem(d.findChild<QComboBox*>(QStringLiteral("cboxDeviceQV")), type);
+      pickItem(d.findChild<QComboBox*>(type == 0 ? QStringLiteral("cboxQVversion") : QStringLiteral("cboxSTMversion")),
+               version);
+      clickButton(d, "OKBtn");
+    });
+    choose(frame().OptionProjectAction);
+    ASSERT_EQ(frame().Project->DeviceType, type);
+    ASSERT_EQ(frame().Project->DeviceVersion, version);
+    ui.messages.clear();
+  }
+
+  // "Настройка FTP": the dialog shows what is checked by seen (when given),
+  // the fields are typed anew and the button is pressed.
+  void configure(const FtpConfig& config, const char* button,
+                 const std::function<void(const FtpConfig& shown)>& seen = nullptr)
+  {
+    answerNext([=](QDialog& d) {
+      EXPECT_EQ(d.windowTitle(), QStringLiteral("Настройки FTP"));
+      auto field = [&](const char* name) { return d.findChild<QLineEdit*>(QLatin1String(name)); };
+      if (seen)
+        seen({field("EditName")->text(), field("EditHost")->text(), field("EditUser")->text(),
+              field("EditPass")->text()});
+      retype(field("EditName"), config.Name);
+      retype(field("EditHost"), config.Host);
+      retype(field("EditUser"), config.User);
+      retype(field("EditPass"), config.Password);
+      clickButton(d, button);
+    });
+    choose(frame().SettingFTP);
+  }
+
+  QStringList entries()
+  {
+    QStringList captions;
+    for (QAction* entry : frame().SelectFTP->actions())
+      captions << entry->text();
+    return captions;
+  }
+  QStringList stored() const { return Registry::readStringList(QStringLiteral("MainForm"), QStringLiteral("MRUManFTP1")); }
+
+  void pick(int row)
+  {
+    const QList<QAction*> list = frame().SelectFTP->actions();
+    ASSERT_LT(row, list.size());
+    choose(list[row]);
+  }
+
+  // A configuration of the test server, stored and picked.
+  void selectServer(const QString& user = QStringLiteral("root"), const QString& password = QStringLiteral(" "),
+                    const QString& name = QStringLiteral("IP62"))
+  {
+    configure({name, kLoopback, user, password}, "BtnOK");
+    pick(0);
+    ASSERT_TRUE(frame().FtpSelected);
+    ui.messages.clear();
+  }
+
+  bool progressShown() const { return ProjectProgressForm && ProjectProgressForm->isVisible(); }
+
+  QString serverRoot;
+  FtpTestServer server;
+  QStringList shell;  // what the desktop was asked to do: "verb target"
+  bool packs = true;  // the stand-in packing makes an archive
+
+private:
+  bool m_started = false;
+  bool m_packStandIn = false;
+  FtpSite::Targets m_savedTargets;
+  QByteArray m_savedDataHome;
+};
+
+struct FirstUseCase {
+  const char* what;
+  int type;
+  int version;
+  const char* user;
+  const char* password;
+};
+
+class FtpFirstUse : public FtpSession, public ::testing::WithParamInterface<FirstUseCase>
+{
+};
+
+}  // namespace
+
+TEST_P(FtpFirstUse, ProposesTheAccountOfTheProjectsDevice)
+{
+  const FirstUseCase& c = GetParam();
+  setDevice(c.type, c.version);
+  const FtpConfig expected{QStringLiteral("IP62"), QString::fromUtf16(FtpSite::kDefaultCncHost),
+                           QLatin1String(c.user), QLatin1String(c.password)};
+  for (int opening = 0; opening < 2; ++opening) {
+    SCOPED_TRACE(opening);
+    answerNext([&](QDialog& d) {
+      EXPECT_EQ(d.findChild<QLineEdit*>(QStringLiteral("EditName"))->text(), expected.Name);
+      EXPECT_EQ(d.findChild<QLineEdit*>(QStringLiteral("EditHost"))->text(), expected.Host);
+      EXPECT_EQ(d.findChild<QLineEdit*>(QStringLiteral("EditUser"))->text(), expected.User);
+      EXPECT_EQ(d.findChild<QLineEdit*>(QStringLiteral("EditPass"))->text(), expected.Password);
+      clickButton(d, "BtnCansl");
+    });
+    choose(frame().SettingFTP);
+    EXPECT_TRUE(entries().isEmpty()) << "cancelled: nothing stored";
+  }
+  EXPECT_FALSE(frame().FtpSelected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, FtpFirstUse,
+                         ::testing::Values(FirstUseCase{"CncV3", 0, 0, "root", " "},
+                                           FirstUseCase{"CncV4", 0, 1, "plc", "tovel"},
+                                           FirstUseCase{"Plc", 1, 0, "root", " "}),
+                         [](const ::testing::TestParamInfo<FirstUseCase>& info) { return std::string(info.param.what); });
+
+TEST_F(FtpSession, TheDialogAppliesAddsAndDeletesConfigurations)
+{
+  const QString host = QString::fromUtf16(FtpSite::kDefaultCncHost);
+  // "Применить" with the name unchanged: the entry on top, nothing selected.
+  configure({QStringLiteral("IP62"), host, QStringLiteral("root"), QStringLiteral(" ")}, "BtnOK");
+  EXPECT_EQ(entries(), QStringList{QStringLiteral("IP62 HOST: [") + host + u']'});
+  EXPECT_EQ(stored(), QStringList{QStringLiteral("IP62;") + host + QStringLiteral(";root; ;")});
+  EXPECT_FALSE(frame().FtpSelected);
+  EXPECT_EQ(frame().SelectFTP->menuAction()->text(), QStringLiteral("Выберите ЧПУ"));
+  EXPECT_FALSE(frame().LoadQVCAtoQV->isEnabled());
+  EXPECT_FALSE(frame().LoadArchToQV->isEnabled());
+
+  pick(0);
+  EXPECT_TRUE(frame().FtpSelected);
+  EXPECT_EQ(frame().SelectFTP->menuAction()->text(), QStringLiteral("Выбрано ЧПУ [IP62]"));
+  EXPECT_TRUE(frame().SelectFTP->menuAction()->isChecked());
+  EXPECT_EQ(frame().LoadQVCAtoQV->text(), QStringLiteral("Загрузить ПЛК в ЧПУ [IP62]"));
+  EXPECT_TRUE(frame().LoadQVCAtoQV->isEnabled());
+  EXPECT_TRUE(frame().LoadArchToQV->isEnabled());
+  EXPECT_EQ(frame().SettingFTP->text(), QStringLiteral("Настроить FTP [IP62]"));
+  EXPECT_EQ(frame().CurrentFtp.Password, QString()) << "the one-blank password is none";
+
+  // "Добавить": a second entry on top, the first stays; the selection ends.
+  configure({QStringLiteral("CNC 2"), QStringLiteral("10.0.0.2"), QStringLiteral("plc"), QStringLiteral("to vel")},
+            "BtnAdd", [&](const FtpConfig& shown) { EXPECT_EQ(shown.Name, QStringLiteral("IP62")); });
+  EXPECT_EQ(entries(), (QStringList{QStringLiteral("CNC 2 HOST: [10.0.0.2]"), QStringLiteral("IP62 HOST: [") + host + u']'}));
+  EXPECT_FALSE(frame().FtpSelected);
+  EXPECT_FALSE(frame().LoadQVCAtoQV->isEnabled());
+
+  // A name with a blank selects (it is stored quoted).
+  pick(0);
+  EXPECT_TRUE(frame().FtpSelected);
+  EXPECT_EQ(frame().CurrentFtp.Password, QStringLiteral("to vel"));
+  EXPECT_TRUE(ui.texts().isEmpty()) << ui.texts().join(u'\n').toStdString();
+
+  // "Применить" replaces the configuration last picked.
+  configure({QStringLiteral("CNC 3"), QStringLiteral("10.0.0.3"), QStringLiteral("plc"), QStringLiteral("tovel")},
+            "BtnOK");
+  EXPECT_EQ(entries(), (QStringList{QStringLiteral("CNC 3 HOST: [10.0.0.3]"), QStringLiteral("IP62 HOST: [") + host + u']'}));
+
+  // "Отменить" changes nothing; "Удалить" takes the last stored one away
+  // and the dialog still shows its values.
+  configure({QStringLiteral("X"), QStringLiteral("x"), QStringLiteral("x"), QStringLiteral("x")}, "BtnCansl");
+  EXPECT_EQ(entries().size(), 2);
+  configure({QStringLiteral("X"), QStringLiteral("x"), QStringLiteral("x"), QStringLiteral("x")}, "BtnDel",
+            [](const FtpConfig& shown) { EXPECT_EQ(shown.Name, QStringLiteral("CNC 3")); });
+  EXPECT_EQ(entries(), QStringList{QStringLiteral("IP62 HOST: [") + host + u']'});
+  EXPECT_EQ(frame().CurrentFtp.Name, QStringLiteral("CNC 3"));
+  EXPECT_FALSE(frame().FtpSelected);
+
+  // The list lives in the registry file, which only its owner may read.
+  EXPECT_EQ(stored().size(), 1);
+  const QFile::Permissions mode = QFileInfo(dir.file(QStringLiteral("registry.ini"))).permissions();
+  EXPECT_TRUE(mode.testFlag(QFile::ReadOwner) && mode.testFlag(QFile::WriteOwner));
+  EXPECT_FALSE(mode & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
+                       QFile::WriteOther | QFile::ExeOther));
+}
+
+TEST_F(FtpSession, AnEntryThatDoesNotReadIsOfferedForDeletion)
+{
+  // A list written before names with blanks were quoted.
+  Registry::writeStringList(QStringLiteral("MainForm"), QStringLiteral("MRUManFTP1"),
+                            {QStringLiteral("CNC 2;10.0.0.2;plc;secret;")});
+  frame().MRUManFTP1->Load();
+  EXPECT_EQ(entries(), QStringList{QStringLiteral("CNC 2")}) << "never the password";
+  const QString question = QStringLiteral("Не удалось загрузить конфигурацию FTP !\nУдалить конфигурацию?");
+  ui.answers.push_back(Ui::mrNo);
+  pick(0);
+  EXPECT_EQ(ui.texts(), QStringList{question});
+  EXPECT_EQ(ui.messages.back().type, Ui::MsgType::Information);
+  EXPECT_EQ(entries().size(), 1);
+  EXPECT_FALSE(frame().FtpSelected);
+  EXPECT_FALSE(frame().LoadQVCAtoQV->isEnabled());
+  ui.answers.push_back(Ui::mrYes);
+  pick(0);
+  EXPECT_TRUE(entries().isEmpty());
+  EXPECT_TRUE(stored().isEmpty());
+}
+
+TEST_F(FtpSession, UploadsTheDataFileIntoTheFolderOfTheCncVersion)
+{
+  startServer();
+  struct Case {
+    int version;
+    const char* folder;
+    const char* user;
+    const char* password;
+  };
+  const Case cases[] = {{0, "/home/", "root", " "}, {1, "/", "plc", "tovel"}};
+  char seed = 'a';
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder);
+    setDevice(0, c.version);
+    selectServer(QLatin1String(c.user), QLatin1String(c.password));
+    const QByteArray bytes = QByteArray(70000, ++seed) + QByteArray("\r\n\0\n", 4);
+    ASSERT_TRUE(writeFile(projectFile(QStringLiteral("qvca.dat")), bytes));
+    choose(frame().LoadQVCAtoQV);
+    EXPECT_EQ(readFile(onServer(QLatin1String(c.folder) + QStringLiteral("qvca.dat"))), bytes);
+    EXPECT_EQ(ui.texts(), QStringList{reboot(QStringLiteral("IP62"))});
+    EXPECT_EQ(frame().StatusText(1), QStringLiteral("Файл загружен в IP62 ."));
+    EXPECT_FALSE(progressShown());
+  }
+}
+
+TEST_F(FtpSession, UploadsWhatTheTranslationWroteAfterItsQuestion)
+{
+  startServer();
+  // The data file named otherwise in the settings reaches the controller
+  // under the name it reads.
+  InitModule->DataFile = QStringLiteral("станок.dat");
+  selectServer();
+  frame().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&frame()));
+  ui.answers.push_back(Ui::mrYes);
+  press(Qt::Key_F9, Qt::ControlModifier);
+  const QStringList texts = ui.texts();
+  ASSERT_GE(texts.size(), 2) << texts.join(u'\n').toStdString();
+  EXPECT_EQ(texts[0], QStringLiteral("Трансляция прошла успешно.\n\nЗагрузить в ЧПУ?"));
+  EXPECT_EQ(ui.messages[0].buttons, Ui::Yes | Ui::No);
+  EXPECT_EQ(texts[1], reboot(QStringLiteral("IP62")));
+  const QByteArray written = readFile(projectFile(QStringLiteral("станок.dat")));
+  ASSERT_FALSE(written.isEmpty());
+  EXPECT_EQ(readFile(onServer(QStringLiteral("/home/qvca.dat"))), written);
+}
+
+TEST_F(FtpSession, UploadsTheSourcesIntoTheFolderOfTheCncVersion)
+{
+  startServer();
+  // A project name with a blank, "#" and Cyrillic letters names the archive.
+  const QString name = QStringLiteral("Станок #2 копия");
+  answerNext([&](QDialog& d) {
+    retype(d.findChild<QLineEdit*>(QStringLiteral("ProjectNameEdit")), name);
+    clickButton(d, "OKBtn");
+  });
+  choose(frame().OptionProjectAction);
+  ASSERT_EQ(frame().Project->Name, name);
+  ui.messages.clear();
+  struct Case {
+    int version;
+    const char* folder;
+    const char* user;
+    const char* password;
+  };
+  for (const Case& c : {Case{0, "/root/", "root", " "}, Case{1, "/plc/", "plc", "tovel"}}) {
+    SCOPED_TRACE(c.folder);
+    setDevice(0, c.version);
+    selectServer(QLatin1String(c.user), QLatin1String(c.password));
+    choose(frame().LoadArchToQV);
+    const QString archive = name + QStringLiteral(".zip");
+    const QByteArray local = readFile(projectFile(archive));
+    ASSERT_FALSE(local.isEmpty());
+    EXPECT_EQ(readFile(onServer(QLatin1String(c.folder) + archive)), local);
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Для скачивания ZIP-Архива из ЧПУ-папки ") + QLatin1String(c.folder) +
+                                      QStringLiteral("\nвоспользуйтесь TotalComanderom или другим FTP-клиентом.")});
+  }
+}
+
+TEST_F(FtpSession, RefusalsTransferNothing)
+{
+  startServer();
+  selectServer();
+  ASSERT_TRUE(writeFile(projectFile(QStringLiteral("qvca.dat")), "data"));
+  struct Case {
+    const char* what;
+    std::function<void()> arrange;
+    QAction* command;
+    QString message;
+  };
+  const QString folder = frame().Project->GetProjectDir();
+  const Case cases[] = {
+      {"a PLC project", [&] { setDevice(1, 0); }, frame().LoadQVCAtoQV,
+       QStringLiteral("Выберите в настройках проекта устройство -QV4- !")},
+      {"sources of a PLC project", [] {}, frame().LoadArchToQV, QStringLiteral("Выберите тип устройства -ЧПУ QV4- !\n ")},
+      // A version past the device list, as a project file may hold it.
+      {"a version without a folder", [&] { setDevice(0, 0), frame().Project->DeviceVersion = 2; },
+       frame().LoadQVCAtoQV, QStringLiteral("Выберите в настройках проекта версию устройства -v3.x- или -v4.x- !")},
+      {"no data file", [&] { setDevice(0, 0), QFile::remove(projectFile(QStringLiteral("qvca.dat"))); },
+       frame().LoadQVCAtoQV, QStringLiteral("Файл qvca.dat отсутствует в папке:\n ") + folder},
+      {"nothing packed", [&] { packs = false; }, frame().LoadArchToQV, QStringLiteral("ZIP-Архив не найден! ")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.arrange();
+    ui.messages.clear();
+    choose(c.command);
+    EXPECT_EQ(ui.texts(), QStringList{c.message});
+    EXPECT_FALSE(progressShown());
+  }
+  for (const char* f : {"/", "/home", "/root", "/plc"})
+    EXPECT_TRUE(serverFiles(QLatin1String(f)).isEmpty()) << f;
+}
+
+TEST_F(FtpSession, ARefusedLoginNamesTheDefaultAccountOfTheVersion)
+{
+  startServer();
+  ASSERT_TRUE(writeFile(projectFile(QStringLiteral("qvca.dat")), "data"));
+  struct Case {
+    int version;
+    QAction* command;
+    QString lines;
+  };
+  const Case cases[] = {
+      {0, frame().LoadQVCAtoQV, QStringLiteral("\nПользователь по умолчанию root\nПароль по умолчанию -ПРОБЕЛ-")},
+      {1, frame().LoadQVCAtoQV, QStringLiteral("\nПользователь по умолчанию plc\nПароль по умолчанию tovel")},
+      {2, frame().LoadArchToQV,
+       QStringLiteral("\nПользователь по умолчанию v3.x=root v4.x=plc\nПароль по умолчанию v3.x=-ПРОБЕЛ- v4.x=tovel")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.version);
+    setDevice(0, qMin(c.version, 1));
+    frame().Project->DeviceVersion = c.version;  // a version past the device list, as a project file may hold it
+    selectServer(QStringLiteral("root"), QStringLiteral("wrong"));
+    choose(c.command);
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Ошибка: Login incorrect.") + c.lines});
+    EXPECT_EQ(frame().StatusText(1), QString());
+    EXPECT_FALSE(progressShown());
+  }
+}
+
+TEST_F(FtpSession, AFolderClosedForWritingIsNamed)
+{
+  ServerOptions options;
+  options.readOnly = QStringList{QStringLiteral("home")};
+  startServer(options);
+  selectServer();
+  ASSERT_TRUE(writeFile(projectFile(QStringLiteral("qvca.dat")), "data"));
+  choose(frame().LoadQVCAtoQV);
+  EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Ошибка: Could not create file.\nОткройте папку /home/ в ЧПУ для записи !!!")});
+  EXPECT_TRUE(serverFiles(QStringLiteral("/home")).isEmpty());
+}
+
+TEST_F(FtpSession, AServerThatNeverAnswersEndsTheUploadInTime)
+{
+  FtpSite::targets().timeouts = {1000, 1000, 1000};
+  ASSERT_TRUE(writeFile(projectFile(QStringLiteral("qvca.dat")), "data"));
+  for (const char* mode : {"silent", "backlog"}) {
+    SCOPED_TRACE(mode);
+    server.stop();
+    ServerOptions options;
+    options.mode = QLatin1String(mode);
+    startServer(options);
+    selectServer();
+    choose(frame().LoadQVCAtoQV);
+    ASSERT_EQ(ui.texts().size(), 1);
+    EXPECT_TRUE(ui.texts()[0].startsWith(QStringLiteral("Ошибка в FTP передаче файла!\n"))) << ui.texts()[0].toStdString();
+    EXPECT_GT(ui.texts()[0].size(), QStringLiteral("Ошибка в FTP передаче файла!\n").size());
+    EXPECT_EQ(frame().StatusText(1), QString());
+    EXPECT_FALSE(progressShown());
+    EXPECT_TRUE(frame().isEnabled());
+  }
+}
+
+TEST_F(FtpSession, ADoubleClickOnTheStatusBarSwitchesTheDebugMenu)
+{
+  QStatusBar* bar = frame().statusBar();
+  doubleClick(bar, QPoint(20, bar->height() / 2));
+  EXPECT_TRUE(frame().DebugMode);
+  EXPECT_TRUE(frame().DEBUGMENU1->menuAction()->isVisible());
+  EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Включен DEBUG_mod!")});
+  doubleClick(bar, QPoint(20, bar->height() / 2));
+  EXPECT_FALSE(frame().DebugMode);
+  EXPECT_FALSE(frame().DEBUGMENU1->menuAction()->isVisible());
+  EXPECT_EQ(ui.texts().size(), 1);
+}
+
+TEST_F(FtpSession, TheUpdateCheckComparesWholeUnsignedVersions)
+{
+  startServer();
+  struct Case {
+    const char* what;
+    quint32 ownMs, ownLs;
+    QByteArray ini;
+    QString message;
+  };
+  const QString latest = QStringLiteral("Поздравляем у Вас последняя версия.\nПроверте последние новости на сайте ") + kWeb;
+  auto newer = [](const char* version) {
+    return QStringLiteral("Доступна новая версия ") + QLatin1String(version) +
+           QStringLiteral("\nИзменения: <b>bold</b> news\n\nСкачать новую версию?");
+  };
+  const Case cases[] = {
+      {"one build newer", 0x00010005, 0x0000000A,
+       "[Velkator]\r\nVersion=65541\r\nBuild=11\r\nNews=<b>bold</b> news\r\n", newer("1.5.0.11")},
+      {"older minor, any build", 0x00010006, 0x00000000,
+       "[Velkator]\r\nVersion=65541\r\nBuild=589833\r\nNews=x\r\n", latest},
+      {"build 300 shown as 44, compared whole", 0x00010005, 0x00000120,
+       "[Velkator]\r\nVersion=65541\r\nBuild=300\r\nNews=<b>bold</b> news\r\n", newer("1.5.0.44")},
+      {"the same version", 0x00010005, 0x0000000B, "[Velkator]\r\nVersion=65541\r\nBuild=11\r\n", latest},
+      {"a major past 32767", 0x00010005, 0x00000000,
+       "[Velkator]\r\nVersion=2147483648\r\nBuild=0\r\nNews=<b>bold</b> news\r\n", newer("32768.0.0.0")},
+      {"no section", 0x00010005, 0x00000000, "[Other]\r\nVersion=65541\r\n",
+       QStringLiteral("Ошибка в скрипте обновления!\nПроверте обновлнеия на сайте ") + kWeb},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(writeFile(onServer(QStringLiteral("/UpDateQV.ini")), c.ini));
+    frame().FileVersionMS = c.ownMs;
+    frame().FileVersionLS = c.ownLs;
+    ui.messages.clear();
+    ui.answers = {Ui::mrNo};
+    choose(frame().N78);
+    EXPECT_EQ(ui.texts(), QStringList{c.message});
+  }
+  EXPECT_TRUE(shell.isEmpty());
+}
+
+TEST_F(FtpSession, TheUpdateCheckDownloadsTheInstallerByItsBaseName)
+{
+  startServer();
+  frame().FileVersionMS = 0x00010005;
+  frame().FileVersionLS = 0;
+  const QString folder = dir.file(QStringLiteral("данные")) + QStringLiteral("/Marvesund/");
+  const QByteArray installer("MZ installer bytes\r\n\0", 21);
+  ASSERT_TRUE(writeFile(onServer(QStringLiteral("/Setup 1.6.exe")), installer));
+  struct Case {
+    const char* what;
+    const char* fileName;
+    bool fetched;
+  };
+  const Case cases[] = {
+      {"a plain name", "Setup 1.6.exe", true},
+      {"a path up and out", "../../../Setup 1.6.exe", true},
+      {"a Windows path", "C:\\temp\\Setup 1.6.exe", true},
+      {"dot dot", "..", false},
+      {"a folder only", "dir/", false},
+      {"missing on the server", "Setup 9.exe", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QDir(folder).removeRecursively();
+    ASSERT_TRUE(writeFile(onServer(QStringLiteral("/UpDateQV.ini")),
+                          QByteArray("[Velkator]\r\nVersion=65542\r\nBuild=0\r\nFileName=") + c.fileName + "\r\n"));
+    ui.messages.clear();
+    shell.clear();
+    ui.answers = {Ui::mrYes, Ui::mrYes};
+    choose(frame().N78);
+    const QStringList texts = ui.texts();
+    ASSERT_GE(texts.size(), 2);
+    if (c.fetched) {
+      EXPECT_EQ(readFile(folder + QStringLiteral("Setup 1.6.exe")), installer);
+      EXPECT_EQ(texts.last(), QStringLiteral("Файл скачан в ") + QDir::toNativeSeparators(folder) +
+                                  QStringLiteral("\n\nОткрыть папку?"));
+      EXPECT_EQ(shell, QStringList{QStringLiteral("1 ") + folder + QStringLiteral("Setup 1.6.exe")});
+    } else {
+      EXPECT_EQ(texts.last(), QStringLiteral("Ошибка скачивания файла обновления!\nПроверте обновлнеия на сайте ") + kWeb);
+      EXPECT_TRUE(shell.isEmpty());
+    }
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+              c.fetched ? (QStringList{QStringLiteral("Setup 1.6.exe"), QStringLiteral("UpDateQV.ini")})
+                        : QStringList{QStringLiteral("UpDateQV.ini")});
+  }
+  EXPECT_FALSE(QFileInfo::exists(dir.file(QStringLiteral("Setup 1.6.exe"))));
+}
+
+TEST_F(FtpSession, AFailedDownloadLeavesTheEarlierFileAndReportsTheFailure)
+{
+  startServer();
+  frame().FileVersionMS = 0x00010005;
+  const QString folder = dir.file(QStringLiteral("данные")) + QStringLiteral("/Marvesund/");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  ASSERT_TRUE(writeFile(folder + QStringLiteral("Setup 9.exe"), "an earlier download"));
+  ASSERT_TRUE(writeFile(onServer(QStringLiteral("/UpDateQV.ini")),
+                        "[Velkator]\r\nVersion=65542\r\nBuild=0\r\nFileName=Setup 9.exe\r\n"));
+  ui.answers = {Ui::mrYes, Ui::mrYes};
+  choose(frame().N78);
+  const QStringList texts = ui.texts();
+  ASSERT_EQ(texts.size(), 3) << texts.join(u'\n').toStdString();
+  EXPECT_TRUE(texts[1].startsWith(QStringLiteral("Ошибка загруки файла Setup 9.exe с FTP-сервера 127.0.0.1!\n")));
+  EXPECT_TRUE(texts[1].endsWith(QStringLiteral("\nПроверте обновлнеия на сайте ") + kWeb));
+  EXPECT_EQ(texts[2], QStringLiteral("Ошибка скачивания файла обновления!\nПроверте обновлнеия на сайте ") + kWeb);
+  EXPECT_EQ(readFile(folder + QStringLiteral("Setup 9.exe")), QByteArray("an earlier download"));
+  EXPECT_TRUE(shell.isEmpty());
+
+  // A description past 64 KB is not read.
+  ui.messages.clear();
+  ASSERT_TRUE(writeFile(onServer(QStringLiteral("/UpDateQV.ini")),
+                        QByteArray("[Velkator]\r\nVersion=65542\r\nNews=") + QByteArray(70000, 'n') + "\r\n"));
+  choose(frame().N78);
+  ASSERT_EQ(ui.texts().size(), 1);
+  EXPECT_TRUE(ui.texts()[0].contains(QLatin1String("longer than 65536 bytes")));
+}
+
+TEST_F(FtpSession, TheDebugModeLogsIntoTheTestReleasesAndPublishesTheDescription)
+{
+  // Only the account of the test releases exists on this server.
+  ServerOptions options;
+  options.accounts = QStringList{QStringLiteral("velkator-test:Mabtex93")};
+  startServer(options);
+  ASSERT_TRUE(writeFile(onServer(QStringLiteral("/UpDateQV.ini")), "[Velkator]\r\nVersion=1\r\n"));
+  choose(frame().N78);
+  ASSERT_EQ(ui.texts().size(), 1);
+  EXPECT_TRUE(ui.texts()[0].contains(QLatin1String("Login incorrect."))) << ui.texts()[0].toStdString();
+
+  QStatusBar* bar = frame().statusBar();
+  doubleClick(bar, QPoint(20, bar->height() / 2));
+  ASSERT_TRUE(frame().DEBUGMENU1->menuAction()->isVisible());
+  ui.messages.clear();
+  const QString published = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("UpDateQV.ini"));
+  QFile::remove(published);
+  choose(frame().INI1);
+  EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Cоздан скрипт обновления! ") + published});
+  const IniFile ini(published);
+  EXPECT_EQ(quint32(ini.readInteger(QStringLiteral("Velkator"), QStringLiteral("Version"), 0)), frame().FileVersionMS);
+  EXPECT_EQ(ini.readString(QStringLiteral("Velkator"), QStringLiteral("FileName"), QString()),
+            QStringLiteral("Install_VelkatorV") + frame().VersionText + QStringLiteral(".exe"));
+  EXPECT_EQ(ini.readString(QStringLiteral("Velkator"), QStringLiteral("News"), QString()),
+            QStringLiteral("Мелкие графические исправления"));
+
+  // Published, it tells the same version that it is the latest.
+  ASSERT_TRUE(QFile::copy(published, onServer(QStringLiteral("/UpDateQV.ini.new"))));
+  QFile::remove(published);
+  ASSERT_TRUE(QFile::remove(onServer(QStringLiteral("/UpDateQV.ini"))));
+  ASSERT_TRUE(QFile::rename(onServer(QStringLiteral("/UpDateQV.ini.new")), onServer(QStringLiteral("/UpDateQV.ini"))));
+  ui.messages.clear();
+  choose(frame().N78);
+  EXPECT_EQ(ui.texts(),
+            QStringList{QStringLiteral("Поздравляем у Вас последняя версия.\nПроверте последние новости на сайте ") + kWeb});
+}
+
+TEST_F(FtpSession, HelpPlcOpensTheHelpFileAsTheHelpCommandDoes)
+{
+  QStatusBar* bar = frame().statusBar();
+  doubleClick(bar, QPoint(20, bar->height() / 2));
+  ui.messages.clear();
+  choose(frame().HelpPLC1);
+  const QStringList byHelpPlc = ui.texts() + shell;
+  ui.messages.clear();
+  shell.clear();
+  frame().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&frame()));
+  press(Qt::Key_F1);
+  EXPECT_EQ(ui.texts() + shell, byHelpPlc);
+  EXPECT_FALSE(byHelpPlc.isEmpty());
+}
+
+// Pictures of the settings dialog and of the menu with a CNC selected,
+// written when run by hand:
+//   VELKATOR_SCREENSHOTS=<folder> tests_e2e --gtest_also_run_disabled_tests
+//     --gtest_filter='FtpSession.DISABLED_Screenshots'
+TEST_F(FtpSession, DISABLED_Screenshots)
+{
+  const QString folder = qEnvironmentVariable("VELKATOR_SCREENSHOTS");
+  ASSERT_FALSE(folder.isEmpty());
+  configure({QStringLiteral("IP62"), QStringLiteral("192.168.1.62"), QStringLiteral("root"), QStringLiteral(" ")},
+            "BtnAdd");
+  configure({QStringLiteral("Станок 2"), QStringLiteral("192.168.1.70"), QStringLiteral("plc"), QStringLiteral("tovel")},
+            "BtnAdd");
+  pick(0);
+  answerNext([&](QDialog& d) {
+    settle();
+    EXPECT_TRUE(d.grab().save(QDir(folder).filePath(QStringLiteral("ftp-settings.png"))));
+    clickButton(d, "BtnCansl");
+  });
+  choose(frame().SettingFTP);
+
+  QMenu* tools = frame().N59;
+  tools->popup(frame().mapToGlobal(QPoint(300, 40)));
+  settle(200);
+  QMenu* list = frame().SelectFTP;
+  list->popup(tools->geometry().topRight());
+  settle(200);
+  const QPixmap left = tools->grab();
+  const QPixmap right = list->grab();
+  QPixmap both(left.width() + right.width(), qMax(left.height(), right.height()));
+  both.fill(Qt::white);
+  QPainter painter(&both);
+  painter.drawPixmap(0, 0, left);
+  painter.drawPixmap(left.width(), 0, right);
+  painter.end();
+  EXPECT_TRUE(both.save(QDir(folder).filePath(QStringLiteral("ftp-menu.png"))));
+  list->hide();
+  tools->hide();
+}
