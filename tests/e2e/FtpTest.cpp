@@ -74,18 +74,6 @@ protected:
       shell << QStringLiteral("%1 %2").arg(int(verb)).arg(target);
       return true;
     });
-    // Until the packing of the sources is in this build, a stand-in packs
-    // them into a zip of the project's name, as the packing names it.
-    if (!translateHooks().packProjectSources) {
-      m_packStandIn = true;
-      translateHooks().packProjectSources = [this](TMainForm&, const QString& base, bool) {
-        if (!packs)
-          return QString();
-        const QString name = base + QStringLiteral(".zip");
-        EXPECT_TRUE(writeFile(projectFile(name), QByteArray("PK\x03\x04 sources of ") + base.toUtf8()));
-        return name;
-      };
-    }
   }
 
   void TearDown() override
@@ -94,8 +82,6 @@ protected:
       return;
     server.stop();
     ProgramFixture::TearDown();
-    if (m_packStandIn)
-      translateHooks().packProjectSources = nullptr;
     Shell::setRecorder({});
     FtpSite::targets() = m_savedTargets;
     if (m_savedDataHome.isNull())
@@ -188,11 +174,9 @@ protected:
   QString serverRoot;
   FtpTestServer server;
   QStringList shell;  // what the desktop was asked to do: "verb target"
-  bool packs = true;  // the stand-in packing makes an archive
 
 private:
   bool m_started = false;
-  bool m_packStandIn = false;
   FtpSite::Targets m_savedTargets;
   QByteArray m_savedDataHome;
 };
@@ -363,6 +347,17 @@ TEST_F(FtpSession, UploadsWhatTheTranslationWroteAfterItsQuestion)
   EXPECT_EQ(readFile(onServer(QStringLiteral("/home/qvca.dat"))), written);
 }
 
+TEST_F(FtpSession, ATranslationOffersNoUploadWithoutASelectedConfiguration)
+{
+  startServer();
+  frame().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&frame()));
+  press(Qt::Key_F9, Qt::ControlModifier);
+  EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Трансляция прошла успешно.")});
+  EXPECT_FALSE(progressShown());
+  EXPECT_TRUE(serverFiles(QStringLiteral("/home")).isEmpty());
+}
+
 TEST_F(FtpSession, UploadsTheSourcesIntoTheFolderOfTheCncVersion)
 {
   startServer();
@@ -404,26 +399,30 @@ TEST_F(FtpSession, RefusalsTransferNothing)
     const char* what;
     std::function<void()> arrange;
     QAction* command;
-    QString message;
+    QStringList messages;
   };
   const QString folder = frame().Project->GetProjectDir();
   const Case cases[] = {
       {"a PLC project", [&] { setDevice(1, 0); }, frame().LoadQVCAtoQV,
-       QStringLiteral("Выберите в настройках проекта устройство -QV4- !")},
-      {"sources of a PLC project", [] {}, frame().LoadArchToQV, QStringLiteral("Выберите тип устройства -ЧПУ QV4- !\n ")},
+       {QStringLiteral("Выберите в настройках проекта устройство -QV4- !")}},
+      {"sources of a PLC project", [] {}, frame().LoadArchToQV,
+       {QStringLiteral("Выберите тип устройства -ЧПУ QV4- !\n ")}},
       // A version past the device list, as a project file may hold it.
       {"a version without a folder", [&] { setDevice(0, 0), frame().Project->DeviceVersion = 2; },
-       frame().LoadQVCAtoQV, QStringLiteral("Выберите в настройках проекта версию устройства -v3.x- или -v4.x- !")},
+       frame().LoadQVCAtoQV, {QStringLiteral("Выберите в настройках проекта версию устройства -v3.x- или -v4.x- !")}},
       {"no data file", [&] { setDevice(0, 0), QFile::remove(projectFile(QStringLiteral("qvca.dat"))); },
-       frame().LoadQVCAtoQV, QStringLiteral("Файл qvca.dat отсутствует в папке:\n ") + folder},
-      {"nothing packed", [&] { packs = false; }, frame().LoadArchToQV, QStringLiteral("ZIP-Архив не найден! ")},
+       frame().LoadQVCAtoQV, {QStringLiteral("Файл qvca.dat отсутствует в папке:\n ") + folder}},
+      {"nothing packed", [&] { InitModule->ArchiverFile = dir.file(QStringLiteral("no such 7za")); },
+       frame().LoadArchToQV,
+       {QStringLiteral("Не найден файл архиватора 7za.exe. Выберите путь к файлу в настройках Велкатора"),
+        QStringLiteral("ZIP-Архив не найден! ")}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     c.arrange();
     ui.messages.clear();
     choose(c.command);
-    EXPECT_EQ(ui.texts(), QStringList{c.message});
+    EXPECT_EQ(ui.texts(), c.messages);
     EXPECT_FALSE(progressShown());
   }
   for (const char* f : {"/", "/home", "/root", "/plc"})
