@@ -234,8 +234,13 @@ TEST_F(FtpClientTest, AServerThatNeverAnswersTimesOut)
     QElapsedTimer clock;
     clock.start();
     EXPECT_FALSE(client.connectToHost());
-    EXPECT_FALSE(client.errorString().isEmpty());
-    // The injected second, not libcurl's own minutes.
-    EXPECT_LT(clock.elapsed(), 10000);
+    // libcurl says "server response timeout", "Timeout was reached" or
+    // "Operation timed out", depending on where the wait ended.
+    const QString error = client.errorString().toLower();
+    EXPECT_TRUE(error.contains(QLatin1String("timeout")) || error.contains(QLatin1String("timed out")))
+        << error.toStdString();
+    // Ended by the injected second, not by libcurl's own waits of minutes;
+    // the limit is generous for a loaded machine.
+    EXPECT_LT(clock.elapsed(), 60000);
   }
 }

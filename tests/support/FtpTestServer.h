@@ -28,7 +28,8 @@ public:
   FtpTestServer(const FtpTestServer&) = delete;
   FtpTestServer& operator=(const FtpTestServer&) = delete;
 
-  // Empty when the server can run here; else why not (the test then skips).
+  // Empty when the server can run here; else why not (the test then fails:
+  // scripts/setup installs what it needs).
   static QString unavailableReason();
 
   // Starts the server and waits for its port; false with the reason in
@@ -46,10 +47,11 @@ private:
 
 }  // namespace testsupport
 
-// Skips the test when no FTP server can run on this machine.
+// Fails the test, saying what is missing, when no FTP server can run on
+// this machine.
 #define VELKATOR_REQUIRE_FTP_SERVER()                                                    \
   do {                                                                                   \
     const QString reason = ::testsupport::FtpTestServer::unavailableReason();           \
     if (!reason.isEmpty())                                                               \
-      GTEST_SKIP() << reason.toStdString();                                              \
+      GTEST_FAIL() << reason.toStdString();                                              \
   } while (false)

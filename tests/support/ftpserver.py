@@ -17,6 +17,7 @@
 # never greets; --mode backlog listens with a full queue and accepts nothing.
 import argparse
 import os
+import select
 import socket
 import sys
 import threading
@@ -70,7 +71,8 @@ def run_backlog():
     listener.listen(0)
     port = listener.getsockname()[1]
     # Fill the accept queue ourselves: later connection attempts then get no
-    # answer to their SYN and time out.
+    # answer to their SYN and time out. The port is announced only once a
+    # filler is known to sit in the queue, however slowly this machine runs.
     fillers = []
     for _ in range(4):
         s = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
@@ -80,7 +82,13 @@ def run_backlog():
         except (BlockingIOError, OSError):
             pass
         fillers.append(s)
-    time.sleep(0.2)
+    deadline = time.monotonic() + 60
+    while time.monotonic() < deadline:
+        _, writable, _ = select.select([], fillers, [], 1.0)
+        if any(s.getsockopt(socket.SOL_SOCKET, socket.SO_ERROR) == 0 for s in writable):
+            break
+    else:
+        sys.exit("the listen queue could not be filled")
     announce(port)
     while True:
         time.sleep(3600)
