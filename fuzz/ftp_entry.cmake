@@ -1,1 +1,1 @@
-velkator_add_fuzz(ftp_entry FtpEntryFuzz.cpp)
+velkator_add_fuzz(fuzz_ftp_entry ${CMAKE_CURRENT_LIST_DIR}/FtpEntryFuzz.cpp)

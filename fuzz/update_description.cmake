@@ -1,1 +1,1 @@
-velkator_add_fuzz(update_description UpdateDescriptionFuzz.cpp)
+velkator_add_fuzz(fuzz_update_description ${CMAKE_CURRENT_LIST_DIR}/UpdateDescriptionFuzz.cpp)
