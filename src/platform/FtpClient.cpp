@@ -17,6 +17,10 @@ void initCurlOnce()
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+// Bytes libcurl hands over per call: large blocks keep the calls and the
+// writes few on a fast link.
+constexpr long kTransferBuffer = 512 * 1024;
+
 long wholeSeconds(int ms)
 {
   return ms <= 0 ? 1L : long((ms + 999) / 1000);
@@ -336,6 +340,7 @@ bool FtpClient::retrieve(const QString& remoteFolder, const QString& name, const
   download.file = &file;
   download.maxBytes = maxBytes;
   d->prepare(c, d->url(remoteFolder + name));
+  curl_easy_setopt(c, CURLOPT_BUFFERSIZE, kTransferBuffer);
   curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &writeLocal);
   curl_easy_setopt(c, CURLOPT_WRITEDATA, &download);
   if (!d->perform(c)) {
