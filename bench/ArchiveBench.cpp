@@ -30,14 +30,29 @@ QString archiver()
   return Archiver::locate(QStringLiteral("7za.exe"));
 }
 
+// The project's drivers table as the project sees it: only its file name
+// matters here, and the project names it.
+class NoMasterTable final : public ProjectDriversTable
+{
+public:
+  QString GetFileName() const override { return QString(); }
+  void SetFileName(const QString&) override {}
+  bool LoadFromFile(const QString&) override { return true; }
+  bool SaveToFile(const QString&) override { return true; }
+  void Clear() override {}
+  void RefreshGrids() override {}
+};
+
 // 200 copies of the sample's schemes (16 to 21 KB each), a project file and
 // a drivers table.
 struct BenchProject {
+  NoMasterTable table;
   QTemporaryDir dir;
   TProject project;
 
   BenchProject()
   {
+    SetProjectDriversTable(&table);
     SchemeKinds::Install(RecordFormat::KindDriver,
                          [](Entitys::TEntityOwner* o) -> Entitys::TEntity* { return new Entitys::TDriver(o); });
     SchemeKinds::Install(RecordFormat::KindVarDriver,
@@ -55,6 +70,7 @@ struct BenchProject {
     project.BitTable = QStringLiteral("sample.btb");
     project.Name = QStringLiteral("Станок");
   }
+  ~BenchProject() { SetProjectDriversTable(nullptr); }
 };
 
 void BM_PackSources200Schemes(benchmark::State& state)
@@ -65,8 +81,9 @@ void BM_PackSources200Schemes(benchmark::State& state)
   qint64 bytes = 0;
   for (auto _ : state) {
     ProjectArchive::Sources sources = ProjectArchive::CollectSources(bench.project);
-    if (!ProjectArchive::DropRepeatsAndCheckNames(sources.files).isEmpty() ||
-        !packer.pack(archive, sources.files, bench.dir.path()).ok) {
+    const QString clash = ProjectArchive::DropRepeatsAndCheckNames(sources.files);
+    const Archiver::Outcome outcome = packer.pack(archive, sources.files, bench.dir.path());
+    if (!clash.isEmpty() || !outcome.ok) {
       state.SkipWithError("packing failed");
       return;
     }
