@@ -30,6 +30,9 @@
 #include "dialogs/Form9.h"
 #include "drivers/DriveParam_5.h"
 #include "drivers/PinDriver.h"
+#include "fsm/fmFSMCond.h"
+#include "fsm/fmPins.h"
+#include "fsm/fmStProp.h"
 #include "scheme/AutoNames.h"
 #include "scheme/CheckConnectivityDialog.h"
 #include "scheme/Connect.h"
@@ -89,6 +92,9 @@ const std::vector<LongLivedForm>& LongLivedForms()
       {"TCheckConnectivityDialog",
        [](TMainForm& main) -> QObject* { return CheckConnectivityDialog = new TCheckConnectivityDialog(&main); }},
       {"TfmConnect", [](TMainForm& main) -> QObject* { return fmConnect = new TfmConnect(&main); }},
+      {"TfmFSMCond", [](TMainForm& main) -> QObject* { return fmFSMCond = new TfmFSMCond(&main); }},
+      {"TfmPins", [](TMainForm& main) -> QObject* { return fmPins = new TfmPins(&main); }},
+      {"TfmStProp", [](TMainForm& main) -> QObject* { return fmStProp = new TfmStProp(&main); }},
       {"TForm12", [](TMainForm& main) -> QObject* { return Form12 = new TForm12(&main); }},
       {"TfmAutoNames", [](TMainForm& main) -> QObject* { return fmAutoNames = new TfmAutoNames(&main); }},
       {"TfmStat", [](TMainForm& main) -> QObject* { return fmStat = new TfmStat(&main); }},

@@ -11,6 +11,8 @@
 #include "debugger/fmIO.h"
 #include "dialogs/DialogServices.h"
 #include "dialogs/ElementDialogs.h"
+#include "fsm/FSMHost.h"
+#include "fsm/FsmFormDialogs.h"
 #include "scheme/Scheme.h"
 #include "platform/Shell.h"
 
@@ -79,6 +81,7 @@ void InstallFrameHooks()
   hooks.openProject = [](TMainForm& main, const QString& path) { (void)main.OpenProjectFile(path, true); };
   hooks.closeProject = [](TMainForm& main) { return main.CloseProject(); };
   hooks.openScheme = [](TMainForm& main, const QString& path) { main.CreateMDIChild(path); };
+  hooks.openFsm = [](TMainForm& main, const QString& path) { main.OpenFsmChild(path); };
   translateHooks().uploadDataFile = [](TMainForm& main) { main.UploadDataFile(); };
 }
 
@@ -110,6 +113,7 @@ ActiveSchemeForDialogs g_activeScheme;
 std::unique_ptr<TElementDialogs> g_propertyDialogs;  // the model's Edit reaches the property forms
 std::unique_ptr<MainServices> g_mainServices;        // what the lower parts ask of the frame
 std::unique_ptr<FrameSymbolServices> g_symbolServices;  // the symbol element's dialog and windows
+TFsmFormDialogs g_fsmDialogs;  // the state-machine objects' Edit reaches their forms
 }  // namespace
 
 void InstallServices(TMainForm& main)
@@ -121,6 +125,8 @@ void InstallServices(TMainForm& main)
   g_mainServices->Install();
   g_symbolServices = std::make_unique<FrameSymbolServices>(main);
   SetSymbolServices(g_symbolServices.get());
+  SetFsmHost(g_mainServices.get());
+  FSMEntitys::SetFsmDialogs(&g_fsmDialogs);
   // One line per service interface of a lower subsystem that the frame
   // implements, e.g. setMainWindowServices(&main's adapter).
   g_frameForDebugger.main = &main;
@@ -137,6 +143,10 @@ void UninstallServices()
   UninstallArchiveHooks();
   UninstallTranslateServices();
   g_propertyDialogs.reset();
+  if (FSMEntitys::FsmDialogs() == &g_fsmDialogs)
+    FSMEntitys::SetFsmDialogs(nullptr);
+  if (FsmHost() == g_mainServices.get())
+    SetFsmHost(nullptr);
   if (DialogServices() == &g_activeScheme)
     SetDialogServices(nullptr);
   g_activeScheme.main = nullptr;

@@ -29,7 +29,9 @@ bool isScheme(const QString& name)
 
 bool isFsm(const QString& name)
 {
-  return endsWithAny(name, {".fsm"});
+  // Anywhere in the name: the autosave copy ("x.fsmt") opens too, so that
+  // work lost in a crash can be taken back.
+  return name.contains(QLatin1String(".fsm"));
 }
 
 }  // namespace FileKinds

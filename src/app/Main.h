@@ -27,6 +27,7 @@ class RecentFileList;
 class QMdiSubWindow;
 class TLogFile;
 class TMDIChild;
+class TFSMChild;
 class TScheme;
 
 // The frame window: an MDI frame whose children are the scheme and the
@@ -301,6 +302,16 @@ public:
   // Saves the window's document, asking for a name when it has none (or
   // always, askName); true only when the scheme file was written.
   bool SaveChild(TMDIChild& child, bool askName);
+  // State-machine windows: opens one on the file (an open window on that
+  // file comes to the front instead); saves its document, asking for a
+  // name when it has none or no ".fsm" (or always, askName), true only when
+  // written; the active one.
+  TFSMChild* OpenFsmChild(const QString& path);
+  bool SaveFsmChild(TFSMChild& child, bool askName);
+  TFSMChild* ActiveFsmChild() const;
+  QList<TFSMChild*> FsmChildren() const;
+  // Compares the element's pin lists with the active state machine's.
+  void CheckFsmPinCounts(const QString& fileName, const QStringList& inputs, const QStringList& outputs);
   // The active scheme window and every scheme window in window order.
   TMDIChild* ActiveChild() const;
   QList<TMDIChild*> Children() const;
@@ -468,6 +479,9 @@ private:
   // the message when a reload had to drop duplicate links or a document
   // could not be saved.
   bool ReloadOpenSchemes();
+  // Writes every modified state-machine window before a translation reads
+  // the files; false after the save's message when one could not be written.
+  bool SaveModifiedFsmWindows();
   // The debugger buttons: the timing diagrams or the check list.
   void OpenDebugger(bool timers);
   void ConnectWindowArrangements();

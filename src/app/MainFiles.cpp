@@ -7,6 +7,8 @@
 #include "app/MenuItem.h"
 #include "app/NewNameFile.h"
 #include "app/Project.h"
+#include "fsm/FSMChild.h"
+#include "fsm/fsmScheme.h"
 #include "platform/Ui.h"
 #include "platform/WinPath.h"
 #include "scheme/ChildWin.h"
@@ -34,6 +36,28 @@ const QString kSaveFilter = QStringLiteral(
 TMDIChild* childOf(QMdiSubWindow* window)
 {
   return window ? qobject_cast<TMDIChild*>(window->widget()) : nullptr;
+}
+
+TFSMChild* fsmOf(QMdiSubWindow* window)
+{
+  return window ? qobject_cast<TFSMChild*>(window->widget()) : nullptr;
+}
+
+// The state-machine save dialog's filter, counted from 1.
+constexpr int kFilterFsm = 5;
+
+// The chosen name cut at its last dot (one inside the file name, before its
+// last character), with ".fsm" appended; empty without a file name.
+QString fsmTarget(const QString& chosen)
+{
+  QString cut = chosen;
+  const qsizetype dot = chosen.lastIndexOf(u'.');
+  const qsizetype folder = std::max(chosen.lastIndexOf(u'/'), chosen.lastIndexOf(u'\\'));
+  if (dot > folder && dot < chosen.size() - 1)
+    cut.truncate(dot);
+  if (WinPath::fileName(cut).isEmpty())
+    return {};
+  return cut + QStringLiteral(".fsm");
 }
 
 // The save dialog's filters for a scheme window, counted from 1.
@@ -129,6 +153,87 @@ TMDIChild* TMainForm::CreateMDIChild(const QString& path)
   MdiArea->setActiveSubWindow(window);
   UpdateActions();
   return child;
+}
+
+TFSMChild* TMainForm::ActiveFsmChild() const
+{
+  return fsmOf(MdiArea->currentSubWindow());
+}
+
+QList<TFSMChild*> TMainForm::FsmChildren() const
+{
+  QList<TFSMChild*> children;
+  for (QMdiSubWindow* window : MdiArea->subWindowList(QMdiArea::CreationOrder)) {
+    if (TFSMChild* child = fsmOf(window))
+      children << child;
+  }
+  return children;
+}
+
+TFSMChild* TMainForm::OpenFsmChild(const QString& path)
+{
+  // Two windows on one file would overwrite each other's work.
+  const QString wanted = QFileInfo(WinPath::toLocal(path)).absoluteFilePath();
+  for (QMdiSubWindow* window : MdiArea->subWindowList(QMdiArea::CreationOrder)) {
+    TFSMChild* open = fsmOf(window);
+    if (open && QFileInfo(WinPath::toLocal(open->Scheme->GetFileName())).absoluteFilePath() == wanted) {
+      window->showNormal();
+      MdiArea->setActiveSubWindow(window);
+      return open;
+    }
+  }
+  auto* child = new TFSMChild();
+  child->Scheme->SetFileName(path);
+  // A damaged file is refused by the loader (with its message); no window
+  // opens on it, so nothing can save an empty drawing over it.
+  if (child->Scheme->LoadFromFile() == TFSMScheme::LoadResult::Refused) {
+    delete child;
+    return nullptr;
+  }
+  QMdiSubWindow* window = MdiArea->addSubWindow(child);
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  window->setWindowTitle(child->windowTitle());
+  window->resize(760, 520);
+  window->show();
+  MdiArea->setActiveSubWindow(window);
+  child->FormActivate();
+  UpdateActions();
+  return child;
+}
+
+bool TMainForm::SaveFsmChild(TFSMChild& child, bool askName)
+{
+  TFSMScheme& doc = *child.Scheme;
+  const QString oldName = doc.GetFileName();
+  QString name = oldName;
+  if (askName || oldName.isEmpty() || !oldName.contains(QLatin1String(".fsm"))) {
+    const Ui::FileChoice chosen =
+        Ui::saveFile(this, QStringLiteral("Сохранить схему"), oldName, kSaveFilter, kFilterFsm);
+    if (chosen.path.isEmpty())
+      return false;
+    name = fsmTarget(chosen.path);
+    if (name.isEmpty())
+      return false;
+  }
+  doc.SetFileName(name);
+  const bool saved = doc.SaveToFile();
+  // A failed save keeps the old name: the next save still goes there.
+  if (!saved && name != oldName)
+    doc.SetFileName(oldName);
+  if (Project)
+    Project->Refresh();
+  return saved;
+}
+
+void TMainForm::CheckFsmPinCounts(const QString&, const QStringList& inputs, const QStringList& outputs)
+{
+  TFSMChild* child = ActiveFsmChild();
+  if (!child)
+    return;
+  if (inputs.size() != child->Scheme->GetInputCount())
+    Ui::showMessage(QStringLiteral("Несовпадение количества входных сигналов в схеме и элементе!"));
+  else if (outputs.size() != child->Scheme->GetOutputCount())
+    Ui::showMessage(QStringLiteral("Несовпадение количества выходных сигналов в схеме и элементе!"));
 }
 
 bool TMainForm::ActivateChildByFileName(const QString& name)
@@ -325,12 +430,16 @@ void TMainForm::FileSave1Execute()
 {
   if (TMDIChild* child = ActiveChild())
     (void)SaveChild(*child, false);
+  else if (TFSMChild* fsm = ActiveFsmChild())
+    (void)SaveFsmChild(*fsm, false);
 }
 
 void TMainForm::FileSaveAs1Execute()
 {
   if (TMDIChild* child = ActiveChild())
     (void)SaveChild(*child, true);
+  else if (TFSMChild* fsm = ActiveFsmChild())
+    (void)SaveFsmChild(*fsm, true);
 }
 
 void TMainForm::FileClose1Execute()
@@ -360,10 +469,12 @@ void TMainForm::ConnectFileCommands()
   connect(FileSave1, &QAction::triggered, this, &TMainForm::FileSave1Execute);
   connect(FileSaveAs1, &QAction::triggered, this, &TMainForm::FileSaveAs1Execute);
   connect(FileClose1, &QAction::triggered, this, &TMainForm::FileClose1Execute);
-  auto forward = [this](QAction* action, void (TMDIChild::*operation)()) {
-    connect(action, &QAction::triggered, this, [this, operation] {
+  auto forward = [this](QAction* action, void (TMDIChild::*operation)(), void (TFSMChild::*fsmOperation)() = nullptr) {
+    connect(action, &QAction::triggered, this, [this, operation, fsmOperation] {
       if (TMDIChild* child = ActiveChild())
         (child->*operation)();
+      else if (TFSMChild* fsm = ActiveFsmChild(); fsm && fsmOperation)
+        (fsm->*fsmOperation)();
       UpdateActions();
     });
   };
@@ -381,17 +492,17 @@ void TMainForm::ConnectFileCommands()
   mode(SymbolAction, 15);
   mode(FSMAction, 16);
   mode(MoveLinkAction, 2);
-  forward(CutAction, &TMDIChild::CutActionExecute);
-  forward(CopyAction, &TMDIChild::CopyActionExecute);
-  forward(PasteAction, &TMDIChild::PasteActionExecute);
-  forward(DeleteAction, &TMDIChild::DeleteActionExecute);
-  forward(FlipHorAction, &TMDIChild::FlipHorActionExecute);
-  forward(UndoAction, &TMDIChild::UndoExecute);
-  forward(ZoomInAction, &TMDIChild::ZoomInActionExecute);
-  forward(ZoomOutAction, &TMDIChild::ZoomOutActionExecute);
-  forward(ZoomNormalAction, &TMDIChild::ZoomNormalActionExecute);
-  forward(ZoomMaxAction, &TMDIChild::ZoomMaxActionExecute);
-  forward(RedrawAction, &TMDIChild::RedrawActionExecute);
+  forward(CutAction, &TMDIChild::CutActionExecute, &TFSMChild::CutActionExecute);
+  forward(CopyAction, &TMDIChild::CopyActionExecute, &TFSMChild::CopyActionExecute);
+  forward(PasteAction, &TMDIChild::PasteActionExecute, &TFSMChild::PasteActionExecute);
+  forward(DeleteAction, &TMDIChild::DeleteActionExecute, &TFSMChild::DeleteActionExecute);
+  forward(FlipHorAction, &TMDIChild::FlipHorActionExecute, &TFSMChild::FlipHorActionExecute);
+  forward(UndoAction, &TMDIChild::UndoExecute, &TFSMChild::UndoExecute);
+  forward(ZoomInAction, &TMDIChild::ZoomInActionExecute, &TFSMChild::ZoomInActionExecute);
+  forward(ZoomOutAction, &TMDIChild::ZoomOutActionExecute, &TFSMChild::ZoomOutActionExecute);
+  forward(ZoomNormalAction, &TMDIChild::ZoomNormalActionExecute, &TFSMChild::ZoomNormalActionExecute);
+  forward(ZoomMaxAction, &TMDIChild::ZoomMaxActionExecute, &TFSMChild::ZoomMaxActionExecute);
+  forward(RedrawAction, &TMDIChild::RedrawActionExecute, &TFSMChild::RedrawActionExecute);
   forward(AddSignalsToDebugAction, &TMDIChild::AddSignalsToDebugActionExecute);
 }
 
@@ -403,8 +514,20 @@ void TMainForm::UpdateWindowActions()
   for (QAction* action : {FileClose1, FileSave1, FileSaveAs1, PrintSchemAction, PrintElementAction, PreviewAction,
                           ListElementAction})
     action->setEnabled(active);
+  TFSMChild* fsm = fsmOf(window);
   // Paste only where the editor that wrote the clipboard file can read it.
-  PasteAction->setEnabled(ClipboardFull && child && m_clipboardKind == ClipboardKind::Scheme);
+  PasteAction->setEnabled(ClipboardFull && ((child && m_clipboardKind == ClipboardKind::Scheme) ||
+                                            (fsm && m_clipboardKind == ClipboardKind::Fsm)));
+  if (fsm) {
+    CutAction->setEnabled(fsm->CutAction->isEnabled());
+    CopyAction->setEnabled(fsm->CopyAction->isEnabled());
+    DeleteAction->setEnabled(fsm->DeleteAction->isEnabled());
+    // The window's own "Отобразить гор." (F) mirrors its selection.
+    FlipHorAction->setEnabled(fsm->FlipHorAction->isEnabled());
+    UndoAction->setEnabled(!fsm->Scheme->UndoList.IsEmpty());
+    AllZoomUpdate();
+    return;
+  }
   CutAction->setEnabled(child && child->CutAction->isEnabled());
   CopyAction->setEnabled(child && child->CopyAction->isEnabled());
   DeleteAction->setEnabled(child && child->DeleteAction->isEnabled());
@@ -419,9 +542,10 @@ void TMainForm::AllZoomUpdate()
   for (QAction* action : {ZoomNormalAction, ZoomMaxAction, ZoomInAction, ZoomOutAction})
     action->setEnabled(false);
   TMDIChild* child = ActiveChild();
-  if (!child)
+  TFSMChild* fsm = ActiveFsmChild();
+  if (!child && !fsm)
     return;
-  const int zoom = child->Scheme->Zoom;
+  const int zoom = child ? child->Scheme->Zoom : fsm->Scheme->Zoom;
   ZoomNormalAction->setEnabled(zoom != 100);
   ZoomMaxAction->setEnabled(zoom != 400);
   ZoomInAction->setEnabled(zoom != 400);

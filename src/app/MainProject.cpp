@@ -2,6 +2,8 @@
 // properties) and the project manager with its two lists.
 #include "app/Main.h"
 
+#include "fsm/FSMChild.h"
+
 #include "app/MenuItem.h"
 #include "app/Project.h"
 #include "app/ProjectDlg.h"
@@ -429,6 +431,8 @@ void TMainForm::RefreshCommandStates()
   // rules run first.
   if (TMDIChild* child = ActiveChild())
     child->UpdateEditActions();
+  else if (TFSMChild* fsm = ActiveFsmChild())
+    fsm->UpdateActionStates();
   UpdateActions();
 }
 

@@ -97,6 +97,39 @@ bool MainServices::SaveDocument(TMDIChild& window)
   return m_main && m_main->SaveChild(window, false);
 }
 
+void MainServices::ShowSchemeCommands(bool on)
+{
+  if (m_main)
+    m_main->ShowSchemeCommands(on);
+}
+
+void MainServices::SetFsmClipboardFull()
+{
+  if (m_main)
+    m_main->SetClipboardFull(true, TMainForm::ClipboardKind::Fsm);
+}
+
+bool MainServices::IsFsmPasteEnabled() const
+{
+  return m_main && m_main->ClipboardFull && m_main->ClipboardContents() == TMainForm::ClipboardKind::Fsm;
+}
+
+void MainServices::EditStatesChanged()
+{
+  if (m_main)
+    m_main->UpdateActions();
+}
+
+bool MainServices::SaveFsmDocument(TFSMChild& window)
+{
+  return m_main && m_main->SaveFsmChild(window, false);
+}
+
+bool MainServices::IsDebugMode() const
+{
+  return m_main && m_main->DebugMode;
+}
+
 QString MainServices::ChooseFsmFile(const QString& name)
 {
   const QString chosen = Ui::openFileName(m_main, QStringLiteral("Открытие схемы"), name,

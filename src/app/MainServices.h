@@ -3,6 +3,7 @@
 #include "debugger/FmCase.h"
 #include "dialogs/DialogServices.h"
 #include "drivers/DriversServices.h"
+#include "fsm/FSMHost.h"
 #include "model/TranslatorServices.h"
 #include "scheme/ChainNavigator.h"
 #include "scheme/EditorHost.h"
@@ -20,7 +21,8 @@ class TMainForm;
 // jump targets), the jump dialog (scheme and element lists) and the drivers
 // dialogs (project name, help, signal search), the CASE-forming window and
 // the chains dialog. Installed once at start-up.
-class MainServices final : public Entitys::TTranslatorServices,
+class MainServices final : public TFsmHost,
+                           public Entitys::TTranslatorServices,
                            public TSchemeListProvider,
                            public TDriversMainServices,
                            public TEditorHost,
@@ -51,6 +53,13 @@ public:
   bool IsPasteEnabled() const override;
   void TakeEditStates(bool cut, bool copy, bool del, bool flip) override;
   bool SaveDocument(TMDIChild& window) override;
+  // TFsmHost (AllZoomUpdate and IsSchemeWorkChecked serve both editors).
+  void ShowSchemeCommands(bool on) override;
+  void SetFsmClipboardFull() override;
+  bool IsFsmPasteEnabled() const override;
+  void EditStatesChanged() override;
+  bool SaveFsmDocument(TFSMChild& window) override;
+  bool IsDebugMode() const override;
   QString ChooseFsmFile(const QString& name) override;
   bool IsSchemeWorkChecked() const override;
   QString ProjectDir() const override;

@@ -5,6 +5,8 @@
 #include "app/MainTranslate.h"
 
 #include "app/Main.h"
+#include "fsm/FSMChild.h"
+#include "fsm/fsmScheme.h"
 #include "app/MenuItem.h"
 #include "app/ProgressCheck.h"
 #include "app/ProgressForm.h"
@@ -322,8 +324,19 @@ int TMainForm::ExportProject(quint8 code, bool askUpload)
   return 1;
 }
 
+bool TMainForm::SaveModifiedFsmWindows()
+{
+  for (TFSMChild* fsm : FsmChildren())
+    if (fsm->Scheme->IsModified() && !SaveFsmChild(*fsm, false))
+      return false;
+  return true;
+}
+
 bool TMainForm::ReloadOpenSchemes()
 {
+  // The translator reads the state-machine files that the schemes name.
+  if (!SaveModifiedFsmWindows())
+    return false;
   const QList<QMdiSubWindow*> windows = MdiArea->subWindowList();
   if (ProgressCheck) {
     ProgressCheck->setWindowTitle(QStringLiteral("Проверка связей"));
@@ -366,6 +379,8 @@ void TMainForm::ExportSchemeActionExecute()
     return;
   }
   const DisabledFrame disabled(*this);
+  if (!SaveModifiedFsmWindows())
+    return;
   const TMDIChild::ReloadResult reloaded = reload(active);
   if (reloaded == TMDIChild::ReloadResult::LinksDropped)
     Ui::showMessage(QStringLiteral("Проверьте линии в схеме\nТрансляция прервана!"));

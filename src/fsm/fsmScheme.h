@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -174,6 +175,43 @@ public:
 
   // The most states a machine may have: codes are written in 8 bits.
   static constexpr int kMaxStates = 255;
+
+  // Selection, editing and the clipboard (fsmSchemeEdit.cpp) ----------------
+  bool SelectAt(int x, int y, bool select);
+  // 1: a selected object is hit; 2: only unselected ones; 0: none.
+  int HitTestSelection(int x, int y);
+  bool SelectInRect(bool select, const QRect& rect);
+  void ClearSelection();
+  bool AddToSelection(TfsmEntity* object, bool select);
+  bool HasSelection() const { return !Selection.isEmpty(); }
+  bool SelectionHasNonTransition() const;
+  // Left, top, right and bottom of the selection (document units); the
+  // number of selected objects.
+  int GetSelectionRect(QRect& rect) const;
+  void MoveSelection(int dx, int dy);
+  void ClearSelectionMoved();
+  // Every transition binds again to the states under its end points.
+  void EndMoveSelection();
+  int EditSelection();
+  void DeleteSelection();
+  // Mirrors the selection about the vertical line through its centre.
+  void FlipSelection();
+  int ConnectPlacedEntity() { return 0; }
+  void RemoveZeroLengthLinks() {}
+  // A state or transition without a live label gets a new one: all "0",
+  // one character per output or input. The new label, or none.
+  TfsmCond* GiveLabel(TfsmElement* object);
+  // The clipboard image of the selection; numbers its records as a save
+  // does, so that copied labels name their copied owners.
+  QByteArray ClipboardBytes();
+  // Writes the clipboard file through a temporary file; false (and the
+  // reason) when it could not be written.
+  [[nodiscard]] bool CopyToClipboard(const QString& path, QString* error);
+  // Adds the copied objects with the corner of the copy at (x, y), selected
+  // and marked moved. Anything but a state-machine copy is refused whole
+  // (false and the reason) and nothing is created.
+  [[nodiscard]] bool PasteFromBytes(const QByteArray& bytes, int x, int y, QString* error);
+  [[nodiscard]] bool PasteFromClipboard(const QString& path, int x, int y, QString* error);
 
 private:
   enum IterKind { AllKinds, StateKind, LinkKind, CondKind, IterKinds };

@@ -27,7 +27,6 @@ namespace {
 // Seams that the work still to come fills; each entry goes when its part of
 // the program lands.
 const QSet<QString> kStillEmpty = {
-    QStringLiteral("frameHooks.openFsm"),                     // state machines
     QStringLiteral("SchemeKinds.25"),                         // the state-machine element
 };
 

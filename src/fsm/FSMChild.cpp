@@ -1,0 +1,877 @@
+#include "fsm/FSMChild.h"
+
+#include "fsm/FSMHost.h"
+#include "fsm/fsmScheme.h"
+#include "model/Entity.h"
+#include "platform/BusyGuard.h"
+#include "platform/ScreenCursors.h"
+#include "platform/Ui.h"
+#include "platform/WinColor.h"
+#include "scheme/EditorHelpers.h"
+#include "settings/Failure.h"
+#include "settings/InitApp.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QProgressBar>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <algorithm>
+
+using namespace Entitys;
+using namespace FSMEntitys;
+
+namespace {
+
+TFsmHost* g_host = nullptr;
+
+constexpr int kCursorSelect = 3;
+constexpr int kCursorMove = 4;
+constexpr int kCursorInsert = 5;
+
+QString modeText(int mode)
+{
+  switch (mode) {
+  case 1: return QStringLiteral("Выбор");
+  case 10: return QStringLiteral("Перемещаем");
+  case 12: return QStringLiteral("Reset Переход");
+  case 13: return QStringLiteral("Вставка из буфера");
+  default: return QStringLiteral("Не знаю");
+  }
+}
+
+}  // namespace
+
+TFsmHost* SetFsmHost(TFsmHost* host)
+{
+  TFsmHost* previous = g_host;
+  g_host = host;
+  return previous;
+}
+
+TFsmHost* FsmHost()
+{
+  return g_host;
+}
+
+// The drawing surface: the whole drawing at the current zoom. It shows the
+// window's back buffer where it is visible and hands its mouse events to
+// the window.
+class TFSMChildPaintBox final : public QWidget
+{
+public:
+  explicit TFSMChildPaintBox(TFSMChild* window) : QWidget(nullptr), m_window(window)
+  {
+    setObjectName(QStringLiteral("PaintBox1"));
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+  }
+
+protected:
+  void paintEvent(QPaintEvent* event) override
+  {
+    m_window->EnsureBuffer();
+    QPainter painter(this);
+    painter.setClipRegion(event->region());
+    painter.drawImage(m_window->m_canvas.Origin, m_window->m_buffer);
+    if (event->region().contains(QRect(m_window->m_canvas.Origin, m_window->m_buffer.size())))
+      m_window->m_canvas.TakeDirty();
+  }
+  void mousePressEvent(QMouseEvent* e) override
+  {
+    m_window->ScreenPosition = e->globalPosition().toPoint();
+    m_window->PaintBox1MouseDown(e->button(), e->position().toPoint(), false);
+    m_window->ShowBuffer();
+  }
+  void mouseDoubleClickEvent(QMouseEvent* e) override
+  {
+    m_window->PaintBox1MouseDown(e->button(), e->position().toPoint(), true);
+    if (e->button() == Qt::LeftButton) {
+      m_doubleClick = true;
+      m_window->PaintBox1DblClick();
+    }
+    m_window->ShowBuffer();
+  }
+  void mouseMoveEvent(QMouseEvent* e) override
+  {
+    m_window->PaintBox1MouseMove(m_doubleClick ? Qt::NoButton : e->buttons(), e->position().toPoint(),
+                                 e->globalPosition().toPoint());
+    m_window->ShowBuffer();
+  }
+  void mouseReleaseEvent(QMouseEvent* e) override
+  {
+    const bool dbl = m_doubleClick;
+    m_doubleClick = false;
+    m_window->PaintBox1MouseUp(e->button(), e->position().toPoint(), dbl);
+    m_window->ShowBuffer();
+  }
+  void contextMenuEvent(QContextMenuEvent* e) override
+  {
+    m_window->UpdateActionStates();
+    QMenu* menu = (m_window->ModeWord() & TFSMChild::kPending) ? m_window->PopupMenu3 : m_window->PopupMenu1;
+    menu->popup(e->globalPos());
+  }
+
+private:
+  TFSMChild* m_window;
+  bool m_doubleClick = false;
+};
+
+TFSMChild::TFSMChild(QWidget* owner) : QWidget(owner)
+{
+  setObjectName(QStringLiteral("FSMChild"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  FormCreate();
+}
+
+TFSMChild::~TFSMChild()
+{
+  Timer1->stop();
+  AutosaveTimer->stop();
+  if (TFsmHost* host = FsmHost())
+    host->ShowSchemeCommands(true);
+  // The document deletes its autosave copy as it goes.
+  delete Scheme;
+  Scheme = nullptr;
+}
+
+void TFSMChild::FormCreate()
+{
+  const TInitModule& s = Settings();
+  GridStep = s.SafeGridStep();
+  resize(700, 480);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  CreateActions();
+  CreateToolBar();
+  layout->addWidget(Toolbar971);
+
+  auto* split = new QSplitter(Qt::Horizontal, this);
+  split->setObjectName(QStringLiteral("Splitter1"));
+  ScrollBox1 = new QScrollArea(split);
+  ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
+  ScrollBox1->setWidgetResizable(false);
+  ScrollBox1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  ScrollBox1->horizontalScrollBar()->setSingleStep(16);
+  ScrollBox1->verticalScrollBar()->setSingleStep(16);
+  {
+    QPalette pal = ScrollBox1->palette();
+    pal.setColor(QPalette::Window, toQColor(s.BackColor));
+    ScrollBox1->setPalette(pal);
+    ScrollBox1->setBackgroundRole(QPalette::Window);
+  }
+  PaintBox1 = new TFSMChildPaintBox(this);
+  PaintBox1->resize(std::max(1, s.MaxWidth), std::max(1, s.MaxHeight));
+  ScrollBox1->setWidget(PaintBox1);
+  ScrollBox1->viewport()->installEventFilter(this);
+  PaintBox1->installEventFilter(this);
+  split->addWidget(ScrollBox1);
+  CreateSignalLists();
+  split->addWidget(Panel1);
+  split->setStretchFactor(0, 1);
+  split->setSizes({560, 140});
+  layout->addWidget(split, 1);
+  CreateStatusBar();
+  layout->addWidget(StatusBar);
+  CreateMenus();
+
+  m_canvas.Image = &m_buffer;
+  m_canvas.Mode = TCanvas::CopyMode::SrcInvert;
+
+  AutosaveTimer = new QTimer(this);
+  AutosaveTimer->setObjectName(QStringLiteral("AutosaveTimer"));
+  connect(AutosaveTimer, &QTimer::timeout, this, &TFSMChild::AutosaveTimerTimer);
+  if (const int minutes = s.SafeAutoSaveMinutes(); minutes > 0)
+    AutosaveTimer->start(minutes * 60000);
+  Timer1 = new QTimer(this);
+  Timer1->setObjectName(QStringLiteral("Timer1"));
+  Timer1->setTimerType(Qt::PreciseTimer);
+  Timer1->setInterval(10);
+  connect(Timer1, &QTimer::timeout, this, &TFSMChild::Timer1Timer);
+
+  SetMode(1);
+  Scheme = new TFSMScheme(this);
+  Scheme->SetFileName(QString());
+  m_stateCounter = 0;
+  connect(ScrollBox1->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { PaintBox1->update(); });
+  connect(ScrollBox1->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { PaintBox1->update(); });
+  if (TFsmHost* host = FsmHost())
+    host->ShowSchemeCommands(false);
+  UpdateActionStates();
+}
+
+QAction* TFSMChild::NewAction(const QString& name, const QString& caption, const QKeySequence& key)
+{
+  auto* action = new QAction(caption.isEmpty() ? name : caption, this);
+  action->setObjectName(name);
+  if (!key.isEmpty()) {
+    action->setShortcut(key);
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  }
+  addAction(action);
+  return action;
+}
+
+void TFSMChild::CreateActions()
+{
+  // Ctrl+Z, F5, Del, Ctrl+C, Ctrl+X, Ctrl+V and F belong to the frame's
+  // commands, which run these on the active window wherever the focus is in
+  // the frame: a second owner of the same key would make Qt run neither.
+  SetModeSelectAction = NewAction(QStringLiteral("SetModeSelectAction"), QStringLiteral("Выбор"));
+  SetModeSelectAction->setToolTip(QStringLiteral("Манипуляции"));
+  SetModeDeviceAction = NewAction(QStringLiteral("SetModeDeviceAction"), QStringLiteral("Состояние"));
+  SetModeDeviceAction->setToolTip(QStringLiteral("Вставить состояние"));
+  SetModeWireAction = NewAction(QStringLiteral("SetModeWireAction"), QStringLiteral("Переход"));
+  SetModeWireAction->setToolTip(QStringLiteral("Вставить переход (начальный переход)."));
+  SetModeConnectAction = NewAction(QStringLiteral("SetModeConnectAction"), QStringLiteral("Соединение"));
+  SetModeConnectAction->setToolTip(QStringLiteral("Вставить переход сброса"));
+  EscAction = NewAction(QStringLiteral("EscAction"), QStringLiteral("Отмена"));
+  Undo = NewAction(QStringLiteral("Undo"), QStringLiteral("Отмена"));
+  DeleteAction = NewAction(QStringLiteral("DeleteAction"), QStringLiteral("Удалить"));
+  DeleteSelectedAction = NewAction(QStringLiteral("DeleteSelectedAction"), QStringLiteral("Удалить помеченные"));
+  CopyAction = NewAction(QStringLiteral("CopyAction"), QStringLiteral("Копировать"));
+  CutAction = NewAction(QStringLiteral("CutAction"), QStringLiteral("Вырезать"));
+  PasteAction = NewAction(QStringLiteral("PasteAction"), QStringLiteral("Вставить"));
+  EditPropertyAction =
+      NewAction(QStringLiteral("EditPropertyAction"), QStringLiteral("Свойства"), QKeySequence(Qt::ALT | Qt::Key_Return));
+  RedrawAction = NewAction(QStringLiteral("RedrawAction"), QStringLiteral("Обновить"));
+  ZoomInAction = NewAction(QStringLiteral("ZoomInAction"), QStringLiteral("Масштаб +"));
+  ZoomOutAction = NewAction(QStringLiteral("ZoomOutAction"), QStringLiteral("Масштаб -"));
+  ZoomNormalAction = NewAction(QStringLiteral("ZoomNormalAction"), QStringLiteral("Нормальный размер"));
+  ZoomMaxAction = NewAction(QStringLiteral("ZoomMaxAction"), QStringLiteral("Максимальный размер"));
+  CenterSelectedAction = NewAction(QStringLiteral("CenterSelectedAction"), {}, QKeySequence(Qt::Key_C));
+  PrintToFileAction = NewAction(QStringLiteral("PrintToFileAction"), QStringLiteral("Сохранить картинку"));
+  SimulateAction = NewAction(QStringLiteral("SimulateAction"), {});
+  SimulateAction->setToolTip(QStringLiteral("Запустить отладку "));
+  PrintSchemAction = NewAction(QStringLiteral("PrintSchemAction"), {});
+  FlipHorAction = NewAction(QStringLiteral("FlipHorAction"), QStringLiteral("Отобразить гор."));
+  CheckSchemeAction = NewAction(QStringLiteral("CheckSchemeAction"), QStringLiteral("Проверить схему"));
+  CheckSchemeAction->setToolTip(QStringLiteral("Запустить сигнатурный анализатор для схемы"));
+  for (QAction* a : {SetModeSelectAction, SetModeDeviceAction, SetModeWireAction, SetModeConnectAction})
+    a->setCheckable(true);
+
+  connect(SetModeSelectAction, &QAction::triggered, this, [this] { SetMode(1); });
+  connect(SetModeDeviceAction, &QAction::triggered, this, [this] { SetMode(11 | kPending); });
+  connect(SetModeWireAction, &QAction::triggered, this, [this] {
+    m_pointCount = 0;
+    SetMode(4);
+  });
+  connect(SetModeConnectAction, &QAction::triggered, this, [this] {
+    m_pointCount = 0;
+    SetMode(12);
+  });
+  connect(EscAction, &QAction::triggered, this, &TFSMChild::EscActionExecute);
+  connect(Undo, &QAction::triggered, this, &TFSMChild::UndoExecute);
+  connect(DeleteAction, &QAction::triggered, this, &TFSMChild::DeleteActionExecute);
+  connect(DeleteSelectedAction, &QAction::triggered, this, &TFSMChild::DeleteActionExecute);
+  connect(CopyAction, &QAction::triggered, this, &TFSMChild::CopyActionExecute);
+  connect(CutAction, &QAction::triggered, this, &TFSMChild::CutActionExecute);
+  connect(PasteAction, &QAction::triggered, this, &TFSMChild::PasteActionExecute);
+  connect(EditPropertyAction, &QAction::triggered, this, &TFSMChild::EditPropertyActionExecute);
+  connect(RedrawAction, &QAction::triggered, this, &TFSMChild::RedrawActionExecute);
+  connect(ZoomInAction, &QAction::triggered, this, &TFSMChild::ZoomInActionExecute);
+  connect(ZoomOutAction, &QAction::triggered, this, &TFSMChild::ZoomOutActionExecute);
+  connect(ZoomNormalAction, &QAction::triggered, this, &TFSMChild::ZoomNormalActionExecute);
+  connect(ZoomMaxAction, &QAction::triggered, this, &TFSMChild::ZoomMaxActionExecute);
+  connect(CenterSelectedAction, &QAction::triggered, this, &TFSMChild::CenterSelectedActionExecute);
+  connect(PrintToFileAction, &QAction::triggered, this, [this] { (void)PrintToFileActionExecute(); });
+  connect(SimulateAction, &QAction::triggered, this, &TFSMChild::SimulateActionExecute);
+  connect(FlipHorAction, &QAction::triggered, this, &TFSMChild::FlipHorActionExecute);
+  connect(CheckSchemeAction, &QAction::triggered, this, &TFSMChild::CheckSchemeActionExecute);
+  for (QAction* a : actions())
+    connect(a, &QAction::triggered, this, [this] {
+      UpdateActionStates();
+      ShowBuffer();
+    });
+}
+
+void TFSMChild::CreateToolBar()
+{
+  Toolbar971 = new QToolBar(QStringLiteral("Управление машиной состояний"), this);
+  Toolbar971->setObjectName(QStringLiteral("Toolbar971"));
+  auto button = [this](const char* name, QAction* action, const QString& text, const QString& hint) {
+    auto* b = new QToolButton(Toolbar971);
+    b->setObjectName(QLatin1String(name));
+    if (action)
+      b->setDefaultAction(action);
+    b->setText(text);
+    b->setToolTip(hint);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    Toolbar971->addWidget(b);
+    return b;
+  };
+  ToolbarButton978 = button("ToolbarButton978", SetModeSelectAction, QStringLiteral("Выбор"), QStringLiteral("Манипуляции"));
+  ToolbarButton974 = button("ToolbarButton974", SetModeDeviceAction, QStringLiteral("Состояние"),
+                            QStringLiteral("Вставить состояние"));
+  ToolbarButton977 = button("ToolbarButton977", SetModeWireAction, QStringLiteral("Переход"),
+                            QStringLiteral("Вставить переход (начальный переход)"));
+  ToolbarButton971 = button("ToolbarButton971", SetModeConnectAction, QStringLiteral("Сброс"),
+                            QStringLiteral("Вставить переход сброса"));
+  Toolbar971->addSeparator();
+  ToolbarButton975 = button("ToolbarButton975", nullptr, QStringLiteral("Входы"), QStringLiteral("Редактировать входа"));
+  ToolbarButton973 = button("ToolbarButton973", nullptr, QStringLiteral("Выходы"), QStringLiteral("Редактировать выхода"));
+  Toolbar971->addSeparator();
+  tbSimul = button("tbSimul", SimulateAction, QStringLiteral("Отладка"), QStringLiteral("Запустить отладку"));
+  tbSimul->setCheckable(true);
+  connect(ToolbarButton975, &QToolButton::clicked, this, &TFSMChild::ToolbarButton975Click);
+  connect(ToolbarButton973, &QToolButton::clicked, this, &TFSMChild::ToolbarButton973Click);
+}
+
+void TFSMChild::CreateSignalLists()
+{
+  Panel1 = new QWidget(this);
+  Panel1->setObjectName(QStringLiteral("Panel1"));
+  auto* layout = new QVBoxLayout(Panel1);
+  layout->setContentsMargins(0, 0, 0, 0);
+  Splitter2 = new QSplitter(Qt::Vertical, Panel1);
+  Splitter2->setObjectName(QStringLiteral("Splitter2"));
+  inBox = new QListWidget(Splitter2);
+  inBox->setObjectName(QStringLiteral("inBox"));
+  outBox = new QListWidget(Splitter2);
+  outBox->setObjectName(QStringLiteral("outBox"));
+  Splitter2->addWidget(inBox);
+  Splitter2->addWidget(outBox);
+  layout->addWidget(Splitter2);
+  connect(inBox, &QListWidget::itemChanged, this, [this] {
+    if (!m_fillingBoxes)
+      inBoxClickCheck();
+  });
+  connect(inBox, &QListWidget::itemDoubleClicked, this, [this] { inBoxDblClick(); });
+  outBox->viewport()->installEventFilter(this);
+}
+
+void TFSMChild::CreateMenus()
+{
+  PopupMenu1 = new QMenu(this);
+  PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+  PopupMenu1->addAction(PrintToFileAction);
+  PopupMenu1->addAction(CheckSchemeAction);
+  PopupMenu1->addSeparator();
+  N1 = PopupMenu1->addAction(QStringLiteral("Выбор"), this, [this] { SetMode(1); });
+  N1->setObjectName(QStringLiteral("N1"));
+  N1->setCheckable(true);
+  PopupMenu1->addSeparator();
+  QMenu* add = PopupMenu1->addMenu(QStringLiteral("Добавить"));
+  N2 = add->addAction(QStringLiteral("Переход"), this, [this] { SetModeConnectAction->trigger(); });
+  N2->setObjectName(QStringLiteral("N2"));
+  N2->setCheckable(true);
+  N3 = add->addAction(QStringLiteral("Состояние"), this, [this] { SetModeDeviceAction->trigger(); });
+  N3->setObjectName(QStringLiteral("N3"));
+  N3->setCheckable(true);
+  PopupMenu1->addSeparator();
+  PopupMenu1->addAction(CutAction);
+  PopupMenu1->addAction(CopyAction);
+  PopupMenu1->addAction(PasteAction);
+  PopupMenu1->addAction(DeleteAction);
+  PopupMenu1->addAction(FlipHorAction);
+  FlipSeparator = PopupMenu1->addSeparator();
+  PopupMenu1->addAction(EditPropertyAction);
+
+  PopupMenu3 = new QMenu(this);
+  PopupMenu3->setObjectName(QStringLiteral("PopupMenu3"));
+  PopupMenu3->addAction(EscAction);
+}
+
+void TFSMChild::CreateStatusBar()
+{
+  StatusBar = new QStatusBar(this);
+  StatusBar->setObjectName(QStringLiteral("StatusBar"));
+  StatusBar->setSizeGripEnabled(false);
+  static const int widths[6] = {50, 120, 350, 100, 180, 50};
+  for (int i = 0; i < 6; ++i) {
+    m_panels[i] = new QLabel(StatusBar);
+    m_panels[i]->setObjectName(QStringLiteral("Panel%1").arg(i));
+    m_panels[i]->setFixedWidth(widths[i]);
+    StatusBar->addWidget(m_panels[i]);
+  }
+  m_panels[4]->installEventFilter(this);
+  ProgressBar = new QProgressBar(m_panels[4]);
+  ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
+  ProgressBar->setValue(0);
+  ProgressBar->setTextVisible(false);
+  ProgressBar->setGeometry(0, 0, widths[4], 16);
+  ProgressBar->hide();
+}
+
+QString TFSMChild::StatusText(int panel) const
+{
+  return panel >= 0 && panel < 6 ? m_panels[panel]->text() : QString();
+}
+
+void TFSMChild::SetStatusText(int panel, const QString& text)
+{
+  if (panel >= 0 && panel < 6)
+    m_panels[panel]->setText(text);
+}
+
+// Owner interface ---------------------------------------------------------------
+
+TCanvas* TFSMChild::GetCanvas() const
+{
+  return const_cast<TCanvas*>(&m_canvas);
+}
+
+int TFSMChild::GetZoom() const
+{
+  return Scheme ? Scheme->Zoom : 100;
+}
+
+void TFSMChild::SetDocumentCaption(const QString& caption)
+{
+  setWindowTitle(caption);
+  if (QWidget* frame = parentWidget(); frame && frame->inherits("QMdiSubWindow"))
+    frame->setWindowTitle(caption);
+}
+
+void TFSMChild::ShowZoom(int percent)
+{
+  SetStatusText(3, QStringLiteral("Zoom:") + QString::number(percent));
+  if (Scheme) {
+    m_bufferValid = false;
+    PaintBox1->update();
+  }
+}
+
+void TFSMChild::ProgressBegin(int maximum)
+{
+  ProgressBar->setRange(0, std::max(1, maximum));
+  ProgressBar->setValue(0);
+  ProgressBar->show();
+}
+
+void TFSMChild::ProgressPosition(int position)
+{
+  ProgressBar->setValue(position);
+}
+
+void TFSMChild::ProgressEnd()
+{
+  ProgressBar->setValue(0);
+  ProgressBar->hide();
+}
+
+void TFSMChild::AddInputItem(const QString& name)
+{
+  m_fillingBoxes = true;
+  auto* item = new QListWidgetItem(name, inBox);
+  item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsUserTristate);
+  item->setCheckState(Qt::Unchecked);
+  m_fillingBoxes = false;
+}
+
+void TFSMChild::AddOutputItem(const QString& name)
+{
+  auto* item = new QListWidgetItem(name, outBox);
+  item->setFlags(Qt::ItemIsEnabled);
+  item->setCheckState(Qt::Unchecked);
+}
+
+QString TFSMChild::InputBoxPattern() const
+{
+  // The first character is the last item.
+  QString pattern;
+  for (int i = inBox->count() - 1; i >= 0; --i) {
+    switch (inBox->item(i)->checkState()) {
+    case Qt::Checked: pattern += QLatin1Char('1'); break;
+    case Qt::PartiallyChecked: pattern += QLatin1Char('X'); break;
+    default: pattern += QLatin1Char('0'); break;
+    }
+  }
+  return pattern;
+}
+
+void TFSMChild::ShowOutputs(const QString& outputs)
+{
+  const int count = outBox->count();
+  for (int i = 0; i < count; ++i) {
+    const int at = count - 1 - i;
+    const bool on = at >= 0 && at < outputs.size() && outputs[at] == QLatin1Char('1');
+    outBox->item(i)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+  }
+}
+
+// Mode word -------------------------------------------------------------------------
+
+void TFSMChild::SetMode(unsigned word)
+{
+  for (QAction* a : {N2, N3, N1, SetModeSelectAction, SetModeDeviceAction, SetModeWireAction, SetModeConnectAction})
+    a->setChecked(false);
+  Mode = word;
+  const int mode = GetMode();
+  SetStatusText(1, modeText(mode));
+  switch (mode) {
+  case 1:
+    N1->setChecked(true);
+    SetModeSelectAction->setChecked(true);
+    break;
+  case 4: SetModeWireAction->setChecked(true); break;
+  case 11:
+    N3->setChecked(true);
+    SetModeDeviceAction->setChecked(true);
+    break;
+  case 12:
+    N2->setChecked(true);
+    SetModeConnectAction->setChecked(true);
+    break;
+  default: break;
+  }
+  if (word & kPending)
+    m_cursor = kCursorInsert;
+  else if (mode == 10)
+    m_cursor = kCursorMove;
+  else if (mode == 13)
+    m_cursor = kCursorInsert;
+  else
+    m_cursor = 0;
+  ApplyCursor();
+}
+
+void TFSMChild::ApplyCursor()
+{
+  PaintBox1->setCursor(m_cursor > 0 ? ScreenCursors::get(m_cursor) : QCursor(Qt::ArrowCursor));
+}
+
+// Coordinates and the back buffer -------------------------------------------------
+
+QPoint TFSMChild::ToDocument(QPoint pixel) const
+{
+  const int zoom = GetZoom();
+  return {SnapToGrid(int(qint64(pixel.x()) * 100 / zoom) + GridStep / 2, GridStep),
+          SnapToGrid(int(qint64(pixel.y()) * 100 / zoom) + GridStep / 2, GridStep)};
+}
+
+QPoint TFSMChild::ToPixel(QPoint point) const
+{
+  return {ScaleCoord(point.x(), GetZoom()), ScaleCoord(point.y(), GetZoom())};
+}
+
+QPoint TFSMChild::ScrollPosition() const
+{
+  return {ScrollBox1->horizontalScrollBar()->value(), ScrollBox1->verticalScrollBar()->value()};
+}
+
+void TFSMChild::SetScrollPosition(QPoint p)
+{
+  ScrollBox1->horizontalScrollBar()->setValue(p.x());
+  ScrollBox1->verticalScrollBar()->setValue(p.y());
+}
+
+void TFSMChild::ScrollBy(int dx, int dy)
+{
+  SetScrollPosition(ScrollPosition() + QPoint(dx, dy));
+}
+
+void TFSMChild::EnsureBuffer()
+{
+  const QSize size = ScrollBox1->viewport()->size().expandedTo(QSize(1, 1));
+  if (!m_bufferValid || m_buffer.size() != size || m_canvas.Origin != ScrollPosition())
+    RedrawBuffer();
+}
+
+void TFSMChild::RedrawBuffer()
+{
+  const QSize size = ScrollBox1->viewport()->size().expandedTo(QSize(1, 1));
+  if (m_buffer.size() != size)
+    m_buffer = QImage(size, QImage::Format_RGB32);
+  m_canvas.Image = &m_buffer;
+  m_canvas.Origin = ScrollPosition();
+  m_bufferValid = true;
+  PaintBox1Paint();
+}
+
+void TFSMChild::ShowBuffer()
+{
+  const QRect dirty = m_canvas.TakeDirty();
+  if (!dirty.isEmpty())
+    PaintBox1->update(dirty.translated(m_canvas.Origin));
+}
+
+void TFSMChild::PaintBox1Paint()
+{
+  VK_GUARDED({
+    // Once painted, positions are no longer snapped.
+    GridStep = 0;
+    m_canvas.FillGround(Settings().FsmBackColor);
+    if (Scheme)
+      Scheme->PaintAll();
+    // What runs on the live canvas comes back over the new ground.
+    if ((Mode & kPending) && GetMode() == 4)
+      XorRubberLine(Anchor, LastPoint);
+    if (BandActive)
+      XorBand();
+  });
+}
+
+void TFSMChild::XorRubberLine(QPoint from, QPoint to)
+{
+  m_canvas.Pen = TCanvas::PenMode::Xor;
+  m_canvas.PenColor = 0xFFFFFF;
+  m_canvas.Line(ToPixel(from), ToPixel(to));
+}
+
+void TFSMChild::XorBand()
+{
+  // A focus rectangle in the dash colour, drawn by exclusive-or; the band
+  // is in paint-box pixels, the canvas in zoomed document pixels.
+  m_canvas.Pen = TCanvas::PenMode::Xor;
+  m_canvas.PenColor = Settings().DashColor;
+  const QRect r = Band;
+  const QPoint tl(r.left(), r.top()), tr(r.right(), r.top()), bl(r.left(), r.bottom()), br(r.right(), r.bottom());
+  if (tl == br)
+    return;
+  m_canvas.Line(tl, tr);
+  if (bl != tl)
+    m_canvas.Line(bl, br);
+  if (r.bottom() - r.top() > 1) {
+    m_canvas.Line(QPoint(r.left(), r.top() + 1), QPoint(r.left(), r.bottom() - 1));
+    if (r.right() != r.left())
+      m_canvas.Line(QPoint(r.right(), r.top() + 1), QPoint(r.right(), r.bottom() - 1));
+  }
+}
+
+// Zoom ----------------------------------------------------------------------------
+
+void TFSMChild::ApplyZoom(int percent)
+{
+  Scheme->SetZoom(percent);
+  const TInitModule& s = Settings();
+  PaintBox1->resize(std::max(1, Scheme->Scale(s.MaxWidth)), std::max(1, Scheme->Scale(s.MaxHeight)));
+  const int zoom = Scheme->Zoom;
+  SetScrollPosition(QPoint(LastPoint.x() * zoom / 100 - LastPoint.x(), LastPoint.y() * zoom / 100 - LastPoint.y()));
+  m_bufferValid = false;
+  PaintBox1->update();
+  if (TFsmHost* host = FsmHost())
+    host->AllZoomUpdate();
+}
+
+void TFSMChild::ZoomInActionExecute()
+{
+  ApplyZoom(Scheme->Zoom + 50);
+}
+
+void TFSMChild::ZoomOutActionExecute()
+{
+  ApplyZoom(Scheme->Zoom - 50);
+}
+
+void TFSMChild::ZoomMaxActionExecute()
+{
+  ApplyZoom(400);
+}
+
+void TFSMChild::ZoomNormalActionExecute()
+{
+  ApplyZoom(100);
+}
+
+// Keys and wheel ------------------------------------------------------------------------
+
+void TFSMChild::FormKeyUp(int key)
+{
+  const int half = ScrollBox1->viewport()->height() / 2;
+  switch (key) {
+  case Qt::Key_Escape: EscActionExecute(); break;
+  case Qt::Key_PageUp: ScrollBy(0, -half); break;
+  case Qt::Key_PageDown: ScrollBy(0, half); break;
+  case Qt::Key_Left: ScrollBy(-32, 0); break;
+  case Qt::Key_Right: ScrollBy(32, 0); break;
+  case Qt::Key_Up: ScrollBy(0, -32); break;
+  case Qt::Key_Down: ScrollBy(0, 32); break;
+  default: break;
+  }
+  ShowBuffer();
+}
+
+void TFSMChild::ScrollBox1MouseWheel(int delta, Qt::KeyboardModifiers mods)
+{
+  const int step = (mods & Qt::ControlModifier) ? 75 : 15;
+  const int amount = delta < 0 ? step : -step;
+  if (mods & Qt::ShiftModifier)
+    ScrollBy(amount, 0);
+  else
+    ScrollBy(0, amount);
+}
+
+bool TFSMChild::eventFilter(QObject* watched, QEvent* event)
+{
+  switch (event->type()) {
+  case QEvent::KeyPress: {
+    if (watched != PaintBox1 && watched != ScrollBox1->viewport())
+      break;
+    auto* key = static_cast<QKeyEvent*>(event);
+    switch (key->key()) {
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+      return true;
+    case Qt::Key_Plus:
+    case Qt::Key_Minus:
+      if (key->modifiers() & Qt::KeypadModifier) {
+        if (!key->isAutoRepeat()) {
+          if (key->key() == Qt::Key_Plus)
+            ZoomInActionExecute();
+          else
+            ZoomOutActionExecute();
+        }
+        return true;
+      }
+      break;
+    default:
+      break;
+    }
+    break;
+  }
+  case QEvent::KeyRelease: {
+    if (watched != PaintBox1 && watched != ScrollBox1->viewport())
+      break;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (!key->isAutoRepeat())
+      FormKeyUp(key->key());
+    return true;
+  }
+  case QEvent::Wheel:
+    if (watched == ScrollBox1->viewport() || watched == PaintBox1) {
+      auto* wheel = static_cast<QWheelEvent*>(event);
+      ScrollBox1MouseWheel(wheel->angleDelta().y() != 0 ? wheel->angleDelta().y() : wheel->angleDelta().x(),
+                           wheel->modifiers());
+      return true;
+    }
+    break;
+  case QEvent::MouseButtonPress:
+    if (watched == ScrollBox1->viewport()) {
+      Ui::showMessage(QStringLiteral("Не рабочая область"));
+      return true;
+    }
+    if (watched == outBox->viewport()) {
+      // Any click in the outputs list opens the outputs dialog.
+      QTimer::singleShot(0, this, &TFSMChild::ToolbarButton973Click);
+      return true;
+    }
+    break;
+  case QEvent::MouseButtonDblClick:
+    if (watched == m_panels[4]) {
+      StatusBarDblClick();
+      return true;
+    }
+    if (watched == outBox->viewport())
+      return true;
+    break;
+  default:
+    break;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+// Activation, autosave, closing -----------------------------------------------------------
+
+bool TFSMChild::event(QEvent* event)
+{
+  if (event->type() == QEvent::WindowActivate) {
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (!sub || !sub->mdiArea() || sub->mdiArea()->currentSubWindow() == sub)
+      FormActivate();
+  } else if (event->type() == QEvent::WindowDeactivate) {
+    FormDeactivate();
+  }
+  return QWidget::event(event);
+}
+
+void TFSMChild::FormActivate()
+{
+  UpdateClipboardActions();
+  const int minutes = Settings().SafeAutoSaveMinutes();
+  if (minutes <= 0)
+    AutosaveTimer->stop();
+  else if (!AutosaveTimer->isActive() || AutosaveTimer->interval() != minutes * 60000)
+    AutosaveTimer->start(minutes * 60000);
+  if (TFsmHost* host = FsmHost())
+    host->ShowSchemeCommands(false);
+}
+
+void TFSMChild::FormDeactivate()
+{
+  if (m_closing)
+    return;
+  if (TFsmHost* host = FsmHost())
+    host->ShowSchemeCommands(true);
+}
+
+void TFSMChild::StatusBarDblClick()
+{
+  TFsmHost* host = FsmHost();
+  if (host && host->IsDebugMode())
+    host->ShowSchemeCommands(true);
+}
+
+bool TFSMChild::IsAutosaveBlocked() const
+{
+  const int mode = GetMode();
+  return BusyGuard::active() || m_modalDepth > 0 || mode == 10 || mode == 13 || (Mode & (kPending | kPlacing)) ||
+         BandActive;
+}
+
+void TFSMChild::AutosaveTimerTimer()
+{
+  if (IsAutosaveBlocked())
+    return;
+  (void)Scheme->Autosave();
+}
+
+int TFSMChild::ExecModal(QDialog& dialog)
+{
+  ++m_modalDepth;
+  const int result = Ui::execDialog(dialog);
+  --m_modalDepth;
+  return result;
+}
+
+void TFSMChild::closeEvent(QCloseEvent* event)
+{
+  if (m_closing) {
+    event->accept();
+    return;
+  }
+  if (Scheme && Scheme->IsModified()) {
+    ++m_modalDepth;
+    const int answer = Ui::messageDlg(QStringLiteral("Схема не сохранена! Сохранить?"), Ui::MsgType::Warning,
+                                      Ui::Yes | Ui::No | Ui::Cancel);
+    bool keep = answer != Ui::mrYes && answer != Ui::mrNo;
+    if (answer == Ui::mrYes) {
+      // This window's own document, and only a written one lets it go.
+      TFsmHost* host = FsmHost();
+      keep = !(host && host->SaveFsmDocument(*this));
+    }
+    --m_modalDepth;
+    if (keep) {
+      event->ignore();
+      return;
+    }
+  }
+  m_closing = true;
+  Timer1->stop();
+  AutosaveTimer->stop();
+  event->accept();
+}

@@ -1,0 +1,260 @@
+#pragma once
+
+#include "fsm/FSMWindow.h"
+#include "model/Canvas.h"
+#include "scheme/ReportPrint.h"
+
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QWidget>
+
+class QAction;
+class QDialog;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QProgressBar;
+class QScrollArea;
+class QSplitter;
+class QStatusBar;
+class QTimer;
+class QToolBar;
+class QToolButton;
+class TFSMScheme;
+
+// The state-machine editor window: one state-machine document drawn on a
+// paint box inside a scroll box, edited with the mouse by mode, with the
+// machine's input and output lists beside it and a step simulation driven
+// by a 10 ms timer. Owns its document; the frame wraps it in an MDI
+// sub-window and forwards its zoom, clipboard, delete, undo and print
+// commands to it.
+class TFSMChild : public QWidget, public TFSMWindow, public TStateMachinePrintWindow
+{
+  Q_OBJECT
+  Q_DISABLE_COPY(TFSMChild)
+
+public:
+  // Flags of the mode word above the mode number.
+  static constexpr unsigned kPending = 0x4000;  // a drawing has begun, or state insertion is armed
+  static constexpr unsigned kPlacing = 0x8000;  // a new state is down and the button still held
+
+  explicit TFSMChild(QWidget* owner = nullptr);
+  ~TFSMChild() override;
+
+  TFSMScheme* Scheme = nullptr;  // owns
+
+  // Components, named as the rest of the program finds them.
+  QScrollArea* ScrollBox1 = nullptr;
+  QWidget* PaintBox1 = nullptr;
+  QStatusBar* StatusBar = nullptr;
+  QProgressBar* ProgressBar = nullptr;  // over status panel 4, hidden
+  QToolBar* Toolbar971 = nullptr;       // "Управление машиной состояний"
+  QToolButton* ToolbarButton978 = nullptr;  // select mode
+  QToolButton* ToolbarButton974 = nullptr;  // state mode
+  QToolButton* ToolbarButton977 = nullptr;  // transition mode
+  QToolButton* ToolbarButton971 = nullptr;  // reset-transition mode
+  QToolButton* ToolbarButton975 = nullptr;  // inputs dialog
+  QToolButton* ToolbarButton973 = nullptr;  // outputs dialog
+  QToolButton* tbSimul = nullptr;
+  QSplitter* Splitter2 = nullptr;
+  QWidget* Panel1 = nullptr;
+  QListWidget* inBox = nullptr;   // inputs; checked 1, unchecked 0, grayed X
+  QListWidget* outBox = nullptr;  // outputs
+  QMenu* PopupMenu1 = nullptr;
+  QMenu* PopupMenu3 = nullptr;  // while a drawing is pending
+  QTimer* AutosaveTimer = nullptr;
+  QTimer* Timer1 = nullptr;  // simulation steps, 10 ms
+
+  // Actions of ChildActionList.
+  QAction* SetModeSelectAction = nullptr;
+  QAction* SetModeDeviceAction = nullptr;
+  QAction* SetModeWireAction = nullptr;
+  QAction* SetModeConnectAction = nullptr;
+  QAction* EscAction = nullptr;
+  QAction* Undo = nullptr;
+  QAction* DeleteAction = nullptr;
+  QAction* DeleteSelectedAction = nullptr;
+  QAction* CopyAction = nullptr;
+  QAction* CutAction = nullptr;
+  QAction* PasteAction = nullptr;
+  QAction* EditPropertyAction = nullptr;
+  QAction* RedrawAction = nullptr;
+  QAction* ZoomInAction = nullptr;
+  QAction* ZoomOutAction = nullptr;
+  QAction* ZoomNormalAction = nullptr;
+  QAction* ZoomMaxAction = nullptr;
+  QAction* CenterSelectedAction = nullptr;
+  QAction* PrintToFileAction = nullptr;
+  QAction* SimulateAction = nullptr;
+  QAction* PrintSchemAction = nullptr;
+  QAction* FlipHorAction = nullptr;
+  QAction* CheckSchemeAction = nullptr;
+  QAction* N1 = nullptr;  // "Выбор" of PopupMenu1, checked in mode 1
+  QAction* N2 = nullptr;  // "Переход" (reset-transition mode)
+  QAction* N3 = nullptr;  // "Состояние" (state mode)
+  QAction* FlipSeparator = nullptr;
+
+  // TfsmOwner / TFSMWindow
+  Entitys::TCanvas* GetCanvas() const override;
+  int GetZoom() const override;
+  TFSMScheme* GetFsmDocument() const override { return Scheme; }
+  void SetDocumentCaption(const QString& caption) override;
+  void ShowZoom(int percent) override;
+  void ProgressBegin(int maximum) override;
+  void ProgressPosition(int position) override;
+  void ProgressEnd() override;
+  void AddInputItem(const QString& name) override;
+  void AddOutputItem(const QString& name) override;
+  QString InputBoxPattern() const override;
+  void ShowOutputs(const QString& outputs) override;
+  void StateLoaded() override {}
+
+  // Mode word: the mode number and the two flags.
+  void SetMode(unsigned word);
+  int GetMode() const { return int(Mode & 0xFFF); }
+  unsigned ModeWord() const { return Mode; }
+  bool IsSimulating() const { return Simulating; }
+
+  QString StatusText(int panel) const;
+  void SetStatusText(int panel, const QString& text);
+
+  // Event handlers (FSMChildMouse.cpp).
+  void PaintBox1Paint();
+  void PaintBox1MouseDown(Qt::MouseButton button, QPoint pixel, bool doubleClick);
+  void PaintBox1MouseMove(Qt::MouseButtons buttons, QPoint pixel, QPoint screen);
+  void PaintBox1MouseUp(Qt::MouseButton button, QPoint pixel, bool doubleClick);
+  void PaintBox1DblClick();
+  void FormKeyUp(int key);
+  void ScrollBox1MouseWheel(int delta, Qt::KeyboardModifiers mods);
+  void FormActivate();
+  void FormDeactivate();
+  void AutosaveTimerTimer();
+  void StatusBarDblClick();
+
+  // Drawing (FSMChildMouse.cpp).
+  void AddLinkPoint(int x, int y);
+  void EndLinkDrawing();
+  void CreateLinkFromPoints(int sourceNumber, FSMEntitys::TfsmElement* target, QPoint end);
+  void CreateResetLink(FSMEntitys::TfsmElement* state, QPoint start);
+  void InsertDeviceActionExecute();
+  void InsertSymbolActionExecute(FSMEntitys::TfsmEntity* object);
+  void EscActionExecute();
+
+  // Commands (FSMChildCommands.cpp).
+  void ZoomInActionExecute();
+  void ZoomOutActionExecute();
+  void ZoomMaxActionExecute();
+  void ZoomNormalActionExecute();
+  void CopyActionExecute();
+  void CutActionExecute();
+  void PasteActionExecute();
+  void DeleteActionExecute();
+  void UndoExecute();
+  void EditPropertyActionExecute();
+  void FlipHorActionExecute();
+  void RedrawActionExecute();
+  void CenterSelectedActionExecute();
+  void CheckSchemeActionExecute();
+  void SimulateActionExecute();
+  void Timer1Timer();
+  void inBoxClickCheck();
+  void inBoxDblClick();
+  void ToolbarButton975Click();
+  void ToolbarButton973Click();
+  // The signals dialog adds or removes a pattern character of every label
+  // of one kind (outputs: state output values; else transition conditions).
+  bool InsertPinBit(bool outputs);
+  bool RemovePinBit(int index, bool outputs);
+  void UpdateClipboardActions();
+  // Runs every enabling rule of the window.
+  void UpdateActionStates();
+  // The whole machine black on white, unscaled, with the file name at (10, 10).
+  void PrintSchemActionExecute(QImage& canvas) override;
+  void GetPrintExtents(int& maxX, int& maxY) const override;
+  QString GetPrintShortName() const override;
+  // The picture, two colours, (w + 40) x (h + 20).
+  QImage MachinePicture() const;
+  bool PrintToFileActionExecute();
+  [[nodiscard]] bool SavePicture(const QString& chosenName);
+
+  // The clipboard file "clip.brd" in the current folder.
+  static QString ClipboardPath();
+
+  // Scroll position of the paint box in the scroll box, pixels.
+  QPoint ScrollPosition() const;
+  void SetScrollPosition(QPoint p);
+  // True while an operation of this window must not be interrupted by an
+  // autosave: a drag, a paste, a pending drawing, a placement or a modal
+  // dialog of the editor.
+  bool IsAutosaveBlocked() const;
+  // Runs a modal dialog of the editor: the autosave and the simulation wait.
+  int ExecModal(QDialog& dialog);
+  const QImage& BackBuffer() const { return m_buffer; }
+  void RedrawBuffer();
+  void ShowBuffer();
+  QPoint LastPointValue() const { return LastPoint; }
+  int StateCounter() const { return m_stateCounter; }
+  // The drawing's collected points and its source state (by number, -1 none).
+  int PointCount() const { return m_pointCount; }
+
+protected:
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  bool event(QEvent* event) override;
+
+private:
+  friend class TFSMChildPaintBox;
+  void FormCreate();
+  void CreateActions();
+  void CreateToolBar();
+  void CreateMenus();
+  void CreateStatusBar();
+  void CreateSignalLists();
+  QAction* NewAction(const QString& name, const QString& caption, const QKeySequence& key = {});
+  QPoint ToDocument(QPoint pixel) const;
+  QPoint ToPixel(QPoint point) const;
+  void ApplyZoom(int percent);
+  void ScrollBy(int dx, int dy);
+  void EnsureBuffer();
+  void XorRubberLine(QPoint from, QPoint to);
+  void XorBand();
+  void PressInMode(QPoint p, QPoint pixel);
+  void PressTransition(QPoint p);
+  void PressReset(QPoint p);
+  void ReleaseInMode(QPoint p);
+  // Stops the simulation before an edit changes what its next step reads.
+  void StopSimulationForEdit();
+  // The object created last while the document still holds it.
+  FSMEntitys::TfsmEntity* CurrentObject() const;
+  void SetCurrentObject(FSMEntitys::TfsmEntity* object);
+  void ShowSignalsDialog(bool outputs);
+  // Ends a pending drawing before an edit takes objects away.
+  void CancelDrawing();
+  void ApplyCursor();
+
+  unsigned Mode = 0;
+  int GridStep = 0;
+  QPoint PressPoint, LastPoint;  // document units
+  QRect Band;                    // paint-box pixels: left, top, right, bottom
+  QPoint BandStart;
+  bool BandActive = false;
+  bool BandCleared = false;
+  int m_pointCount = 0;
+  QPoint m_points[4];            // document units
+  int m_sourceNumber = -1;       // the source state of the drawing, by number
+  QPoint Anchor;                 // start of the rubber line
+  int m_currentNumber = -1;      // the object created last, by number
+  QPoint ScreenPosition;         // for panning with the middle button
+  int m_stateCounter = 0;
+  bool Simulating = false;
+
+  QImage m_buffer;            // the visible part of the drawing, Format_RGB32
+  Entitys::TCanvas m_canvas;  // over m_buffer
+  bool m_bufferValid = false;
+  int m_cursor = 0;           // 0 default, else an editor cursor
+  int m_modalDepth = 0;
+  QLabel* m_panels[6] = {};
+  bool m_closing = false;
+  bool m_fillingBoxes = false;  // the lists are being filled, not clicked
+};

@@ -1,0 +1,387 @@
+// Commands of the state-machine window: clipboard, delete, undo, editing,
+// the signal lists, the simulation, printing and the picture file.
+#include "fsm/FSMChild.h"
+
+#include "fsm/FSMHost.h"
+#include "fsm/fmPins.h"
+#include "fsm/fsmScheme.h"
+#include "model/Entity.h"
+#include "platform/Ui.h"
+#include "scheme/ReportPrint.h"
+
+#include <QAction>
+#include <QDir>
+#include <QHash>
+#include <QListWidget>
+#include <QMenu>
+#include <QPainter>
+#include <QSaveFile>
+#include <QScrollArea>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace Entitys;
+using namespace FSMEntitys;
+
+QString TFSMChild::ClipboardPath()
+{
+  return QDir::current().absoluteFilePath(QStringLiteral("clip.brd"));
+}
+
+void TFSMChild::StopSimulationForEdit()
+{
+  if (!Simulating)
+    return;
+  Simulating = false;
+  Timer1->stop();
+  Scheme->StopSimulation();
+  UpdateActionStates();
+}
+
+void TFSMChild::CancelDrawing()
+{
+  // The collected points name their source state by number only; the
+  // drawing ends so that nothing is drawn from a state that left.
+  if (Mode & (kPending | kPlacing))
+    EscActionExecute();
+  SetCurrentObject(nullptr);
+  if (GetMode() == 10 || GetMode() == 13)
+    SetMode(1);
+}
+
+// Clipboard, delete, undo ------------------------------------------------------------
+
+void TFSMChild::CopyActionExecute()
+{
+  QString error;
+  if (!Scheme->CopyToClipboard(ClipboardPath(), &error)) {
+    Ui::showMessage(error);
+    return;
+  }
+  if (TFsmHost* host = FsmHost())
+    host->SetFsmClipboardFull();
+  UpdateClipboardActions();
+}
+
+void TFSMChild::CutActionExecute()
+{
+  StopSimulationForEdit();
+  CancelDrawing();
+  QString error;
+  if (!Scheme->CopyToClipboard(ClipboardPath(), &error)) {
+    Ui::showMessage(error);
+    return;  // nothing is deleted that could not be copied
+  }
+  if (TFsmHost* host = FsmHost())
+    host->SetFsmClipboardFull();
+  Scheme->DeleteSelection();
+  UpdateClipboardActions();
+  ShowBuffer();
+}
+
+void TFSMChild::PasteActionExecute()
+{
+  StopSimulationForEdit();
+  CancelDrawing();
+  Scheme->ClearSelection();
+  SetMode(13);
+  ShowBuffer();
+}
+
+void TFSMChild::DeleteActionExecute()
+{
+  StopSimulationForEdit();
+  CancelDrawing();
+  Scheme->DeleteSelection();
+  UpdateClipboardActions();
+  ShowBuffer();
+}
+
+void TFSMChild::UndoExecute()
+{
+  StopSimulationForEdit();
+  CancelDrawing();
+  if (Scheme->UndoList.IsEmpty())
+    return;
+  Scheme->UndoList.Undo();
+  Scheme->SetModified(true);
+  UpdateClipboardActions();
+  ShowBuffer();
+}
+
+void TFSMChild::EditPropertyActionExecute()
+{
+  StopSimulationForEdit();
+  CancelDrawing();
+  ++m_modalDepth;
+  Scheme->EditSelection();
+  --m_modalDepth;
+  ShowBuffer();
+}
+
+void TFSMChild::FlipHorActionExecute()
+{
+  StopSimulationForEdit();
+  CancelDrawing();
+  Scheme->FlipSelection();
+  ShowBuffer();
+}
+
+void TFSMChild::RedrawActionExecute()
+{
+  m_bufferValid = false;
+  PaintBox1->update();
+}
+
+void TFSMChild::CenterSelectedActionExecute()
+{
+  if (!Scheme->HasSelection())
+    return;
+  QRect r;
+  Scheme->GetSelectionRect(r);
+  SetScrollPosition(QPoint((r.left() + r.right()) / 2 - ScrollBox1->width() / 2,
+                           (r.top() + r.bottom()) / 2 - ScrollBox1->height() / 2));
+}
+
+void TFSMChild::CheckSchemeActionExecute()
+{
+  ++m_modalDepth;
+  (void)Scheme->Check();
+  --m_modalDepth;
+  RedrawActionExecute();
+}
+
+// Enabling ---------------------------------------------------------------------------
+
+void TFSMChild::UpdateActionStates()
+{
+  if (!Scheme)
+    return;
+  const bool selection = Scheme->HasSelection();
+  for (QAction* a : {CopyAction, CutAction, DeleteAction, DeleteSelectedAction})
+    a->setEnabled(selection);
+  EditPropertyAction->setEnabled(selection && Scheme->SelectionHasNonTransition());
+  FlipHorAction->setVisible(selection);
+  FlipHorAction->setEnabled(selection);
+  FlipSeparator->setVisible(selection);
+  for (QAction* a : {SetModeSelectAction, SetModeDeviceAction, SetModeWireAction})
+    a->setEnabled(!Simulating);
+  SetModeConnectAction->setEnabled(!Simulating && !Scheme->LiveResetTransition());
+  N2->setEnabled(SetModeConnectAction->isEnabled());
+  N3->setEnabled(!Simulating);
+  ToolbarButton975->setEnabled(!Simulating);
+  ToolbarButton973->setEnabled(!Simulating);
+  TFsmHost* host = FsmHost();
+  CheckSchemeAction->setEnabled(host && host->IsSchemeWorkChecked());
+  PasteAction->setEnabled(host && host->IsFsmPasteEnabled());
+  Undo->setEnabled(!Scheme->UndoList.IsEmpty());
+  const int zoom = Scheme->Zoom;
+  ZoomNormalAction->setEnabled(zoom != 100);
+  ZoomMaxAction->setEnabled(zoom != 400);
+  ZoomInAction->setEnabled(zoom != 400);
+  ZoomOutAction->setEnabled(zoom != 25);
+  tbSimul->setChecked(Simulating);
+}
+
+void TFSMChild::UpdateClipboardActions()
+{
+  UpdateActionStates();
+  if (TFsmHost* host = FsmHost())
+    host->EditStatesChanged();
+}
+
+// Signals ----------------------------------------------------------------------------
+
+bool TFSMChild::InsertPinBit(bool outputs)
+{
+  Scheme->SetModified(true);
+  if (outputs)
+    Scheme->InsertOutputBit();
+  else
+    Scheme->InsertConditionBit();
+  return true;
+}
+
+bool TFSMChild::RemovePinBit(int index, bool outputs)
+{
+  if (index < 0)
+    return false;
+  Scheme->SetModified(true);
+  if (outputs)
+    Scheme->RemoveOutputBit(index);
+  else
+    Scheme->RemoveConditionBit(index);
+  return true;
+}
+
+void TFSMChild::ShowSignalsDialog(bool outputs)
+{
+  if (!fmPins)
+    return;
+  StopSimulationForEdit();
+  CancelDrawing();
+  // "Выход" leaves the names as they were, so the patterns go back too:
+  // otherwise their length would disagree with the signal count.
+  QHash<TfsmCond*, QString> patterns;
+  for (TfsmCond* label : Scheme->Conds())
+    patterns.insert(label, label->GetPattern());
+  const bool wasModified = Scheme->IsModified();
+  fmPins->Outputs = outputs;
+  fmPins->LoadFromListBox(outputs ? outBox : inBox, this);
+  const bool accepted = ExecModal(*fmPins) == QDialog::Accepted;
+  if (!accepted) {
+    for (auto it = patterns.cbegin(); it != patterns.cend(); ++it)
+      if (it.key()->GetPattern() != it.value())
+        it.key()->SetPattern(it.value());
+    Scheme->SetModified(wasModified);
+  }
+  QStringList names;
+  QListWidget* box = outputs ? outBox : inBox;
+  for (int i = 0; i < box->count(); ++i)
+    names << box->item(i)->text();
+  if (outputs)
+    Scheme->SetOutputNames(names);
+  else
+    Scheme->SetInputNames(names);
+  RedrawActionExecute();
+}
+
+void TFSMChild::ToolbarButton975Click()
+{
+  ShowSignalsDialog(false);
+}
+
+void TFSMChild::ToolbarButton973Click()
+{
+  ShowSignalsDialog(true);
+}
+
+void TFSMChild::inBoxDblClick()
+{
+  if (Simulating)
+    inBoxClickCheck();
+  else
+    ToolbarButton975Click();
+}
+
+// Simulation -------------------------------------------------------------------------
+
+void TFSMChild::SimulateActionExecute()
+{
+  CancelDrawing();
+  if (Simulating) {
+    StopSimulationForEdit();
+  } else {
+    ++m_modalDepth;
+    const bool valid = Scheme->Check();
+    --m_modalDepth;
+    if (valid) {
+      Simulating = true;
+      Scheme->StartSimulation();
+      Timer1->start();
+    } else {
+      Scheme->StopSimulation();
+    }
+  }
+  UpdateActionStates();
+  RedrawActionExecute();
+}
+
+void TFSMChild::Timer1Timer()
+{
+  if (!Simulating || m_modalDepth > 0)
+    return;
+  Scheme->SimulationStep();
+  ShowBuffer();
+}
+
+void TFSMChild::inBoxClickCheck()
+{
+  if (Simulating)
+    Scheme->SetSimulationInputs(InputBoxPattern());
+}
+
+// Printing and the picture file --------------------------------------------------------
+
+void TFSMChild::PrintSchemActionExecute(QImage& image)
+{
+  if (image.isNull() || !Scheme)
+    return;
+  if (image.format() != QImage::Format_RGB32)
+    image = image.convertToFormat(QImage::Format_RGB32);
+  image.fill(Qt::white);
+  TCanvas canvas(&image);
+  canvas.Mode = TCanvas::CopyMode::SrcCopy;
+  for (TfsmEntity* e = Scheme->FirstEntity(); e; e = Scheme->NextEntity())
+    e->PaintTo(&canvas);
+  QPainter painter(&image);
+  painter.setPen(Qt::black);
+  painter.setFont(PictureFont());
+  painter.drawText(10, 10 + painter.fontMetrics().ascent(), Scheme->GetFileName());
+}
+
+void TFSMChild::GetPrintExtents(int& maxX, int& maxY) const
+{
+  Scheme->GetExtents(maxX, maxY);
+}
+
+QString TFSMChild::GetPrintShortName() const
+{
+  return Scheme->GetShortName();
+}
+
+QImage TFSMChild::MachinePicture() const
+{
+  int w = 0, h = 0;
+  Scheme->GetExtents(w, h);
+  const qint64 width = qint64(w) + 40, height = qint64(h) + 20;
+  if (width <= 0 || height <= 0 || width * height > ReportPrint::kMaxPicturePixels) {
+    qWarning("Refusing a state-machine picture of %lld x %lld pixels", width, height);
+    return {};
+  }
+  QImage picture(int(width), int(height), QImage::Format_RGB32);
+  const_cast<TFSMChild*>(this)->PrintSchemActionExecute(picture);
+  return picture;
+}
+
+bool TFSMChild::PrintToFileActionExecute()
+{
+  QString proposed = Scheme->GetShortName();
+  const int dot = int(proposed.lastIndexOf(QLatin1Char('.')));
+  proposed = (dot >= 0 ? proposed.left(dot) : proposed) + QStringLiteral(".bmp");
+  ++m_modalDepth;
+  const QString chosen =
+      Ui::saveFileName(this, QStringLiteral("Сохранить картинку"), proposed, QStringLiteral("Bitmaps (*.bmp)"));
+  --m_modalDepth;
+  if (chosen.isEmpty())
+    return false;
+  return SavePicture(chosen);
+}
+
+bool TFSMChild::SavePicture(const QString& chosenName)
+{
+  const QImage picture = MachinePicture();
+  if (picture.isNull()) {
+    Ui::showMessage(QStringLiteral("Схема слишком велика для картинки: ") + Scheme->GetShortName());
+    return false;
+  }
+  // Two colours: white stays white, everything else becomes black.
+  QImage mask(picture.size(), QImage::Format_Mono);
+  mask.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+  mask.fill(0);
+  for (int y = 0; y < picture.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+    for (int x = 0; x < picture.width(); ++x)
+      mask.setPixel(x, y, (line[x] & 0xFFFFFF) == 0xFFFFFF ? 1 : 0);
+  }
+  QString name = chosenName;
+  if (!name.contains(QStringLiteral(".bmp")) && !name.contains(QStringLiteral(".BMP")))
+    name += QStringLiteral(".bmp");
+  QSaveFile file(name);
+  if (!file.open(QIODevice::WriteOnly) || !mask.save(&file, "BMP") || !file.commit()) {
+    qWarning("Could not write the state-machine picture %s", qPrintable(name));
+    Ui::showMessage(QStringLiteral("Ошибка записи файла ") + name);
+    return false;
+  }
+  return true;
+}

@@ -1,0 +1,320 @@
+// The state-machine window inside the frame: opened from "Открыть" and the
+// command line, drawn with the mouse, edited through the clipboard, delete
+// and undo, simulated, saved and closed.
+#include "support/ProgramFixture.h"
+
+#include "app/Main.h"
+#include "fsm/FSMChild.h"
+#include "fsm/FSMEntity.h"
+#include "fsm/fmFSMCond.h"
+#include "fsm/fmPins.h"
+#include "fsm/fsmScheme.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
+#include <QtEndian>
+
+using namespace FSMEntitys;
+
+namespace {
+
+class FsmWindow : public testsupport::ProgramFixture
+{
+protected:
+  // Opens (or starts) a state-machine file through "Открыть".
+  TFSMChild* openThroughMenu(const QString& path)
+  {
+    ui.fileNames.push_back(path);
+    choose(frame().FileOpen1);
+    settle();
+    return frame().ActiveFsmChild();
+  }
+  // The signals dialog as a user answers it: adds `add` rows named in turn,
+  // then OK or "Выход".
+  void scriptSignals(const QStringList& names, bool ok)
+  {
+    ui.dialogs.push_back(testsupport::asModal([names, ok](QDialog& d) {
+      auto& form = static_cast<TfmPins&>(d);
+      for (const QString& name : names) {
+        QTest::mouseClick(form.SpeedButton1, Qt::LeftButton);
+        form.sgPin->item(form.sgPin->rowCount() - 1, 0)->setText(name);
+      }
+      QTest::mouseClick(ok ? form.BitBtn1 : form.BitBtn2, Qt::LeftButton);
+      return form.result();
+    }));
+  }
+  void clickAt(TFSMChild* w, QPoint p) { click(w->PaintBox1, p); }
+  static QList<TfsmLink*> links(TFSMChild* w) { return w->Scheme->Links(); }
+  static QList<TfsmElement*> states(TFSMChild* w) { return w->Scheme->States(); }
+  // Draws the two states A (100, 100) and B (300, 100) with two inputs and
+  // one output, the initial transition to A, A -> B through (200, 40) and
+  // B -> A.
+  TFSMChild* drawMachine(const QString& path)
+  {
+    TFSMChild* w = openThroughMenu(path);
+    if (!w)
+      return nullptr;
+    scriptSignals({QStringLiteral("x1"), QStringLiteral("x2")}, true);
+    click(w->ToolbarButton975, QPoint(5, 5));
+    scriptSignals({QStringLiteral("y1")}, true);
+    click(w->ToolbarButton973, QPoint(5, 5));
+    click(w->ToolbarButton974, QPoint(5, 5));
+    clickAt(w, QPoint(100, 100));
+    clickAt(w, QPoint(300, 100));
+    w->PaintBox1->setFocus();
+    press(Qt::Key_Escape);
+    click(w->ToolbarButton977, QPoint(5, 5));
+    clickAt(w, QPoint(30, 200));   // the initial transition, no source
+    clickAt(w, QPoint(100, 100));
+    clickAt(w, QPoint(100, 100));  // A -> B through (200, 40)
+    clickAt(w, QPoint(200, 40));
+    clickAt(w, QPoint(300, 100));
+    clickAt(w, QPoint(300, 100));  // B -> A
+    clickAt(w, QPoint(100, 100));
+    click(w->ToolbarButton978, QPoint(5, 5));
+    return w;
+  }
+  static QByteArray fileBytes(const QString& path)
+  {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+};
+
+}  // namespace
+
+TEST_F(FsmWindow, DrawSimulateSaveAndReopenByteForByte)
+{
+  const QString path = dir.file(QStringLiteral("Станок 1.fsm"));
+  TFSMChild* w = drawMachine(path);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(frame().StatusText(1), QStringLiteral("Ограничение меню. Открыта машина состояний."));
+  ASSERT_EQ(states(w).size(), 2);
+  EXPECT_EQ(states(w)[0]->Text, QStringLiteral("State0"));
+  EXPECT_EQ(states(w)[1]->Text, QStringLiteral("State1"));
+  ASSERT_EQ(links(w).size(), 3);
+  TfsmLink* ab = links(w)[1];
+  EXPECT_EQ(ab->Source, states(w)[0]);
+  EXPECT_EQ(ab->Target, states(w)[1]);
+  EXPECT_EQ(QPoint(ab->PX[1], ab->PY[1]), QPoint(200, 40));
+  EXPECT_EQ(QPoint(ab->PX[2], ab->PY[2]), QPoint(200, 40));
+  EXPECT_EQ(links(w)[0]->Source, nullptr);
+  for (TfsmLink* link : links(w))
+    ASSERT_TRUE(link->LiveCond() && link->LiveCond()->GetPattern() == QStringLiteral("00"));
+  EXPECT_EQ(states(w)[0]->LiveCond()->GetPattern(), QStringLiteral("0"));
+
+  // Simulation: the start steps to A; ticks follow the transitions whose
+  // conditions hold; an input checked in the list stops them.
+  click(w->tbSimul, QPoint(5, 5));
+  ASSERT_TRUE(w->IsSimulating()) << ui.texts().join(u'\n').toStdString();
+  w->Timer1->stop();  // the test ticks
+  EXPECT_EQ(w->Scheme->GetActiveState(), states(w)[0]);
+  EXPECT_FALSE(w->ToolbarButton974->isEnabled());
+  w->Timer1Timer();
+  EXPECT_EQ(w->Scheme->GetActiveState(), states(w)[1]);
+  const QRect first = w->inBox->visualItemRect(w->inBox->item(0));
+  click(w->inBox->viewport(), QPoint(first.left() + 8, first.center().y()));
+  EXPECT_EQ(w->Scheme->GetSimulationInputs(), QStringLiteral("01"));
+  w->Timer1Timer();
+  EXPECT_EQ(w->Scheme->GetActiveState(), states(w)[1]);
+  // A delete stops it first: the next tick must not read what left.
+  clickAt(w, QPoint(300, 100));
+  w->PaintBox1->setFocus();
+  press(Qt::Key_Delete);
+  EXPECT_FALSE(w->IsSimulating());
+  EXPECT_EQ(w->Scheme->GetActiveState(), nullptr);
+  press(QKeySequence(Qt::CTRL | Qt::Key_Z));
+  EXPECT_EQ(states(w).size(), 2);
+
+  press(QKeySequence(Qt::CTRL | Qt::Key_S));
+  ASSERT_FALSE(w->Scheme->IsModified()) << ui.texts().join(u'\n').toStdString();
+  const QByteArray saved = fileBytes(path);
+  ASSERT_FALSE(saved.isEmpty());
+  choose(frame().FileClose1);
+  settle();
+  EXPECT_EQ(frame().ActiveFsmChild(), nullptr);
+  EXPECT_TRUE(frame().StatusText(1).isEmpty());
+
+  TFSMChild* again = openThroughMenu(path);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->inBox->count(), 2);
+  EXPECT_EQ(again->Scheme->SaveToBytes(path), saved);
+}
+
+TEST_F(FsmWindow, DrawingEdgeCases)
+{
+  TFSMChild* w = drawMachine(dir.file(QStringLiteral("края.fsm")));
+  ASSERT_NE(w, nullptr);
+  const int before = int(links(w).size());
+  click(w->ToolbarButton977, QPoint(5, 5));
+  // A second press on the source cancels the drawing.
+  clickAt(w, QPoint(100, 100));
+  clickAt(w, QPoint(100, 100));
+  EXPECT_EQ(links(w).size(), before);
+  EXPECT_FALSE(w->ModeWord() & TFSMChild::kPending);
+  // Four presses on empty space: a transition without ends.
+  for (QPoint p : {QPoint(400, 300), QPoint(450, 250), QPoint(500, 250), QPoint(550, 300)})
+    clickAt(w, p);
+  ASSERT_EQ(links(w).size(), before + 1);
+  EXPECT_EQ(links(w).last()->Source, nullptr);
+  EXPECT_EQ(links(w).last()->Target, nullptr);
+
+  // Reset: the first press anywhere, then only a state ends it; the mode
+  // is off while the machine has one, and on again once it is deleted.
+  click(w->ToolbarButton971, QPoint(5, 5));
+  clickAt(w, QPoint(200, 250));
+  clickAt(w, QPoint(250, 250));
+  EXPECT_EQ(w->Scheme->LiveResetTransition(), nullptr);
+  clickAt(w, QPoint(300, 100));
+  ASSERT_NE(w->Scheme->LiveResetTransition(), nullptr);
+  EXPECT_EQ(w->Scheme->LiveResetTransition()->Target, states(w)[1]);
+  EXPECT_FALSE(w->SetModeConnectAction->isEnabled());
+  click(w->ToolbarButton978, QPoint(5, 5));
+  clickAt(w, QPoint(200, 250));
+  w->PaintBox1->setFocus();
+  press(Qt::Key_Delete);
+  w->UpdateActionStates();
+  EXPECT_TRUE(w->SetModeConnectAction->isEnabled());
+
+  // Zoom stops at 50 going out and at 400 going in.
+  for (int i = 0; i < 3; ++i)
+    choose(frame().ZoomOutAction);
+  EXPECT_EQ(w->Scheme->Zoom, 50);
+  EXPECT_FALSE(frame().ZoomOutAction->isEnabled() && w->Scheme->Zoom == 25);
+  for (int i = 0; i < 9; ++i)
+    if (frame().ZoomInAction->isEnabled())
+      choose(frame().ZoomInAction);
+  EXPECT_EQ(w->Scheme->Zoom, 400);
+  EXPECT_EQ(w->StatusText(3), QStringLiteral("Zoom:400"));
+
+  // Cancel on close keeps the window open and modified.
+  ui.answers.push_back(Ui::mrCancel);
+  choose(frame().FileClose1);
+  EXPECT_EQ(frame().ActiveFsmChild(), w);
+  EXPECT_TRUE(w->Scheme->IsModified());
+}
+
+TEST_F(FsmWindow, CopyPasteDeleteUndoAndAForeignClipboard)
+{
+  QDir::setCurrent(dir.path());
+  TFSMChild* w = drawMachine(dir.file(QStringLiteral("буфер.fsm")));
+  ASSERT_NE(w, nullptr);
+  clickAt(w, QPoint(100, 100));
+  w->PaintBox1->setFocus();
+  press(QKeySequence(Qt::CTRL | Qt::Key_C));
+  const QByteArray clip = fileBytes(dir.file(QStringLiteral("clip.brd")));
+  ASSERT_EQ(clip.size(), 128 + 1 + 136);
+  EXPECT_EQ(clip.mid(0, 10), QByteArray("\x09" "clipboard"));
+  EXPECT_EQ(qFromLittleEndian<qint32>(clip.constData() + 44), 8);
+  EXPECT_EQ(qFromLittleEndian<qint32>(clip.constData() + 48), 1);
+  EXPECT_EQ(qFromLittleEndian<qint32>(clip.constData() + 52 + 36), 100);
+  EXPECT_EQ(qFromLittleEndian<qint32>(clip.constData() + 52 + 40), 100);
+
+  press(QKeySequence(Qt::CTRL | Qt::Key_V));
+  EXPECT_EQ(w->GetMode(), 13);
+  clickAt(w, QPoint(500, 300));
+  ASSERT_EQ(states(w).size(), 3);
+  TfsmElement* pasted = states(w)[2];
+  EXPECT_EQ(QPoint(pasted->X, pasted->Y), QPoint(500, 300));
+  ASSERT_NE(pasted->LiveCond(), nullptr);  // a label to pass the check with
+  EXPECT_EQ(w->GetMode(), 1);
+  press(QKeySequence(Qt::CTRL | Qt::Key_Z));
+  EXPECT_EQ(states(w).size(), 2);
+
+  // A scheme's copy under the same name is refused whole.
+  QFile foreign(dir.file(QStringLiteral("clip.brd")));
+  ASSERT_TRUE(foreign.open(QIODevice::WriteOnly));
+  foreign.write(clip.left(128) + QByteArray(40, '\x07'));
+  foreign.close();
+  const int objects = int(w->Scheme->Objects.size());
+  press(QKeySequence(Qt::CTRL | Qt::Key_V));
+  clickAt(w, QPoint(500, 300));
+  EXPECT_EQ(w->Scheme->Objects.size(), objects);
+  EXPECT_TRUE(ui.texts().contains(QStringLiteral("Буфер обмена не содержит фрагмента машины состояний!")));
+  EXPECT_EQ(w->GetMode(), 1);
+}
+
+TEST_F(FsmWindow, ConditionAndSignalDialogs)
+{
+  TFSMChild* w = drawMachine(dir.file(QStringLiteral("диалоги.fsm")));
+  ASSERT_NE(w, nullptr);
+  scriptSignals({QStringLiteral("x3")}, true);
+  click(w->ToolbarButton975, QPoint(5, 5));
+  ASSERT_EQ(w->inBox->count(), 3);
+  EXPECT_EQ(links(w)[1]->LiveCond()->GetPattern(), QStringLiteral("000"));
+
+  // "Выход" after adding takes the patterns back with the names.
+  scriptSignals({QStringLiteral("x4")}, false);
+  click(w->ToolbarButton975, QPoint(5, 5));
+  EXPECT_EQ(w->inBox->count(), 3);
+  EXPECT_EQ(links(w)[1]->LiveCond()->GetPattern(), QStringLiteral("000"));
+
+  // The condition "1X0": the first input unchecked, the second grayed, the
+  // third checked; a lower-case "x" is stored as "X".
+  TfsmCond* label = links(w)[1]->LiveCond();
+  Qt::CheckState shown[3] = {};
+  ui.dialogs.push_back(testsupport::asModal([&shown](QDialog& d) {
+    auto& form = static_cast<TfmFSMCond&>(d);
+    form.CondEd->setText(QStringLiteral("1x0"));
+    form.CondEd->setText(QStringLiteral("1X0"));
+    for (int i = 0; i < 3; ++i)
+      shown[i] = form.ioBox->item(i)->checkState();
+    form.CondEd->setText(QStringLiteral("1x0"));
+    QTest::mouseClick(form.BitBtn2, Qt::LeftButton);
+    return form.result();
+  }));
+  const QPoint at(label->X + 2, label->Y + 2);
+  doubleClick(w->PaintBox1, at);
+  EXPECT_EQ(shown[0], Qt::Unchecked);
+  EXPECT_EQ(shown[1], Qt::PartiallyChecked);
+  EXPECT_EQ(shown[2], Qt::Checked);
+  EXPECT_EQ(label->GetPattern(), QStringLiteral("1X0"));
+
+  // An output value with "X" is refused and the dialog stays open.
+  TfsmCond* output = states(w)[0]->LiveCond();
+  bool stayed = false;
+  ui.dialogs.push_back(testsupport::asModal([&stayed](QDialog& d) {
+    auto& form = static_cast<TfmFSMCond&>(d);
+    form.CondEd->setText(QStringLiteral("X"));
+    QTest::mouseClick(form.BitBtn2, Qt::LeftButton);
+    stayed = form.isVisible();
+    QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
+    return form.result();
+  }));
+  doubleClick(w->PaintBox1, QPoint(output->X + 2, output->Y + 2));
+  EXPECT_TRUE(stayed);
+  EXPECT_TRUE(ui.texts().contains(QStringLiteral(" неправильно введены условия !")));
+  EXPECT_EQ(output->GetPattern(), QStringLiteral("0"));
+}
+
+TEST_F(FsmWindow, OpensFromTheCommandLineWithoutAProject)
+{
+  ui.answers.push_back(Ui::mrYes);
+  choose(frame().CloseProjectAction);
+  ASSERT_EQ(frame().Project, nullptr);
+  const QString path = dir.file(QStringLiteral("команда.fsm"));
+  TFSMChild* w = drawMachine(path);
+  ASSERT_NE(w, nullptr);
+  press(QKeySequence(Qt::CTRL | Qt::Key_S));
+  choose(frame().FileClose1);
+  settle();
+  frame().OpenCommandLineFile(path);
+  settle();
+  TFSMChild* again = frame().ActiveFsmChild();
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->Scheme->States().size(), 2);
+  EXPECT_EQ(frame().StatusText(1), QStringLiteral("Ограничение меню. Открыта машина состояний."));
+  // A second opening brings the same window to the front.
+  EXPECT_EQ(openThroughMenu(path), again);
+  EXPECT_EQ(frame().MdiArea->subWindowList().size(), 1);
+}

@@ -1,0 +1,143 @@
+// The editor window's drawing buffer and the document's clipboard: copies
+// laid out as the file says, pasted with their labels, and anything else
+// refused whole.
+#include "FsmFixtures.h"
+
+#include "fsm/FSMChild.h"
+#include "fsm/FSMFormat.h"
+
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+using namespace FSMEntitys;
+using namespace fsmfixtures;
+
+namespace {
+
+qint32 IntAt(const QByteArray& b, int at)
+{
+  return qFromLittleEndian<qint32>(b.constData() + at);
+}
+
+// A window with the fixture machine and a reset transition, drawn.
+struct DrawnWindow {
+  TFSMChild window;
+  Machine m;
+  TfsmResetLink* reset = nullptr;
+  DrawnWindow()
+  {
+    window.resize(800, 600);
+    window.show();
+    m = BuildMachine(*window.Scheme);
+    reset = window.Scheme->InsertResetLink();
+    reset->SetPointX(0, 200);
+    reset->SetPointY(0, 250);
+    reset->SetPointX(3, 300);
+    reset->SetPointY(3, 100);
+    reset->SetStraight(true);
+    reset->EndMove();
+    window.Scheme->InsertCondition(reset)->SetPattern(QStringLiteral("11"));
+    window.RedrawBuffer();
+  }
+};
+
+}  // namespace
+
+TEST(FsmWindowBuffer, HidingAndShowingEveryKindRestoresTheBuffer)
+{
+  DrawnWindow d;
+  const QImage drawn = d.window.BackBuffer().copy();
+  QList<TfsmEntity*> objects = d.window.Scheme->Objects;
+  for (TfsmEntity* object : objects) {
+    SCOPED_TRACE(int(object->Kind()));
+    object->Hide();
+    EXPECT_NE(d.window.BackBuffer(), drawn);
+    object->Show();
+    EXPECT_EQ(d.window.BackBuffer(), drawn);
+  }
+  // With everything hidden the buffer is the bare ground.
+  for (TfsmEntity* object : objects)
+    object->Hide();
+  TFSMChild empty;
+  empty.resize(800, 600);
+  empty.show();
+  empty.RedrawBuffer();
+  EXPECT_EQ(d.window.BackBuffer(), empty.BackBuffer());
+}
+
+TEST(FsmClipboard, CopyIsLaidOutAsTheFileAndPastesWithItsLabels)
+{
+  TFSMScheme doc;
+  Machine m = BuildMachine(doc);
+  doc.ClearSelection();
+  doc.AddToSelection(m.a, true);
+  doc.AddToSelection(m.a->Cond, true);
+  doc.AddToSelection(m.ab, true);
+  const QByteArray clip = doc.ClipboardBytes();
+  ASSERT_EQ(clip.size(), 128 + 1 + 136 + 1 + 152 + 1 + 88);
+  EXPECT_EQ(clip.mid(0, 10), QByteArray("\x09" "clipboard"));
+  EXPECT_EQ(IntAt(clip, 44), 8);
+  EXPECT_EQ(IntAt(clip, 48), 3);
+  EXPECT_EQ(quint32(IntAt(clip, 52)), FSMFormat::kMagic);
+  EXPECT_EQ(clip.mid(56, 10), QByteArray("Marvesund\0", 10));
+  EXPECT_EQ(IntAt(clip, 52 + 36), 100);  // smallest X: the state's
+  EXPECT_EQ(IntAt(clip, 52 + 40), 100);
+
+  const int before = int(doc.States().size());
+  QString error;
+  ASSERT_TRUE(doc.PasteFromBytes(clip, 600, 400, &error)) << error.toStdString();
+  ASSERT_EQ(doc.States().size(), before + 1);
+  TfsmElement* pasted = doc.States().last();
+  EXPECT_EQ(QPoint(pasted->X, pasted->Y), QPoint(600, 400));
+  // The copied label went to the pasted state, not to the original.
+  ASSERT_NE(pasted->LiveCond(), nullptr);
+  EXPECT_EQ(pasted->LiveCond()->GetPattern(), QStringLiteral("0"));
+  EXPECT_EQ(m.a->LiveCond()->GetPattern(), QStringLiteral("0"));
+  EXPECT_NE(pasted->LiveCond(), m.a->LiveCond());
+  // The pasted transition got a label of its own too.
+  EXPECT_NE(doc.Links().last()->LiveCond(), nullptr);
+  for (TfsmEntity* object : doc.Selection)
+    EXPECT_TRUE(object->Selected && object->Moved);
+}
+
+TEST(FsmClipboard, RefusesAnythingButAStateMachineCopyAndMakesNothing)
+{
+  TFSMScheme source;
+  Machine m = BuildMachine(source);
+  source.AddToSelection(m.a, true);
+  const QByteArray good = source.ClipboardBytes();
+  auto with = [&](int at, qint32 v) {
+    QByteArray b = good;
+    qToLittleEndian(v, b.data() + at);
+    return b;
+  };
+  QByteArray badKind = good;
+  badKind[128] = char(7);
+  const struct {
+    const char* name;
+    QByteArray bytes;
+  } cases[] = {
+      {"empty", QByteArray()},
+      {"header only", good.left(100)},
+      {"cut record", good.left(good.size() - 1)},
+      {"bytes after the records", good + QByteArray(5, '\0')},
+      {"version of a scheme", with(44, 3)},
+      {"wrong magic", with(52, 0x12345678)},
+      {"negative count", with(48, -1)},
+      {"count past the end", with(48, 1000)},
+      {"unknown kind", badKind},
+      {"state far out", with(128 + 1 + 4, 2000000000)},
+      {"corner far out", with(52 + 36, -2000000000)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TFSMScheme doc;
+    BuildMachine(doc);
+    const int objects = int(doc.Objects.size());
+    QString error;
+    EXPECT_FALSE(doc.PasteFromBytes(c.bytes, 10, 10, &error));
+    EXPECT_EQ(error, QStringLiteral("Буфер обмена не содержит фрагмента машины состояний!"));
+    EXPECT_EQ(doc.Objects.size(), objects);
+  }
+}
