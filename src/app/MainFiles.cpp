@@ -188,6 +188,8 @@ TFSMChild* TMainForm::OpenFsmChild(const QString& path)
   // opens on it, so nothing can save an empty drawing over it.
   if (child->Scheme->LoadFromFile() == TFSMScheme::LoadResult::Refused) {
     delete child;
+    if (!ActiveFsmChild())
+      ShowSchemeCommands(true);
     return nullptr;
   }
   QMdiSubWindow* window = MdiArea->addSubWindow(child);

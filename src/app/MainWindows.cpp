@@ -1,6 +1,7 @@
 // The editor windows inside the frame: their standard arrangements and their
 // activation when one comes to the front.
 #include "app/Main.h"
+#include "fsm/FSMChild.h"
 #include "scheme/ChildWin.h"
 
 #include <QAction>
@@ -66,8 +67,16 @@ void TMainForm::ConnectWindowArrangements()
   connect(WindowArrangeAll1, &QAction::triggered, this, [this] { arrangeIcons(*MdiArea); });
   // A window brought to the front takes its mode button, its edit commands
   // and its autosave period into the frame, as at its first activation.
-  connect(MdiArea, &QMdiArea::subWindowActivated, this, [](QMdiSubWindow* window) {
+  // A state-machine window in front restricts the frame; the frame is
+  // itself again once another window, or none, is in front.
+  connect(MdiArea, &QMdiArea::subWindowActivated, this, [this, wasFsm = false](QMdiSubWindow* window) mutable {
     if (auto* child = window ? qobject_cast<TMDIChild*>(window->widget()) : nullptr)
       child->FormActivate();
+    auto* fsm = window ? qobject_cast<TFSMChild*>(window->widget()) : nullptr;
+    if (fsm)
+      fsm->FormActivate();
+    else if (wasFsm)
+      ShowSchemeCommands(true);
+    wasFsm = fsm != nullptr;
   });
 }

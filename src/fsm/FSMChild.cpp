@@ -146,8 +146,8 @@ TFSMChild::~TFSMChild()
 {
   Timer1->stop();
   AutosaveTimer->stop();
-  if (TFsmHost* host = FsmHost())
-    host->ShowSchemeCommands(true);
+  // The frame shows its scheme commands again when another window or none
+  // comes to the front; it may be going away itself now.
   // The document deletes its autosave copy as it goes.
   delete Scheme;
   Scheme = nullptr;
@@ -789,12 +789,12 @@ bool TFSMChild::eventFilter(QObject* watched, QEvent* event)
 
 bool TFSMChild::event(QEvent* event)
 {
+  // The frame coming back (after a dialog) activates the window in front;
+  // the frame itself tells a window that another one came to the front.
   if (event->type() == QEvent::WindowActivate) {
     auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
     if (!sub || !sub->mdiArea() || sub->mdiArea()->currentSubWindow() == sub)
       FormActivate();
-  } else if (event->type() == QEvent::WindowDeactivate) {
-    FormDeactivate();
   }
   return QWidget::event(event);
 }
@@ -809,14 +809,6 @@ void TFSMChild::FormActivate()
     AutosaveTimer->start(minutes * 60000);
   if (TFsmHost* host = FsmHost())
     host->ShowSchemeCommands(false);
-}
-
-void TFSMChild::FormDeactivate()
-{
-  if (m_closing)
-    return;
-  if (TFsmHost* host = FsmHost())
-    host->ShowSchemeCommands(true);
 }
 
 void TFSMChild::StatusBarDblClick()

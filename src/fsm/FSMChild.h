@@ -128,7 +128,6 @@ public:
   void FormKeyUp(int key);
   void ScrollBox1MouseWheel(int delta, Qt::KeyboardModifiers mods);
   void FormActivate();
-  void FormDeactivate();
   void AutosaveTimerTimer();
   void StatusBarDblClick();
 

@@ -8,6 +8,8 @@
 
 #include <QtEndian>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 using namespace FSMEntitys;
@@ -38,6 +40,8 @@ struct DrawnWindow {
     reset->SetStraight(true);
     reset->EndMove();
     window.Scheme->InsertCondition(reset)->SetPattern(QStringLiteral("11"));
+    for (TfsmEntity* object : window.Scheme->Objects)
+      object->SetShown(true);
     window.RedrawBuffer();
   }
 };
@@ -81,15 +85,18 @@ TEST(FsmClipboard, CopyIsLaidOutAsTheFileAndPastesWithItsLabels)
   EXPECT_EQ(IntAt(clip, 48), 3);
   EXPECT_EQ(quint32(IntAt(clip, 52)), FSMFormat::kMagic);
   EXPECT_EQ(clip.mid(56, 10), QByteArray("Marvesund\0", 10));
-  EXPECT_EQ(IntAt(clip, 52 + 36), 100);  // smallest X: the state's
-  EXPECT_EQ(IntAt(clip, 52 + 40), 100);
+  const int minX = std::min({m.a->GetX(), m.a->Cond->GetX(), m.ab->GetX()});
+  const int minY = std::min({m.a->GetY(), m.a->Cond->GetY(), m.ab->GetY()});
+  EXPECT_EQ(IntAt(clip, 52 + 36), minX);
+  EXPECT_EQ(IntAt(clip, 52 + 40), minY);
 
   const int before = int(doc.States().size());
   QString error;
   ASSERT_TRUE(doc.PasteFromBytes(clip, 600, 400, &error)) << error.toStdString();
   ASSERT_EQ(doc.States().size(), before + 1);
   TfsmElement* pasted = doc.States().last();
-  EXPECT_EQ(QPoint(pasted->X, pasted->Y), QPoint(600, 400));
+  // The corner of the copy lands on the point.
+  EXPECT_EQ(QPoint(pasted->X, pasted->Y), QPoint(600 + 100 - minX, 400 + 100 - minY));
   // The copied label went to the pasted state, not to the original.
   ASSERT_NE(pasted->LiveCond(), nullptr);
   EXPECT_EQ(pasted->LiveCond()->GetPattern(), QStringLiteral("0"));
