@@ -28,7 +28,10 @@ TfsmCond::~TfsmCond()
 
 void TfsmCond::SetPattern(const QString& p)
 {
-  if (p == Pattern) return;
+  // A label that has never been measured takes its size also from the
+  // pattern it starts with: a box of nothing could be neither seen nor hit.
+  const bool measured = BoxWidth != 0 || BoxHeight != 0;
+  if (p == Pattern && measured) return;
   Pattern = p;
   if (GetCanvas()) {
     BoxWidth = TextWidth(p) + 15;

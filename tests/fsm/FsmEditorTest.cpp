@@ -148,3 +148,23 @@ TEST(FsmClipboard, RefusesAnythingButAStateMachineCopyAndMakesNothing)
     EXPECT_EQ(doc.Objects.size(), objects);
   }
 }
+
+TEST(FsmWindowBuffer, ALabelOfOneSignalHasABoxToSeeAndHit)
+{
+  // "0" is also what a new label starts with: drawn, read from a file or
+  // given by the window, its box is measured all the same.
+  TFSMChild window;
+  Machine m = BuildMachine(*window.Scheme);
+  TfsmCond* label = m.a->LiveCond();
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->GetPattern(), QStringLiteral("0"));
+  EXPECT_GT(label->GetBoxWidth(), 15);
+  EXPECT_GT(label->GetBoxHeight(), 10);
+
+  TFSMChild reopened;
+  ASSERT_EQ(reopened.Scheme->LoadFromBytes(window.Scheme->SaveToBytes(QStringLiteral("m.fsm")), nullptr),
+            TFSMScheme::LoadResult::Loaded);
+  const TfsmCond* read = reopened.Scheme->States().first()->LiveCond();
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->GetBoxWidth(), label->GetBoxWidth());
+}
