@@ -6,6 +6,7 @@
 #include "app/Main.h"
 #include "fsm/FSMChild.h"
 #include "fsm/FSMEntity.h"
+#include "fsm/FSMFormat.h"
 #include "fsm/fmFSMCond.h"
 #include "fsm/fmPins.h"
 #include "fsm/fsmScheme.h"
@@ -85,6 +86,32 @@ protected:
     click(w->ToolbarButton978, QPoint(5, 5));
     return w;
   }
+  // The file with the document numbers of its transition and label records
+  // cleared.
+  static QByteArray withoutDocumentNumbers(QByteArray bytes)
+  {
+    if (bytes.size() < FSMFormat::kNamesAt)
+      return bytes;
+    const int count = qFromLittleEndian<qint32>(bytes.constData() + FSMFormat::kHeaderCount);
+    const int names = qFromLittleEndian<qint32>(bytes.constData() + FSMFormat::kPinBlockAt + FSMFormat::kPinInputs) +
+                      qFromLittleEndian<qint32>(bytes.constData() + FSMFormat::kPinBlockAt + FSMFormat::kPinOutputs);
+    qsizetype at = FSMFormat::kNamesAt + qsizetype(names) * (FSMFormat::kNameCapacity + 1);
+    for (int i = 0; i < count && at < bytes.size(); ++i) {
+      const int kind = quint8(bytes[at]);
+      const int size = FSMFormat::RecordSize(kind);
+      if (size < 0 || at + 1 + size > bytes.size())
+        break;
+      char* record = bytes.data() + at + 1;
+      if (kind == fsmLabel)
+        qToLittleEndian<qint32>(0, record + FSMFormat::kLabelNumber);
+      else if (kind != fsmState) {
+        qToLittleEndian<qint32>(0, record + FSMFormat::kLinkSource);
+        qToLittleEndian<qint32>(0, record + FSMFormat::kLinkTarget);
+      }
+      at += 1 + size;
+    }
+    return bytes;
+  }
   static QByteArray fileBytes(const QString& path)
   {
     QFile f(path);
@@ -152,18 +179,21 @@ TEST_F(FsmWindow, DrawSimulateSaveAndReopenByteForByte)
   TFSMChild* again = openThroughMenu(path);
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(again->inBox->count(), 2);
-  // The records name objects by their numbers in the document, which a
-  // load gives anew: from the first reopening on the bytes stay the same.
+  EXPECT_EQ(again->Scheme->States().size(), 2);
+  // A transition names its states, and a label itself, by numbers in the
+  // document, which a load gives anew and which no reader takes back; all
+  // else is the same byte for byte, and from then on the file stays as it is.
   const QByteArray resaved = again->Scheme->SaveToBytes(path);
-  EXPECT_EQ(resaved.size(), saved.size());
-  press(QKeySequence(Qt::CTRL | Qt::Key_S));
+  EXPECT_EQ(withoutDocumentNumbers(resaved), withoutDocumentNumbers(saved));
   again->Scheme->SetModified(true);
-  ASSERT_TRUE(again->Scheme->SaveToFile());
+  press(QKeySequence(Qt::CTRL | Qt::Key_S));
+  ASSERT_FALSE(again->Scheme->IsModified());
+  EXPECT_EQ(fileBytes(path), resaved);
   choose(frame().FileClose1);
   settle();
   TFSMChild* third = openThroughMenu(path);
   ASSERT_NE(third, nullptr);
-  EXPECT_EQ(third->Scheme->SaveToBytes(path), fileBytes(path));
+  EXPECT_EQ(third->Scheme->SaveToBytes(path), resaved);
 }
 
 TEST_F(FsmWindow, DrawingEdgeCases)
@@ -302,7 +332,7 @@ TEST_F(FsmWindow, ConditionAndSignalDialogs)
     auto& form = static_cast<TfmFSMCond&>(d);
     form.CondEd->setText(QStringLiteral("X"));
     QTest::mouseClick(form.BitBtn2, Qt::LeftButton);
-    stayed = form.result() != QDialog::Accepted;
+    stayed = form.isVisible();  // accepting would have hidden it
     QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
     return form.result();
   }));

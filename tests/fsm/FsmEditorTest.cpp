@@ -5,6 +5,7 @@
 
 #include "fsm/FSMChild.h"
 #include "fsm/FSMFormat.h"
+#include "settings/InitApp.h"
 
 #include <QtEndian>
 
@@ -50,6 +51,13 @@ struct DrawnWindow {
 
 TEST(FsmWindowBuffer, HidingAndShowingEveryKindRestoresTheBuffer)
 {
+  // Labels drawn also while their owners are not selected.
+  TInitModule settings(nullptr, QString());
+  settings.HideFsmCond = false;
+  InitModule = &settings;
+  struct Restore {
+    ~Restore() { InitModule = nullptr; }
+  } restore;
   DrawnWindow d;
   const QImage drawn = d.window.BackBuffer().copy();
   QList<TfsmEntity*> objects = d.window.Scheme->Objects;
