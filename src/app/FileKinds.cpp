@@ -31,7 +31,7 @@ bool isFsm(const QString& name)
 {
   // Anywhere in the name: the autosave copy ("x.fsmt") opens too, so that
   // work lost in a crash can be taken back.
-  return name.contains(QLatin1String(".fsm"));
+  return name.contains(QLatin1String(".fsm"), Qt::CaseInsensitive);
 }
 
 }  // namespace FileKinds

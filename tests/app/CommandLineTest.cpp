@@ -42,6 +42,7 @@ TEST(CommandLine, RoutesByTheExtensionAtTheEndOfTheNameWhateverItsCase)
       {"/p/M.Fsm", false, false, true},     {"/p/a.qvs.fsm", false, false, true},
       {"/p/a.qvp.fsm", false, false, true}, {"/p/a.qvs.old", false, false, false},
       {"/p/notes.txt", false, false, false}, {"/p/qvs", false, false, false},
+      {"/p/m.fsmt", false, false, true},    {"/p/M.FSMT", false, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
