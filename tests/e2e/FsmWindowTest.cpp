@@ -1,6 +1,9 @@
 // The state-machine window inside the frame: opened from "Открыть" and the
 // command line, drawn with the mouse, edited through the clipboard, delete
-// and undo, simulated, saved and closed.
+// and undo, simulated, saved and closed. The pictures for the documentation
+// are written when run by hand:
+//   VELKATOR_SCREENSHOTS=<folder> xvfb-run -a -s "-screen 0 1400x900x24" tests_e2e
+//     --gtest_also_run_disabled_tests --gtest_filter='FsmWindow.*Screenshot*'
 #include "support/ProgramFixture.h"
 
 #include "app/Main.h"
@@ -10,6 +13,7 @@
 #include "fsm/fmFSMCond.h"
 #include "fsm/fmPins.h"
 #include "fsm/fsmScheme.h"
+#include "settings/InitApp.h"
 
 #include <QAction>
 #include <QDir>
@@ -362,4 +366,56 @@ TEST_F(FsmWindow, OpensFromTheCommandLineWithoutAProject)
   // A second opening brings the same window to the front.
   EXPECT_EQ(openThroughMenu(path), again);
   EXPECT_EQ(frame().MdiArea->subWindowList().size(), 1);
+}
+
+TEST_F(FsmWindow, DISABLED_Screenshots)
+{
+  const QString folder = qEnvironmentVariable("VELKATOR_SCREENSHOTS");
+  ASSERT_FALSE(folder.isEmpty());
+  InitModule->HideFsmCond = false;  // "Скрывать условие FSM" off: every label shown
+  TFSMChild* w = drawMachine(dir.file(QStringLiteral("Станок 1.fsm")));
+  ASSERT_NE(w, nullptr);
+  // The reset transition from below to B.
+  click(w->ToolbarButton971, QPoint(5, 5));
+  clickAt(w, QPoint(300, 260));
+  clickAt(w, QPoint(300, 100));
+  click(w->ToolbarButton978, QPoint(5, 5));
+  clickAt(w, QPoint(600, 400));
+  ASSERT_NE(w->Scheme->LiveResetTransition(), nullptr);
+  w->Scheme->LiveResetTransition()->LiveCond()->SetPattern(QStringLiteral("11"));  // apart from the others
+  QMdiSubWindow* sub = frame().MdiArea->activeSubWindow();
+  ASSERT_NE(sub, nullptr);
+  sub->showMaximized();
+  settle();
+  EXPECT_EQ(w->Scheme->Zoom, 100);
+  EXPECT_TRUE(w->grab().save(QDir(folder).filePath(QStringLiteral("fsm-machine.png"))));
+
+  click(w->tbSimul, QPoint(5, 5));
+  ASSERT_TRUE(w->IsSimulating());
+  w->Timer1->stop();
+  w->Timer1Timer();
+  settle();
+  EXPECT_TRUE(w->grab().save(QDir(folder).filePath(QStringLiteral("fsm-simulation.png"))));
+  click(w->tbSimul, QPoint(5, 5));
+
+  const QString condition = QDir(folder).filePath(QStringLiteral("fsm-condition-dialog.png"));
+  ui.dialogs.push_back(testsupport::asModal([&condition](QDialog& d) {
+    auto& form = static_cast<TfmFSMCond&>(d);
+    form.CondEd->setText(QStringLiteral("1X"));
+    EXPECT_TRUE(form.grab().save(condition));
+    QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
+    return form.result();
+  }));
+  TfsmCond* label = links(w)[1]->LiveCond();
+  doubleClick(w->PaintBox1, QPoint(label->X + 2, label->Y + 2));
+
+  const QString pins = QDir(folder).filePath(QStringLiteral("fsm-signals-dialog.png"));
+  ui.dialogs.push_back(testsupport::asModal([&pins](QDialog& d) {
+    auto& form = static_cast<TfmPins&>(d);
+    EXPECT_TRUE(form.grab().save(pins));
+    QTest::mouseClick(form.BitBtn2, Qt::LeftButton);
+    return form.result();
+  }));
+  click(w->ToolbarButton975, QPoint(5, 5));
+  w->Scheme->SetModified(false);
 }
