@@ -13,6 +13,7 @@
 #include "fsm/fmFSMCond.h"
 #include "fsm/fmPins.h"
 #include "fsm/fsmScheme.h"
+#include "scheme/Report.h"
 #include "settings/InitApp.h"
 
 #include <QAction>
@@ -23,6 +24,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -417,5 +419,55 @@ TEST_F(FsmWindow, DISABLED_Screenshots)
     return form.result();
   }));
   click(w->ToolbarButton975, QPoint(5, 5));
+  w->Scheme->SetModified(false);
+}
+
+TEST_F(FsmWindow, PictureFileAndPreview)
+{
+  TFSMChild* w = drawMachine(dir.file(QStringLiteral("картинка.fsm")));
+  ASSERT_NE(w, nullptr);
+  int maxX = 0, maxY = 0;
+  w->Scheme->GetExtents(maxX, maxY);
+
+  // The picture: two colours, the machine's extents and a margin; the
+  // extension is added to a name without it.
+  ui.fileNames.push_back(dir.file(QStringLiteral("картинка")));
+  choose(w->PrintToFileAction);
+  QImage picture(dir.file(QStringLiteral("картинка.bmp")));
+  ASSERT_FALSE(picture.isNull());
+  EXPECT_EQ(picture.size(), QSize(maxX + 40, maxY + 20));
+  EXPECT_LE(picture.colorCount(), 2);
+  const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
+  int black = 0;
+  for (int y = 0; y < rgb.height(); ++y)
+    for (int x = 0; x < rgb.width(); ++x)
+      black += (rgb.pixel(x, y) & 0xFFFFFF) == 0 ? 1 : 0;
+  EXPECT_GT(black, 100);  // states, transitions and names drawn
+
+  // A folder that does not exist: said so, nothing written.
+  const QString nowhere = dir.file(QStringLiteral("нет/картинка.bmp"));
+  ui.fileNames.push_back(nowhere);
+  choose(w->PrintToFileAction);
+  EXPECT_FALSE(QFile::exists(nowhere));
+  EXPECT_TRUE(ui.texts().contains(QStringLiteral("Ошибка записи файла ") + nowhere));
+
+  // The preview shows this window's machine on a white page.
+  choose(frame().PreviewAction);
+  ASSERT_NE(Report1, nullptr);
+  EXPECT_TRUE(Report1->isVisible());
+  EXPECT_EQ(Report1->PreviewedWindow(), w);
+  QImage page(Report1->PaintBox1->size(), QImage::Format_RGB32);
+  page.fill(Qt::white);
+  {
+    QPainter painter(&page);
+    Report1->PaintBox1Paint(painter);
+  }
+  int ink = 0;
+  for (int y = 0; y < page.height(); ++y)
+    for (int x = 0; x < page.width(); ++x)
+      ink += (page.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF ? 1 : 0;
+  EXPECT_GT(ink, 100);
+  click(Report1->Button1, QPoint(5, 5));
+  EXPECT_FALSE(Report1->isVisible());
   w->Scheme->SetModified(false);
 }
