@@ -206,6 +206,18 @@ TEST_F(FsmWindow, DrawingEdgeCases)
 {
   TFSMChild* w = drawMachine(dir.file(QStringLiteral("края.fsm")));
   ASSERT_NE(w, nullptr);
+  // A label shown with its selected state: a click selects it, a drag moves
+  // its box; a drag from its anchor moves only the anchor.
+  TfsmCond* output = states(w)[0]->LiveCond();
+  clickAt(w, QPoint(100, 100));
+  const QPoint box(output->X + 3, output->Y + 3), anchor(output->AnchorX, output->AnchorY);
+  clickAt(w, box);
+  drag(w->PaintBox1, box, box + QPoint(30, 20));
+  EXPECT_EQ(QPoint(output->X, output->Y), box + QPoint(27, 17));
+  EXPECT_EQ(QPoint(output->AnchorX, output->AnchorY), anchor);
+  drag(w->PaintBox1, anchor, anchor + QPoint(-10, 10));
+  EXPECT_EQ(QPoint(output->AnchorX, output->AnchorY), anchor + QPoint(-10, 10));
+  EXPECT_EQ(QPoint(output->X, output->Y), box + QPoint(27, 17));
   const int before = int(links(w).size());
   click(w->ToolbarButton977, QPoint(5, 5));
   // A second press on the source cancels the drawing.
@@ -346,6 +358,21 @@ TEST_F(FsmWindow, ConditionAndSignalDialogs)
   EXPECT_TRUE(stayed);
   EXPECT_TRUE(ui.texts().contains(QStringLiteral(" неправильно введены условия !")));
   EXPECT_EQ(output->GetPattern(), QStringLiteral("0"));
+
+  // Removing the first input takes its character, the last one, from every
+  // condition.
+  ui.dialogs.push_back(testsupport::asModal([](QDialog& d) {
+    auto& form = static_cast<TfmPins&>(d);
+    form.sgPin->setCurrentCell(0, 0);
+    QTest::mouseClick(form.SpeedButton2, Qt::LeftButton);
+    QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
+    return form.result();
+  }));
+  click(w->ToolbarButton975, QPoint(5, 5));
+  ASSERT_EQ(w->inBox->count(), 2);
+  EXPECT_EQ(w->inBox->item(0)->text(), QStringLiteral("x2"));
+  EXPECT_EQ(label->GetPattern(), QStringLiteral("1X"));
+  EXPECT_EQ(links(w)[0]->LiveCond()->GetPattern(), QStringLiteral("00"));
 }
 
 TEST_F(FsmWindow, OpensFromTheCommandLineWithoutAProject)
