@@ -4,22 +4,26 @@
 #include "model/Driver.h"
 #include "model/Entity.h"
 #include "model/LogicElements.h"
+#include "model/RecordFormat.h"
 #include "scheme/Symbol.h"
 
 namespace DialogKinds {
 
 namespace {
 
-template <class T> bool is(const Entitys::TElement& element)
+// The kind byte of the element's row; the generic element, a symbol and a
+// reloaded gate have none.
+int recordOf(const Entitys::TElement& element)
 {
-  return dynamic_cast<const T*>(&element) != nullptr;
+  const auto* kind = dynamic_cast<const Entitys::TKindElement*>(&element);
+  return kind ? kind->Kind.record : -1;
 }
 
 }  // namespace
 
 bool isSymbol(const Entitys::TElement& element)
 {
-  return is<TSymbol>(element);
+  return dynamic_cast<const TSymbol*>(&element) != nullptr;
 }
 
 // The state-machine element is not part of the model yet.
@@ -30,55 +34,58 @@ bool isFsm(const Entitys::TElement&)
 
 bool isFilter(const Entitys::TElement& element)
 {
-  return is<Entitys::TFilterElement>(element);
+  return recordOf(element) == RecordFormat::KindFilter;
 }
 
 bool isDrsTrigger(const Entitys::TElement& element)
 {
-  return is<Entitys::TDRSTriggerElement>(element);
+  return recordOf(element) == RecordFormat::KindDRSTrigger;
 }
 
 bool isCommutator(const Entitys::TElement& element)
 {
-  return is<Entitys::TCommutatorElement>(element);
+  return recordOf(element) == RecordFormat::KindCommutator;
 }
 
 bool isCounter(const Entitys::TElement& element)
 {
-  return is<Entitys::TCounterElement>(element) || is<Entitys::TReverCounterElement>(element) ||
-         is<Entitys::TD8RSCounterElement>(element);
+  const int record = recordOf(element);
+  return record == RecordFormat::KindCounter || record == RecordFormat::KindReverCounter ||
+         record == RecordFormat::KindD8RSCounter;
 }
 
 bool isD8RsCounter(const Entitys::TElement& element)
 {
-  return is<Entitys::TD8RSCounterElement>(element);
+  return recordOf(element) == RecordFormat::KindD8RSCounter;
 }
 
 bool isTimer(const Entitys::TElement& element)
 {
-  return is<Entitys::TTimerElement>(element);
+  return recordOf(element) == RecordFormat::KindTimer;
 }
 
 bool isPredTimer(const Entitys::TElement& element)
 {
-  return is<Entitys::TPredTimerElement>(element);
+  return recordOf(element) == RecordFormat::KindPredTimer;
 }
 
 bool isGoto(const Entitys::TElement& element)
 {
-  return is<Entitys::TGotoElement>(element);
+  return recordOf(element) == RecordFormat::KindGoto;
 }
 
 int caseTableKind(const Entitys::TElement& element)
 {
-  // The masked and range tables derive from the 16-input one: ask for them first.
-  if (is<Entitys::TCaseMaskElement>(element))
-    return 2;
-  if (is<Entitys::TCaseDiapElement>(element))
-    return 3;
-  if (is<Entitys::TCase16Element>(element))
+  switch (recordOf(element)) {
+  case RecordFormat::KindCase16:
     return 1;
-  return 0;
+  case RecordFormat::KindCaseMask:
+    return 2;
+  case RecordFormat::KindCaseDiap:
+    return 3;
+  default:
+    return 0;
+  }
 }
 
 Entitys::TOptionsList* caseOptions(Entitys::TElement& element)

@@ -103,6 +103,7 @@ extern const TElementKind And, Or, Xor, Trigger, Timer, PredTimer, DTrigger, Cou
 }  // namespace Kinds
 
 // Every kind, in the order of the insert dialog's list.
+constexpr int kElementKindCount = 21;
 std::span<const TElementKind* const> ElementKindList();
 // The kind whose records the byte makes (clipboard: also the bytes only the
 // clipboard holds); null for any other byte.

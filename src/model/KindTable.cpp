@@ -462,6 +462,7 @@ const TElementKind* const kList[] = {
     &Kinds::Case16,      &Kinds::CaseMask,   &Kinds::CaseDiap,     &Kinds::Commutator, &Kinds::Filter,
     &Kinds::Goto,
 };
+static_assert(std::size(kList) == kElementKindCount);
 
 }  // namespace
 

@@ -2,8 +2,6 @@
 // through the clipboard file, symbols and state-machine elements.
 #include "scheme/ChildWin.h"
 
-#include "model/CaseElements.h"
-#include "model/LogicElements.h"
 #include "platform/RecordIO.h"
 #include "scheme/EditorHost.h"
 #include "platform/Ui.h"
@@ -30,46 +28,14 @@ bool TMDIChild::ShowInsertElementDialog()
   return ExecModal(*InsertElementForm) == QDialog::Accepted;
 }
 
-// The element of the chosen kind through the document's factory, shaped by
-// the dialog's count and delay.
-static TElement* InsertKind(TScheme& doc, int k, int n, int timeMs, int pitch)
-{
-  TElement* e = nullptr;
-  switch (k) {
-  case 0: e = doc.InsertAnd(pitch); e->SetInCount(n); break;
-  case 1: e = doc.InsertOr(pitch); e->SetInCount(n); break;
-  case 2: e = doc.InsertXor(pitch); break;
-  case 3: e = doc.InsertTrigger(pitch); break;
-  case 4: e = doc.InsertTimer(pitch); static_cast<TTimerBase*>(e)->SetTime(timeMs); break;
-  case 5: e = doc.InsertPredTimer(n, pitch); static_cast<TTimerBase*>(e)->SetTime(timeMs); break;
-  case 6: e = doc.InsertDTrigger(pitch); break;
-  case 7: e = doc.InsertCounter(pitch); e->SetOutCount(n); break;
-  case 8: e = doc.InsertDecoder(pitch); e->SetOutCount(n); break;
-  case 9: e = doc.InsertDRSTrigger(pitch); break;
-  case 10: e = doc.InsertD8Trigger(pitch); break;
-  case 11: e = doc.InsertD8RSCounter(pitch); break;
-  case 12: e = doc.InsertByteCompare(pitch); break;
-  case 13: e = doc.InsertCase(n, pitch); break;
-  case 14: e = doc.InsertReverCounter(pitch); e->SetOutCount(n); break;
-  case 15: e = doc.InsertCase16(n, pitch); break;
-  case 16: e = doc.InsertCaseMask(n, pitch); break;
-  case 17: e = doc.InsertCaseDiap(6, pitch); break;
-  case 18: e = doc.InsertCommutator(pitch); static_cast<TCommutatorElement*>(e)->SetChannels(2 * n + 1); break;
-  case 19: e = doc.InsertFilter(pitch); break;
-  case 20: e = doc.InsertGoto(); break;
-  default: break;
-  }
-  return e;
-}
-
 void TMDIChild::InsertDeviceActionExecute()
 {
   SetCursorObject(nullptr);
   TInsertElementForm* form = InsertElementForm;
   if (!form)
     return;
-  TElement* e = InsertKind(*Scheme, form->ComboBox1->currentIndex(), form->GetPinCount(), form->GetTimerValue(),
-                           form->GetPinPitch());
+  TElement* e = ElementKinds::Insert(*Scheme, form->ComboBox1->currentIndex(), form->GetPinCount(),
+                                     form->GetTimerValue(), form->GetPinPitch());
   if (!e)
     return;
   QString name = form->GetElementName();
