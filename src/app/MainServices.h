@@ -1,12 +1,12 @@
 #pragma once
 
-#include "debugger/FmCase.h"
 #include "dialogs/DialogServices.h"
 #include "drivers/DriversServices.h"
 #include "fsm/FSMHost.h"
 #include "model/TranslatorServices.h"
 #include "scheme/ChainNavigator.h"
 #include "scheme/EditorHost.h"
+#include "scheme/FmCase.h"
 
 #include <QPointer>
 

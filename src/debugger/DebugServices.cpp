@@ -37,6 +37,11 @@ public:
   {
     ::CheckSchemeSignals(dataFile, signalFile);
   }
+  bool BuildCaseTable(const QString& dataFile, const QString& signalFile, int flag,
+                      std::vector<quint32>& table) override
+  {
+    return ::BuildCaseTable(dataFile, signalFile, flag, table);
+  }
   bool IsDebuggerInactive() const override { return ::IsDebuggerInactive(); }
   int AskInternalSignalDirection(const QString& name) override { return fmIO ? fmIO->Ask(name) : 0; }
 };

@@ -7,7 +7,6 @@
 #include "app/Main.h"
 #include "app/MainTranslate.h"
 #include "app/Project.h"
-#include "debugger/FmCase.h"
 #include "debugger/fmDebug.h"
 #include "dialogs/CaseTableModel.h"
 #include "dialogs/Form10.h"
@@ -15,6 +14,7 @@
 #include "model/LogicElements.h"
 #include "model/OptionsList.h"
 #include "platform/Registry.h"
+#include "scheme/FmCase.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -6,7 +6,6 @@
 #include "support/ProgramFixture.h"
 
 #include "app/Main.h"
-#include "debugger/FmCase.h"
 #include "debugger/QVAC.h"
 #include "debugger/SignalAnalyser.h"
 #include "debugger/SignalTables.h"
@@ -16,6 +15,7 @@
 #include "model/OptionsList.h"
 #include "platform/ScriptedUi.h"
 #include "scheme/ChildWin.h"
+#include "scheme/FmCase.h"
 #include "scheme/Scheme.h"
 
 #include <QCheckBox>

@@ -237,6 +237,7 @@ public:
   void AddSignalsToDebugger(const QStringList&, const QStringList&) override {}
   void SetDebugDataFile(const QString&, const QString&, bool) override {}
   void CheckSchemeSignals(const QString&, const QString&) override {}
+  bool BuildCaseTable(const QString&, const QString&, int, std::vector<quint32>&) override { return false; }
   bool IsDebuggerInactive() const override { return true; }
   int AskInternalSignalDirection(const QString& name) override
   {

@@ -1,4 +1,4 @@
-#include "debugger/FmCase.h"
+#include "scheme/FmCase.h"
 
 #include "model/CaseElements.h"
 #include "model/OptionsList.h"

@@ -1,6 +1,5 @@
-#include "debugger/FmCase.h"
+#include "scheme/FmCase.h"
 
-#include "debugger/DebugServices.h"
 #include "model/CaseElements.h"
 #include "model/Entity.h"
 #include "model/OptionsList.h"
@@ -8,6 +7,7 @@
 #include "platform/WinPath.h"
 #include "scheme/EditorHost.h"
 #include "scheme/Scheme.h"
+#include "scheme/SchemeDebugServices.h"
 #include "settings/InitApp.h"
 
 #include <QDir>
@@ -221,8 +221,10 @@ bool CaseTableOf(const TScheme& scheme, const QString& folder, std::vector<quint
                     QDir::toNativeSeparators(QFileInfo(dataFound).isFile() ? signalFile : data));
     return false;
   }
-  SetDebugDataFile(dataFound, signalFound, true);
-  if (!BuildCaseTable(dataFound, signalFound, 1, table)) {
+  TSchemeDebugServices* debugger = SchemeDebugServices();
+  if (debugger)
+    debugger->SetDebugDataFile(dataFound, signalFound, true);
+  if (!debugger || !debugger->BuildCaseTable(dataFound, signalFound, 1, table)) {
     Ui::showMessage(kNotFormed + QStringLiteral(":\n отладчик не построил таблицу истинности."));
     return false;
   }

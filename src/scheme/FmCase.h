@@ -97,10 +97,10 @@ TCaseExportHost* CaseExportHost();
 // The debugger's half of the export, for the frame: hands the debug data
 // file "Debu" + B + data-file name and the signal list B + signal-list name
 // (B: the document's file name without folder and extension) in folder to
-// the debugger and fills table with the truth table of the program (one
-// entry per combination of the 16 simulator inputs, bit k = output k after
-// one cycle). Says why and returns false when a file is missing or no table
-// was produced.
+// the debugger through its services and fills table with the truth table of
+// the program (one entry per combination of the 16 simulator inputs, bit k =
+// output k after one cycle). Says why and returns false when a file is
+// missing or no table was produced (also when no debugger is installed).
 [[nodiscard]] bool CaseTableOf(const TScheme& scheme, const QString& folder, std::vector<quint32>& table);
 
 // The export of the active scheme window: without one, the warning of the
