@@ -1,10 +1,13 @@
 // Feeds arbitrary bytes to the state-machine paste: it must refuse them whole
 // (creating nothing) or paste them; a pasted machine must copy again, and
-// that copy must paste again.
+// that copy must paste again at its own corner. (Elsewhere it may be
+// refused: objects spread wider than a drawing holds cannot all be moved.)
+#include "fsm/FSMFormat.h"
 #include "fsm/fsmScheme.h"
 #include "platform/ScriptedUi.h"
 
 #include <QByteArray>
+#include <QtEndian>
 
 #include <cstddef>
 #include <cstdint>
@@ -28,8 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   QStringList lines;
   doc.WriteTranslatorText(lines);
   const QByteArray copy = doc.ClipboardBytes();
+  const qint32 cornerX = qFromLittleEndian<qint32>(copy.constData() + FSMFormat::kBlockAt + FSMFormat::kBlockMinX);
+  const qint32 cornerY = qFromLittleEndian<qint32>(copy.constData() + FSMFormat::kBlockAt + FSMFormat::kBlockMinY);
   TFSMScheme again;
-  if (!again.PasteFromBytes(copy, 0, 0, &error))
+  if (!again.PasteFromBytes(copy, cornerX, cornerY, &error))
     std::abort();  // what the editor copies it can paste
   doc.DeleteSelection();
   doc.UndoList.Undo();
