@@ -32,6 +32,8 @@
 #include <QToolButton>
 #include <QtEndian>
 
+#include <limits>
+
 using namespace FSMEntitys;
 
 namespace {
@@ -149,9 +151,12 @@ TEST_F(FsmWindow, DrawSimulateSaveAndReopenByteForByte)
 
   // Simulation: the start steps to A; ticks follow the transitions whose
   // conditions hold; an input checked in the list stops them.
+  // The test ticks: the window's own timer must not step the machine while
+  // the click's events are processed, however slow the machine.
+  w->Timer1->setInterval(std::numeric_limits<int>::max());
   click(w->tbSimul, QPoint(5, 5));
   ASSERT_TRUE(w->IsSimulating()) << ui.texts().join(u'\n').toStdString();
-  w->Timer1->stop();  // the test ticks
+  w->Timer1->stop();
   EXPECT_EQ(w->Scheme->GetActiveState(), states(w)[0]);
   EXPECT_FALSE(w->ToolbarButton974->isEnabled());
   w->Timer1Timer();
@@ -419,6 +424,7 @@ TEST_F(FsmWindow, DISABLED_Screenshots)
   EXPECT_EQ(w->Scheme->Zoom, 100);
   EXPECT_TRUE(w->grab().save(QDir(folder).filePath(QStringLiteral("fsm-machine.png"))));
 
+  w->Timer1->setInterval(std::numeric_limits<int>::max());
   click(w->tbSimul, QPoint(5, 5));
   ASSERT_TRUE(w->IsSimulating());
   w->Timer1->stop();
