@@ -37,6 +37,15 @@ bool Fits(qint64 v)
   return v >= -kMaxCoordinate && v <= kMaxCoordinate;
 }
 
+// Where a pasted object may land: far enough inside that a transition end
+// put back onto its state's circle, and a label given beside a state, still
+// fit, so that a copy of what was pasted pastes again.
+constexpr qint64 kLandingMargin = FSMEntitys::kMaxStateRadius + 20;
+bool Lands(qint64 v)
+{
+  return v >= -kMaxCoordinate + kLandingMargin && v <= kMaxCoordinate - kLandingMargin;
+}
+
 const QString& NotACopyText()
 {
   static const QString text = QStringLiteral("Буфер обмена не содержит фрагмента машины состояний!");
@@ -326,7 +335,7 @@ bool TFSMScheme::PasteFromBytes(const QByteArray& bytes, int x, int y, QString* 
     dx = qint64(x) - minX;
     dy = qint64(y) - minY;
     auto land = [&](qint64 px, qint64 py) {
-      if (!Fits(px + dx) || !Fits(py + dy) || !Fits(px) || !Fits(py)) throw FormatError(NotACopyText());
+      if (!Lands(px + dx) || !Lands(py + dy) || !Fits(px) || !Fits(py)) throw FormatError(NotACopyText());
     };
     for (qint64 i = 0; i < count; ++i) {
       const quint8 kind = in.readU8();
