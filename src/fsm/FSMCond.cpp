@@ -1,8 +1,3 @@
-#include <QPainter>
-#include <algorithm>
-#include <climits>
-#include <exception>
-
 #include "fsm/FSMEntity.h"
 #include "fsm/FSMFormat.h"
 #include "fsm/fsmScheme.h"
@@ -11,6 +6,12 @@
 #include "platform/RecordIO.h"
 #include "platform/Ui.h"
 #include "settings/InitApp.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <climits>
+#include <exception>
 
 using namespace Entitys;
 

@@ -1,10 +1,5 @@
 #include "fsm/FSMEntity.h"
 
-#include <QPainter>
-#include <algorithm>
-#include <climits>
-#include <cmath>
-
 #include "fsm/FSMFormat.h"
 #include "fsm/fsmScheme.h"
 #include "model/Entity.h"
@@ -12,6 +7,12 @@
 #include "model/PictureStore.h"
 #include "platform/RecordIO.h"
 #include "settings/InitApp.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
 
 using namespace Entitys;
 

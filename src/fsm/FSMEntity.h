@@ -1,12 +1,12 @@
 #pragma once
 
+#include "model/Canvas.h"
+#include "platform/WinColor.h"
+
 #include <QList>
 #include <QRect>
 #include <QString>
 #include <QStringList>
-
-#include "model/Canvas.h"
-#include "platform/WinColor.h"
 
 class RecordReader;
 class RecordWriter;

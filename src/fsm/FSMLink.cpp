@@ -1,9 +1,3 @@
-#include <QPainter>
-#include <QPainterPath>
-#include <algorithm>
-#include <cmath>
-#include <exception>
-
 #include "fsm/FSMEntity.h"
 #include "fsm/FSMFormat.h"
 #include "fsm/fsmScheme.h"
@@ -12,6 +6,13 @@
 #include "platform/RecordIO.h"
 #include "platform/Ui.h"
 #include "settings/InitApp.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
 
 using namespace Entitys;
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QString>
-
 #include "fsm/FSMEntity.h"
+
+#include <QString>
 
 // What a state-machine document asks of the editor window that shows it:
 // its caption, its zoom display, its progress bar, its input and output

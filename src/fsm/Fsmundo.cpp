@@ -1,9 +1,9 @@
 #include "fsm/Fsmundo.h"
 
-#include <QList>
-
 #include "fsm/FSMEntity.h"
 #include "fsm/fsmScheme.h"
+
+#include <QList>
 
 using namespace FSMEntitys;
 

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "platform/WinColor.h"
+
 #include <QtGlobal>
+
 #include <memory>
 #include <vector>
-
-#include "platform/WinColor.h"
 
 class TFSMScheme;
 

@@ -1,13 +1,14 @@
 #include "fsm/fsmScheme.h"
 
-#include <QFile>
-#include <QSet>
-#include <algorithm>
-#include <exception>
-
 #include "fsm/FSMWindow.h"
 #include "platform/Ui.h"
 #include "platform/WinPath.h"
+
+#include <QFile>
+#include <QSet>
+
+#include <algorithm>
+#include <exception>
 
 using namespace FSMEntitys;
 

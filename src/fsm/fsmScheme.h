@@ -1,14 +1,15 @@
 #pragma once
 
+#include "fsm/FSMEntity.h"
+#include "fsm/Fsmundo.h"
+
 #include <QHash>
 #include <QList>
 #include <QRect>
 #include <QString>
 #include <QStringList>
-#include <vector>
 
-#include "fsm/FSMEntity.h"
-#include "fsm/Fsmundo.h"
+#include <vector>
 
 class TFSMWindow;
 

@@ -1,5 +1,5 @@
-#include "fsm/FSMWindow.h"
 #include "fsm/fsmScheme.h"
+#include "fsm/FSMWindow.h"
 #include "platform/Ui.h"
 
 using namespace FSMEntitys;

@@ -1,15 +1,16 @@
-#include <QFile>
-#include <QFileInfo>
-#include <memory>
-
 #include "fsm/FSMFormat.h"
-#include "fsm/FSMWindow.h"
 #include "fsm/fsmScheme.h"
+#include "fsm/FSMWindow.h"
 #include "platform/AtomicFile.h"
 #include "platform/FormatError.h"
 #include "platform/RecordIO.h"
 #include "platform/Ui.h"
 #include "platform/WinPath.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <memory>
 
 using namespace FSMEntitys;
 

@@ -1,13 +1,15 @@
-#include <gtest/gtest.h>
-
-#include <QImage>
-#include <cmath>
-
 #include "FsmFixtures.h"
+
 #include "fsm/FSMEntity.h"
 #include "fsm/fsmScheme.h"
 #include "model/Canvas.h"
 #include "platform/ScriptedUi.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace fsmfixtures;
 using namespace FSMEntitys;

@@ -1,13 +1,14 @@
-#include <gtest/gtest.h>
-
-#include <QFile>
-#include <QFileInfo>
-
 #include "FsmFixtures.h"
+
 #include "fsm/FSMFormat.h"
 #include "fsm/fsmScheme.h"
 #include "platform/ScriptedUi.h"
 #include "support/TestSupport.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
 
 using namespace fsmfixtures;
 using FSMEntitys::TfsmCond;

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "fsm/fsmScheme.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QtEndian>
-#include <cstring>
 
-#include "fsm/fsmScheme.h"
+#include <cstring>
 
 // State-machine files built byte by byte from the documented layout, and a
 // small machine built through the document's factories.

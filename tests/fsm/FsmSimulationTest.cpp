@@ -1,8 +1,9 @@
-#include <gtest/gtest.h>
-
 #include "FsmFixtures.h"
+
 #include "fsm/fsmScheme.h"
 #include "platform/ScriptedUi.h"
+
+#include <gtest/gtest.h>
 
 using namespace fsmfixtures;
 
