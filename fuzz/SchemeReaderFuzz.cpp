@@ -1,6 +1,9 @@
 // Feeds arbitrary bytes to the scheme-file reader (as a scheme and as the
 // clipboard file): it must refuse or load without crashing; a loaded scheme
 // must save and load back to the same bytes and write its element lines.
+// State-machine elements are read too (their machines are not there: their
+// lines report the missing file).
+#include "fsm/FSM.h"
 #include "model/TranslatorServices.h"
 #include "platform/ScriptedUi.h"
 #include "scheme/Scheme.h"
@@ -27,6 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
   static QuietTranslator translator;
   Entitys::SetTranslatorServices(&translator);
+  TFSM::InstallKind();
   ScriptedUi ui;
   const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
 

@@ -1,5 +1,6 @@
 #include "app/AppSeams.h"
 
+#include "app/FrameFsmServices.h"
 #include "app/FrameSymbolServices.h"
 #include "app/Main.h"
 #include "app/MainServices.h"
@@ -82,6 +83,8 @@ void InstallFrameHooks()
   hooks.closeProject = [](TMainForm& main) { return main.CloseProject(); };
   hooks.openScheme = [](TMainForm& main, const QString& path) { main.CreateMDIChild(path); };
   hooks.openFsm = [](TMainForm& main, const QString& path) { main.OpenFsmChild(path); };
+  hooks.checkFsmPinCounts = [](TMainForm& main, const QString& path, const QStringList& inputs,
+                               const QStringList& outputs) { main.CheckFsmPinCounts(path, inputs, outputs); };
   translateHooks().uploadDataFile = [](TMainForm& main) { main.UploadDataFile(); };
 }
 
@@ -114,6 +117,7 @@ std::unique_ptr<TElementDialogs> g_propertyDialogs;  // the model's Edit reaches
 std::unique_ptr<MainServices> g_mainServices;        // what the lower parts ask of the frame
 std::unique_ptr<FrameSymbolServices> g_symbolServices;  // the symbol element's dialog and windows
 TFsmFormDialogs g_fsmDialogs;  // the state-machine objects' Edit reaches their forms
+std::unique_ptr<FrameFsmServices> g_fsmServices;        // the state-machine element's dialog and windows
 }  // namespace
 
 void InstallServices(TMainForm& main)
@@ -127,6 +131,8 @@ void InstallServices(TMainForm& main)
   SetSymbolServices(g_symbolServices.get());
   SetFsmHost(g_mainServices.get());
   FSMEntitys::SetFsmDialogs(&g_fsmDialogs);
+  g_fsmServices = std::make_unique<FrameFsmServices>(main);
+  SetFSMServices(g_fsmServices.get());
   // One line per service interface of a lower subsystem that the frame
   // implements, e.g. setMainWindowServices(&main's adapter).
   g_frameForDebugger.main = &main;
@@ -157,6 +163,9 @@ void UninstallServices()
   if (SymbolServices() == g_symbolServices.get())
     SetSymbolServices(nullptr);
   g_symbolServices.reset();
+  if (FSMServices() == g_fsmServices.get())
+    SetFSMServices(nullptr);
+  g_fsmServices.reset();
   if (SignalDirectionPrompt() == &g_directionPrompt)
     SetSignalDirectionPrompt(nullptr);
   UninstallDebuggerServices();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -21,6 +22,10 @@ struct FrameHooks {
   std::function<void(TMainForm&, const QString& path)> openScheme;
   // Opens a state-machine window on a file; needs no project.
   std::function<void(TMainForm&, const QString& path)> openFsm;
+  // Compares the lists' lengths with the active state-machine window's pin
+  // counts and says when they differ.
+  std::function<void(TMainForm&, const QString& path, const QStringList& inputs, const QStringList& outputs)>
+      checkFsmPinCounts;
 };
 
 FrameHooks& frameHooks();

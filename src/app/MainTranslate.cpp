@@ -16,6 +16,7 @@
 #include "app/ShowExportDlg.h"
 #include "debugger/DebugServices.h"
 #include "drivers/PinDriver.h"
+#include "fsm/FSM.h"
 #include "model/Driver.h"
 #include "model/RecordFormat.h"
 #include "platform/Shell.h"
@@ -252,6 +253,7 @@ void InstallTranslateServices(TMainForm& main)
                        [](Entitys::TEntityOwner* owner) -> Entitys::TEntity* { return new Entitys::TDriver(owner); });
   SchemeKinds::Install(RecordFormat::KindVarDriver,
                        [](Entitys::TEntityOwner* owner) -> Entitys::TEntity* { return new Entitys::TVarDriver(owner); });
+  TFSM::InstallKind();
   Q_UNUSED(main);
   g_host = std::make_unique<FrameHost>();
   SetTranslatorHost(g_host.get());

@@ -1,5 +1,6 @@
 #include "dialogs/DialogKinds.h"
 
+#include "fsm/FSM.h"
 #include "model/CaseElements.h"
 #include "model/Driver.h"
 #include "model/Entity.h"
@@ -26,10 +27,9 @@ bool isSymbol(const Entitys::TElement& element)
   return dynamic_cast<const TSymbol*>(&element) != nullptr;
 }
 
-// The state-machine element is not part of the model yet.
-bool isFsm(const Entitys::TElement&)
+bool isFsm(const Entitys::TElement& element)
 {
-  return false;
+  return dynamic_cast<const TFSM*>(&element) != nullptr;
 }
 
 bool isFilter(const Entitys::TElement& element)

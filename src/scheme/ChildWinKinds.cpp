@@ -6,6 +6,7 @@
 #include "scheme/EditorHost.h"
 #include "platform/Ui.h"
 #include "scheme/ElementKinds.h"
+#include "scheme/FsmPinReader.h"
 #include "scheme/InsertElementForm.h"
 #include "scheme/OpenSymbolFile.h"
 #include "scheme/Scheme.h"
@@ -105,6 +106,9 @@ void TMDIChild::InsertSymbolActionExecute()
 void TMDIChild::InsertFSMActionExecute()
 {
   SetCursorObject(nullptr);
-  // State-machine elements come with the state-machine editor; until its
-  // element class is installed the press places nothing.
+  TElement* fsm = Scheme->InsertFSM();
+  if (!fsm)
+    return;  // the element's kind is not installed
+  (void)FsmPinReader::Read(*fsm, FsmFileName);  // a damaged file was reported; the default pins stay
+  InsertCommonEnd(fsm, false);
 }

@@ -2,7 +2,9 @@
 
 #include "model/CaseElements.h"
 #include "model/LogicElements.h"
+#include "model/RecordFormat.h"
 #include "scheme/Scheme.h"
+#include "scheme/SchemeKinds.h"
 
 using namespace Entitys;
 
@@ -82,6 +84,10 @@ TElement* Insert(TScheme& document, int index, int n, int timeMs, int pitch)
 
 TElement* MakeCopyOf(const TElement& e, TEntityOwner* owner)
 {
+  // The state-machine element's class lives above the documents; the copy
+  // takes its record.
+  if (e.Type == QLatin1String("fsm"))
+    return dynamic_cast<TElement*>(SchemeKinds::Create(RecordFormat::KindFSM, false, owner));
   const TElementKind* kind = FindKindByType(e.Type);
   if (!kind)
     return nullptr;

@@ -163,6 +163,8 @@ public:
   TElement* InsertFilter(int pitch);
   TElement* InsertGoto();
   TElement* InsertSymbol();
+  // The state-machine element, when its kind is installed; null otherwise.
+  TElement* InsertFSM();
   TElement* InsertDriver();
   TElement* InsertVarDriver();
 

@@ -3,6 +3,8 @@
 #include "model/CaseElements.h"
 #include "model/Driver.h"
 #include "model/LogicElements.h"
+#include "model/RecordFormat.h"
+#include "scheme/SchemeKinds.h"
 #include "scheme/Symbol.h"
 
 using namespace Entitys;
@@ -31,5 +33,16 @@ TElement* TScheme::InsertCommutator(int pitch) { return InsertPitched<TCommutato
 TElement* TScheme::InsertFilter(int pitch) { return InsertPitched<TFilterElement>(pitch); }
 TElement* TScheme::InsertGoto() { return Insert<TGotoElement>(); }
 TElement* TScheme::InsertSymbol() { return Insert<TSymbol>(); }
+
+TElement* TScheme::InsertFSM()
+{
+  // The element's class lives above the documents and comes through its kind.
+  auto* element = dynamic_cast<TElement*>(SchemeKinds::Create(RecordFormat::KindFSM, false, Owner));
+  if (!element)
+    return nullptr;
+  AddEntity(element, false);
+  SetModified(true);
+  return element;
+}
 TElement* TScheme::InsertDriver() { return Insert<TDriver>(); }
 TElement* TScheme::InsertVarDriver() { return Insert<TVarDriver>(); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fsm/FSM.h"
 #include "model/Entity.h"
 
 #include <QString>
@@ -15,12 +16,11 @@ inline QString ExtraSignals(const Entitys::TElement* element)
 }
 
 // The state-machine file that a state-machine element uses, without folder;
-// empty for every other element. State-machine elements are not part of this
-// build yet, so no element names one.
+// empty for every other element.
 inline QString StateMachineFile(const Entitys::TElement* element)
 {
-  Q_UNUSED(element);
-  return QString();
+  const auto* fsm = dynamic_cast<const TFSM*>(element);
+  return fsm ? fsm->GetFileName() : QString();
 }
 
 }  // namespace SchemeWalk

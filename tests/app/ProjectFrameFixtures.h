@@ -7,6 +7,7 @@
 #include "app/Main.h"
 #include "app/ProjectDlg.h"
 #include "drivers/DriversInfo.h"
+#include "fsm/FSM.h"
 #include "model/Driver.h"
 #include "model/RecordFormat.h"
 #include "platform/Registry.h"
@@ -31,6 +32,7 @@ protected:
                          [](Entitys::TEntityOwner* owner) -> Entitys::TEntity* { return new Entitys::TDriver(owner); });
     SchemeKinds::Install(RecordFormat::KindVarDriver,
                          [](Entitys::TEntityOwner* owner) -> Entitys::TEntity* { return new Entitys::TVarDriver(owner); });
+    TFSM::InstallKind();
     Registry::setFileForTesting(file(QStringLiteral("registry.ini")));
     frameHooks() = FrameHooks();
     InstallFrameHooks();

@@ -10,6 +10,7 @@
 #include "app/ProjectDlg.h"
 #include "app/ProjectProgressForm.h"
 #include "drivers/DriversInfo.h"
+#include "fsm/FSM.h"
 #include "platform/Registry.h"
 #include "scheme/ChildWin.h"
 #include "scheme/Scheme.h"
@@ -30,11 +31,12 @@ class SampleProject : public apptest::SampleProjectFixture
 {
 };
 
-TEST_F(SampleProject, OpensWithItsThreeSchemesAndItsDriversTable)
+TEST_F(SampleProject, OpensWithItsFourSchemesAndItsDriversTable)
 {
+  TFSM::InstallKind();
   ASSERT_TRUE(form->OpenProjectFile(dir.file(QStringLiteral("sample.qvp")), false)) << ui.texts().join(u'\n').toStdString();
   EXPECT_TRUE(ui.messages.empty()) << ui.texts().join(u'\n').toStdString();
-  EXPECT_EQ(form->FileListBox->topLevelItemCount(), 3);
+  EXPECT_EQ(form->FileListBox->topLevelItemCount(), 4);
   EXPECT_TRUE(form->FlaggedRows().isEmpty());
   EXPECT_GT(info.GetDriverCount(), 1);
   QStringList connectors;
@@ -45,7 +47,8 @@ TEST_F(SampleProject, OpensWithItsThreeSchemesAndItsDriversTable)
     TScheme doc(nullptr);
     doc.SetFileName(form->Project->GetFullPath(entry, true));
     EXPECT_EQ(doc.LoadFromFile(), TScheme::LoadResult::Loaded);
-    EXPECT_GT(doc.ElementCount(), 5);
+    // The state machine's scheme holds its element alone.
+    EXPECT_GT(doc.ElementCount(), entry.contains(QStringLiteral("Автомат")) ? 0 : 5);
     EXPECT_EQ(doc.CheckOrder(0), 0);
   }
   // The connectors join the schemes.

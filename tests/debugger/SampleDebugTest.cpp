@@ -9,6 +9,7 @@
 #include "debugger/QVAC.h"
 #include "debugger/SignalTables.h"
 #include "debugger/fmDebug.h"
+#include "fsm/fsmScheme.h"
 #include "platform/ScriptedUi.h"
 #include "support/TestSupport.h"
 
@@ -169,6 +170,59 @@ TEST_F(SampleDebug, VktoolRunPrintsTheWatchedBitsOfEachCycle)
     expected += i < expectedOn ? QStringLiteral("111\n") : QStringLiteral("101\n");
   EXPECT_EQ(r.out, expected);
   EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+}
+
+// The state machine of the sample (inputs X6, X7; outputs Y8, Y9) runs in
+// the run-time as its own document simulates it: one step per cycle.
+TEST_F(SampleDebug, TheStateMachineRunsAsItsDocumentSimulates)
+{
+  TFSMScheme machine;
+  machine.SetFileName(s_dir->file(QStringLiteral("Автомат.fsm")));
+  ASSERT_EQ(machine.LoadFromFile(), TFSMScheme::LoadResult::Loaded);
+  ASSERT_TRUE(machine.IsValid());
+  // Each step: X7 then X6, as the machine's patterns read them.
+  const QStringList sequences[] = {
+      {"00", "01", "01", "10", "00", "00"},
+      {"11", "11", "11", "00", "00"},
+      {"01", "00", "10", "01", "10", "00", "01"},
+      {"10", "10", "00"},
+  };
+  for (const QStringList& steps : sequences) {
+    SCOPED_TRACE(steps.join(',').toStdString());
+    ASSERT_EQ(qvac.Load(), QVAC::lrLoaded);
+    machine.StopSimulation();
+    for (const QString& in : steps) {
+      set("X7", in[0] == u'1');
+      set("X6", in[1] == u'1');
+      qvac.RunCycle();
+      machine.SetSimulationInputs(in);
+      machine.SimulationStep();
+      const QString out = machine.GetSimulationOutputs();
+      ASSERT_EQ(out.size(), 2);
+      EXPECT_EQ(get("Y8"), out[1] == u'1') << in.toStdString();
+      EXPECT_EQ(get("Y9"), out[0] == u'1') << in.toStdString();
+    }
+  }
+
+  // The test tool runs the same: the inputs held for every cycle.
+  for (const QString in : {"00", "01", "11", "10"}) {
+    SCOPED_TRACE(in.toStdString());
+    machine.StopSimulation();
+    QString expected;
+    for (int cycle = 0; cycle < 4; ++cycle) {
+      machine.SetSimulationInputs(in);
+      machine.SimulationStep();
+      const QString out = machine.GetSimulationOutputs();
+      expected += QString(out[1]) + out[0] + QLatin1Char('\n');
+    }
+    const Bit x6 = at("X6"), x7 = at("X7"), y8 = at("Y8"), y9 = at("Y9");
+    const Output r =
+        vktool({QStringLiteral("run"), data(), QStringLiteral("--cycles"), QStringLiteral("4"), QStringLiteral("--force"),
+                x7.text() + QLatin1Char('=') + in[0], QStringLiteral("--force"), x6.text() + QLatin1Char('=') + in[1],
+                QStringLiteral("--watch"), y8.text(), QStringLiteral("--watch"), y9.text()});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, expected);
+  }
 }
 
 TEST_F(SampleDebug, DISABLED_Screenshot)

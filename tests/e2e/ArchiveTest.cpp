@@ -187,7 +187,8 @@ protected:
 
   const QStringList sampleSources = {QStringLiteral("sample.btb"), QStringLiteral("sample.qvp"),
                                      QStringLiteral("Ввод.qvs"), QStringLiteral("Выход.qvs"),
-                                     QStringLiteral("Логика.qvs")};
+                                     QStringLiteral("Логика.qvs"), QStringLiteral("Автомат.qvs"),
+                                     QStringLiteral("Автомат.fsm")};
 };
 
 }  // namespace

@@ -183,3 +183,36 @@ TEST_F(DebuggerSession, OpeningAnotherTranslatedProjectLoadsItsDataFile)
   stepThroughOr(debug);
   EXPECT_TRUE(ui.messages.empty()) << ui.texts().join(u'\n').toStdString();
 }
+
+// The sample's state machine (inputs X6, X7; outputs Y8, Y9) runs in the
+// debugger one state per step: Idle, then Run while X6 is on, then Done once
+// X7 comes.
+TEST_F(DebuggerSession, TheStateMachineElementStepsThroughItsStates)
+{
+  translate();
+  watchPinsOf(QStringLiteral("Автомат.qvs"));
+  TfmDebug* debug = openDebugger();
+  ASSERT_NE(debug, nullptr);
+  ASSERT_TRUE(debug->IsLoadedFlag()) << ui.texts().join(u'\n').toStdString();
+  ASSERT_TRUE(texts(debug->in_signal).contains(QStringLiteral("X6")));
+  ASSERT_TRUE(texts(debug->out_signal).contains(QStringLiteral("Y9")));
+  auto step = [&] { click(debug->btStep, debug->btStep->rect().center()); };
+  auto outputs = [&] {
+    return QString::number(checked(debug->out_signal, QStringLiteral("Y8"))) +
+           QString::number(checked(debug->out_signal, QStringLiteral("Y9")));
+  };
+  step();
+  EXPECT_EQ(outputs(), QStringLiteral("00"));  // Idle
+  toggle(debug->in_signal, QStringLiteral("X6"));
+  step();
+  EXPECT_EQ(outputs(), QStringLiteral("10"));  // Run
+  step();
+  EXPECT_EQ(outputs(), QStringLiteral("10"));
+  toggle(debug->in_signal, QStringLiteral("X7"));
+  step();
+  EXPECT_EQ(outputs(), QStringLiteral("01"));  // Done
+  toggle(debug->in_signal, QStringLiteral("X6"));
+  toggle(debug->in_signal, QStringLiteral("X7"));
+  step();
+  EXPECT_EQ(outputs(), QStringLiteral("00"));  // Idle again
+}

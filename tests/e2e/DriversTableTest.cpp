@@ -273,7 +273,7 @@ TEST_F(DriversTableSession, TheSignalsStandOnTheirOwnAllOutputsTab)
     EXPECT_EQ(tabs->tabText(0), QStringLiteral("Все выходы"));
     EXPECT_EQ(tabs->widget(0), dlg.SignalGrid());
     EXPECT_TRUE(dlg.SignalGrid()->isVisible());
-    EXPECT_EQ(Names(dlg.SignalModel()).size(), 16);
+    EXPECT_EQ(Names(dlg.SignalModel()).size(), 18);
   });
 }
 

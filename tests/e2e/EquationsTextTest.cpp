@@ -66,6 +66,10 @@ TEST_F(EquationsText, ProjectBoxThenCtrlF9WritesTheText)
   EXPECT_EQ(text.first(), QStringLiteral("C_START = [ X0 ]"));
   const qsizetype label = text.indexOf(QStringLiteral("GOTO Point[ FLT1 ]"));
   EXPECT_GT(label, text.indexOf(QStringLiteral("if[ C_DONE=1 ] -> Goto( FLT1)")));
+  // The state machine's block, read from the lines its element wrote.
+  const qsizetype machine = text.indexOf(QStringLiteral("Finite-state machine {"));
+  ASSERT_GE(machine, 0) << text.join(u'\n').toStdString();
+  EXPECT_TRUE(text.mid(machine).contains(QStringLiteral("States = 3 Jumps = 3"))) << text.mid(machine).join(u'\n').toStdString();
   const QStringList log = textFile(QStringLiteral("err.log"));
   const qsizetype written = log.indexOf(QStringLiteral("Запись файла BoolFile -> ") + projectDir() + QStringLiteral("/qvca.txt ..."));
   ASSERT_GE(written, 0) << log.join(u'\n').toStdString();

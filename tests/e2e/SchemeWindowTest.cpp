@@ -4,6 +4,7 @@
 #include "support/ProgramFixture.h"
 
 #include "app/Main.h"
+#include "fsm/FSM.h"
 #include "model/Entity.h"
 #include "scheme/ChildWin.h"
 #include "scheme/InsertPinForm.h"
@@ -42,6 +43,11 @@ struct LinkEnds {
   QPoint from, to;
   bool operator==(const LinkEnds&) const = default;
 };
+
+bool isMachine(const TEntity* e)
+{
+  return dynamic_cast<const TFSM*>(e) != nullptr;
+}
 
 LinkEnds endsOf(TEntity* e)
 {
@@ -89,16 +95,16 @@ TEST_F(SchemeWindow, StateMachineModeNeverMovesTheLastLinkDrawnNorAFreedEntity)
       ASSERT_EQ(ofKind(child, &TScheme::IsLink).size(), linksBefore);
     }
     // State-machine mode from the frame, a file chosen at the first click,
-    // then a drag: no state-machine element is made, so nothing may follow
-    // the mouse.
+    // then a drag: the state-machine element made at the press follows the
+    // mouse, and nothing else does.
     choose(frame().FSMAction);
     EXPECT_EQ(child->GetMode(), 16);
     EXPECT_EQ(child->CursorObjectValue(), nullptr);
     ui.fileNames.push_back(projectFile(QStringLiteral("Автомат.fsm")));
     click(sheet, fsmAt);
-    const int records = child->Scheme->UndoList.Count();
+    const int machines = int(ofKind(child, &isMachine).size());
     drag(sheet, fsmAt, fsmAt + QPoint(60, 40));
-    EXPECT_EQ(child->Scheme->UndoList.Count(), records);
+    EXPECT_EQ(ofKind(child, &isMachine).size(), machines + 1);
     const QList<TEntity*> after = ofKind(child, &TScheme::IsLink);
     if (c.undoTheLink) {
       EXPECT_EQ(after.size(), linksBefore);

@@ -8,6 +8,7 @@
 #include "debugger/DebuggerLinks.h"
 #include "dialogs/DialogServices.h"
 #include "drivers/DriversServices.h"
+#include "fsm/FSM.h"
 #include "model/PropertyDialogs.h"
 #include "model/RecordFormat.h"
 #include "model/TranslatorServices.h"
@@ -27,7 +28,6 @@ namespace {
 // Seams that the work still to come fills; each entry goes when its part of
 // the program lands.
 const QSet<QString> kStillEmpty = {
-    QStringLiteral("SchemeKinds.25"),                         // the state-machine element
 };
 
 class SeamCensus : public testsupport::ProgramFixture
@@ -44,6 +44,7 @@ TEST_F(SeamCensus, StartUpFillsEverySeamButThoseOfWorkToCome)
   filled[QStringLiteral("frameHooks.closeProject")] = bool(frame.closeProject);
   filled[QStringLiteral("frameHooks.openScheme")] = bool(frame.openScheme);
   filled[QStringLiteral("frameHooks.openFsm")] = bool(frame.openFsm);
+  filled[QStringLiteral("frameHooks.checkFsmPinCounts")] = bool(frame.checkFsmPinCounts);
   const TranslateHooks& translate = translateHooks();
   filled[QStringLiteral("translateHooks.checkProjectFilesExist")] = bool(translate.checkProjectFilesExist);
   filled[QStringLiteral("translateHooks.packProjectSources")] = bool(translate.packProjectSources);
@@ -64,6 +65,7 @@ TEST_F(SeamCensus, StartUpFillsEverySeamButThoseOfWorkToCome)
   filled[QStringLiteral("EditorHost")] = EditorHost() != nullptr;
   filled[QStringLiteral("ChainNavigator")] = ChainNavigator() != nullptr;
   filled[QStringLiteral("SymbolServices")] = SymbolServices() != nullptr;
+  filled[QStringLiteral("FSMServices")] = FSMServices() != nullptr;
   filled[QStringLiteral("SchemeDebugServices")] = SchemeDebugServices() != nullptr;
   filled[QStringLiteral("CaseExportHost")] = CaseExportHost() != nullptr;
   filled[QStringLiteral("TimingDiagram")] = TimingDiagram().Exists();

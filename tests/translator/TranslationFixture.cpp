@@ -1,6 +1,7 @@
 #include "TranslationFixture.h"
 
 #include "drivers/DriversServices.h"
+#include "fsm/FSM.h"
 #include "platform/Shell.h"
 #include "model/RecordFormat.h"
 #include "platform/WinPath.h"
@@ -118,6 +119,7 @@ void installDriverPinKinds()
                        [](Entitys::TEntityOwner* owner) -> Entitys::TEntity* { return new Entitys::TDriver(owner); });
   SchemeKinds::Install(RecordFormat::KindVarDriver,
                        [](Entitys::TEntityOwner* owner) -> Entitys::TEntity* { return new Entitys::TVarDriver(owner); });
+  TFSM::InstallKind();
 }
 
 TranslationFixture::TranslationFixture()

@@ -148,6 +148,33 @@ TEST(VktoolTranslate, WritesTheEquationsTextOfTheSampleWhenItsProjectAsks)
       // The filter FLT1 has no output wired: its label stands alone.
       QStringLiteral("GOTO Point[ FLT1 ]"),
   };
+  // The state machine of the fourth scheme, from the lines its element wrote.
+  expected += {
+      QStringLiteral("Finite-state machine {"),
+      QStringLiteral("In[ "),
+      QStringLiteral("bit 0 = X6"),
+      QStringLiteral("bit 1 = X7"),
+      QStringLiteral("]"),
+      QStringLiteral("Out[ "),
+      QStringLiteral("bit 0 = Y8"),
+      QStringLiteral("bit 1 = Y9"),
+      QStringLiteral("]"),
+      QStringLiteral("States = 3 Jumps = 3"),
+      QStringLiteral("Init jamp -> In=[00000000] Mask =[11111111] Jupm to state [00000001]"),
+      QStringLiteral("Reset jamp -> In=[00000000] Mask =[11111111] Jupm to state [00000000]"),
+      QStringLiteral("State № 1 have 1  jamp."),
+      QStringLiteral("Out= 00000000"),
+      QStringLiteral("Jamp №1 -> In=[00000001] Mask =[11111110] Jupm to state [00000010]"),
+      QStringLiteral("State № 2 have 1  jamp."),
+      QStringLiteral("Out= 00000001"),
+      QStringLiteral("Jamp №1 -> In=[00000010] Mask =[11111101] Jupm to state [00000011]"),
+      QStringLiteral("State № 3 have 1  jamp."),
+      QStringLiteral("Out= 00000010"),
+      QStringLiteral("Jamp №1 -> In=[00000000] Mask =[11111100] Jupm to state [00000001]"),
+      QString(),
+      QStringLiteral("} end Finite-state machine"),
+      QString(),
+  };
   const QStringList text = TLogFile::BytesToList(testsupport::readFile(dir.file(QStringLiteral("qvca.txt"))));
   ASSERT_EQ(text.size(), expected.size());
   for (qsizetype i = 0; i < text.size(); ++i) {

@@ -1,11 +1,14 @@
 // vktool make-sample DIR: writes the sample project into DIR through the
 // program's own model, scheme writer, drivers table and project file: three
-// schemes joined by connectors, a drivers table with inputs and outputs, and
-// every element kind the scheme files know.
+// schemes joined by connectors, a drivers table with inputs and outputs,
+// every element kind the scheme files know, and a state machine used by the
+// state-machine element of a fourth scheme.
 #include "VkCommand.h"
 
 #include "app/Project.h"
 #include "drivers/DriversInfo.h"
+#include "fsm/FSM.h"
+#include "fsm/fsmScheme.h"
 #include "model/CaseElements.h"
 #include "model/Driver.h"
 #include "model/LogicElements.h"
@@ -42,6 +45,7 @@ public:
     }
     return e;
   }
+  TEntityOwner* owner() { return &m_doc; }
   template <class T, class... Args> TElement* make(const QString& name, Args... args)
   {
     return add(new T(&m_doc, args...), name);
@@ -61,6 +65,11 @@ public:
   void out(TElement* e, const QString& signal, bool connector = false)
   {
     if (TInOut* pin = e->GetOutput(0))
+      wire(pin, signal, connector, 40);
+  }
+  void outAt(TElement* e, int index, const QString& signal, bool connector = false)
+  {
+    if (TInOut* pin = e->GetOutput(index))
       wire(pin, signal, connector, 40);
   }
   [[nodiscard]] bool save(const QString& path)
@@ -102,6 +111,8 @@ bool writeTable(const QString& path)
   }
   table.AddVarBit(QStringLiteral("C_START"), QStringLiteral("Пуск цикла"));
   table.AddVarBit(QStringLiteral("C_DONE"), QStringLiteral("Цикл окончен"));
+  table.AddBit(QStringLiteral("Y8"), QStringLiteral("OUT0"), 8, QStringLiteral("Автомат в работе"));
+  table.AddBit(QStringLiteral("Y9"), QStringLiteral("OUT0"), 9, QStringLiteral("Автомат закончил"));
   return table.SaveToFile(path);
 }
 
@@ -174,6 +185,52 @@ bool writeSchemes(const QString& dir)
          output.save(dir + QStringLiteral("Выход.qvs"));
 }
 
+// Three states: Idle until X6 (input 0) starts the run, Run until X7
+// (input 1) ends it, Done until both fall. Output 0 (Y8) is on in Run,
+// output 1 (Y9) in Done.
+bool writeMachine(const QString& path)
+{
+  TFSMScheme machine;
+  machine.SetInputNames({QStringLiteral("Пуск"), QStringLiteral("Стоп")});
+  machine.SetOutputNames({QStringLiteral("Работа"), QStringLiteral("Конец")});
+  auto state = [&](int x, int y, const QString& name, const QString& output) {
+    auto* s = machine.InsertState();
+    s->SetRadius(30);
+    s->SetX(x);
+    s->SetY(y);
+    s->SetText(name);
+    machine.InsertOutputValue(s)->SetPattern(output);
+  };
+  auto transition = [&](int x0, int y0, int x3, int y3, const QString& condition) {
+    auto* t = machine.InsertStraightLink(x0, y0, x3, y3);
+    machine.InsertCondition(t)->SetPattern(condition);
+    t->EndMove();
+  };
+  state(100, 100, QStringLiteral("Idle"), QStringLiteral("00"));
+  state(300, 100, QStringLiteral("Run"), QStringLiteral("01"));
+  state(300, 300, QStringLiteral("Done"), QStringLiteral("10"));
+  transition(20, 100, 95, 100, QStringLiteral("XX"));
+  transition(105, 100, 295, 100, QStringLiteral("X1"));
+  transition(300, 105, 300, 295, QStringLiteral("1X"));
+  transition(295, 295, 105, 105, QStringLiteral("00"));
+  machine.SetFileName(path);
+  return machine.IsValid() && machine.SaveToFile();
+}
+
+bool writeMachineScheme(const QString& dir)
+{
+  SampleScheme scheme;
+  auto* fsm = new TFSM(scheme.owner());
+  TElement* e = scheme.add(fsm, QStringLiteral("FSM1"));
+  if (!fsm->LoadPinsFromFile(dir + QStringLiteral("Автомат.fsm")))
+    return false;
+  scheme.in(e, QStringLiteral("X6"));
+  scheme.inAt(e, 1, QStringLiteral("X7"));
+  scheme.out(e, QStringLiteral("Y8"));
+  scheme.outAt(e, 1, QStringLiteral("Y9"));
+  return scheme.save(dir + QStringLiteral("Автомат.qvs"));
+}
+
 int run(const QStringList& args)
 {
   if (args.size() != 1)
@@ -186,7 +243,8 @@ int run(const QStringList& args)
     return VkRefused;
   }
   const QString table = dir + QStringLiteral("sample.btb");
-  if (!writeTable(table) || !writeSchemes(dir)) {
+  if (!writeTable(table) || !writeSchemes(dir) || !writeMachine(dir + QStringLiteral("Автомат.fsm")) ||
+      !writeMachineScheme(dir)) {
     err << "cannot write the sample: " << ui.texts().join(u'\n') << '\n';
     return VkRefused;
   }
@@ -195,7 +253,7 @@ int run(const QStringList& args)
   project.Name = QStringLiteral("Пример");
   project.ErrorFile = QStringLiteral("err.log");
   project.SetBitTable(QStringLiteral("sample.btb"));
-  for (const char* name : {"Ввод.qvs", "Логика.qvs", "Выход.qvs"})
+  for (const char* name : {"Ввод.qvs", "Логика.qvs", "Выход.qvs", "Автомат.qvs"})
     project.AddFile(dir + QString::fromUtf8(name), true);
   if (!project.Save()) {
     err << "cannot write the project: " << ui.texts().join(u'\n') << '\n';

@@ -1,9 +1,13 @@
-// vktool resave: loads a scheme or symbol file into a window-less document
-// and writes it again in the format of its kind (schemes version 7 with
-// chains, symbols version 6 without). The header keeps the name stored in
-// the input, so resaving a file the program wrote gives the same bytes.
+// vktool resave: loads a scheme, symbol or state-machine file into a
+// window-less document and writes it again in the format of its kind
+// (schemes version 7 with chains, symbols version 6 without, state machines
+// version 8). The header keeps the name stored in the input, so resaving a
+// file the program wrote gives the same bytes.
 #include "VkCommand.h"
 
+#include "fsm/FSM.h"
+#include "fsm/FSMFormat.h"
+#include "fsm/fsmScheme.h"
 #include "platform/AtomicFile.h"
 #include "platform/RecordIO.h"
 #include "platform/ScriptedUi.h"
@@ -14,6 +18,30 @@
 #include <QTextStream>
 
 namespace {
+
+int resaveMachine(const QByteArray& bytes, const QString& out)
+{
+  QTextStream err(stderr);
+  QString storedName;
+  if (bytes.size() >= FSMFormat::kHeaderSize) {
+    RecordReader header(bytes);
+    storedName = header.readShortString(FSMFormat::kHeaderNameCapacity);
+  }
+  TFSMScheme doc;
+  QStringList messages;
+  const bool loaded = doc.LoadFromBytes(bytes, &messages) == TFSMScheme::LoadResult::Loaded;
+  for (const QString& text : messages)
+    err << text << '\n';
+  if (!loaded)
+    return VkRefused;
+  QString error;
+  if (!AtomicFile::write(out, doc.SaveToBytes(storedName), &error)) {
+    err << "cannot write " << out << ": " << error << '\n';
+    return VkRefused;
+  }
+  QTextStream(stdout) << "resaved " << doc.States().size() << " states, " << doc.Links().size() << " transitions\n";
+  return VkOk;
+}
 
 int run(const QStringList& args)
 {
@@ -29,6 +57,9 @@ int run(const QStringList& args)
     return VkRefused;
   }
   const QByteArray bytes = file.readAll();
+  if (in.endsWith(QStringLiteral(".fsm"), Qt::CaseInsensitive))
+    return resaveMachine(bytes, out);
+  TFSM::InstallKind();  // schemes may hold state-machine elements
   QString storedName;
   if (bytes.size() >= SchemeFormat::kHeaderSize) {
     RecordReader header(bytes);

@@ -8,6 +8,7 @@
 #include "app/ProjectForTranslator.h"
 #include "drivers/DriversInfo.h"
 #include "drivers/DriversServices.h"
+#include "fsm/FSM.h"
 #include "model/Driver.h"
 #include "model/RecordFormat.h"
 #include "platform/Cp1251.h"
@@ -53,7 +54,26 @@ void installDriverPinKinds()
                        [](Entitys::TEntityOwner* owner) -> Entitys::TEntity* { return new Entitys::TDriver(owner); });
   SchemeKinds::Install(RecordFormat::KindVarDriver,
                        [](Entitys::TEntityOwner* owner) -> Entitys::TEntity* { return new Entitys::TVarDriver(owner); });
+  TFSM::InstallKind();
 }
+
+// The state-machine elements find their machines in the project's folder,
+// as the program's do; nothing else of the frame is there.
+class ProjectFolder final : public TFSMServices
+{
+public:
+  explicit ProjectFolder(const QString& dir) : m_dir(dir) { m_previous = SetFSMServices(this); }
+  ~ProjectFolder() override { SetFSMServices(m_previous); }
+  int ChooseFsmAction() override { return -1; }
+  QString ChooseFsmFile(const QString& preset) override { return preset; }
+  void OpenFsmWindow(const QString&) override {}
+  void CheckFsmPinCounts(const QString&, const QStringList&, const QStringList&) override {}
+  QString ProjectDir() const override { return m_dir; }
+
+private:
+  QString m_dir;
+  TFSMServices* m_previous;
+};
 
 // Every question gets the first of its buttons (Yes); what was shown goes to
 // stderr.
@@ -93,6 +113,7 @@ int run(const QStringList& args)
     Shell::setRecorder({});
     return VkRefused;
   }
+  const ProjectFolder folder(project.GetProjectDir());
   ProjectForTranslator translated(project);
   TLogFile log;
   TLogFileServices services(log, [&translated] { return &translated; });

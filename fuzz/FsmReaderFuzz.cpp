@@ -1,0 +1,52 @@
+// Feeds arbitrary bytes to the state-machine file reader: it must refuse or
+// load without crashing; a loaded machine is checked, writes its translator
+// lines, simulates a few steps and saves to bytes that load again. The same
+// bytes as a file go to the state-machine element's pin reader.
+#include "fsm/FSM.h"
+#include "fsm/fsmScheme.h"
+#include "platform/ScriptedUi.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+  ScriptedUi ui;
+  const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+  {
+    TFSMScheme doc;
+    if (doc.LoadFromBytes(bytes, nullptr) == TFSMScheme::LoadResult::Loaded) {
+      if (doc.CheckMessage().isEmpty()) {
+        QStringList lines;
+        doc.WriteTranslatorText(lines);
+        QString inputs(doc.GetInputCount(), QLatin1Char('0'));
+        for (int step = 0; step < 4; ++step) {
+          doc.SetSimulationInputs(inputs);
+          doc.SimulationStep();
+          if (!inputs.isEmpty()) inputs[step % inputs.size()] = QLatin1Char('1');
+        }
+      }
+      TFSMScheme again;
+      if (again.LoadFromBytes(doc.SaveToBytes(QStringLiteral("fuzz.fsm")), nullptr) != TFSMScheme::LoadResult::Loaded)
+        std::abort();
+      doc.UndoList.Undo();
+    }
+  }
+  static const QString path =
+      QDir::temp().filePath(QStringLiteral("fsm-reader-fuzz-%1.fsm").arg(QCoreApplication::applicationPid()));
+  QFile file(path);
+  if (file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size()) {
+    file.close();
+    TFSM element(nullptr);
+    (void)element.LoadPinsFromFile(path);
+    (void)element.SavePinsToFile(path);
+  }
+  return 0;
+}
