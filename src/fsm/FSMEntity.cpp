@@ -332,6 +332,14 @@ void TfsmElement::Place(int a, int b)
     if (TFSMScheme* document = GetDocument()) document->StatesChanged();
 }
 
+void TfsmElement::SetRadius(int r)
+{
+  Radius = BoundedRadius(r);
+  if (IsState())
+    if (TFSMScheme* document = GetDocument())
+      document->StatesChanged();
+}
+
 void TfsmElement::SetRight(int r)
 {
   Redraw([&] { Width = r - GetX(); });

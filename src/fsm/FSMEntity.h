@@ -216,7 +216,7 @@ public:
 
   void SetWidth(int w);
   void SetHeight(int h);
-  void SetRadius(int r) { Radius = BoundedRadius(r); }
+  void SetRadius(int r);
   int GetRadius() const { return Radius; }
   TfsmCond* GetCond() const { return Cond; }
   // The label when it is live (a deleted label counts as none).

@@ -23,6 +23,11 @@ TEST(FsmEntity, StateGeometry)
   auto* s = AddState(doc, 100, 100, "S", "0");
   EXPECT_TRUE(s->HitTest(129, 100, false));
   EXPECT_FALSE(s->HitTest(130, 100, false));  // on the circle
+  // The lookup by position follows a radius that grows.
+  EXPECT_EQ(doc.FindStateAt(145, 100), nullptr);
+  s->SetRadius(50);
+  EXPECT_EQ(doc.FindStateAt(145, 100), s);
+  s->SetRadius(30);
   double px = 0, py = 0;
   s->PointOnCircle(100, 100, px, py, 0);
   EXPECT_NEAR(px, 100, 1e-3);
