@@ -1,8 +1,9 @@
 // The state-machine document on a machine of 1,000 states, 5,000
-// transitions and 6,000 labels: load and save of its file, the check, the
-// translator's text and one simulation step; and the part that state-machine
-// elements add to a translation: 100 elements over 10 machines of 200 states
-// each writing their blocks.
+// transitions and 6,000 labels: load and save of its file; the check, the
+// translator's text and one simulation step on the largest machine the check
+// lets pass (255 states, 1,275 transitions: codes are 8 bits); and the part
+// that state-machine elements add to a translation: 100 elements over 10
+// machines of 200 states each writing their blocks.
 #include "fsm/FSM.h"
 #include "fsm/fsmScheme.h"
 #include "model/TranslatorServices.h"
@@ -10,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -61,6 +63,12 @@ const QByteArray& BigMachine()
   return bytes;
 }
 
+const QByteArray& LargestValidMachine()
+{
+  static const QByteArray bytes = MachineBytes(TFSMScheme::kMaxStates);
+  return bytes;
+}
+
 void BM_FsmLoad(benchmark::State& state)
 {
   ScriptedUi ui;
@@ -86,7 +94,7 @@ void BM_FsmCheckAndText(benchmark::State& state)
 {
   ScriptedUi ui;
   TFSMScheme doc;
-  (void)doc.LoadFromBytes(BigMachine(), nullptr);
+  (void)doc.LoadFromBytes(LargestValidMachine(), nullptr);
   for (auto _ : state) {
     if (!doc.CheckMessage().isEmpty())
       state.SkipWithError("invalid");
@@ -97,11 +105,23 @@ void BM_FsmCheckAndText(benchmark::State& state)
 }
 BENCHMARK(BM_FsmCheckAndText)->Unit(benchmark::kMillisecond);
 
-void BM_FsmStep(benchmark::State& state)
+// The 1,000-state machine: every transition is looked at before the state
+// count refuses it.
+void BM_FsmCheckRefusingTooManyStates(benchmark::State& state)
 {
   ScriptedUi ui;
   TFSMScheme doc;
   (void)doc.LoadFromBytes(BigMachine(), nullptr);
+  for (auto _ : state)
+    benchmark::DoNotOptimize(doc.CheckMessage());
+}
+BENCHMARK(BM_FsmCheckRefusingTooManyStates)->Unit(benchmark::kMillisecond);
+
+void BM_FsmStep(benchmark::State& state)
+{
+  ScriptedUi ui;
+  TFSMScheme doc;
+  (void)doc.LoadFromBytes(LargestValidMachine(), nullptr);
   if (!doc.CheckMessage().isEmpty())
     state.SkipWithError("invalid");
   const QString inputs[] = {QStringLiteral("000"), QStringLiteral("011"), QStringLiteral("100"),
@@ -143,6 +163,9 @@ private:
   QString m_dir;
 };
 
+// Each iteration is a translation that meets the ten machines for the first
+// time (fresh files): each machine is read once, its other elements take its
+// lines again.
 void BM_FsmElementsInATranslation(benchmark::State& state)
 {
   ScriptedUi ui;
@@ -150,18 +173,24 @@ void BM_FsmElementsInATranslation(benchmark::State& state)
   Folder folder(dir.path());
   const QByteArray machine = MachineBytes(200);
   std::vector<std::unique_ptr<TFSM>> elements;
-  for (int m = 0; m < 10; ++m) {
-    const QString path = dir.filePath(QStringLiteral("m%1.fsm").arg(m));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(machine) != machine.size())
-      state.SkipWithError("cannot write the machines");
-    file.close();
-    for (int e = 0; e < 10; ++e) {
-      elements.push_back(std::make_unique<TFSM>(nullptr));
-      (void)elements.back()->LoadPinsFromFile(path);
-    }
+  for (int e = 0; e < 100; ++e) {
+    elements.push_back(std::make_unique<TFSM>(nullptr));
+    elements.back()->SetInCount(3);
+    elements.back()->SetOutCount(2);
   }
+  int run = 0;
   for (auto _ : state) {
+    state.PauseTiming();
+    for (int m = 0; m < 10; ++m) {
+      const QString name = QStringLiteral("m%1-%2.fsm").arg(run).arg(m);
+      QFile file(dir.filePath(name));
+      if (!file.open(QIODevice::WriteOnly) || file.write(machine) != machine.size())
+        state.SkipWithError("cannot write the machines");
+      for (int e = 0; e < 10; ++e)
+        elements[size_t(m * 10 + e)]->SetFileName(name);
+    }
+    ++run;
+    state.ResumeTiming();
     QStringList lines;
     for (auto& e : elements)
       e->WriteTranslatorText(lines);

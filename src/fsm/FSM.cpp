@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QtEndian>
 
 #include <algorithm>
@@ -71,6 +72,61 @@ int BoundedWidth(int width)
 QString LocalPath(const QString& path)
 {
   return WinPath::resolveExisting(WinPath::toLocal(path));
+}
+
+// The lines of a machine that passed its check, with the bytes of the file
+// they came from. Elements that share a machine (a translation reads each
+// element's file) take them from here while the file holds the same bytes.
+struct MachineText {
+  QByteArray bytes;
+  int inputs = 0, outputs = 0;
+  QStringList lines;
+};
+
+QHash<QString, MachineText>& MachineTexts()
+{
+  static QHash<QString, MachineText> texts;
+  return texts;
+}
+
+// The machine of the file, read and checked (its messages shown), or the
+// lines kept from the last reading of the same bytes; null, with the
+// translator's error, when it cannot be used.
+const MachineText* ReadMachine(const QString& full, const QString& subject)
+{
+  const QString local = LocalPath(full);
+  QFile file(local);
+  if (!QFileInfo(local).isFile() || !file.open(QIODevice::ReadOnly)) {
+    ReportTranslatorError(subject + QStringLiteral(" не найдена"));
+    return nullptr;
+  }
+  const QByteArray bytes = file.readAll();
+  QHash<QString, MachineText>& texts = MachineTexts();
+  if (auto it = texts.constFind(local); it != texts.constEnd() && it->bytes == bytes)
+    return &*it;
+  TFSMScheme machine;
+  machine.SetFileName(full);
+  QStringList messages;
+  const TFSMScheme::LoadResult result = machine.LoadFromBytes(bytes, &messages);
+  for (const QString& message : messages)
+    Ui::showMessage(message);
+  if (result != TFSMScheme::LoadResult::Loaded) {
+    ReportTranslatorError(subject + QStringLiteral(" не прочитана"));
+    return nullptr;
+  }
+  if (!machine.IsValid()) {
+    ReportTranslatorError(subject + QStringLiteral(" содержит ошибки"));
+    return nullptr;
+  }
+  if (texts.size() >= 256)
+    texts.clear();
+  MachineText& text = texts[local];
+  text.bytes = bytes;
+  text.inputs = machine.GetInputCount();
+  text.outputs = machine.GetOutputCount();
+  text.lines.clear();
+  machine.WriteTranslatorText(text.lines);
+  return &text;
 }
 }  // namespace
 
@@ -300,30 +356,15 @@ void TFSM::WriteTranslatorText(QStringList& list)
   }
   const QString full = GetFullFileName();
   const QString subject = QStringLiteral("Элемент ") + Name + QStringLiteral(": машина состояний ") + full;
-  TFSMScheme machine;
-  machine.SetFileName(full);
-  switch (machine.LoadFromFile()) {
-    case TFSMScheme::LoadResult::Missing:
-      ReportTranslatorError(subject + QStringLiteral(" не найдена"));
-      return;
-    case TFSMScheme::LoadResult::Refused:
-      ReportTranslatorError(subject + QStringLiteral(" не прочитана"));
-      return;
-    case TFSMScheme::LoadResult::Loaded:
-      break;
-  }
-  if (!machine.IsValid()) {
-    ReportTranslatorError(subject + QStringLiteral(" содержит ошибки"));
+  const MachineText* machine = ReadMachine(full, subject);
+  if (!machine)
     return;
-  }
   // The data file takes the machine's bits by the element's pins.
-  if (machine.GetInputCount() != GetInCount() || machine.GetOutputCount() != GetOutCount()) {
+  if (machine->inputs != GetInCount() || machine->outputs != GetOutCount()) {
     ReportTranslatorError(subject + QStringLiteral(": число входов или выходов элемента не совпадает с машиной"));
     return;
   }
-  QStringList lines;
-  machine.WriteTranslatorText(lines);
-  block.Lines(lines);
+  block.Lines(machine->lines);
 }
 
 void TFSM::PictureKey(TPictureKey& key) const
