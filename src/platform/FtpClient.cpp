@@ -128,13 +128,27 @@ struct FtpClient::Private {
     return size * count;
   }
 
+  // The session's handle, made on first use; null with the failure set
+  // when the library cannot make one.
   CURL* handle()
   {
     if (!curl) {
       initCurlOnce();
       curl = curl_easy_init();
     }
+    if (!curl)
+      fail(QStringLiteral("The FTP library could not start"));
     return curl;
+  }
+
+  // A transfer's remote folder and name, refused with the failure set when
+  // they could carry a command or leave the folder.
+  bool remoteNameAllowed(const QString& remoteFolder, const QString& name)
+  {
+    if (isSafeFolder(remoteFolder) && isSafeName(name))
+      return true;
+    fail(QStringLiteral("Invalid remote file name: %1%2").arg(remoteFolder, name));
+    return false;
   }
 
   QByteArray url(const QString& path) const
@@ -248,10 +262,8 @@ bool FtpClient::connectToHost()
     }
   }
   CURL* c = d->handle();
-  if (!c) {
-    d->fail(QStringLiteral("The FTP library could not start"));
+  if (!c)
     return false;
-  }
   // A request without a transfer: greeting, USER, PASS; the connection
   // stays open for the transfers that follow.
   d->prepare(c, d->url(QString()));
@@ -262,20 +274,16 @@ bool FtpClient::connectToHost()
 bool FtpClient::store(const QString& localPath, const QString& remoteFolder, const QString& name)
 {
   d->error.clear();
-  if (!isSafeFolder(remoteFolder) || !isSafeName(name)) {
-    d->fail(QStringLiteral("Invalid remote file name: %1%2").arg(remoteFolder, name));
+  if (!d->remoteNameAllowed(remoteFolder, name))
     return false;
-  }
   QFile file(localPath);
   if (!file.open(QIODevice::ReadOnly)) {
     d->fail(file.errorString());
     return false;
   }
   CURL* c = d->handle();
-  if (!c) {
-    d->fail(QStringLiteral("The FTP library could not start"));
+  if (!c)
     return false;
-  }
   const QString target = remoteFolder + name;
   const QString temporary = target + QStringLiteral(".part");
   d->prepare(c, d->url(temporary));
@@ -322,20 +330,16 @@ bool FtpClient::store(const QString& localPath, const QString& remoteFolder, con
 bool FtpClient::retrieve(const QString& remoteFolder, const QString& name, const QString& localPath, qint64 maxBytes)
 {
   d->error.clear();
-  if (!isSafeFolder(remoteFolder) || !isSafeName(name)) {
-    d->fail(QStringLiteral("Invalid remote file name: %1%2").arg(remoteFolder, name));
+  if (!d->remoteNameAllowed(remoteFolder, name))
     return false;
-  }
   QSaveFile file(localPath);
   if (!file.open(QIODevice::WriteOnly)) {
     d->fail(file.errorString());
     return false;
   }
   CURL* c = d->handle();
-  if (!c) {
-    d->fail(QStringLiteral("The FTP library could not start"));
+  if (!c)
     return false;
-  }
   Download download;
   download.file = &file;
   download.maxBytes = maxBytes;
