@@ -174,9 +174,23 @@ bool TfsmCond::Visible() const
   return !Settings().HideFsmCond || (Parent && (Parent->Selected || Selected));
 }
 
-bool TfsmCond::PictureKey(TPictureKey&) const
+bool TfsmCond::PictureKey(TPictureKey& key) const
 {
-  return false;  // the leader line makes every label's shape its own
+  const TInitModule& s = Settings();
+  key << "fsm-label" << Visible() << Selected << Moved << (Parent != nullptr) << (Parent && Parent->Selected)
+      << qint64(AnchorX) - X << qint64(AnchorY) - Y << BoxWidth << BoxHeight << Pattern << int(s.FsmBackColor) << int(s.CondColor)
+      << int(s.SelCondColor) << int(s.CondTextColor);
+  return false;  // the leader line makes most labels' shapes their own
+}
+
+QRect TfsmCond::PictureExtent() const
+{
+  if (!Visible()) return QRect(0, 0, 0, 0);
+  const qint64 ax = AnchorX, ay = AnchorY;
+  const qint64 bw = std::llabs(X - ax) + BoxWidth, bh = std::llabs(Y - ay) + BoxHeight;
+  if (bw <= 0 || bh <= 0) return QRect(0, 0, 0, 0);
+  return QRect(int(std::min<qint64>(X, ax)), int(std::min<qint64>(Y, ay)), int(std::min<qint64>(bw, INT_MAX / 4)),
+               int(std::min<qint64>(bh, INT_MAX / 4)));
 }
 
 void TfsmCond::BuildPicture(TPictureBuilder& builder) const

@@ -102,33 +102,51 @@ void TfsmEntity::XorCurrent(TCanvas& canvas)
   const QPoint anchor(GetX(), GetY());
   const int zoom = GetZoom();
   const QRect visible(canvas.Origin, canvas.Image ? canvas.Image->size() : QSize());
-  const QRect clip = PictureClip(visible, zoom);
-  std::shared_ptr<const TPictureShape> shape;
-  TPictureKey key;
-  QByteArray keyBytes;
-  const bool keyed = PictureKey(key);
-  if (keyed) {
-    keyBytes = key.Bytes().toByteArray();
-    shape = PictureStore::Find(keyBytes);
-  }
-  if (!shape) {
-    TPictureBuilder builder(anchor, clip);
-    BuildPicture(builder);
-    shape = keyed && !builder.Clipped() ? PictureStore::Insert(keyBytes, std::move(builder.Parts()))
-                                        : PictureStore::Make(std::move(builder.Parts()));
-  }
   m_painted = TPaintedPicture();
   m_painted.Canvas = &canvas;
   m_painted.Generation = canvas.Generation;
-  for (size_t i = 0; i < shape->Parts.size(); ++i) {
-    const TPicturePart& part = shape->Parts[i];
+  // Nothing of a picture wholly off the buffer lands on it: it is not
+  // looked at (a full redraw of a large machine builds only what is seen).
+  auto offBuffer = [&](qint64 left, qint64 top, qint64 width, qint64 height) {
+    const int x0 = ScaleCoord(left, zoom), y0 = ScaleCoord(top, zoom);
+    const int x1 = ScaleCoord(left + width, zoom), y1 = ScaleCoord(top + height, zoom);
+    return x1 <= x0 || y1 <= y0 || x1 <= visible.left() || y1 <= visible.top() || x0 > visible.right() ||
+           y0 > visible.bottom();
+  };
+  if (const QRect extent = PictureExtent(); !extent.isNull()) {
+    if (extent.isEmpty() || offBuffer(extent.x(), extent.y(), extent.width(), extent.height())) return;
+  }
+  // Only a picture cut to what was seen then depends on where the view is.
+  const QRect clip = PictureClip(visible, zoom);
+  const bool cutElsewhere = !m_shapeClip.isNull() && m_shapeClip != clip.translated(-anchor);
+  TPictureKey key;
+  const bool shared = PictureKey(key);
+  if (!m_shape || cutElsewhere || !key.Equals(m_shapeKey)) {
+    m_shapeKey = key.Bytes().toByteArray();
+    m_shapeClip = QRect();
+    m_shape = shared ? PictureStore::Find(m_shapeKey) : nullptr;
+    if (!m_shape) {
+      TPictureBuilder builder(anchor, clip);
+      BuildPicture(builder);
+      if (builder.Clipped()) {
+        // Good for this view only.
+        m_shape = PictureStore::Make(std::move(builder.Parts()));
+        m_shapeClip = clip.translated(-anchor);
+      } else {
+        m_shape = shared ? PictureStore::Insert(m_shapeKey, std::move(builder.Parts()))
+                         : PictureStore::Make(std::move(builder.Parts()));
+      }
+    }
+  }
+  const TPictureShape& shape = *m_shape;
+  for (size_t i = 0; i < shape.Parts.size(); ++i) {
+    const TPicturePart& part = shape.Parts[i];
     if (part.Empty) continue;
     const qint64 left = qint64(anchor.x()) + part.Offset.x(), top = qint64(anchor.y()) + part.Offset.y();
+    if (offBuffer(left, top, part.Size.width(), part.Size.height())) continue;
     const int x0 = ScaleCoord(left, zoom), y0 = ScaleCoord(top, zoom);
     const int x1 = ScaleCoord(left + part.Size.width(), zoom), y1 = ScaleCoord(top + part.Size.height(), zoom);
-    if (x1 <= x0 || y1 <= y0) continue;
-    if (x1 <= visible.left() || y1 <= visible.top() || x0 > visible.right() || y0 > visible.bottom()) continue;
-    auto image = shape->Zoomed(i, x1 - x0, y1 - y0);
+    auto image = shape.Zoomed(i, x1 - x0, y1 - y0);
     canvas.DrawSparse(*image, x0, y0);
     m_painted.Pieces.push_back({QPoint(x0, y0), std::move(image)});
   }
@@ -233,7 +251,7 @@ bool TfsmEntity::InRect(const QRect& rect, bool select)
 
 void TfsmEntity::ClearMoved()
 {
-  Moved = false;
+  Redraw([&] { Moved = false; });
 }
 
 void TfsmEntity::EndMove()
@@ -539,6 +557,12 @@ bool TfsmElement::PictureKey(TPictureKey& key) const
   key << "fsm-state" << Radius << Text << Active << Moved << Selected << int(Color) << int(s.FsmBackColor)
       << int(s.StateColor) << int(s.ActiveStateColor);
   return true;
+}
+
+QRect TfsmElement::PictureExtent() const
+{
+  const int r = Radius, tw = TextWidth(Text);
+  return QRect(X - r, Y - r, std::max(tw + 2 < 2 * r ? 2 * r : tw + 2, 1), std::max(2 * r, 1));
 }
 
 void TfsmElement::BuildPicture(TPictureBuilder& builder) const

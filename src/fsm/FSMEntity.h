@@ -3,6 +3,7 @@
 #include "model/Canvas.h"
 #include "platform/WinColor.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QRect>
 #include <QString>
@@ -154,10 +155,14 @@ public:
   bool Listed = false;
 
 protected:
-  // The appearance apart from the position, when pictures of equal keys
-  // are equal (false: the picture is built for this object alone).
+  // The appearance apart from the position: pictures of equal keys are
+  // equal. Returns whether the picture may be shared with other objects
+  // (false: a shape of its own, kept while its key holds).
   virtual bool PictureKey(Entitys::TPictureKey& key) const;
   virtual void BuildPicture(Entitys::TPictureBuilder& builder) const;
+  // The document rectangle that BuildPicture's bitmaps cover; empty when
+  // the picture draws nothing, null when it is not known.
+  virtual QRect PictureExtent() const { return QRect(); }
   // Frames a selected, unmoved object's bitmap with a diagonal cross.
   void PaintSelectionFrame(Entitys::TPictureBitmap& bitmap) const;
   // Hide if shown, change, show again.
@@ -175,6 +180,11 @@ private:
   void XorPainted(Entitys::TCanvas& canvas);
 
   Entitys::TPaintedPicture m_painted;  // what Show combined into the canvas
+  // The last built picture and its key; m_shapeClip is the clip, relative
+  // to the anchor, it was cut to (null when whole).
+  std::shared_ptr<const Entitys::TPictureShape> m_shape;
+  QByteArray m_shapeKey;
+  QRect m_shapeClip;
 };
 
 // A state: a circle with its name, its transitions in and out, and the
@@ -242,6 +252,7 @@ public:
 protected:
   bool PictureKey(Entitys::TPictureKey& key) const override;
   void BuildPicture(Entitys::TPictureBuilder& builder) const override;
+  QRect PictureExtent() const override;
 
 private:
   int m_inCursor = 0;
@@ -301,6 +312,7 @@ public:
 protected:
   bool PictureKey(Entitys::TPictureKey& key) const override;
   void BuildPicture(Entitys::TPictureBuilder& builder) const override;
+  QRect PictureExtent() const override;
   // Handles, arrow and loose ends, in bitmap coordinates (p - (GetX, GetY)
   // + (10, 10)).
   virtual void PaintDecorations(Entitys::TPictureBitmap& bitmap, QRgb pen) const;
@@ -378,6 +390,7 @@ public:
 protected:
   bool PictureKey(Entitys::TPictureKey& key) const override;
   void BuildPicture(Entitys::TPictureBuilder& builder) const override;
+  QRect PictureExtent() const override;
 
 private:
   bool Visible() const;

@@ -345,9 +345,20 @@ void TfsmLink::SaveToStream(RecordWriter& out)
   WriteRecord(out, true);
 }
 
-bool TfsmLink::PictureKey(TPictureKey&) const
+bool TfsmLink::PictureKey(TPictureKey& key) const
 {
-  return false;  // every transition has its own shape
+  const TInitModule& s = Settings();
+  key << (Kind() == fsmResetTransition ? "fsm-reset" : "fsm-transition") << Selected << Moved << (Source != nullptr)
+      << (Target != nullptr) << int(s.FsmBackColor) << int(s.TransitionColor);
+  const int x = GetX(), y = GetY();
+  for (int i = 0; i < 4; ++i) key << qint64(PX[i]) - x << qint64(PY[i]) - y;
+  return false;  // shapes rarely repeat: each transition keeps its own
+}
+
+QRect TfsmLink::PictureExtent() const
+{
+  const qint64 w = std::llabs(qint64(GetRight()) - GetX()) + 20, h = std::llabs(qint64(GetBottom()) - GetY()) + 20;
+  return QRect(GetX() - 10, GetY() - 10, int(std::min<qint64>(w, INT_MAX / 4)), int(std::min<qint64>(h, INT_MAX / 4)));
 }
 
 void TfsmLink::PaintHandles(TPictureBitmap& bitmap, QRgb pen) const

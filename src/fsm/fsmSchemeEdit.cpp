@@ -111,7 +111,11 @@ void TFSMScheme::ClearSelection()
 {
   for (TfsmEntity* object : Objects) {
     if (!object->IsLive()) continue;
-    object->Moved = false;
+    // A picture changes only while hidden: the buffer keeps no stale one.
+    if (object->Moved) {
+      object->Hide();
+      object->Moved = false;
+    }
     object->SetShown(true);
     if (object->Selected) object->SetSelected(false);
     object->SetInSelection(false);
@@ -140,7 +144,21 @@ int TFSMScheme::GetSelectionRect(QRect& rect) const
 
 void TFSMScheme::MoveSelection(int dx, int dy)
 {
+  // Everything that moves is hidden first and shown once at its new place:
+  // a label moved before its owner would otherwise be drawn with its leader
+  // stretched in between, a picture built for nothing.
+  QList<TfsmEntity*> hidden;
+  auto hide = [&hidden](TfsmEntity* object) {
+    if (!object || !object->Shown) return;
+    object->Hide();
+    hidden.append(object);
+  };
+  for (TfsmEntity* object : Selection) {
+    hide(object);
+    if (!object->IsLabel()) hide(static_cast<TfsmElement*>(object)->Cond);
+  }
   for (TfsmEntity* object : Selection) object->MoveBy(dx, dy);
+  for (TfsmEntity* object : hidden) object->Show();
 }
 
 void TFSMScheme::ClearSelectionMoved()

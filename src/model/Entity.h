@@ -37,6 +37,7 @@ class TPictureKey
 {
 public:
   TPictureKey& operator<<(int v) { return Append(&v, sizeof v); }
+  TPictureKey& operator<<(qint64 v) { return Append(&v, sizeof v); }
   TPictureKey& operator<<(bool v) { return *this << int(v); }
   TPictureKey& operator<<(const QString& s);
   TPictureKey& operator<<(const char* tag);

@@ -7,6 +7,7 @@
 #include "fsm/FSMFormat.h"
 #include "settings/InitApp.h"
 
+#include <QApplication>
 #include <QtEndian>
 
 #include <algorithm>
@@ -76,6 +77,66 @@ TEST(FsmWindowBuffer, HidingAndShowingEveryKindRestoresTheBuffer)
   empty.show();
   empty.RedrawBuffer();
   EXPECT_EQ(d.window.BackBuffer(), empty.BackBuffer());
+}
+
+TEST(FsmWindowBuffer, DragsIntoAndOutOfTheViewLeaveWhatAFullRedrawDraws)
+{
+  TInitModule settings(nullptr, QString());
+  settings.HideFsmCond = false;
+  InitModule = &settings;
+  struct Restore {
+    ~Restore() { InitModule = nullptr; }
+  } restore;
+  DrawnWindow d;
+  TFSMScheme& doc = *d.window.Scheme;
+  // Scrolled so that A, its label and the initial transition are off the
+  // buffer: they are not drawn until a move brings them in.
+  d.window.SetScrollPosition(QPoint(200, 0));
+  d.window.RedrawBuffer();
+  ASSERT_EQ(d.window.ScrollPosition(), QPoint(200, 0));
+  // The buffer as the moves left it is the one drawn from scratch: every
+  // picture built again (a background of another colour in between makes
+  // each object's kept picture stale).
+  auto expectAsRedrawn = [&](const char* when) {
+    SCOPED_TRACE(when);
+    const QImage incremental = d.window.BackBuffer().copy();
+    const TColor background = settings.FsmBackColor;
+    settings.FsmBackColor = background ^ 0x102030;
+    d.window.RedrawBuffer();
+    settings.FsmBackColor = background;
+    d.window.RedrawBuffer();
+    EXPECT_EQ(d.window.BackBuffer(), incremental);
+    // Nothing that reaches into the view was left out: a window wide
+    // enough to see everything from the left edge shows the same there.
+    const QPoint scrolled = d.window.ScrollPosition();
+    const QSize size = d.window.size();
+    d.window.resize(size + QSize(scrolled.x(), scrolled.y()));
+    QApplication::processEvents();
+    d.window.SetScrollPosition(QPoint(0, 0));
+    d.window.RedrawBuffer();
+    EXPECT_EQ(d.window.BackBuffer().copy(QRect(scrolled, incremental.size())), incremental);
+    d.window.resize(size);
+    QApplication::processEvents();
+    d.window.SetScrollPosition(scrolled);
+    d.window.RedrawBuffer();
+    ASSERT_EQ(d.window.BackBuffer(), incremental);
+  };
+  doc.ClearSelection();
+  for (TfsmEntity* object : {static_cast<TfsmEntity*>(d.m.a), static_cast<TfsmEntity*>(d.m.a->Cond),
+                             static_cast<TfsmEntity*>(d.m.initial), static_cast<TfsmEntity*>(d.m.initial->Cond)})
+    doc.AddToSelection(object, true);
+  for (int step = 0; step < 12; ++step) doc.MoveSelection(25, 5);
+  expectAsRedrawn("moved into the view");
+  d.window.ZoomInActionExecute();
+  d.window.RedrawBuffer();
+  for (int step = 0; step < 12; ++step) doc.MoveSelection(-25, -5);
+  expectAsRedrawn("moved out again at another zoom");
+  // The label left behind on its own and the owner dragged away from it:
+  // the leader line stretches.
+  doc.ClearSelection();
+  doc.AddToSelection(d.m.b, true);
+  for (int step = 0; step < 4; ++step) doc.MoveSelection(0, 40);
+  expectAsRedrawn("a state moved without its label");
 }
 
 TEST(FsmClipboard, CopyIsLaidOutAsTheFileAndPastesWithItsLabels)
