@@ -20,28 +20,6 @@ namespace FSMEntitys {
 
 namespace {
 TfsmDialogs* g_dialogs = nullptr;
-
-// The document rectangle whose pictures can land on a buffer at a zoom,
-// with a margin, and never smaller than 2048 units a side: only a picture
-// larger than that (a transition across a damaged file's coordinates) is
-// cut to what is seen.
-QRect PictureClip(const QRect& buffer, int zoom)
-{
-  constexpr qint64 kMargin = 32, kMinClipSide = 2048;
-  auto toDoc = [zoom](qint64 pixel) { return pixel * 100 / std::max(zoom, 1); };
-  qint64 left = toDoc(buffer.left()) - kMargin, right = toDoc(qint64(buffer.left()) + buffer.width()) + kMargin;
-  qint64 top = toDoc(buffer.top()) - kMargin, bottom = toDoc(qint64(buffer.top()) + buffer.height()) + kMargin;
-  if (right - left < kMinClipSide) {
-    left = (left + right - kMinClipSide) / 2;
-    right = left + kMinClipSide;
-  }
-  if (bottom - top < kMinClipSide) {
-    top = (top + bottom - kMinClipSide) / 2;
-    bottom = top + kMinClipSide;
-  }
-  auto bound = [](qint64 v) { return int(std::clamp<qint64>(v, INT_MIN / 4, INT_MAX / 4)); };
-  return QRect(QPoint(bound(left), bound(top)), QPoint(bound(right), bound(bottom)));
-}
 }  // namespace
 
 TfsmDialogs* SetFsmDialogs(TfsmDialogs* dialogs)
@@ -102,54 +80,25 @@ void TfsmEntity::XorCurrent(TCanvas& canvas)
   const QPoint anchor(GetX(), GetY());
   const int zoom = GetZoom();
   const QRect visible(canvas.Origin, canvas.Image ? canvas.Image->size() : QSize());
-  m_painted = TPaintedPicture();
-  m_painted.Canvas = &canvas;
-  m_painted.Generation = canvas.Generation;
   // Nothing of a picture wholly off the buffer lands on it: it is not
   // looked at (a full redraw of a large machine builds only what is seen).
-  auto offBuffer = [&](qint64 left, qint64 top, qint64 width, qint64 height) {
-    const int x0 = ScaleCoord(left, zoom), y0 = ScaleCoord(top, zoom);
-    const int x1 = ScaleCoord(left + width, zoom), y1 = ScaleCoord(top + height, zoom);
-    return x1 <= x0 || y1 <= y0 || x1 <= visible.left() || y1 <= visible.top() || x0 > visible.right() ||
-           y0 > visible.bottom();
-  };
   if (const QRect extent = PictureExtent(); !extent.isNull()) {
-    if (extent.isEmpty() || offBuffer(extent.x(), extent.y(), extent.width(), extent.height())) return;
-  }
-  // Only a picture cut to what was seen then depends on where the view is.
-  const QRect clip = PictureClip(visible, zoom);
-  const bool cutElsewhere = !m_shapeClip.isNull() && m_shapeClip != clip.translated(-anchor);
-  TPictureKey key;
-  const bool shared = PictureKey(key);
-  if (!m_shape || cutElsewhere || !key.Equals(m_shapeKey)) {
-    m_shapeKey = key.Bytes().toByteArray();
-    m_shapeClip = QRect();
-    m_shape = shared ? PictureStore::Find(m_shapeKey) : nullptr;
-    if (!m_shape) {
-      TPictureBuilder builder(anchor, clip);
-      BuildPicture(builder);
-      if (builder.Clipped()) {
-        // Good for this view only.
-        m_shape = PictureStore::Make(std::move(builder.Parts()));
-        m_shapeClip = clip.translated(-anchor);
-      } else {
-        m_shape = shared ? PictureStore::Insert(m_shapeKey, std::move(builder.Parts()))
-                         : PictureStore::Make(std::move(builder.Parts()));
-      }
+    if (extent.isEmpty() || OffBuffer(visible, zoom, extent.x(), extent.y(), extent.width(), extent.height())) {
+      m_painted = TPaintedPicture();
+      m_painted.Canvas = &canvas;
+      m_painted.Generation = canvas.Generation;
+      return;
     }
   }
-  const TPictureShape& shape = *m_shape;
-  for (size_t i = 0; i < shape.Parts.size(); ++i) {
-    const TPicturePart& part = shape.Parts[i];
-    if (part.Empty) continue;
-    const qint64 left = qint64(anchor.x()) + part.Offset.x(), top = qint64(anchor.y()) + part.Offset.y();
-    if (offBuffer(left, top, part.Size.width(), part.Size.height())) continue;
-    const int x0 = ScaleCoord(left, zoom), y0 = ScaleCoord(top, zoom);
-    const int x1 = ScaleCoord(left + part.Size.width(), zoom), y1 = ScaleCoord(top + part.Size.height(), zoom);
-    auto image = shape.Zoomed(i, x1 - x0, y1 - y0);
-    canvas.DrawSparse(*image, x0, y0);
-    m_painted.Pieces.push_back({QPoint(x0, y0), std::move(image)});
+  const QRect clip = PictureClip(visible, zoom, 32);
+  TPictureKey key;
+  const bool shared = PictureKey(key);
+  if (!m_picture.Holds(key, clip, anchor) && !m_picture.TakeShared(key, shared)) {
+    TPictureBuilder builder(anchor, clip);
+    BuildPicture(builder);
+    m_picture.TakeBuilt(key, shared, builder, clip, anchor);
   }
+  XorShape(canvas, *m_picture.Shape, anchor, zoom, m_painted);
 }
 
 void TfsmEntity::XorPainted(TCanvas& canvas)

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "model/Canvas.h"
+#include "model/Entity.h"
 #include "platform/WinColor.h"
 
-#include <QByteArray>
 #include <QList>
 #include <QRect>
 #include <QString>
@@ -12,13 +12,6 @@
 class RecordReader;
 class RecordWriter;
 class TFSMScheme;
-
-namespace Entitys {
-class TPictureBuilder;
-class TPictureKey;
-class TPictureShape;
-struct TPictureBitmap;
-}  // namespace Entitys
 
 // The drawn model of a state machine: states, transitions, the reset
 // transition and the labels that carry conditions and output values. The
@@ -180,11 +173,7 @@ private:
   void XorPainted(Entitys::TCanvas& canvas);
 
   Entitys::TPaintedPicture m_painted;  // what Show combined into the canvas
-  // The last built picture and its key; m_shapeClip is the clip, relative
-  // to the anchor, it was cut to (null when whole).
-  std::shared_ptr<const Entitys::TPictureShape> m_shape;
-  QByteArray m_shapeKey;
-  QRect m_shapeClip;
+  Entitys::TPictureCache m_picture;    // the last built picture
 };
 
 // A state: a circle with its name, its transitions in and out, and the

@@ -159,10 +159,8 @@ void TEntity::InvalidatePicture()
 {
   // The key of what is on the canvas is kept for PaintedPictureIsCurrent.
   if (m_painted.Canvas && m_paintedKey.isNull())
-    m_paintedKey = m_shapeKey;
-  m_shape.reset();
-  m_shapeKey.clear();
-  m_shapeClip = QRect();
+    m_paintedKey = m_picture.Key;
+  m_picture.Clear();
   m_checkedGeneration = 0;
 }
 
@@ -177,17 +175,12 @@ void PictureSettingsChanged()
   ++g_pictureGeneration;
 }
 
-namespace {
-// The scheme rectangle whose pictures can land on the buffer at the zoom,
-// with a margin for the truncations of the stretch, and never smaller than
-// kMinClipSide on a side: pictures of the size elements have are built
-// whole and shared, only larger ones are cut to what is seen.
-QRect PictureClip(const QRect& buffer, int zoom)
+QRect PictureClip(const QRect& buffer, int zoom, int margin)
 {
-  constexpr qint64 kMargin = 16, kMinClipSide = 2048;
+  constexpr qint64 kMinClipSide = 2048;
   auto toScheme = [zoom](qint64 pixel) { return pixel * 100 / std::max(zoom, 1); };
-  qint64 left = toScheme(buffer.left()) - kMargin, right = toScheme(qint64(buffer.left()) + buffer.width()) + kMargin;
-  qint64 top = toScheme(buffer.top()) - kMargin, bottom = toScheme(qint64(buffer.top()) + buffer.height()) + kMargin;
+  qint64 left = toScheme(buffer.left()) - margin, right = toScheme(qint64(buffer.left()) + buffer.width()) + margin;
+  qint64 top = toScheme(buffer.top()) - margin, bottom = toScheme(qint64(buffer.top()) + buffer.height()) + margin;
   if (right - left < kMinClipSide) {
     left = (left + right - kMinClipSide) / 2;
     right = left + kMinClipSide;
@@ -199,74 +192,95 @@ QRect PictureClip(const QRect& buffer, int zoom)
   auto bound = [](qint64 v) { return int(std::clamp<qint64>(v, INT_MIN / 4, INT_MAX / 4)); };
   return QRect(QPoint(bound(left), bound(top)), QPoint(bound(right), bound(bottom)));
 }
-}  // namespace
+
+bool OffBuffer(const QRect& visible, int zoom, qint64 left, qint64 top, qint64 width, qint64 height)
+{
+  const int x0 = ScaleCoord(left, zoom), y0 = ScaleCoord(top, zoom);
+  const int x1 = ScaleCoord(left + width, zoom), y1 = ScaleCoord(top + height, zoom);
+  return x1 <= x0 || y1 <= y0 || x1 <= visible.left() || y1 <= visible.top() || x0 > visible.right() ||
+         y0 > visible.bottom();
+}
+
+bool TPictureCache::TakeShared(const TPictureKey& key, bool shared)
+{
+  Key = key.Bytes().toByteArray();
+  Clip = QRect();
+  Shape = shared ? PictureStore::Find(Key) : nullptr;
+  return Shape != nullptr;
+}
+
+void TPictureCache::TakeBuilt(const TPictureKey& key, bool shared, TPictureBuilder& builder, const QRect& clip,
+                              QPoint anchor)
+{
+  Key = key.Bytes().toByteArray();
+  if (builder.Clipped()) {
+    // Good for this view only: kept by the entity, not shared.
+    Shape = PictureStore::Make(std::move(builder.Parts()));
+    Clip = clip.translated(-anchor);
+  } else {
+    Shape = shared ? PictureStore::Insert(Key, std::move(builder.Parts()))
+                   : PictureStore::Make(std::move(builder.Parts()));
+    Clip = QRect();
+  }
+}
+
+void TPictureCache::Clear()
+{
+  Shape.reset();
+  Key.clear();
+  Clip = QRect();
+}
+
+void XorShape(TCanvas& canvas, const TPictureShape& shape, QPoint anchor, int zoom, TPaintedPicture& painted)
+{
+  painted.Canvas = &canvas;
+  painted.Generation = canvas.Generation;
+  painted.Pieces.clear();
+  const QRect visible(canvas.Origin, canvas.Image ? canvas.Image->size() : QSize());
+  // A picture wholly off the buffer, or one without pixels, draws nothing.
+  const QRect& bounds = shape.Bounds;
+  if (bounds.isEmpty() || OffBuffer(visible, zoom, qint64(anchor.x()) + bounds.x(), qint64(anchor.y()) + bounds.y(),
+                                    bounds.width(), bounds.height()))
+    return;
+  for (size_t i = 0; i < shape.Parts.size(); ++i) {
+    const TPicturePart& part = shape.Parts[i];
+    if (part.Empty)
+      continue;
+    const qint64 left = qint64(anchor.x()) + part.Offset.x(), top = qint64(anchor.y()) + part.Offset.y();
+    if (OffBuffer(visible, zoom, left, top, part.Size.width(), part.Size.height()))
+      continue;  // nothing of it lands on the buffer
+    const int x0 = ScaleCoord(left, zoom), y0 = ScaleCoord(top, zoom);
+    const int x1 = ScaleCoord(left + part.Size.width(), zoom), y1 = ScaleCoord(top + part.Size.height(), zoom);
+    auto image = shape.Zoomed(i, x1 - x0, y1 - y0);
+    canvas.DrawSparse(*image, x0, y0);
+    painted.Pieces.push_back({QPoint(x0, y0), std::move(image)});
+  }
+}
 
 void TEntity::XorCurrent(TCanvas& canvas)
 {
   const QPoint anchor(GetX(), GetY());
   const int zoom = GetZoom();
   const QSize buffer = canvas.Image ? canvas.Image->size() : QSize();
-  const QRect visible(canvas.Origin, buffer);
-  // Only a picture cut to what was seen then depends on where the view is.
-  const QRect clip = PictureClip(visible, zoom);
-  const bool cutElsewhere = !m_shapeClip.isNull() && m_shapeClip != clip.translated(-anchor);
+  const QRect clip = PictureClip(QRect(canvas.Origin, buffer), zoom, 16);
   // Every change of a picture happens while it is hidden, so a picture
   // checked since the entity was last hidden is still current: a full
   // redraw does not build keys again.
-  if (!m_shape || m_checkedGeneration != g_pictureGeneration || cutElsewhere) {
+  if (!m_picture.Shape || m_checkedGeneration != g_pictureGeneration || m_picture.CutElsewhere(clip, anchor)) {
     TPictureKey key;
     PictureKey(key);
-    if (!m_shape || cutElsewhere || !key.Equals(m_shapeKey)) {
-      m_shapeKey = key.Bytes().toByteArray();
-      m_shapeClip = QRect();
-      m_shape = PictureStore::Find(m_shapeKey);
-      if (!m_shape) {
-        TPictureBuilder builder(anchor, clip);
-        BuildPicture(builder);
-        if (builder.Clipped()) {
-          // Good for this view only: kept by the entity, not shared.
-          m_shape = PictureStore::Make(std::move(builder.Parts()));
-          m_shapeClip = clip.translated(-anchor);
-        } else {
-          m_shape = PictureStore::Insert(m_shapeKey, std::move(builder.Parts()));
-        }
-      }
+    if (!m_picture.Holds(key, clip, anchor) && !m_picture.TakeShared(key, true)) {
+      TPictureBuilder builder(anchor, clip);
+      BuildPicture(builder);
+      m_picture.TakeBuilt(key, true, builder, clip, anchor);
     }
     m_checkedGeneration = g_pictureGeneration;
   }
-  m_painted.Canvas = &canvas;
-  m_painted.Generation = canvas.Generation;
-  m_painted.Pieces.clear();
   if (!m_paintedKey.isNull())
-    m_paintedKey = QByteArray();  // the painted key is m_shapeKey again
+    m_paintedKey = QByteArray();  // the painted key is m_picture.Key again
   m_paintedAt = anchor;
   m_paintedZoom = zoom;
-  // A picture wholly off the buffer, or one without pixels, draws nothing.
-  const QRect& bounds = m_shape->Bounds;
-  if (bounds.isEmpty())
-    return;
-  {
-    const qint64 left = qint64(anchor.x()) + bounds.x(), top = qint64(anchor.y()) + bounds.y();
-    if (ScaleCoord(left + bounds.width(), zoom) <= visible.left() ||
-        ScaleCoord(top + bounds.height(), zoom) <= visible.top() || ScaleCoord(left, zoom) > visible.right() ||
-        ScaleCoord(top, zoom) > visible.bottom())
-      return;
-  }
-  for (size_t i = 0; i < m_shape->Parts.size(); ++i) {
-    const TPicturePart& part = m_shape->Parts[i];
-    if (part.Empty)
-      continue;
-    const qint64 left = qint64(anchor.x()) + part.Offset.x(), top = qint64(anchor.y()) + part.Offset.y();
-    const int x0 = ScaleCoord(left, zoom), y0 = ScaleCoord(top, zoom);
-    const int x1 = ScaleCoord(left + part.Size.width(), zoom), y1 = ScaleCoord(top + part.Size.height(), zoom);
-    if (x1 <= x0 || y1 <= y0)
-      continue;
-    if (x1 <= visible.left() || y1 <= visible.top() || x0 > visible.right() || y0 > visible.bottom())
-      continue;  // nothing of it lands on the buffer
-    auto image = m_shape->Zoomed(i, x1 - x0, y1 - y0);
-    canvas.DrawSparse(*image, x0, y0);
-    m_painted.Pieces.push_back({QPoint(x0, y0), std::move(image)});
-  }
+  XorShape(canvas, *m_picture.Shape, anchor, zoom, m_painted);
 }
 
 bool TEntity::PaintedPictureIsCurrent() const
@@ -275,7 +289,7 @@ bool TEntity::PaintedPictureIsCurrent() const
     return true;
   TPictureKey key;
   PictureKey(key);
-  const QByteArray& painted = m_paintedKey.isNull() ? m_shapeKey : m_paintedKey;
+  const QByteArray& painted = m_paintedKey.isNull() ? m_picture.Key : m_paintedKey;
   return key.Equals(painted) && m_paintedAt == QPoint(GetX(), GetY()) && m_paintedZoom == GetZoom();
 }
 

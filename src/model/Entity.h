@@ -95,6 +95,44 @@ private:
   std::vector<TPicturePart> m_parts;
 };
 
+// The scheme rectangle whose pictures can land on a buffer at a zoom,
+// widened by margin for the truncations of the stretch, and never smaller
+// than 2,048 units a side: pictures of the size elements have are built
+// whole and shared, only larger ones are cut to what is seen.
+QRect PictureClip(const QRect& buffer, int zoom, int margin);
+
+// The scheme rectangle lands on no pixel of the buffer rectangle visible at
+// the zoom.
+bool OffBuffer(const QRect& visible, int zoom, qint64 left, qint64 top, qint64 width, qint64 height);
+
+// An entity's last picture, kept while its key holds.
+struct TPictureCache {
+  std::shared_ptr<const TPictureShape> Shape;
+  QByteArray Key;
+  QRect Clip;  // the clip, relative to the anchor, that Shape was cut to; null when whole
+
+  // Shape is the picture of key for a view with this clip.
+  bool Holds(const TPictureKey& key, const QRect& clip, QPoint anchor) const
+  {
+    return Shape && !CutElsewhere(clip, anchor) && key.Equals(Key);
+  }
+  // Only a picture cut to what was seen then depends on where the view is.
+  bool CutElsewhere(const QRect& clip, QPoint anchor) const
+  {
+    return !Clip.isNull() && Clip != clip.translated(-anchor);
+  }
+  // Takes the shared picture of key, when there is one and it may be shared.
+  bool TakeShared(const TPictureKey& key, bool shared);
+  // Takes what builder built (at anchor, for clip) as the picture of key;
+  // shared when it may be and was not cut.
+  void TakeBuilt(const TPictureKey& key, bool shared, TPictureBuilder& builder, const QRect& clip, QPoint anchor);
+  void Clear();
+};
+
+// Combines into the canvas the parts of shape, anchored at anchor, that land
+// on its buffer at the zoom; painted holds the pieces drawn (and the canvas).
+void XorShape(TCanvas& canvas, const TPictureShape& shape, QPoint anchor, int zoom, TPaintedPicture& painted);
+
 // Tells the pictures that the colours of the settings changed: each is
 // looked at again on its next paint (the scheme's full redraw notices it).
 void PictureSettingsChanged();
@@ -218,14 +256,10 @@ private:
   void XorCurrent(TCanvas& canvas);
   void XorPainted(TCanvas& canvas);
 
-  mutable std::shared_ptr<const TPictureShape> m_shape;  // cache of the last built picture
-  mutable QByteArray m_shapeKey;
-  // The clip, relative to the anchor, that m_shape was cut to; null when
-  // m_shape is whole.
-  mutable QRect m_shapeClip;
+  mutable TPictureCache m_picture;  // the last built picture
   mutable quint64 m_checkedGeneration = 0;  // the key was checked since the last hide
   TPaintedPicture m_painted;  // what Show combined into the canvas
-  // Appearance, anchor and zoom of m_painted. The appearance is m_shapeKey
+  // Appearance, anchor and zoom of m_painted. The appearance is m_picture.Key
   // unless the picture was dropped while painted: m_paintedKey holds it then.
   QByteArray m_paintedKey;
   QPoint m_paintedAt;

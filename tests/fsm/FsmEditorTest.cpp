@@ -48,17 +48,23 @@ struct DrawnWindow {
   }
 };
 
+// Settings installed for a test, with labels drawn also while their owners
+// are not selected.
+struct LabelsShown {
+  TInitModule module{nullptr, QString()};
+  LabelsShown()
+  {
+    module.HideFsmCond = false;
+    InitModule = &module;
+  }
+  ~LabelsShown() { InitModule = nullptr; }
+};
+
 }  // namespace
 
 TEST(FsmWindowBuffer, HidingAndShowingEveryKindRestoresTheBuffer)
 {
-  // Labels drawn also while their owners are not selected.
-  TInitModule settings(nullptr, QString());
-  settings.HideFsmCond = false;
-  InitModule = &settings;
-  struct Restore {
-    ~Restore() { InitModule = nullptr; }
-  } restore;
+  LabelsShown settings;
   DrawnWindow d;
   const QImage drawn = d.window.BackBuffer().copy();
   QList<TfsmEntity*> objects = d.window.Scheme->Objects;
@@ -81,12 +87,7 @@ TEST(FsmWindowBuffer, HidingAndShowingEveryKindRestoresTheBuffer)
 
 TEST(FsmWindowBuffer, DragsIntoAndOutOfTheViewLeaveWhatAFullRedrawDraws)
 {
-  TInitModule settings(nullptr, QString());
-  settings.HideFsmCond = false;
-  InitModule = &settings;
-  struct Restore {
-    ~Restore() { InitModule = nullptr; }
-  } restore;
+  LabelsShown settings;
   DrawnWindow d;
   TFSMScheme& doc = *d.window.Scheme;
   // Scrolled so that A, its label and the initial transition are off the
@@ -100,10 +101,10 @@ TEST(FsmWindowBuffer, DragsIntoAndOutOfTheViewLeaveWhatAFullRedrawDraws)
   auto expectAsRedrawn = [&](const char* when) {
     SCOPED_TRACE(when);
     const QImage incremental = d.window.BackBuffer().copy();
-    const TColor background = settings.FsmBackColor;
-    settings.FsmBackColor = background ^ 0x102030;
+    const TColor background = settings.module.FsmBackColor;
+    settings.module.FsmBackColor = background ^ 0x102030;
     d.window.RedrawBuffer();
-    settings.FsmBackColor = background;
+    settings.module.FsmBackColor = background;
     d.window.RedrawBuffer();
     EXPECT_EQ(d.window.BackBuffer(), incremental);
     // Nothing that reaches into the view was left out: a window wide
