@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
@@ -282,7 +283,10 @@ TEST(MainForm, TheAboutBoxShowsVersionAndBuildDate)
   ASSERT_EQ(seen.size(), 6);
   EXPECT_EQ(seen[0], QStringLiteral("О программе"));
   EXPECT_EQ(seen[1], QStringLiteral("Версия ") + f.form->VersionText);
-  EXPECT_EQ(seen[2], QLatin1String(__DATE__));
+  // The date the program was built, as the compiler writes it ("Mmm dd yyyy").
+  EXPECT_EQ(seen[2], BuildDateText());
+  EXPECT_TRUE(QRegularExpression(QStringLiteral("^[A-Z][a-z]{2} [ 1-3][0-9] [0-9]{4}$")).match(seen[2]).hasMatch())
+      << seen[2].toStdString();
   EXPECT_EQ(seen.mid(3), seen.mid(0, 3));
 }
 
