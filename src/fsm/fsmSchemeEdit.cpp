@@ -46,6 +46,14 @@ bool Lands(qint64 v)
   return v >= -kMaxCoordinate + kLandingMargin && v <= kMaxCoordinate - kLandingMargin;
 }
 
+// A state's new label goes 20 units right of and below it, or left and
+// above where that would leave the landing room (a state pasted at its
+// edge): what was pasted must copy and paste again.
+int BesideState(int v)
+{
+  return Lands(qint64(v) + 20) ? v + 20 : v - 20;
+}
+
 const QString& NotACopyText()
 {
   static const QString text = QStringLiteral("Буфер обмена не содержит фрагмента машины состояний!");
@@ -270,9 +278,10 @@ TfsmCond* TFSMScheme::GiveLabel(TfsmElement* object)
     label->SetPattern(QString(GetInputCount(), QLatin1Char('0')));
   } else {
     label = InsertOutputValue(object);
-    label->SetX(object->GetX() + 20);
-    label->SetY(object->GetY() + 20);
-    label->SetAnchor(object->GetX() + 20, object->GetY() + 20);
+    const int x = BesideState(object->GetX()), y = BesideState(object->GetY());
+    label->SetX(x);
+    label->SetY(y);
+    label->SetAnchor(x, y);
     label->SetPattern(QString(GetOutputCount(), QLatin1Char('0')));
   }
   label->SetOwner(object);
