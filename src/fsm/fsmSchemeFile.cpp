@@ -130,8 +130,12 @@ TFSMScheme::LoadResult TFSMScheme::LoadFromBytes(const QByteArray& bytes, QStrin
     for (TfsmEntity* object : Objects)
       if (object->IsState()) m_window->StateLoaded();
   }
-  for (TfsmEntity* object : Objects)
+  // Placing the objects marked them moved: a loaded machine is drawn at
+  // rest, states with their names.
+  for (TfsmEntity* object : Objects) {
+    object->Moved = false;
     if (object->IsLive()) object->SetShown(true);
+  }
   return LoadResult::Loaded;
 }
 

@@ -62,6 +62,8 @@ TEST(FsmFile, ReadsEveryKindAndWritesTheSameBytes)
   EXPECT_EQ(ab->GetCond()->GetPattern(), "1X");
   EXPECT_TRUE(doc.UndoList.IsEmpty());
   EXPECT_FALSE(doc.IsModified());
+  // At rest: a state being moved is drawn without its name.
+  for (const FSMEntitys::TfsmEntity* object : doc.Objects) EXPECT_FALSE(object->Moved) << int(object->Kind());
   EXPECT_EQ(doc.SaveToBytes("m.fsm"), original);
 }
 
