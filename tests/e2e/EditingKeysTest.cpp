@@ -109,7 +109,7 @@ TEST_F(EditingKeys, EveryKeyOfTheFrameAndTheEditorRunsItsOneCommand)
     return [this, name] { return child->findChild<QAction*>(QLatin1String(name), Qt::FindDirectChildrenOnly); };
   };
   auto mode = [this](int expected) { return [this, expected] { EXPECT_EQ(child->GetMode(), expected); }; };
-  const QPoint counter(180, 60), reverser(480, 60), done(280, 50), x0(380, 170), x7(690, 50), comparer(480, 400);
+  const QPoint counter(260, 60), reverser(560, 60), done(360, 50), x0(460, 170), x7(770, 50), comparer(560, 400);
   QPoint scrollBefore;
   int entitiesBefore = 0;
   qsizetype dialogsBefore = 0;

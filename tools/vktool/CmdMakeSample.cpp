@@ -38,8 +38,8 @@ public:
     e->Number = ++m_number;
     m_rowHeight = std::max(m_rowHeight, e->Height);
     m_x += 300;
-    if (m_x > 800) {
-      m_x = 140;
+    if (m_x > kFirstColumn + 660) {
+      m_x = kFirstColumn;
       m_y += m_rowHeight + 60;
       m_rowHeight = 0;
     }
@@ -56,11 +56,12 @@ public:
     if (TInOut* pin = e->GetInput(0))
       wire(pin, signal, connector, -90);
   }
-  // The same on input index.
+  // The same on input index. Pins lie closer than a driver is high, so each
+  // further pin's driver stands further out, clear of the one before.
   void inAt(TElement* e, int index, const QString& signal, bool connector = false)
   {
     if (TInOut* pin = e->GetInput(index))
-      wire(pin, signal, connector, -90);
+      wire(pin, signal, connector, -90 - kStagger * index);
   }
   void out(TElement* e, const QString& signal, bool connector = false)
   {
@@ -70,7 +71,7 @@ public:
   void outAt(TElement* e, int index, const QString& signal, bool connector = false)
   {
     if (TInOut* pin = e->GetOutput(index))
-      wire(pin, signal, connector, 40);
+      wire(pin, signal, connector, 40 + kStagger * index);
   }
   [[nodiscard]] bool save(const QString& path)
   {
@@ -79,6 +80,10 @@ public:
   }
 
 private:
+  static constexpr int kStagger = 70;
+  // Room on the left for the drivers of a first column's two inputs.
+  static constexpr int kFirstColumn = 220;
+
   void wire(TInOut* pin, const QString& signal, bool connector, int dx)
   {
     TDriver* d = connector ? new TVarDriver(&m_doc) : new TDriver(&m_doc);
@@ -91,7 +96,7 @@ private:
   }
 
   TScheme m_doc{nullptr};
-  int m_x = 140;
+  int m_x = kFirstColumn;
   int m_y = 40;
   int m_rowHeight = 0;
   int m_number = 0;
