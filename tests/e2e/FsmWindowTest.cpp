@@ -312,6 +312,68 @@ TEST_F(FsmWindow, CopyPasteDeleteUndoAndAForeignClipboard)
   EXPECT_EQ(w->GetMode(), 1);
 }
 
+// The window keeps its picture by hiding and showing objects one by one; a
+// session of clicks, drags and keys must leave what a redraw from scratch
+// draws (each object's kept picture dropped by a background of another
+// colour in between).
+TEST_F(FsmWindow, ASessionOfEditsLeavesWhatARedrawFromScratchDraws)
+{
+  QDir::setCurrent(dir.path());
+  InitModule->HideFsmCond = false;  // every label drawn, selected or not
+  TFSMChild* w = drawMachine(dir.file(QStringLiteral("сеанс.fsm")));
+  ASSERT_NE(w, nullptr);
+  auto expectAsRedrawn = [&](const char* when) {
+    SCOPED_TRACE(when);
+    settle();
+    const QImage kept = w->BackBuffer().copy();
+    const TColor background = InitModule->FsmBackColor;
+    InitModule->FsmBackColor = background ^ 0x102030;
+    w->RedrawBuffer();
+    InitModule->FsmBackColor = background;
+    w->RedrawBuffer();
+    EXPECT_EQ(w->BackBuffer(), kept);
+  };
+  expectAsRedrawn("drawn");
+  TfsmElement* a = states(w)[0];
+  TfsmElement* b = states(w)[1];
+  clickAt(w, QPoint(300, 100));  // the first press selects, the next one drags
+  drag(w->PaintBox1, QPoint(300, 100), QPoint(330, 180));  // B with its label, one end of each transition
+  EXPECT_EQ(QPoint(b->X, b->Y), QPoint(330, 180));
+  expectAsRedrawn("a state dragged");
+  clickAt(w, QPoint(100, 100));
+  w->PaintBox1->setFocus();
+  press(QKeySequence(Qt::CTRL | Qt::Key_C));
+  press(QKeySequence(Qt::CTRL | Qt::Key_V));
+  clickAt(w, QPoint(500, 400));
+  ASSERT_EQ(states(w).size(), 3);
+  expectAsRedrawn("a state pasted");
+  clickAt(w, QPoint(600, 500));  // nothing there: the selection goes
+  EXPECT_TRUE(w->Scheme->Selection.isEmpty());
+  expectAsRedrawn("selection cleared");
+  drag(w->PaintBox1, QPoint(10, 10), QPoint(450, 300));  // a band around everything
+  drag(w->PaintBox1, QPoint(100, 100), QPoint(160, 130));
+  EXPECT_EQ(QPoint(a->X, a->Y), QPoint(160, 130));
+  expectAsRedrawn("everything dragged");
+  clickAt(w, QPoint(600, 500));
+  clickAt(w, QPoint(160, 130));
+  w->PaintBox1->setFocus();
+  press(Qt::Key_Delete);
+  EXPECT_EQ(states(w).size(), 2);
+  expectAsRedrawn("a state deleted");
+  press(QKeySequence(Qt::CTRL | Qt::Key_Z));
+  EXPECT_EQ(states(w).size(), 3);
+  expectAsRedrawn("the deletion undone");
+  press(Qt::Key_Plus, Qt::KeypadModifier);
+  const int zoom = w->Scheme->Zoom;
+  EXPECT_GT(zoom, 100);
+  const QPoint atB(b->X * zoom / 100, b->Y * zoom / 100);
+  clickAt(w, atB);
+  drag(w->PaintBox1, atB, atB - QPoint(90, 0));
+  EXPECT_EQ(b->X, 390 - 90 * 100 / zoom);
+  expectAsRedrawn("zoomed in, B dragged");
+  w->Scheme->SetModified(false);
+}
+
 TEST_F(FsmWindow, ConditionAndSignalDialogs)
 {
   TFSMChild* w = drawMachine(dir.file(QStringLiteral("диалоги.fsm")));
