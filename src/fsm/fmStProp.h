@@ -1,9 +1,6 @@
 #pragma once
 
-#include <QDialog>
-
-class QLineEdit;
-class QPushButton;
+#include "scheme/OneLineForm.h"
 
 namespace FSMEntitys {
 class TfsmElement;
@@ -11,7 +8,7 @@ class TfsmElement;
 
 // "Название состояния": the name of a state. Long-lived (fmStProp), filled
 // anew on each opening.
-class TfmStProp : public QDialog
+class TfmStProp : public TOneLineForm
 {
   Q_OBJECT
   Q_DISABLE_COPY(TfmStProp)
@@ -19,10 +16,6 @@ class TfmStProp : public QDialog
 public:
   explicit TfmStProp(QWidget* parent = nullptr);
   ~TfmStProp() override;
-
-  QLineEdit* Edit1 = nullptr;
-  QPushButton* BitBtn1 = nullptr;  // OK
-  QPushButton* BitBtn2 = nullptr;  // "Отмена"
 
   void LoadFromElement(const FSMEntitys::TfsmElement& state);
   void ApplyToElement(FSMEntitys::TfsmElement& state) const;

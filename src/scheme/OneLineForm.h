@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QDialog>
+
+class QLineEdit;
+class QPushButton;
+
+// A small modal form that asks for one line of text: the edit box above, the
+// accept button (the default) and "Отмена" below it at the right. The forms
+// built on it give their own title, object name and accept caption.
+class TOneLineForm : public QDialog
+{
+  Q_OBJECT
+  Q_DISABLE_COPY(TOneLineForm)
+
+public:
+  TOneLineForm(const QString& title, const QString& acceptCaption, QWidget* parent);
+  ~TOneLineForm() override;
+
+  QLineEdit* Edit1 = nullptr;
+  QPushButton* BitBtn1 = nullptr;  // accepts
+  QPushButton* BitBtn2 = nullptr;  // "Отмена"
+};
