@@ -5,33 +5,21 @@
 #include "model/Entity.h"
 #include "platform/BusyGuard.h"
 #include "platform/ScreenCursors.h"
-#include "platform/Ui.h"
-#include "platform/WinColor.h"
-#include "scheme/EditorHelpers.h"
 #include "settings/Failure.h"
 #include "settings/InitApp.h"
 
 #include <QAction>
-#include <QCloseEvent>
-#include <QDialog>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QListWidget>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QProgressBar>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -71,30 +59,14 @@ TFsmHost* FsmHost()
   return g_host;
 }
 
-// The drawing surface: the whole drawing at the current zoom. It shows the
-// window's back buffer where it is visible and hands its mouse events to
-// the window.
-class TFSMChildPaintBox final : public QWidget
+// The state machine's drawing surface: hands its mouse events and its
+// context menu to the window.
+class TFSMChildPaintBox final : public TEditorPaintBox
 {
 public:
-  explicit TFSMChildPaintBox(TFSMChild* window) : QWidget(nullptr), m_window(window)
-  {
-    setObjectName(QStringLiteral("PaintBox1"));
-    setMouseTracking(true);
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    setFocusPolicy(Qt::StrongFocus);
-  }
+  explicit TFSMChildPaintBox(TFSMChild* window) : TEditorPaintBox(window), m_window(window) {}
 
 protected:
-  void paintEvent(QPaintEvent* event) override
-  {
-    m_window->EnsureBuffer();
-    QPainter painter(this);
-    painter.setClipRegion(event->region());
-    painter.drawImage(m_window->m_canvas.Origin, m_window->m_buffer);
-    if (event->region().contains(QRect(m_window->m_canvas.Origin, m_window->m_buffer.size())))
-      m_window->m_canvas.TakeDirty();
-  }
   void mousePressEvent(QMouseEvent* e) override
   {
     m_window->ScreenPosition = e->globalPosition().toPoint();
@@ -135,7 +107,7 @@ private:
   bool m_doubleClick = false;
 };
 
-TFSMChild::TFSMChild(QWidget* owner) : QWidget(owner)
+TFSMChild::TFSMChild(QWidget* owner) : TEditorChild(owner)
 {
   setObjectName(QStringLiteral("FSMChild"));
   setAttribute(Qt::WA_DeleteOnClose);
@@ -155,8 +127,6 @@ TFSMChild::~TFSMChild()
 
 void TFSMChild::FormCreate()
 {
-  const TInitModule& s = Settings();
-  GridStep = s.SafeGridStep();
   resize(700, 480);
 
   auto* layout = new QVBoxLayout(this);
@@ -168,23 +138,7 @@ void TFSMChild::FormCreate()
 
   auto* split = new QSplitter(Qt::Horizontal, this);
   split->setObjectName(QStringLiteral("Splitter1"));
-  ScrollBox1 = new QScrollArea(split);
-  ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
-  ScrollBox1->setWidgetResizable(false);
-  ScrollBox1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  ScrollBox1->horizontalScrollBar()->setSingleStep(16);
-  ScrollBox1->verticalScrollBar()->setSingleStep(16);
-  {
-    QPalette pal = ScrollBox1->palette();
-    pal.setColor(QPalette::Window, toQColor(s.BackColor));
-    ScrollBox1->setPalette(pal);
-    ScrollBox1->setBackgroundRole(QPalette::Window);
-  }
-  PaintBox1 = new TFSMChildPaintBox(this);
-  PaintBox1->resize(std::max(1, s.MaxWidth), std::max(1, s.MaxHeight));
-  ScrollBox1->setWidget(PaintBox1);
-  ScrollBox1->viewport()->installEventFilter(this);
-  PaintBox1->installEventFilter(this);
+  CreateScrollBox(split, new TFSMChildPaintBox(this));
   split->addWidget(ScrollBox1);
   CreateSignalLists();
   split->addWidget(Panel1);
@@ -194,15 +148,7 @@ void TFSMChild::FormCreate()
   CreateStatusBar();
   layout->addWidget(StatusBar);
   CreateMenus();
-
-  m_canvas.Image = &m_buffer;
-  m_canvas.Mode = TCanvas::CopyMode::SrcInvert;
-
-  AutosaveTimer = new QTimer(this);
-  AutosaveTimer->setObjectName(QStringLiteral("AutosaveTimer"));
-  connect(AutosaveTimer, &QTimer::timeout, this, &TFSMChild::AutosaveTimerTimer);
-  if (const int minutes = s.SafeAutoSaveMinutes(); minutes > 0)
-    AutosaveTimer->start(minutes * 60000);
+  CreateAutosaveTimer();
   Timer1 = new QTimer(this);
   Timer1->setObjectName(QStringLiteral("Timer1"));
   Timer1->setTimerType(Qt::PreciseTimer);
@@ -213,23 +159,9 @@ void TFSMChild::FormCreate()
   Scheme = new TFSMScheme(this);
   Scheme->SetFileName(QString());
   m_stateCounter = 0;
-  connect(ScrollBox1->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { PaintBox1->update(); });
-  connect(ScrollBox1->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { PaintBox1->update(); });
   if (TFsmHost* host = FsmHost())
     host->ShowSchemeCommands(false);
   UpdateActionStates();
-}
-
-QAction* TFSMChild::NewAction(const QString& name, const QString& caption, const QKeySequence& key)
-{
-  auto* action = new QAction(caption.isEmpty() ? name : caption, this);
-  action->setObjectName(name);
-  if (!key.isEmpty()) {
-    action->setShortcut(key);
-    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-  }
-  addAction(action);
-  return action;
 }
 
 void TFSMChild::CreateActions()
@@ -392,38 +324,6 @@ void TFSMChild::CreateMenus()
   PopupMenu3->addAction(EscAction);
 }
 
-void TFSMChild::CreateStatusBar()
-{
-  StatusBar = new QStatusBar(this);
-  StatusBar->setObjectName(QStringLiteral("StatusBar"));
-  StatusBar->setSizeGripEnabled(false);
-  static const int widths[6] = {50, 120, 350, 100, 180, 50};
-  for (int i = 0; i < 6; ++i) {
-    m_panels[i] = new QLabel(StatusBar);
-    m_panels[i]->setObjectName(QStringLiteral("Panel%1").arg(i));
-    m_panels[i]->setFixedWidth(widths[i]);
-    StatusBar->addWidget(m_panels[i]);
-  }
-  m_panels[4]->installEventFilter(this);
-  ProgressBar = new QProgressBar(m_panels[4]);
-  ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
-  ProgressBar->setValue(0);
-  ProgressBar->setTextVisible(false);
-  ProgressBar->setGeometry(0, 0, widths[4], 16);
-  ProgressBar->hide();
-}
-
-QString TFSMChild::StatusText(int panel) const
-{
-  return panel >= 0 && panel < 6 ? m_panels[panel]->text() : QString();
-}
-
-void TFSMChild::SetStatusText(int panel, const QString& text)
-{
-  if (panel >= 0 && panel < 6)
-    m_panels[panel]->setText(text);
-}
-
 // Owner interface ---------------------------------------------------------------
 
 TCanvas* TFSMChild::GetCanvas() const
@@ -438,18 +338,14 @@ int TFSMChild::GetZoom() const
 
 void TFSMChild::SetDocumentCaption(const QString& caption)
 {
-  setWindowTitle(caption);
-  if (QWidget* frame = parentWidget(); frame && frame->inherits("QMdiSubWindow"))
-    frame->setWindowTitle(caption);
+  ShowCaption(caption);
 }
 
 void TFSMChild::ShowZoom(int percent)
 {
   SetStatusText(3, QStringLiteral("Zoom:") + QString::number(percent));
-  if (Scheme) {
-    m_bufferValid = false;
-    PaintBox1->update();
-  }
+  if (Scheme)
+    RedrawActionExecute();
 }
 
 void TFSMChild::ProgressBegin(int maximum)
@@ -551,60 +447,7 @@ void TFSMChild::ApplyCursor()
   PaintBox1->setCursor(m_cursor > 0 ? ScreenCursors::get(m_cursor) : QCursor(Qt::ArrowCursor));
 }
 
-// Coordinates and the back buffer -------------------------------------------------
-
-QPoint TFSMChild::ToDocument(QPoint pixel) const
-{
-  const int zoom = GetZoom();
-  return {SnapToGrid(int(qint64(pixel.x()) * 100 / zoom) + GridStep / 2, GridStep),
-          SnapToGrid(int(qint64(pixel.y()) * 100 / zoom) + GridStep / 2, GridStep)};
-}
-
-QPoint TFSMChild::ToPixel(QPoint point) const
-{
-  return {ScaleCoord(point.x(), GetZoom()), ScaleCoord(point.y(), GetZoom())};
-}
-
-QPoint TFSMChild::ScrollPosition() const
-{
-  return {ScrollBox1->horizontalScrollBar()->value(), ScrollBox1->verticalScrollBar()->value()};
-}
-
-void TFSMChild::SetScrollPosition(QPoint p)
-{
-  ScrollBox1->horizontalScrollBar()->setValue(p.x());
-  ScrollBox1->verticalScrollBar()->setValue(p.y());
-}
-
-void TFSMChild::ScrollBy(int dx, int dy)
-{
-  SetScrollPosition(ScrollPosition() + QPoint(dx, dy));
-}
-
-void TFSMChild::EnsureBuffer()
-{
-  const QSize size = ScrollBox1->viewport()->size().expandedTo(QSize(1, 1));
-  if (!m_bufferValid || m_buffer.size() != size || m_canvas.Origin != ScrollPosition())
-    RedrawBuffer();
-}
-
-void TFSMChild::RedrawBuffer()
-{
-  const QSize size = ScrollBox1->viewport()->size().expandedTo(QSize(1, 1));
-  if (m_buffer.size() != size)
-    m_buffer = QImage(size, QImage::Format_RGB32);
-  m_canvas.Image = &m_buffer;
-  m_canvas.Origin = ScrollPosition();
-  m_bufferValid = true;
-  PaintBox1Paint();
-}
-
-void TFSMChild::ShowBuffer()
-{
-  const QRect dirty = m_canvas.TakeDirty();
-  if (!dirty.isEmpty())
-    PaintBox1->update(dirty.translated(m_canvas.Origin));
-}
+// The back buffer -----------------------------------------------------------------
 
 void TFSMChild::PaintBox1Paint()
 {
@@ -618,35 +461,8 @@ void TFSMChild::PaintBox1Paint()
     if ((Mode & kPending) && GetMode() == 4)
       XorRubberLine(Anchor, LastPoint);
     if (BandActive)
-      XorBand();
+      XorFocusRect(Band);
   });
-}
-
-void TFSMChild::XorRubberLine(QPoint from, QPoint to)
-{
-  m_canvas.Pen = TCanvas::PenMode::Xor;
-  m_canvas.PenColor = 0xFFFFFF;
-  m_canvas.Line(ToPixel(from), ToPixel(to));
-}
-
-void TFSMChild::XorBand()
-{
-  // A focus rectangle in the dash colour, drawn by exclusive-or; the band
-  // is in paint-box pixels, the canvas in zoomed document pixels.
-  m_canvas.Pen = TCanvas::PenMode::Xor;
-  m_canvas.PenColor = Settings().DashColor;
-  const QRect r = Band;
-  const QPoint tl(r.left(), r.top()), tr(r.right(), r.top()), bl(r.left(), r.bottom()), br(r.right(), r.bottom());
-  if (tl == br)
-    return;
-  m_canvas.Line(tl, tr);
-  if (bl != tl)
-    m_canvas.Line(bl, br);
-  if (r.bottom() - r.top() > 1) {
-    m_canvas.Line(QPoint(r.left(), r.top() + 1), QPoint(r.left(), r.bottom() - 1));
-    if (r.right() != r.left())
-      m_canvas.Line(QPoint(r.right(), r.top() + 1), QPoint(r.right(), r.bottom() - 1));
-  }
 }
 
 // Zoom ----------------------------------------------------------------------------
@@ -654,117 +470,22 @@ void TFSMChild::XorBand()
 void TFSMChild::ApplyZoom(int percent)
 {
   Scheme->SetZoom(percent);
-  const TInitModule& s = Settings();
-  PaintBox1->resize(std::max(1, Scheme->Scale(s.MaxWidth)), std::max(1, Scheme->Scale(s.MaxHeight)));
-  const int zoom = Scheme->Zoom;
-  SetScrollPosition(QPoint(LastPoint.x() * zoom / 100 - LastPoint.x(), LastPoint.y() * zoom / 100 - LastPoint.y()));
-  m_bufferValid = false;
-  PaintBox1->update();
+  FitSheetToZoom();
   if (TFsmHost* host = FsmHost())
     host->AllZoomUpdate();
 }
 
-void TFSMChild::ZoomInActionExecute()
-{
-  ApplyZoom(Scheme->Zoom + 50);
-}
-
-void TFSMChild::ZoomOutActionExecute()
-{
-  ApplyZoom(Scheme->Zoom - 50);
-}
-
-void TFSMChild::ZoomMaxActionExecute()
-{
-  ApplyZoom(400);
-}
-
-void TFSMChild::ZoomNormalActionExecute()
-{
-  ApplyZoom(100);
-}
-
-// Keys and wheel ------------------------------------------------------------------------
-
-void TFSMChild::FormKeyUp(int key)
-{
-  const int half = ScrollBox1->viewport()->height() / 2;
-  switch (key) {
-  case Qt::Key_Escape: EscActionExecute(); break;
-  case Qt::Key_PageUp: ScrollBy(0, -half); break;
-  case Qt::Key_PageDown: ScrollBy(0, half); break;
-  case Qt::Key_Left: ScrollBy(-32, 0); break;
-  case Qt::Key_Right: ScrollBy(32, 0); break;
-  case Qt::Key_Up: ScrollBy(0, -32); break;
-  case Qt::Key_Down: ScrollBy(0, 32); break;
-  default: break;
-  }
-  ShowBuffer();
-}
-
-void TFSMChild::ScrollBox1MouseWheel(int delta, Qt::KeyboardModifiers mods)
-{
-  const int step = (mods & Qt::ControlModifier) ? 75 : 15;
-  const int amount = delta < 0 ? step : -step;
-  if (mods & Qt::ShiftModifier)
-    ScrollBy(amount, 0);
-  else
-    ScrollBy(0, amount);
-}
+// Events of the sheet and the lists -----------------------------------------------------
 
 bool TFSMChild::eventFilter(QObject* watched, QEvent* event)
 {
   switch (event->type()) {
-  case QEvent::KeyPress: {
+  case QEvent::KeyPress:
+  case QEvent::KeyRelease:
     if (watched != PaintBox1 && watched != ScrollBox1->viewport())
-      break;
-    auto* key = static_cast<QKeyEvent*>(event);
-    switch (key->key()) {
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-      return true;
-    case Qt::Key_Plus:
-    case Qt::Key_Minus:
-      if (key->modifiers() & Qt::KeypadModifier) {
-        if (!key->isAutoRepeat()) {
-          if (key->key() == Qt::Key_Plus)
-            ZoomInActionExecute();
-          else
-            ZoomOutActionExecute();
-        }
-        return true;
-      }
-      break;
-    default:
-      break;
-    }
-    break;
-  }
-  case QEvent::KeyRelease: {
-    if (watched != PaintBox1 && watched != ScrollBox1->viewport())
-      break;
-    auto* key = static_cast<QKeyEvent*>(event);
-    if (!key->isAutoRepeat())
-      FormKeyUp(key->key());
-    return true;
-  }
-  case QEvent::Wheel:
-    if (watched == ScrollBox1->viewport() || watched == PaintBox1) {
-      auto* wheel = static_cast<QWheelEvent*>(event);
-      ScrollBox1MouseWheel(wheel->angleDelta().y() != 0 ? wheel->angleDelta().y() : wheel->angleDelta().x(),
-                           wheel->modifiers());
-      return true;
-    }
+      return QWidget::eventFilter(watched, event);
     break;
   case QEvent::MouseButtonPress:
-    if (watched == ScrollBox1->viewport()) {
-      Ui::showMessage(QStringLiteral("Не рабочая область"));
-      return true;
-    }
     if (watched == outBox->viewport()) {
       // Any click in the outputs list opens the outputs dialog.
       QTimer::singleShot(0, this, &TFSMChild::ToolbarButton973Click);
@@ -772,41 +493,21 @@ bool TFSMChild::eventFilter(QObject* watched, QEvent* event)
     }
     break;
   case QEvent::MouseButtonDblClick:
-    if (watched == m_panels[4]) {
-      StatusBarDblClick();
-      return true;
-    }
     if (watched == outBox->viewport())
       return true;
     break;
   default:
     break;
   }
-  return QWidget::eventFilter(watched, event);
+  return FilterViewEvent(watched, event) || QWidget::eventFilter(watched, event);
 }
 
 // Activation, autosave, closing -----------------------------------------------------------
 
-bool TFSMChild::event(QEvent* event)
-{
-  // The frame coming back (after a dialog) activates the window in front;
-  // the frame itself tells a window that another one came to the front.
-  if (event->type() == QEvent::WindowActivate) {
-    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
-    if (!sub || !sub->mdiArea() || sub->mdiArea()->currentSubWindow() == sub)
-      FormActivate();
-  }
-  return QWidget::event(event);
-}
-
 void TFSMChild::FormActivate()
 {
   UpdateClipboardActions();
-  const int minutes = Settings().SafeAutoSaveMinutes();
-  if (minutes <= 0)
-    AutosaveTimer->stop();
-  else if (!AutosaveTimer->isActive() || AutosaveTimer->interval() != minutes * 60000)
-    AutosaveTimer->start(minutes * 60000);
+  RestartAutosaveTimer();
   if (TFsmHost* host = FsmHost())
     host->ShowSchemeCommands(false);
 }
@@ -832,38 +533,19 @@ void TFSMChild::AutosaveTimerTimer()
   (void)Scheme->Autosave();
 }
 
-int TFSMChild::ExecModal(QDialog& dialog)
+bool TFSMChild::IsDocumentModified() const
 {
-  ++m_modalDepth;
-  const int result = Ui::execDialog(dialog);
-  --m_modalDepth;
-  return result;
+  return Scheme && Scheme->IsModified();
 }
 
-void TFSMChild::closeEvent(QCloseEvent* event)
+bool TFSMChild::SaveDocumentForClose()
 {
-  if (m_closing) {
-    event->accept();
-    return;
-  }
-  if (Scheme && Scheme->IsModified()) {
-    ++m_modalDepth;
-    const int answer = Ui::messageDlg(QStringLiteral("Схема не сохранена! Сохранить?"), Ui::MsgType::Warning,
-                                      Ui::Yes | Ui::No | Ui::Cancel);
-    bool keep = answer != Ui::mrYes && answer != Ui::mrNo;
-    if (answer == Ui::mrYes) {
-      // This window's own document, and only a written one lets it go.
-      TFsmHost* host = FsmHost();
-      keep = !(host && host->SaveFsmDocument(*this));
-    }
-    --m_modalDepth;
-    if (keep) {
-      event->ignore();
-      return;
-    }
-  }
-  m_closing = true;
+  TFsmHost* host = FsmHost();
+  return host && host->SaveFsmDocument(*this);
+}
+
+void TFSMChild::StopTimers()
+{
   Timer1->stop();
-  AutosaveTimer->stop();
-  event->accept();
+  TEditorChild::StopTimers();
 }

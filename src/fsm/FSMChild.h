@@ -1,23 +1,17 @@
 #pragma once
 
 #include "fsm/FSMWindow.h"
-#include "model/Canvas.h"
+#include "scheme/EditorChild.h"
 #include "scheme/ReportPrint.h"
 
 #include <QImage>
 #include <QPoint>
 #include <QRect>
-#include <QWidget>
 
 class QAction;
-class QDialog;
-class QLabel;
 class QListWidget;
 class QMenu;
-class QProgressBar;
-class QScrollArea;
 class QSplitter;
-class QStatusBar;
 class QTimer;
 class QToolBar;
 class QToolButton;
@@ -29,7 +23,7 @@ class TFSMScheme;
 // by a 10 ms timer. Owns its document; the frame wraps it in an MDI
 // sub-window and forwards its zoom, clipboard, delete, undo and print
 // commands to it.
-class TFSMChild : public QWidget, public TFSMWindow, public TStateMachinePrintWindow
+class TFSMChild : public TEditorChild, public TFSMWindow, public TStateMachinePrintWindow
 {
   Q_OBJECT
   Q_DISABLE_COPY(TFSMChild)
@@ -45,10 +39,6 @@ public:
   TFSMScheme* Scheme = nullptr;  // owns
 
   // Components, named as the rest of the program finds them.
-  QScrollArea* ScrollBox1 = nullptr;
-  QWidget* PaintBox1 = nullptr;
-  QStatusBar* StatusBar = nullptr;
-  QProgressBar* ProgressBar = nullptr;  // over status panel 4, hidden
   QToolBar* Toolbar971 = nullptr;       // "Управление машиной состояний"
   QToolButton* ToolbarButton978 = nullptr;  // select mode
   QToolButton* ToolbarButton974 = nullptr;  // state mode
@@ -63,7 +53,6 @@ public:
   QListWidget* outBox = nullptr;  // outputs
   QMenu* PopupMenu1 = nullptr;
   QMenu* PopupMenu3 = nullptr;  // while a drawing is pending
-  QTimer* AutosaveTimer = nullptr;
   QTimer* Timer1 = nullptr;  // simulation steps, 10 ms
 
   // Actions of ChildActionList.
@@ -116,20 +105,15 @@ public:
   unsigned ModeWord() const { return Mode; }
   bool IsSimulating() const { return Simulating; }
 
-  QString StatusText(int panel) const;
-  void SetStatusText(int panel, const QString& text);
-
   // Event handlers (FSMChildMouse.cpp).
-  void PaintBox1Paint();
+  void PaintBox1Paint() override;
   void PaintBox1MouseDown(Qt::MouseButton button, QPoint pixel, bool doubleClick);
   void PaintBox1MouseMove(Qt::MouseButtons buttons, QPoint pixel, QPoint screen);
   void PaintBox1MouseUp(Qt::MouseButton button, QPoint pixel, bool doubleClick);
   void PaintBox1DblClick();
-  void FormKeyUp(int key);
-  void ScrollBox1MouseWheel(int delta, Qt::KeyboardModifiers mods);
-  void FormActivate();
-  void AutosaveTimerTimer();
-  void StatusBarDblClick();
+  void FormActivate() override;
+  void AutosaveTimerTimer() override;
+  void StatusBarDblClick() override;
 
   // Drawing (FSMChildMouse.cpp).
   void AddLinkPoint(int x, int y);
@@ -138,13 +122,9 @@ public:
   void CreateResetLink(FSMEntitys::TfsmElement* state, QPoint start);
   void InsertDeviceActionExecute();
   void InsertSymbolActionExecute(FSMEntitys::TfsmEntity* object);
-  void EscActionExecute();
+  void EscActionExecute() override;
 
   // Commands (FSMChildCommands.cpp).
-  void ZoomInActionExecute();
-  void ZoomOutActionExecute();
-  void ZoomMaxActionExecute();
-  void ZoomNormalActionExecute();
   void CopyActionExecute();
   void CutActionExecute();
   void PasteActionExecute();
@@ -152,7 +132,6 @@ public:
   void UndoExecute();
   void EditPropertyActionExecute();
   void FlipHorActionExecute();
-  void RedrawActionExecute();
   void CenterSelectedActionExecute();
   void CheckSchemeActionExecute();
   void SimulateActionExecute();
@@ -172,35 +151,24 @@ public:
   void PrintSchemActionExecute(QImage& canvas) override;
   void GetPrintExtents(int& maxX, int& maxY) const override;
   QString GetPrintShortName() const override;
-  // The picture, two colours, (w + 40) x (h + 20).
-  QImage MachinePicture() const;
-  bool PrintToFileActionExecute();
-  [[nodiscard]] bool SavePicture(const QString& chosenName);
 
   // The clipboard file "clip.brd" in the current folder.
   static QString ClipboardPath();
 
-  // Scroll position of the paint box in the scroll box, pixels.
-  QPoint ScrollPosition() const;
-  void SetScrollPosition(QPoint p);
   // True while an operation of this window must not be interrupted by an
   // autosave: a drag, a paste, a pending drawing, a placement or a modal
   // dialog of the editor.
   bool IsAutosaveBlocked() const;
-  // Runs a modal dialog of the editor: the autosave and the simulation wait.
-  int ExecModal(QDialog& dialog);
-  const QImage& BackBuffer() const { return m_buffer; }
-  void RedrawBuffer();
-  void ShowBuffer();
-  QPoint LastPointValue() const { return LastPoint; }
   int StateCounter() const { return m_stateCounter; }
   // The drawing's collected points and its source state (by number, -1 none).
   int PointCount() const { return m_pointCount; }
 
 protected:
-  void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
-  bool event(QEvent* event) override;
+  void ApplyZoom(int percent) override;
+  bool IsDocumentModified() const override;
+  [[nodiscard]] bool SaveDocumentForClose() override;
+  void StopTimers() override;
 
 private:
   friend class TFSMChildPaintBox;
@@ -208,16 +176,7 @@ private:
   void CreateActions();
   void CreateToolBar();
   void CreateMenus();
-  void CreateStatusBar();
   void CreateSignalLists();
-  QAction* NewAction(const QString& name, const QString& caption, const QKeySequence& key = {});
-  QPoint ToDocument(QPoint pixel) const;
-  QPoint ToPixel(QPoint point) const;
-  void ApplyZoom(int percent);
-  void ScrollBy(int dx, int dy);
-  void EnsureBuffer();
-  void XorRubberLine(QPoint from, QPoint to);
-  void XorBand();
   void PressInMode(QPoint p, QPoint pixel);
   void PressTransition(QPoint p);
   void PressReset(QPoint p);
@@ -233,8 +192,7 @@ private:
   void ApplyCursor();
 
   unsigned Mode = 0;
-  int GridStep = 0;
-  QPoint PressPoint, LastPoint;  // document units
+  QPoint PressPoint;             // document units
   QRect Band;                    // paint-box pixels: left, top, right, bottom
   QPoint BandStart;
   bool BandActive = false;
@@ -247,13 +205,6 @@ private:
   QPoint ScreenPosition;         // for panning with the middle button
   int m_stateCounter = 0;
   bool Simulating = false;
-
-  QImage m_buffer;            // the visible part of the drawing, Format_RGB32
-  Entitys::TCanvas m_canvas;  // over m_buffer
-  bool m_bufferValid = false;
-  int m_cursor = 0;           // 0 default, else an editor cursor
-  int m_modalDepth = 0;
-  QLabel* m_panels[6] = {};
-  bool m_closing = false;
+  int m_cursor = 0;              // 0 default, else an editor cursor
   bool m_fillingBoxes = false;  // the lists are being filled, not clicked
 };

@@ -1,5 +1,5 @@
 // Commands of the state-machine window: clipboard, delete, undo, editing,
-// the signal lists, the simulation, printing and the picture file.
+// the signal lists, the simulation and printing.
 #include "fsm/FSMChild.h"
 
 #include "fsm/FSMHost.h"
@@ -14,8 +14,6 @@
 #include <QHash>
 #include <QListWidget>
 #include <QMenu>
-#include <QPainter>
-#include <QSaveFile>
 #include <QScrollArea>
 #include <QTimer>
 #include <QToolButton>
@@ -125,12 +123,6 @@ void TFSMChild::FlipHorActionExecute()
   CancelDrawing();
   Scheme->FlipSelection();
   ShowBuffer();
-}
-
-void TFSMChild::RedrawActionExecute()
-{
-  m_bufferValid = false;
-  PaintBox1->update();
 }
 
 void TFSMChild::CenterSelectedActionExecute()
@@ -301,23 +293,16 @@ void TFSMChild::inBoxClickCheck()
     Scheme->SetSimulationInputs(InputBoxPattern());
 }
 
-// Printing and the picture file --------------------------------------------------------
+// Printing ------------------------------------------------------------------------------------
 
 void TFSMChild::PrintSchemActionExecute(QImage& image)
 {
-  if (image.isNull() || !Scheme)
+  if (!Scheme)
     return;
-  if (image.format() != QImage::Format_RGB32)
-    image = image.convertToFormat(QImage::Format_RGB32);
-  image.fill(Qt::white);
-  TCanvas canvas(&image);
-  canvas.Mode = TCanvas::CopyMode::SrcCopy;
-  for (TfsmEntity* e = Scheme->FirstEntity(); e; e = Scheme->NextEntity())
-    e->PaintTo(&canvas);
-  QPainter painter(&image);
-  painter.setPen(Qt::black);
-  painter.setFont(PictureFont());
-  painter.drawText(10, 10 + painter.fontMetrics().ascent(), Scheme->GetFileName());
+  PaintBlackOnWhite(image, Scheme->GetFileName(), [this](TCanvas& canvas) {
+    for (TfsmEntity* e = Scheme->FirstEntity(); e; e = Scheme->NextEntity())
+      e->PaintTo(&canvas);
+  });
 }
 
 void TFSMChild::GetPrintExtents(int& maxX, int& maxY) const
@@ -328,60 +313,4 @@ void TFSMChild::GetPrintExtents(int& maxX, int& maxY) const
 QString TFSMChild::GetPrintShortName() const
 {
   return Scheme->GetShortName();
-}
-
-QImage TFSMChild::MachinePicture() const
-{
-  int w = 0, h = 0;
-  Scheme->GetExtents(w, h);
-  const qint64 width = qint64(w) + 40, height = qint64(h) + 20;
-  if (width <= 0 || height <= 0 || width * height > ReportPrint::kMaxPicturePixels) {
-    qWarning("Refusing a state-machine picture of %lld x %lld pixels", width, height);
-    return {};
-  }
-  QImage picture(int(width), int(height), QImage::Format_RGB32);
-  const_cast<TFSMChild*>(this)->PrintSchemActionExecute(picture);
-  return picture;
-}
-
-bool TFSMChild::PrintToFileActionExecute()
-{
-  QString proposed = Scheme->GetShortName();
-  const int dot = int(proposed.lastIndexOf(QLatin1Char('.')));
-  proposed = (dot >= 0 ? proposed.left(dot) : proposed) + QStringLiteral(".bmp");
-  ++m_modalDepth;
-  const QString chosen =
-      Ui::saveFileName(this, QStringLiteral("Сохранить картинку"), proposed, QStringLiteral("Bitmaps (*.bmp)"));
-  --m_modalDepth;
-  if (chosen.isEmpty())
-    return false;
-  return SavePicture(chosen);
-}
-
-bool TFSMChild::SavePicture(const QString& chosenName)
-{
-  const QImage picture = MachinePicture();
-  if (picture.isNull()) {
-    Ui::showMessage(QStringLiteral("Схема слишком велика для картинки: ") + Scheme->GetShortName());
-    return false;
-  }
-  // Two colours: white stays white, everything else becomes black.
-  QImage mask(picture.size(), QImage::Format_Mono);
-  mask.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
-  mask.fill(0);
-  for (int y = 0; y < picture.height(); ++y) {
-    const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
-    for (int x = 0; x < picture.width(); ++x)
-      mask.setPixel(x, y, (line[x] & 0xFFFFFF) == 0xFFFFFF ? 1 : 0);
-  }
-  QString name = chosenName;
-  if (!name.contains(QStringLiteral(".bmp")) && !name.contains(QStringLiteral(".BMP")))
-    name += QStringLiteral(".bmp");
-  QSaveFile file(name);
-  if (!file.open(QIODevice::WriteOnly) || !mask.save(&file, "BMP") || !file.commit()) {
-    qWarning("Could not write the state-machine picture %s", qPrintable(name));
-    Ui::showMessage(QStringLiteral("Ошибка записи файла ") + name);
-    return false;
-  }
-  return true;
 }

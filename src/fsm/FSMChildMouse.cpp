@@ -60,7 +60,7 @@ void TFSMChild::PressInMode(QPoint p, QPoint pixel)
       Band = QRect(QPoint(BandStart.x(), BandStart.y()), QPoint(BandStart.x(), BandStart.y()));
       BandActive = true;
       BandCleared = false;
-      XorBand();
+      XorFocusRect(Band);
       break;
     }
     break;
@@ -252,10 +252,10 @@ void TFSMChild::PaintBox1MouseMove(Qt::MouseButtons buttons, QPoint pixel, QPoin
       current->MoveBy(p.x() - LastPoint.x(), p.y() - LastPoint.y());
   } else if (mode == 1 && BandActive) {
     PaintBox1->setCursor(ScreenCursors::get(kCursorSelect));
-    XorBand();
+    XorFocusRect(Band);
     Band = QRect(QPoint(std::min(BandStart.x(), pixel.x()), std::min(BandStart.y(), pixel.y())),
                  QPoint(std::max(BandStart.x(), pixel.x()), std::max(BandStart.y(), pixel.y())));
-    XorBand();
+    XorFocusRect(Band);
     if (!BandCleared) {
       Scheme->ClearSelection();
       BandCleared = true;
@@ -294,7 +294,7 @@ void TFSMChild::ReleaseInMode(QPoint)
     break;
   case 1:
     if (BandActive) {
-      XorBand();
+      XorFocusRect(Band);
       const int zoom = GetZoom();
       QRect rect;
       rect.setCoords(Band.left() * 100 / zoom, Band.top() * 100 / zoom, Band.right() * 100 / zoom,

@@ -1,26 +1,21 @@
 #pragma once
 
-#include "model/Canvas.h"
+#include "scheme/EditorChild.h"
 #include "scheme/SchemeWindow.h"
 
 #include <QImage>
 #include <QPoint>
 #include <QRect>
 #include <QTimer>
-#include <QWidget>
 
 #include <functional>
 #include <memory>
 
 class QAction;
-class QLabel;
 class QMenu;
 class QPainter;
 class QDialog;
 class QPrinter;
-class QProgressBar;
-class QScrollArea;
-class QStatusBar;
 class TScheme;
 
 namespace Entitys {
@@ -32,7 +27,7 @@ class TEntity;
 // a scroll box and edited with the mouse according to a mode word. Owns its
 // document; the frame wraps it in an MDI sub-window and forwards its mode,
 // clipboard, zoom, delete, undo, flip and print commands to it.
-class TMDIChild : public QWidget, public TSchemeWindow
+class TMDIChild : public TEditorChild, public TSchemeWindow
 {
   Q_OBJECT
   Q_DISABLE_COPY(TMDIChild)
@@ -48,13 +43,8 @@ public:
   TScheme* Scheme = nullptr;  // owns
 
   // Components, named as the rest of the program finds them.
-  QScrollArea* ScrollBox1 = nullptr;
-  QWidget* PaintBox1 = nullptr;
-  QStatusBar* StatusBar = nullptr;
   QMenu* PopupMenu1 = nullptr;
   QMenu* PopupMenu3 = nullptr;
-  QTimer* AutosaveTimer = nullptr;
-  QProgressBar* ProgressBar = nullptr;  // over status panel 4, hidden
 
   // Actions of ChildActionList.
   QAction* Undo = nullptr;
@@ -115,28 +105,17 @@ public:
   int GetMode() const { return int(Mode & 0xFFF); }
   unsigned ModeWord() const { return Mode; }
 
-  // Status bar panels 0 to 5.
-  QString StatusText(int panel) const;
-  void SetStatusText(int panel, const QString& text);
-
   // Event handlers.
-  void PaintBox1Paint();
+  void PaintBox1Paint() override;
   void PaintBox1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers mods, QPoint pixel, bool doubleClick);
   void PaintBox1MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods, QPoint pixel);
   void PaintBox1MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers mods, QPoint pixel, bool doubleClick);
   void PaintBox1DblClick();
-  void FormKeyUp(int key, Qt::KeyboardModifiers mods);
-  void ScrollBox1MouseWheel(int delta, Qt::KeyboardModifiers mods);
-  // Runs when the window comes to the front, inside the frame or with it.
-  void FormActivate();
-  void AutosaveTimerTimer();
+  void FormActivate() override;
+  void AutosaveTimerTimer() override;
 
-  // Zoom, Esc and manipulation.
-  void ZoomInActionExecute();
-  void ZoomOutActionExecute();
-  void ZoomMaxActionExecute();
-  void ZoomNormalActionExecute();
-  void EscActionExecute();
+  // Esc and manipulation.
+  void EscActionExecute() override;
   void ManipActionExecute();
 
   // Commands (ChildWinCommands.cpp, ChildWinKinds.cpp, ChildWinFiles.cpp).
@@ -169,7 +148,6 @@ public:
   void DeleteActionExecute();
   void FlipHorActionExecute();
   void EditPropertyActionExecute();
-  void RedrawActionExecute();
   // Draws the window anew with the settings as they are now: background,
   // grid, colours and the sheet's size.
   void RepaintWithSettings();
@@ -177,12 +155,14 @@ public:
   void UpdateEditActions();
   void UpdateActionExecute();
   void PopupMenu1Popup();
-  void StatusBarDblClick();
+  void StatusBarDblClick() override;
   void TestActionSaveListExecute();
 
   // Output (ChildWinPrint.cpp): the whole scheme black on white, unscaled,
   // with the file name at (10, 10).
-  void PrintSchemActionExecute(QImage& canvas);
+  void PrintSchemActionExecute(QImage& canvas) override;
+  void GetPrintExtents(int& maxX, int& maxY) const override;
+  QString GetPrintShortName() const override;
   // The element listing on the printer (the caller opened the job).
   void PrintInfoActionExecute(QPrinter& printer, QPainter& painter);
   // The editor's own page header of the listing.
@@ -191,48 +171,31 @@ public:
   // y; footer prints the header of every further page.
   static void PrintElements(QPrinter& printer, QPainter& painter, TScheme& scheme, int& y, int w,
                             const std::function<void(QPainter&, int&, int)>& footer);
-  // The picture file, a two-colour bitmap; true when written.
-  bool PrintToFileActionExecute();
-  [[nodiscard]] bool SavePicture(const QString& chosenName);
   QImage SchemePicture(int margin) const;
   // The print picture stretched over one printer page (one job, one page);
   // false when the printer could not start.
   [[nodiscard]] bool PrintPicture(QPrinter& printer);
 
-  // Scroll position of the paint box in the scroll box, pixels.
-  QPoint ScrollPosition() const;
-  void SetScrollPosition(QPoint p);
   // True while an operation of this window must not be interrupted by an
   // autosave: a drag, a paste, a placement, or a modal dialog of the editor.
   bool IsAutosaveBlocked() const;
-  // The back buffer as shown (for tests and screenshots).
-  const QImage& BackBuffer() const { return m_buffer; }
-  // Redraws the whole visible part into the back buffer.
-  void RedrawBuffer();
 
-  QPoint LastPointValue() const { return LastPoint; }
   Entitys::TEntity* CursorObjectValue() const { return LiveCursorObject(); }
 
 protected:
-  void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
-  bool event(QEvent* event) override;
+  void ApplyZoom(int percent) override;
+  bool IsDocumentModified() const override;
+  [[nodiscard]] bool SaveDocumentForClose() override;
 
 private:
   friend class TMDIChildPaintBox;
   void FormCreate();
   void CreateActions();
   void CreateMenus();
-  void CreateStatusBar();
-  QAction* NewAction(const QString& name, const QString& caption, const QKeySequence& key = {});
   void ApplyCursors();
   void SetScreenCursor(int number);  // 0 default, -1 hand point, 1..5 the editor cursors
-  QPoint ToScheme(QPoint pixel) const;
-  QPoint ToPixel(QPoint scheme) const;
-  void ApplyZoom(int percent);
-  void XorRubberLine(QPoint from, QPoint to);
-  void XorRubberRect();
   void FinishPlacement();
   void PressInMode(int mode, Qt::KeyboardModifiers mods, QPoint p);
   void ReleaseAtRest(int mode, Qt::KeyboardModifiers mods, QPoint p);
@@ -247,10 +210,6 @@ private:
   Entitys::TEntity* LiveCursorObject() const;
   // Forgets an entity on the cursor that left the document.
   void ForgetGoneCursorObject();
-  void ScrollBy(int dx, int dy);
-  // Runs a modal dialog of the editor: the autosave waits meanwhile.
-  int ExecModal(QDialog& dialog);
-  void EnsureBuffer();
   bool ShowInsertPinDialog();
   bool ShowInsertElementDialog();
   bool ShowConnectorDialog();
@@ -258,10 +217,6 @@ private:
   void PasteAt(QPoint p);
   QString SignalCommentAt(QPoint p) const;
   bool DebuggerInactive() const;
-  void ShowBuffer();
-  bool IsModalOpen() const { return m_modalDepth > 0; }
-  // True unless another window of the frame's window area is in front.
-  bool IsFrontWindow() const;
 
 public:
   int ElementCounter = 0;
@@ -270,8 +225,6 @@ public:
 
 private:
   unsigned Mode = 0;
-  int GridStep = 0;
-  QPoint LastPoint;
   QRect RubberRect;         // paint-box pixels: left, top, right, bottom
   bool RubberActive = false;
   bool RubberMoved = false;
@@ -283,12 +236,6 @@ private:
   QPoint RawPoint;
   QPoint PanOrigin{-1, -1};
 
-  QImage m_buffer;                // the visible part of the sheet, Format_RGB32
-  Entitys::TCanvas m_canvas;      // over m_buffer
-  bool m_bufferValid = false;
   int m_scrollCursor = 0;         // cursor of the scroll box (0 default, -1 hand)
   int m_screenCursor = 0;         // the screen cursor; 0 = follow the scroll box
-  int m_modalDepth = 0;
-  QLabel* m_panels[6] = {};
-  bool m_closing = false;
 };

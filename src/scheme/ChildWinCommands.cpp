@@ -16,18 +16,6 @@
 
 using namespace Entitys;
 
-QAction* TMDIChild::NewAction(const QString& name, const QString& caption, const QKeySequence& key)
-{
-  auto* action = new QAction(caption.isEmpty() ? name : caption, this);
-  action->setObjectName(name);
-  if (!key.isEmpty()) {
-    action->setShortcut(key);
-    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-  }
-  addAction(action);
-  return action;
-}
-
 void TMDIChild::CreateActions()
 {
   // Ctrl+Z, F5, Del, Ctrl+C, Ctrl+X, Ctrl+V, F and Ctrl+D belong to the
@@ -239,12 +227,6 @@ void TMDIChild::EditPropertyActionExecute()
   Scheme->EditSelection();
   --m_modalDepth;
   ShowBuffer();
-}
-
-void TMDIChild::RedrawActionExecute()
-{
-  m_bufferValid = false;
-  PaintBox1->update();
 }
 
 void TMDIChild::CenterSelectedActionExecute()

@@ -16,7 +16,7 @@ void TMDIChild::PaintBox1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers
                                    bool doubleClick)
 {
   RawPoint = pixel;
-  const QPoint p = ToScheme(pixel);
+  const QPoint p = ToDocument(pixel);
   PanOrigin = QCursor::pos();
   if (button == Qt::RightButton || doubleClick)
     return;
@@ -104,7 +104,7 @@ void TMDIChild::PressInMode(int mode, Qt::KeyboardModifiers mods, QPoint p)
       return;
     }
     RubberRect = QRect(QPoint(RawPoint.x(), RawPoint.y()), QPoint(RawPoint.x(), RawPoint.y()));
-    XorRubberRect();
+    XorFocusRect(RubberRect);
     RubberActive = true;
     RubberMoved = false;
     return;
@@ -128,7 +128,7 @@ void TMDIChild::PressInMode(int mode, Qt::KeyboardModifiers mods, QPoint p)
 void TMDIChild::PaintBox1MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods, QPoint pixel)
 {
   RawPoint = pixel;
-  const QPoint p = ToScheme(pixel);
+  const QPoint p = ToDocument(pixel);
   SetStatusText(0, QString::number(pixel.x()) + QLatin1Char(':') + QString::number(pixel.y()));
   if (buttons & Qt::MiddleButton) {
     const QPoint c = QCursor::pos();
@@ -180,7 +180,7 @@ void TMDIChild::PaintBox1MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifie
 void TMDIChild::MoveRubberRect(QPoint p, Qt::KeyboardModifiers mods)
 {
   SetScreenCursor(3);
-  XorRubberRect();
+  XorFocusRect(RubberRect);
   const QPoint r = RawPoint;
   int left = RubberRect.left(), top = RubberRect.top(), right = RubberRect.right(), bottom = RubberRect.bottom();
   if (p.x() > LastPoint.x()) {
@@ -206,7 +206,7 @@ void TMDIChild::MoveRubberRect(QPoint p, Qt::KeyboardModifiers mods)
       top = r.y();
   }
   RubberRect = QRect(QPoint(left, top), QPoint(right, bottom));
-  XorRubberRect();
+  XorFocusRect(RubberRect);
   if (!(mods & Qt::ControlModifier) && !RubberMoved)
     Scheme->ClearSelection();
   RubberMoved = true;
@@ -216,7 +216,7 @@ void TMDIChild::PaintBox1MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers m
                                  bool doubleClick)
 {
   RawPoint = pixel;
-  const QPoint p = ToScheme(pixel);
+  const QPoint p = ToDocument(pixel);
   LastPoint = p;
   PanOrigin = QPoint(-1, -1);
   if (button == Qt::RightButton || doubleClick)
@@ -255,7 +255,7 @@ void TMDIChild::ReleaseAtRest(int mode, Qt::KeyboardModifiers mods, QPoint p)
   switch (mode) {
   case 1:
     if (RubberActive) {
-      XorRubberRect();
+      XorFocusRect(RubberRect);
       const int zoom = GetZoom();
       const QRect r(QPoint(RubberRect.left() * 100 / zoom, RubberRect.top() * 100 / zoom),
                     QPoint(RubberRect.right() * 100 / zoom, RubberRect.bottom() * 100 / zoom));

@@ -12,51 +12,32 @@
 #include <QImageWriter>
 #include <QPainter>
 #include <QPrinter>
-#include <QSaveFile>
 
 using namespace Entitys;
 
 void TMDIChild::PrintSchemActionExecute(QImage& image)
 {
-  if (image.isNull() || !Scheme)
+  if (!Scheme)
     return;
-  if (image.format() != QImage::Format_RGB32)
-    image = image.convertToFormat(QImage::Format_RGB32);
-  image.fill(Qt::white);
-  TCanvas canvas(&image);
-  canvas.Mode = TCanvas::CopyMode::SrcCopy;
-  for (TEntity* e = Scheme->FirstEntity(); e; e = Scheme->NextEntity())
-    e->PaintTo(&canvas);
-  QPainter painter(&image);
-  painter.setPen(Qt::black);
-  painter.setFont(PictureFont());
-  painter.drawText(10, 10 + painter.fontMetrics().ascent(), Scheme->GetFileName());
+  PaintBlackOnWhite(image, Scheme->GetFileName(), [this](TCanvas& canvas) {
+    for (TEntity* e = Scheme->FirstEntity(); e; e = Scheme->NextEntity())
+      e->PaintTo(&canvas);
+  });
 }
 
-namespace {
-
-// The scheme's extents plus the margins, or a null image when that is too
-// large to hold: an entity far out must not make the editor ask for gigabytes.
-QImage extentsImage(const TScheme& scheme, int marginX, int marginY)
+void TMDIChild::GetPrintExtents(int& maxX, int& maxY) const
 {
-  int w = 0, h = 0;
-  scheme.GetExtents(w, h);
-  const qint64 width = qint64(w) + marginX;
-  const qint64 height = qint64(h) + marginY;
-  if (width <= 0 || height <= 0 || width * height > ReportPrint::kMaxPicturePixels) {
-    qWarning("Refusing a scheme picture of %lld x %lld pixels", width, height);
-    return {};
-  }
-  return QImage(int(width), int(height), QImage::Format_RGB32);
+  Scheme->GetExtents(maxX, maxY);
 }
 
-}  // namespace
+QString TMDIChild::GetPrintShortName() const
+{
+  return Scheme->GetShortName();
+}
 
 QImage TMDIChild::SchemePicture(int margin) const
 {
-  QImage image = extentsImage(*Scheme, margin, margin);
-  const_cast<TMDIChild*>(this)->PrintSchemActionExecute(image);
-  return image;
+  return DocumentPicture(margin, margin);
 }
 
 bool TMDIChild::PrintPicture(QPrinter& printer)
@@ -69,51 +50,6 @@ bool TMDIChild::PrintPicture(QPrinter& printer)
     return false;
   ReportPrint::DrawStretched(painter, picture);
   return painter.end();
-}
-
-bool TMDIChild::PrintToFileActionExecute()
-{
-  QString proposed = Scheme->GetShortName();
-  const int dot = int(proposed.lastIndexOf(QLatin1Char('.')));
-  proposed = (dot >= 0 ? proposed.left(dot) : proposed) + QStringLiteral(".bmp");
-  ++m_modalDepth;
-  const QString chosen =
-      Ui::saveFileName(this, QStringLiteral("Сохранить картинку"), proposed, QStringLiteral("Bitmaps (*.bmp)"));
-  --m_modalDepth;
-  if (chosen.isEmpty())
-    return false;
-  return SavePicture(chosen);
-}
-
-bool TMDIChild::SavePicture(const QString& chosenName)
-{
-  QImage picture = extentsImage(*Scheme, 40, 20);
-  if (picture.isNull()) {
-    Ui::showMessage(QStringLiteral("Схема слишком велика для картинки: ") + Scheme->GetShortName());
-    return false;
-  }
-  PrintSchemActionExecute(picture);
-  // Two colours: white stays white, everything else becomes black.
-  QImage mask(picture.size(), QImage::Format_Mono);
-  mask.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
-  // The bits past the last pixel of each line are written to the file too:
-  // cleared, so that the file never carries whatever the memory held.
-  mask.fill(0);
-  for (int y = 0; y < picture.height(); ++y) {
-    const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
-    for (int x = 0; x < picture.width(); ++x)
-      mask.setPixel(x, y, (line[x] & 0xFFFFFF) == 0xFFFFFF ? 1 : 0);
-  }
-  QString name = chosenName;
-  if (!name.contains(QStringLiteral(".bmp")) && !name.contains(QStringLiteral(".BMP")))
-    name += QStringLiteral(".bmp");
-  QSaveFile file(name);
-  if (!file.open(QIODevice::WriteOnly) || !mask.save(&file, "BMP") || !file.commit()) {
-    qWarning("Could not write the scheme picture %s", qPrintable(name));
-    Ui::showMessage(QStringLiteral("Ошибка записи файла ") + name);
-    return false;
-  }
-  return true;
 }
 
 // The element listing -----------------------------------------------------------------------

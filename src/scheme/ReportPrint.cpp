@@ -58,17 +58,22 @@ QImage Picture(QWidget* window)
     return {};
   int maxX = 0, maxY = 0;
   fsm->GetPrintExtents(maxX, maxY);
-  const qint64 width = qint64(maxX) + kPictureMargin;
-  const qint64 height = qint64(maxY) + kPictureMargin;
-  // An entity far out must not make the program ask for gigabytes.
-  if (width <= 0 || height <= 0 || width * height > kMaxPicturePixels) {
-    qWarning("Refusing a print picture of %lld x %lld pixels", width, height);
-    return {};
-  }
-  QImage picture(int(width), int(height), QImage::Format_RGB32);
+  QImage picture = BlankPicture(maxX, maxY, kPictureMargin, kPictureMargin);
   if (!picture.isNull())
     fsm->PrintSchemActionExecute(picture);
   return picture;
+}
+
+QImage BlankPicture(int maxX, int maxY, int marginX, int marginY)
+{
+  const qint64 width = qint64(maxX) + marginX;
+  const qint64 height = qint64(maxY) + marginY;
+  // An entity far out must not make the program ask for gigabytes.
+  if (width <= 0 || height <= 0 || width * height > kMaxPicturePixels) {
+    qWarning("Refusing a picture of %lld x %lld pixels", width, height);
+    return {};
+  }
+  return QImage(int(width), int(height), QImage::Format_RGB32);
 }
 
 std::unique_ptr<QPrinter> MakePrinter()

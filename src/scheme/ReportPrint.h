@@ -45,6 +45,9 @@ QString ShortName(QWidget* window);
 QImage Picture(QWidget* window);
 // The largest picture made, in pixels (width times height).
 constexpr qint64 kMaxPicturePixels = qint64(64) * 1024 * 1024;
+// An image for a document's picture: its extents plus the margins, in
+// Format_RGB32; null when that is too large to hold.
+QImage BlankPicture(int maxX, int maxY, int marginX, int marginY);
 
 // The printer of the program's print dialog (the frame's, or one of our own
 // without a frame). Its settings carry from one print to the next.
