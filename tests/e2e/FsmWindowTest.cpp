@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
@@ -33,6 +34,7 @@
 #include <QtEndian>
 
 #include <limits>
+#include <utility>
 
 using namespace FSMEntitys;
 
@@ -270,6 +272,47 @@ TEST_F(FsmWindow, DrawingEdgeCases)
   choose(frame().FileClose1);
   EXPECT_EQ(frame().ActiveFsmChild(), w);
   EXPECT_TRUE(w->Scheme->IsModified());
+}
+
+// "Да" to "Схема не сохранена! Сохранить?" writes that window's own machine,
+// also while the frame closes every window, and the window closes only
+// once its file is written.
+TEST_F(FsmWindow, YesOnCloseSavesThatWindowsMachineAndClosesOnlyOnceWritten)
+{
+  const QString first = dir.file(QStringLiteral("первый.fsm")), second = dir.file(QStringLiteral("второй.fsm"));
+  TFSMChild* w1 = drawMachine(first);
+  ASSERT_NE(w1, nullptr);
+  TFSMChild* w2 = drawMachine(second);
+  ASSERT_NE(w2, nullptr);
+  clickAt(w2, QPoint(300, 100));
+  w2->PaintBox1->setFocus();
+  press(Qt::Key_Delete);  // the second machine has one state less
+  ASSERT_TRUE(w1->Scheme->IsModified() && w2->Scheme->IsModified());
+  ui.answers = {Ui::mrYes, Ui::mrYes, Ui::mrYes};  // "Закрыть проект?", then each window
+  choose(frame().CloseProjectAction);
+  settle();
+  EXPECT_TRUE(frame().MdiArea->subWindowList().isEmpty());
+  for (const auto& [path, count] : {std::pair{first, 2}, std::pair{second, 1}}) {
+    TFSMScheme doc;
+    QStringList messages;
+    ASSERT_EQ(doc.LoadFromBytes(fileBytes(path), &messages), TFSMScheme::LoadResult::Loaded) << path.toStdString();
+    EXPECT_EQ(doc.States().size(), count) << path.toStdString();
+  }
+
+  // A machine whose folder went away cannot be written: the window stays.
+  const QString gone = dir.file(QStringLiteral("ушедшая/машина.fsm"));
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(gone).path()));
+  TFSMChild* w = drawMachine(gone);
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(QDir(QFileInfo(gone).path()).removeRecursively());
+  ui.answers = {Ui::mrYes};
+  choose(frame().FileClose1);
+  settle();
+  EXPECT_EQ(frame().ActiveFsmChild(), w);
+  EXPECT_TRUE(w->Scheme->IsModified());
+  EXPECT_FALSE(QFile::exists(gone));
+  EXPECT_TRUE(ui.texts().contains(QStringLiteral("Не могу создать файл!"))) << ui.texts().join(u'\n').toStdString();
+  w->Scheme->SetModified(false);
 }
 
 TEST_F(FsmWindow, CopyPasteDeleteUndoAndAForeignClipboard)
