@@ -18,6 +18,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
+
 using namespace Entitys;
 using namespace FSMEntitys;
 
@@ -307,7 +309,12 @@ void TFSMChild::PrintSchemActionExecute(QImage& image)
 
 void TFSMChild::GetPrintExtents(int& maxX, int& maxY) const
 {
-  Scheme->GetExtents(maxX, maxY);
+  // The objects print at the window's zoom: so do their extents, or a
+  // zoomed machine would lose its right and bottom parts.
+  int x = 0, y = 0;
+  Scheme->GetExtents(x, y);
+  maxX = std::max(maxX, ScaleCoord(x, GetZoom()));
+  maxY = std::max(maxY, ScaleCoord(y, GetZoom()));
 }
 
 QString TFSMChild::GetPrintShortName() const

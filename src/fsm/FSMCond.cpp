@@ -193,38 +193,50 @@ QRect TfsmCond::PictureExtent() const
                int(std::min<qint64>(bh, INT_MAX / 4)));
 }
 
-void TfsmCond::BuildPicture(TPictureBuilder& builder) const
+void TfsmCond::PaintLabel(QPainter& p, const QColor& frame, const QColor& text) const
 {
-  if (!Visible()) return;
-  const TInitModule& s = Settings();
-  const TColor back = s.FsmBackColor;
   const qint64 ax = AnchorX, ay = AnchorY, W = BoxWidth, H = BoxHeight;
   const qint64 left = std::min<qint64>(X, ax), top = std::min<qint64>(Y, ay);
-  const qint64 bw = std::llabs(X - ax) + W, bh = std::llabs(Y - ay) + H;
-  if (bw <= 0 || bh <= 0) return;
-  TPictureBitmap bitmap = builder.NewBitmap(int(left), int(top), int(std::min<qint64>(bw, INT_MAX / 4)),
-                                            int(std::min<qint64>(bh, INT_MAX / 4)));
   const int u = ax < X ? int(X - ax) : 1, v = ay < Y ? int(Y - ay) : 1;
   const QPoint anchor(int(ax - left + (ax >= X ? 1 : 0)), int(ay - top + (ay >= Y ? 1 : 0)));
+  p.setFont(PictureFont());
+  p.setPen(frame);
+  p.setBrush(Qt::NoBrush);
+  const QPoint box[4] = {QPoint(u, v), QPoint(u + int(W) - 2, v), QPoint(u + int(W) - 2, v + int(H) - 2),
+                         QPoint(u, v + int(H) - 2)};
+  p.drawPolygon(box, 4);
+  if (X != ax && Y != ay && Parent) p.drawLine(QPoint(u, v), anchor);
+  if (!Parent) p.drawEllipse(anchor, 5, 5);
+  p.setPen(text);
+  p.drawText(QPoint(u + 5, v + 4 + p.fontMetrics().ascent()), Pattern);
+}
+
+void TfsmCond::BuildPicture(TPictureBuilder& builder) const
+{
+  const QRect extent = PictureExtent();
+  if (extent.isEmpty()) return;
+  const TInitModule& s = Settings();
+  const TColor back = s.FsmBackColor;
+  const bool ownerSelected = Parent && Parent->Selected;
+  TPictureBitmap bitmap = builder.NewBitmap(extent.x(), extent.y(), extent.width(), extent.height());
   {
     TPicturePainter p(bitmap);
-    p.setFont(PictureFont());
-    const bool ownerSelected = Parent && Parent->Selected;
-    p.setPen(QColor(toRgb(back ^ (ownerSelected ? s.SelCondColor : s.CondColor))));
-    p.setBrush(Qt::black);
-    const QPoint box[4] = {QPoint(u, v), QPoint(u + int(W) - 2, v), QPoint(u + int(W) - 2, v + int(H) - 2),
-                           QPoint(u, v + int(H) - 2)};
-    p.drawPolygon(box, 4);
-    if (X != ax && Y != ay && Parent) p.drawLine(QPoint(u, v), anchor);
-    if (!Parent) {
-      p.setBrush(Qt::NoBrush);
-      p.drawEllipse(anchor, 5, 5);
-    }
-    p.setPen(QColor(toRgb(back ^ s.CondTextColor)));
-    p.drawText(QPoint(u + 5, v + 4 + p.fontMetrics().ascent()), Pattern);
+    PaintLabel(p, QColor(toRgb(back ^ (ownerSelected ? s.SelCondColor : s.CondColor))),
+               QColor(toRgb(back ^ s.CondTextColor)));
   }
   PaintSelectionFrame(bitmap);
   builder.AddBitmap(bitmap);
+}
+
+void TfsmCond::PaintTo(TCanvas* canvas)
+{
+  if (!canvas || !canvas->Image) return;
+  // What the screen shows, black: a label hidden there is left out here too.
+  const QRect extent = PictureExtent();
+  if (extent.isEmpty()) return;
+  QPainter p(canvas->Image);
+  BeginPrint(p, *canvas, extent.topLeft());
+  PaintLabel(p, Qt::black, Qt::black);
 }
 
 }  // namespace FSMEntitys

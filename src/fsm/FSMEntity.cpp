@@ -247,6 +247,18 @@ void TfsmEntity::PaintSelectionFrame(TPictureBitmap& bitmap) const
   }
 }
 
+void TfsmEntity::BeginPrint(QPainter& p, const TCanvas& canvas, QPoint origin) const
+{
+  const qreal scale = GetZoom() / 100.0;
+  p.translate(-canvas.Origin);
+  p.scale(scale, scale);
+  p.translate(origin);
+  p.setRenderHint(QPainter::Antialiasing, false);
+  p.setFont(PictureFont());
+  p.setPen(Qt::black);
+  p.setBrush(Qt::NoBrush);
+}
+
 // TfsmElement ------------------------------------------------------------------
 
 TfsmElement::TfsmElement(TfsmOwner* owner, TFSMScheme* document) : TfsmEntity(owner, document)
@@ -549,24 +561,30 @@ void TfsmElement::BuildPicture(TPictureBuilder& builder) const
 
 void TfsmElement::PaintTo(TCanvas* canvas)
 {
-  if (!canvas) return;
+  if (!canvas || !canvas->Image) return;
   const int r = Radius;
   const int tw = TextWidth(Text), th = TextHeight(Text);
   const int w = tw + 2 < 2 * r ? 2 * r : tw + 2, h = 2 * r;
-  QImage image(w, h, QImage::Format_RGB32);
-  image.fill(Qt::white);
+  // On a clear ground: the corners of the picture must not wipe out the
+  // transitions and labels printed before the state.
+  QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
   {
     QPainter p(&image);
     p.setFont(PictureFont());
     p.setPen(Qt::black);
     p.setBrush(Qt::white);
-    p.drawEllipse(0, 0, 2 * r, 2 * r);
+    // The whole rim inside the picture: one of 2r would lose its right and
+    // bottom edge.
+    p.drawEllipse(0, 0, 2 * r - 1, 2 * r - 1);
     p.drawText(QRect(2, r - th / 2 - 2, tw + 2, th), Qt::AlignLeft | Qt::AlignTop, Text);
   }
   const int zoom = GetZoom();
   const int x0 = ScaleCoord(qint64(X) - r, zoom), y0 = ScaleCoord(qint64(Y) - r, zoom);
   const int x1 = ScaleCoord(qint64(X) + w - r, zoom), y1 = ScaleCoord(qint64(Y) + r, zoom);
-  if (x1 > x0 && y1 > y0) canvas->DrawImage(zoom == 100 ? image : image.scaled(x1 - x0, y1 - y0), x0, y0);
+  if (x1 <= x0 || y1 <= y0) return;
+  QPainter p(canvas->Image);
+  p.drawImage(QPoint(x0, y0) - canvas->Origin, zoom == 100 ? image : image.scaled(x1 - x0, y1 - y0));
 }
 
 }  // namespace FSMEntitys

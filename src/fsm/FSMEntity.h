@@ -4,11 +4,14 @@
 #include "model/Entity.h"
 #include "platform/WinColor.h"
 
+#include <QColor>
 #include <QList>
+#include <QPoint>
 #include <QRect>
 #include <QString>
 #include <QStringList>
 
+class QPainter;
 class RecordReader;
 class RecordWriter;
 class TFSMScheme;
@@ -116,7 +119,8 @@ public:
   virtual void ClearMoved();
   virtual void EndMove();
   virtual void WriteTranslatorText(QStringList& lines);
-  // Black on white in the canvas's copy mode (printing).
+  // Printing: black lines and text drawn over what the canvas holds (the
+  // ground stays), at the owner's zoom as on screen.
   virtual void PaintTo(Entitys::TCanvas* canvas);
   virtual void Place(int a, int b);
   virtual void SetX(int x);
@@ -158,6 +162,10 @@ protected:
   virtual QRect PictureExtent() const { return QRect(); }
   // Frames a selected, unmoved object's bitmap with a diagonal cross.
   void PaintSelectionFrame(Entitys::TPictureBitmap& bitmap) const;
+  // Sets a painter on a printed canvas to draw in picture coordinates whose
+  // (0, 0) is the document point origin, stretched by the zoom as the
+  // screen's pictures are.
+  void BeginPrint(QPainter& p, const Entitys::TCanvas& canvas, QPoint origin) const;
   // Hide if shown, change, show again.
   template <class F>
   void Redraw(F&& change)
@@ -302,12 +310,15 @@ protected:
   bool PictureKey(Entitys::TPictureKey& key) const override;
   void BuildPicture(Entitys::TPictureBuilder& builder) const override;
   QRect PictureExtent() const override;
-  // Handles, arrow and loose ends, in bitmap coordinates (p - (GetX, GetY)
-  // + (10, 10)).
-  virtual void PaintDecorations(Entitys::TPictureBitmap& bitmap, QRgb pen) const;
-  void PaintArrow(Entitys::TPictureBitmap& bitmap, QRgb pen) const;
-  void PaintLooseEnd(Entitys::TPictureBitmap& bitmap, QRgb pen, int x, int y) const;
-  void PaintHandles(Entitys::TPictureBitmap& bitmap, QRgb pen) const;
+  // The parts drawn with the painter's pen in picture coordinates (p -
+  // (GetX, GetY) + (10, 10)): the arrow and the marks of loose ends (fill is
+  // the ground of the reset transition's mark), the handles of a selected
+  // transition, the curve.
+  virtual void PaintDecorations(QPainter& p, const QColor& fill) const;
+  void PaintArrow(QPainter& p) const;
+  void PaintLooseEnd(QPainter& p, int x, int y) const;
+  void PaintHandles(QPainter& p) const;
+  void PaintCurve(QPainter& p) const;
   void ReadPoints(RecordReader& in);
   void WriteRecord(RecordWriter& out, bool withSource) const;
   // Binds the ends to the states under them and places the label's anchor.
@@ -326,7 +337,7 @@ public:
   void SaveToStream(RecordWriter& out) override;
 
 protected:
-  void PaintDecorations(Entitys::TPictureBitmap& bitmap, QRgb pen) const override;
+  void PaintDecorations(QPainter& p, const QColor& fill) const override;
 };
 
 // A label: a transition's input condition over "0", "1" and "X", or a
@@ -352,7 +363,7 @@ public:
   bool HitTest(int x, int y, bool select) override;
   void ClearMoved() override {}
   void EndMove() override;
-  void PaintTo(Entitys::TCanvas*) override {}
+  void PaintTo(Entitys::TCanvas* canvas) override;
   void Place(int a, int b) override;
 
   void SetPattern(const QString& p);
@@ -383,6 +394,10 @@ protected:
 
 private:
   bool Visible() const;
+  // The box, the pattern and the leader line or the loose anchor's mark, in
+  // picture coordinates whose (0, 0) is the document point (left, top) of
+  // PictureExtent.
+  void PaintLabel(QPainter& p, const QColor& frame, const QColor& text) const;
 };
 
 }  // namespace FSMEntitys

@@ -361,19 +361,17 @@ QRect TfsmLink::PictureExtent() const
   return QRect(GetX() - 10, GetY() - 10, int(std::min<qint64>(w, INT_MAX / 4)), int(std::min<qint64>(h, INT_MAX / 4)));
 }
 
-void TfsmLink::PaintHandles(TPictureBitmap& bitmap, QRgb pen) const
+void TfsmLink::PaintHandles(QPainter& p) const
 {
   if (!Selected) return;
   const int ox = GetX() - 10, oy = GetY() - 10;
-  TPicturePainter p(bitmap);
-  p.setPen(QColor(pen));
   p.setBrush(Qt::black);
   for (int i = 0; i < 4; ++i) p.drawRect(PX[i] - ox - 5, PY[i] - oy - 5, 10, 10);
   p.drawLine(PX[0] - ox, PY[0] - oy, PX[1] - ox, PY[1] - oy);
   p.drawLine(PX[3] - ox, PY[3] - oy, PX[2] - ox, PY[2] - oy);
 }
 
-void TfsmLink::PaintArrow(TPictureBitmap& bitmap, QRgb pen) const
+void TfsmLink::PaintArrow(QPainter& p) const
 {
   double ax = 0, ay = 0, bx = 0, by = 0;
   BezierPoint(0.9, ax, ay, true);
@@ -388,48 +386,48 @@ void TfsmLink::PaintArrow(TPictureBitmap& bitmap, QRgb pen) const
   const QPoint tip(Truncated(bx), Truncated(by));
   const QPoint barb1(Truncated(bx - 15 * std::cos(g - delta)), Truncated(by + 15 * std::sin(g - delta)));
   const QPoint barb2(Truncated(bx - 15 * std::cos(g + delta)), Truncated(by + 15 * std::sin(g + delta)));
-  TPicturePainter p(bitmap);
-  p.setPen(QColor(pen));
   p.drawLine(barb1, tip);
   p.drawLine(tip, barb2);
 }
 
-void TfsmLink::PaintLooseEnd(TPictureBitmap& bitmap, QRgb pen, int x, int y) const
+void TfsmLink::PaintLooseEnd(QPainter& p, int x, int y) const
 {
   const int cx = x - 1, cy = y - 1;
-  TPicturePainter p(bitmap);
-  p.setPen(QColor(pen));
   p.setBrush(Qt::NoBrush);
   p.drawEllipse(QPoint(cx, cy), 5, 5);
   p.drawLine(cx, cy - 1, cx, cy + 1);
   p.drawLine(cx - 1, cy, cx + 1, cy);
 }
 
-void TfsmLink::PaintDecorations(TPictureBitmap& bitmap, QRgb pen) const
+void TfsmLink::PaintDecorations(QPainter& p, const QColor&) const
 {
-  PaintHandles(bitmap, pen);
-  PaintArrow(bitmap, pen);
+  PaintArrow(p);
   const int ox = GetX() - 10, oy = GetY() - 10;
-  if (!Source) PaintLooseEnd(bitmap, pen, PX[0] - ox, PY[0] - oy);
-  if (!Target) PaintLooseEnd(bitmap, pen, PX[3] - ox, PY[3] - oy);
+  if (!Source) PaintLooseEnd(p, PX[0] - ox, PY[0] - oy);
+  if (!Target) PaintLooseEnd(p, PX[3] - ox, PY[3] - oy);
+}
+
+void TfsmLink::PaintCurve(QPainter& p) const
+{
+  const int ox = GetX() - 10, oy = GetY() - 10;
+  p.setBrush(Qt::NoBrush);
+  QPainterPath path(QPointF(PX[0] - ox, PY[0] - oy));
+  path.cubicTo(PX[1] - ox, PY[1] - oy, PX[2] - ox, PY[2] - oy, PX[3] - ox, PY[3] - oy);
+  p.drawPath(path);
 }
 
 void TfsmLink::BuildPicture(TPictureBuilder& builder) const
 {
   const TInitModule& s = Settings();
-  const QRgb pen = toRgb(s.FsmBackColor ^ s.TransitionColor);
   const qint64 w = std::llabs(qint64(GetRight()) - GetX()) + 20, h = std::llabs(qint64(GetBottom()) - GetY()) + 20;
   TPictureBitmap bitmap = builder.NewBitmap(GetX() - 10, GetY() - 10, int(std::min<qint64>(w, INT_MAX / 4)),
                                             int(std::min<qint64>(h, INT_MAX / 4)));
-  PaintDecorations(bitmap, pen);
   {
-    const int ox = GetX() - 10, oy = GetY() - 10;
     TPicturePainter p(bitmap);
-    p.setPen(QColor(pen));
-    p.setBrush(Qt::NoBrush);
-    QPainterPath path(QPointF(PX[0] - ox, PY[0] - oy));
-    path.cubicTo(PX[1] - ox, PY[1] - oy, PX[2] - ox, PY[2] - oy, PX[3] - ox, PY[3] - oy);
-    p.drawPath(path);
+    p.setPen(QColor(toRgb(s.FsmBackColor ^ s.TransitionColor)));
+    PaintHandles(p);
+    PaintDecorations(p, QColor(toRgb(s.TransitionColor ^ 0xFFFFFF)));
+    PaintCurve(p);
   }
   PaintSelectionFrame(bitmap);
   builder.AddBitmap(bitmap);
@@ -438,24 +436,12 @@ void TfsmLink::BuildPicture(TPictureBuilder& builder) const
 void TfsmLink::PaintTo(TCanvas* canvas)
 {
   if (!canvas || !canvas->Image) return;
-  // Black lines straight onto the printed picture: what lies under the
-  // transition's box stays as it is.
+  // The screen's picture without its handles, in black lines straight onto
+  // the printed one: what lies under the transition's box stays as it is.
   QPainter p(canvas->Image);
-  p.translate(-canvas->Origin);
-  p.setPen(Qt::black);
-  p.setBrush(Qt::NoBrush);
-  QPainterPath path(QPointF(PX[0], PY[0]));
-  path.cubicTo(PX[1], PY[1], PX[2], PY[2], PX[3], PY[3]);
-  p.drawPath(path);
-  double ax = 0, ay = 0, bx = 0, by = 0;
-  BezierPoint(0.9, ax, ay, false);
-  BezierPoint(1.0, bx, by, false);
-  double g = bx == ax ? (by < ay ? std::atan(100000.0) : std::atan(-100000.0)) : std::atan((ay - by) / (bx - ax));
-  if (bx < ax) g += kPi;
-  const double delta = 0.3490658503333333;
-  const QPointF tip(bx, by);
-  p.drawLine(QPointF(bx - 15 * std::cos(g - delta), by + 15 * std::sin(g - delta)), tip);
-  p.drawLine(tip, QPointF(bx - 15 * std::cos(g + delta), by + 15 * std::sin(g + delta)));
+  BeginPrint(p, *canvas, QPoint(GetX() - 10, GetY() - 10));
+  PaintDecorations(p, Qt::white);
+  PaintCurve(p);
 }
 
 // TfsmResetLink ------------------------------------------------------------------
@@ -474,22 +460,17 @@ void TfsmResetLink::SaveToStream(RecordWriter& out)
   WriteRecord(out, false);
 }
 
-void TfsmResetLink::PaintDecorations(TPictureBitmap& bitmap, QRgb pen) const
+void TfsmResetLink::PaintDecorations(QPainter& p, const QColor& fill) const
 {
-  PaintHandles(bitmap, pen);
-  PaintArrow(bitmap, pen);
+  PaintArrow(p);
   const int ox = GetX() - 10, oy = GetY() - 10;
   const int x0 = PX[0] - ox, y0 = PY[0] - oy;
-  {
-    TPicturePainter p(bitmap);
-    p.setPen(QColor(pen));
-    p.setBrush(QColor(toRgb(Settings().TransitionColor ^ 0xFFFFFF)));
-    const QPoint triangle[3] = {QPoint(x0, y0 - 9), QPoint(x0 - 10, y0 + 6), QPoint(x0 + 10, y0 + 6)};
-    p.drawPolygon(triangle, 3);
-    const QPoint step[4] = {QPoint(x0 - 4, y0 - 2), QPoint(x0, y0 - 2), QPoint(x0, y0 + 4), QPoint(x0 + 4, y0 + 4)};
-    p.drawPolyline(step, 4);
-  }
-  if (!Target) PaintLooseEnd(bitmap, pen, PX[3] - ox, PY[3] - oy);
+  p.setBrush(fill);
+  const QPoint triangle[3] = {QPoint(x0, y0 - 9), QPoint(x0 - 10, y0 + 6), QPoint(x0 + 10, y0 + 6)};
+  p.drawPolygon(triangle, 3);
+  const QPoint step[4] = {QPoint(x0 - 4, y0 - 2), QPoint(x0, y0 - 2), QPoint(x0, y0 + 4), QPoint(x0 + 4, y0 + 4)};
+  p.drawPolyline(step, 4);
+  if (!Target) PaintLooseEnd(p, PX[3] - ox, PY[3] - oy);
 }
 
 }  // namespace FSMEntitys

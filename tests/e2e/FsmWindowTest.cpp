@@ -13,6 +13,7 @@
 #include "fsm/fmFSMCond.h"
 #include "fsm/fmPins.h"
 #include "fsm/fsmScheme.h"
+#include "model/Canvas.h"
 #include "scheme/Report.h"
 #include "settings/InitApp.h"
 
@@ -33,6 +34,7 @@
 #include <QToolButton>
 #include <QtEndian>
 
+#include <cmath>
 #include <limits>
 #include <utility>
 
@@ -607,5 +609,118 @@ TEST_F(FsmWindow, PictureFileAndPreview)
   EXPECT_GT(ink, 100);
   click(Report1->Button1, QPoint(5, 5));
   EXPECT_FALSE(Report1->isVisible());
+  w->Scheme->SetModified(false);
+}
+
+namespace {
+
+// The picture the window's ".bmp" command writes: white and black.
+class FsmPicture : public FsmWindow
+{
+protected:
+  QImage pictureFile(TFSMChild* w, const QString& name)
+  {
+    const QString path = dir.file(name);
+    ui.fileNames.push_back(path);
+    choose(w->PrintToFileAction);
+    return QImage(path).convertToFormat(QImage::Format_RGB32);
+  }
+  // Black within reach pixels (either way) of the point.
+  static bool inkNear(const QImage& picture, QPointF point, int reach = 1)
+  {
+    const QPoint c = point.toPoint();
+    for (int y = c.y() - reach; y <= c.y() + reach; ++y)
+      for (int x = c.x() - reach; x <= c.x() + reach; ++x)
+        if (picture.valid(x, y) && (picture.pixel(x, y) & 0xFFFFFF) == 0)
+          return true;
+    return false;
+  }
+  static int inkIn(const QImage& picture, QRect area)
+  {
+    int ink = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+      for (int x = area.left(); x <= area.right(); ++x)
+        ink += picture.valid(x, y) && (picture.pixel(x, y) & 0xFFFFFF) == 0 ? 1 : 0;
+    return ink;
+  }
+  // The inside of a label's box at the zoom, its frame left out.
+  static QRect boxInside(const TfsmCond* label, int zoom)
+  {
+    return QRect(QPoint(Entitys::ScaleCoord(label->X + 3, zoom), Entitys::ScaleCoord(label->Y + 3, zoom)),
+                 QPoint(Entitys::ScaleCoord(label->X + label->BoxWidth - 3, zoom),
+                        Entitys::ScaleCoord(label->Y + label->BoxHeight - 3, zoom)));
+  }
+};
+
+}  // namespace
+
+TEST_F(FsmPicture, TransitionsAndLabelsPrintAtTheZoomOfTheirStates)
+{
+  InitModule->HideFsmCond = false;  // every label on the screen
+  TFSMChild* w = drawMachine(dir.file(QStringLiteral("печать.fsm")));
+  ASSERT_NE(w, nullptr);
+  // The reset transition from below to B.
+  click(w->ToolbarButton971, QPoint(5, 5));
+  clickAt(w, QPoint(300, 260));
+  clickAt(w, QPoint(300, 100));
+  click(w->ToolbarButton978, QPoint(5, 5));
+  TfsmLink* reset = w->Scheme->LiveResetTransition();
+  ASSERT_NE(reset, nullptr);
+  // The condition of A -> B dragged away from its anchor: a leader line.
+  TfsmCond* condition = links(w)[1]->LiveCond();
+  ASSERT_NE(condition, nullptr);
+  const QPoint grip(condition->X + 4, condition->Y + 4);
+  clickAt(w, grip);
+  drag(w->PaintBox1, grip, grip + QPoint(150, -10));
+  ASSERT_TRUE(condition->X != condition->AnchorX && condition->Y != condition->AnchorY);
+  int maxX = 0, maxY = 0;
+  w->Scheme->GetExtents(maxX, maxY);
+
+  for (const int zoom : {100, 200}) {
+    SCOPED_TRACE(zoom);
+    while (w->Scheme->Zoom < zoom)
+      choose(w->ZoomInAction);
+    ASSERT_EQ(w->Scheme->Zoom, zoom);
+    const QImage picture = pictureFile(w, QStringLiteral("машина %1.bmp").arg(zoom));
+    ASSERT_EQ(picture.size(), QSize(maxX * zoom / 100 + 40, maxY * zoom / 100 + 20));
+    const auto at = [zoom](double x, double y) { return QPointF(x * zoom / 100, y * zoom / 100); };
+    const int reach = zoom / 100 + 1;  // a unit and a half: the pictures' own rounding
+    // States and the whole length of every transition, its ends on the rims.
+    for (const TfsmElement* state : states(w))
+      for (int k = 0; k < 8; ++k) {
+        const double a = k * 3.141592653 / 4, r = state->Radius - 1;
+        EXPECT_TRUE(inkNear(picture, at(state->X + r * std::cos(a), state->Y + r * std::sin(a)), reach))
+            << state->Text.toStdString() << " rim " << k;
+      }
+    for (const TfsmLink* link : links(w))
+      for (int i = 0; i <= 10; ++i) {
+        double x = 0, y = 0;
+        link->BezierPoint(i / 10.0, x, y, false);
+        EXPECT_TRUE(inkNear(picture, at(x, y), reach)) << "transition " << link->Number << " at t = " << i;
+      }
+    // The reset transition's mark: the base of its triangle.
+    EXPECT_TRUE(inkNear(picture, at(reset->PX[0] - 8, reset->PY[0] + 6), reach));
+    EXPECT_TRUE(inkNear(picture, at(reset->PX[0] + 8, reset->PY[0] + 6), reach));
+    // Every label: its frame, its pattern inside, the leader line.
+    for (const TfsmCond* label : w->Scheme->Conds()) {
+      SCOPED_TRACE(label->GetPattern().toStdString());
+      EXPECT_TRUE(inkNear(picture, at(label->X + 1, label->Y + 1), reach));
+      EXPECT_TRUE(inkNear(picture, at(label->X + label->BoxWidth - 1, label->Y + label->BoxHeight - 1), reach));
+      EXPECT_GE(inkIn(picture, boxInside(label, zoom)), 8 * zoom / 100);
+    }
+    const QPointF leader((condition->X + condition->AnchorX) / 2.0, (condition->Y + condition->AnchorY) / 2.0);
+    EXPECT_TRUE(inkNear(picture, at(leader.x(), leader.y()), reach));
+  }
+
+  // Hidden on the screen, hidden on paper: only the pattern of a selected
+  // owner's label is printed.
+  InitModule->HideFsmCond = true;
+  choose(w->ZoomNormalAction);
+  clickAt(w, QPoint(300, 100));
+  ASSERT_TRUE(states(w)[1]->Selected);
+  const QImage hidden = pictureFile(w, QStringLiteral("скрыто.bmp"));
+  ASSERT_FALSE(hidden.isNull());
+  EXPECT_EQ(inkIn(hidden, boxInside(links(w)[1]->LiveCond(), 100)), 0);
+  EXPECT_GE(inkIn(hidden, boxInside(states(w)[1]->LiveCond(), 100)), 8);
   w->Scheme->SetModified(false);
 }
