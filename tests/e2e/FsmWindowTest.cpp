@@ -10,6 +10,7 @@
 #include "fsm/FSMChild.h"
 #include "fsm/FSMEntity.h"
 #include "fsm/FSMFormat.h"
+#include "fsm/FsmFixtures.h"
 #include "fsm/fmFSMCond.h"
 #include "fsm/fmPins.h"
 #include "fsm/fsmScheme.h"
@@ -723,4 +724,27 @@ TEST_F(FsmPicture, TransitionsAndLabelsPrintAtTheZoomOfTheirStates)
   EXPECT_EQ(inkIn(hidden, boxInside(links(w)[1]->LiveCond(), 100)), 0);
   EXPECT_GE(inkIn(hidden, boxInside(states(w)[1]->LiveCond(), 100)), 8);
   w->Scheme->SetModified(false);
+}
+
+TEST_F(FsmPicture, RefusesAPictureTooLargeToMake)
+{
+  // A state far out: its picture would take over 80 million pixels, which
+  // memory could still hold but the command bounds.
+  const QString path = dir.file(QStringLiteral("далеко.fsm"));
+  {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(fsmfixtures::FileBuilder(8, 1)
+                   .pins({QStringLiteral("a")}, {QStringLiteral("q")})
+                   .state(1, 9000, 9000, "S")
+                   .bytes());
+  }
+  TFSMChild* w = openThroughMenu(path);
+  ASSERT_NE(w, nullptr);
+  ASSERT_EQ(states(w).size(), 1);
+  const QString picture = dir.file(QStringLiteral("далеко.bmp"));
+  ui.fileNames.push_back(picture);
+  choose(w->PrintToFileAction);
+  EXPECT_EQ(ui.lastText(), QStringLiteral("Схема слишком велика для картинки: далеко.fsm"));
+  EXPECT_FALSE(QFile::exists(picture));
 }
