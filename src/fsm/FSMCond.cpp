@@ -8,6 +8,7 @@
 #include "settings/InitApp.h"
 
 #include <QPainter>
+#include <QPen>
 
 #include <algorithm>
 #include <climits>
@@ -199,15 +200,19 @@ void TfsmCond::PaintLabel(QPainter& p, const QColor& frame, const QColor& text) 
   const qint64 left = std::min<qint64>(X, ax), top = std::min<qint64>(Y, ay);
   const int u = ax < X ? int(X - ax) : 1, v = ay < Y ? int(Y - ay) : 1;
   const QPoint anchor(int(ax - left + (ax >= X ? 1 : 0)), int(ay - top + (ay >= Y ? 1 : 0)));
+  // The painter's pen in other colours: its width is the caller's.
+  QPen pen = p.pen();
+  pen.setColor(frame);
   p.setFont(PictureFont());
-  p.setPen(frame);
+  p.setPen(pen);
   p.setBrush(Qt::NoBrush);
   const QPoint box[4] = {QPoint(u, v), QPoint(u + int(W) - 2, v), QPoint(u + int(W) - 2, v + int(H) - 2),
                          QPoint(u, v + int(H) - 2)};
   p.drawPolygon(box, 4);
   if (X != ax && Y != ay && Parent) p.drawLine(QPoint(u, v), anchor);
   if (!Parent) p.drawEllipse(anchor, 5, 5);
-  p.setPen(text);
+  pen.setColor(text);
+  p.setPen(pen);
   p.drawText(QPoint(u + 5, v + 4 + p.fontMetrics().ascent()), Pattern);
 }
 

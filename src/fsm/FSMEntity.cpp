@@ -9,6 +9,7 @@
 #include "settings/InitApp.h"
 
 #include <QPainter>
+#include <QPen>
 
 #include <algorithm>
 #include <climits>
@@ -247,15 +248,20 @@ void TfsmEntity::PaintSelectionFrame(TPictureBitmap& bitmap) const
   }
 }
 
-void TfsmEntity::BeginPrint(QPainter& p, const TCanvas& canvas, QPoint origin) const
+void TfsmEntity::BeginPrint(QPainter& p, const TCanvas& canvas, QPointF origin) const
 {
-  const qreal scale = GetZoom() / 100.0;
+  const int zoom = GetZoom();
+  const qreal scale = zoom / 100.0;
   p.translate(-canvas.Origin);
   p.scale(scale, scale);
   p.translate(origin);
   p.setRenderHint(QPainter::Antialiasing, false);
   p.setFont(PictureFont());
-  p.setPen(Qt::black);
+  // Lines a unit wide, but never thinner than a pixel: a narrower pen is
+  // drawn grey.
+  QPen pen(Qt::black);
+  pen.setCosmetic(zoom < 100);
+  p.setPen(pen);
   p.setBrush(Qt::NoBrush);
 }
 
@@ -564,27 +570,15 @@ void TfsmElement::PaintTo(TCanvas* canvas)
   if (!canvas || !canvas->Image) return;
   const int r = Radius;
   const int tw = TextWidth(Text), th = TextHeight(Text);
-  const int w = tw + 2 < 2 * r ? 2 * r : tw + 2, h = 2 * r;
-  // On a clear ground: the corners of the picture must not wipe out the
-  // transitions and labels printed before the state.
-  QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
-  image.fill(Qt::transparent);
-  {
-    QPainter p(&image);
-    p.setFont(PictureFont());
-    p.setPen(Qt::black);
-    p.setBrush(Qt::white);
-    // The whole rim inside the picture: one of 2r would lose its right and
-    // bottom edge.
-    p.drawEllipse(0, 0, 2 * r - 1, 2 * r - 1);
-    p.drawText(QRect(2, r - th / 2 - 2, tw + 2, th), Qt::AlignLeft | Qt::AlignTop, Text);
-  }
-  const int zoom = GetZoom();
-  const int x0 = ScaleCoord(qint64(X) - r, zoom), y0 = ScaleCoord(qint64(Y) - r, zoom);
-  const int x1 = ScaleCoord(qint64(X) + w - r, zoom), y1 = ScaleCoord(qint64(Y) + r, zoom);
-  if (x1 <= x0 || y1 <= y0) return;
+  // Drawn as the transitions are, so that their ends meet the rim at every
+  // zoom; only the circle and the name: what lies around them stays.
   QPainter p(canvas->Image);
-  p.drawImage(QPoint(x0, y0) - canvas->Origin, zoom == 100 ? image : image.scaled(x1 - x0, y1 - y0));
+  BeginPrint(p, *canvas, QPointF(qreal(X) - r, qreal(Y) - r));
+  p.setBrush(Qt::white);
+  // The whole rim inside the screen picture's 2r square, not one unit past
+  // its right and bottom edges.
+  p.drawEllipse(0, 0, 2 * r - 1, 2 * r - 1);
+  p.drawText(QRect(2, r - th / 2 - 2, tw + 2, th), Qt::AlignLeft | Qt::AlignTop, Text);
 }
 
 }  // namespace FSMEntitys

@@ -6,7 +6,7 @@
 
 #include <QColor>
 #include <QList>
-#include <QPoint>
+#include <QPointF>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -165,7 +165,7 @@ protected:
   // Sets a painter on a printed canvas to draw in picture coordinates whose
   // (0, 0) is the document point origin, stretched by the zoom as the
   // screen's pictures are.
-  void BeginPrint(QPainter& p, const Entitys::TCanvas& canvas, QPoint origin) const;
+  void BeginPrint(QPainter& p, const Entitys::TCanvas& canvas, QPointF origin) const;
   // Hide if shown, change, show again.
   template <class F>
   void Redraw(F&& change)

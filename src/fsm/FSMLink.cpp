@@ -439,7 +439,7 @@ void TfsmLink::PaintTo(TCanvas* canvas)
   // The screen's picture without its handles, in black lines straight onto
   // the printed one: what lies under the transition's box stays as it is.
   QPainter p(canvas->Image);
-  BeginPrint(p, *canvas, QPoint(GetX() - 10, GetY() - 10));
+  BeginPrint(p, *canvas, QPointF(qreal(GetX()) - 10, qreal(GetY()) - 10));
   PaintDecorations(p, Qt::white);
   PaintCurve(p);
 }

@@ -677,8 +677,10 @@ TEST_F(FsmPicture, TransitionsAndLabelsPrintAtTheZoomOfTheirStates)
   int maxX = 0, maxY = 0;
   w->Scheme->GetExtents(maxX, maxY);
 
-  for (const int zoom : {100, 200}) {
+  for (const int zoom : {50, 100, 200}) {
     SCOPED_TRACE(zoom);
+    while (w->Scheme->Zoom > zoom)
+      choose(w->ZoomOutAction);
     while (w->Scheme->Zoom < zoom)
       choose(w->ZoomInAction);
     ASSERT_EQ(w->Scheme->Zoom, zoom);
