@@ -119,12 +119,12 @@ void TAboutBox::FormCreate(const QString& version)
 
 void TAboutBox::Label4Click(const QLabel* label)
 {
-  Shell::openUrl(QStringLiteral("mailto:") + label->property("caption").toString());
+  Shell::openUrlOrSay(QStringLiteral("mailto:") + label->property("caption").toString());
 }
 
 void TAboutBox::Label5Click()
 {
-  Shell::openUrl(QStringLiteral("http://") + Label5->property("caption").toString());
+  Shell::openUrlOrSay(QStringLiteral("http://") + Label5->property("caption").toString());
 }
 
 void TMainForm::HelpAbout1Execute()

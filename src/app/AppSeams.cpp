@@ -38,7 +38,7 @@ public:
   {
     const QString help = QDir(QCoreApplication::applicationDirPath()).filePath(ApplicationHelpFile());
     if (QFileInfo::exists(help))
-      Shell::openFile(help);
+      Shell::openFileOrSay(help);
   }
   void FindSignal(const QString& name) override
   {

@@ -94,7 +94,7 @@ void TMainForm::N78Click()
   const QString folder = QDir::toNativeSeparators(QFileInfo(installer).absolutePath() + u'/');
   if (Ui::messageDlg(QStringLiteral("Файл скачан в ") + folder + QStringLiteral("\n\nОткрыть папку?"),
                      Ui::MsgType::Information, Ui::Yes | Ui::No) == Ui::mrYes)
-    Shell::showInFolder(installer);
+    Shell::showInFolderOrSay(installer);
 }
 
 void TMainForm::INI1Click()

@@ -74,7 +74,7 @@ void TMainForm::OpenHelpFile(const QString& name)
 {
   const QString path = QCoreApplication::applicationDirPath() + u'/' + name;
   if (QFileInfo(WinPath::resolveExisting(path)).isFile())
-    Shell::openFile(WinPath::resolveExisting(path));
+    Shell::openFileOrSay(WinPath::resolveExisting(path));
   else
     Ui::showMessage(QStringLiteral("Файл помощи ") + name + QStringLiteral(" не найден!"));
 }
@@ -88,7 +88,7 @@ void TMainForm::HelpContenstActionExecute()
 void TMainForm::OpenPrgDirClick()
 {
   if (Project)
-    Shell::showInFolder(localAbsolute(Project->FileName));
+    Shell::showInFolderOrSay(localAbsolute(Project->FileName));
 }
 
 void TMainForm::CheckProgektDirExecute()

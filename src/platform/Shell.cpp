@@ -1,6 +1,9 @@
 #include "platform/Shell.h"
 
+#include "platform/Ui.h"
+
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QObject>
 #include <QProcess>
@@ -74,6 +77,31 @@ bool openUrl(const QString& url)
   if (g_recorder)
     return g_recorder(Verb::OpenUrl, url);
   return launch(url, QUrl(url));
+}
+
+bool openFileOrSay(const QString& path)
+{
+  if (openFile(path))
+    return true;
+  Ui::showMessage(QStringLiteral("Не удалось открыть файл ") + QDir::toNativeSeparators(path) +
+                  QStringLiteral(" программой просмотра системы."));
+  return false;
+}
+
+bool showInFolderOrSay(const QString& path)
+{
+  if (showInFolder(path))
+    return true;
+  Ui::showMessage(QStringLiteral("Не удалось открыть папку файла ") + QDir::toNativeSeparators(path) + u'.');
+  return false;
+}
+
+bool openUrlOrSay(const QString& url)
+{
+  if (openUrl(url))
+    return true;
+  Ui::showMessage(QStringLiteral("Не удалось открыть адрес ") + url + QStringLiteral(" программой системы."));
+  return false;
 }
 
 void setRecorder(Recorder recorder)

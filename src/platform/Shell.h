@@ -18,6 +18,11 @@ bool openFile(const QString& path);
 bool showInFolder(const QString& path);
 bool openUrl(const QString& url);
 
+// The same, telling the user when nothing opened the target.
+bool openFileOrSay(const QString& path);
+bool showInFolderOrSay(const QString& path);
+bool openUrlOrSay(const QString& url);
+
 // Sees every request instead of the desktop and answers whether a program
 // opened it.
 using Recorder = std::function<bool(Verb verb, const QString& target)>;

@@ -141,7 +141,7 @@ bool ConvertDataForStm(TTranslatorProject* project)
     setStatus(QStringLiteral("Успешная конвертация для STM"));
     if (Ui::messageDlg(QStringLiteral("Конвертация для STM прошла успешно.\n\nОткрыть папку с файлом?"),
                        Ui::MsgType::Information, Ui::Yes | Ui::No) == Ui::mrYes)
-      Shell::showInFolder(WinPath::toLocal(destination));
+      Shell::showInFolderOrSay(WinPath::toLocal(destination));
     return true;
   }
   const QString message = resultMessage(result, source, destination);

@@ -244,7 +244,7 @@ void showLog(const QString& path)
   if (TTranslatorHost* host = TranslatorHost())
     host->ShowLog(local);
   else
-    Shell::openFile(local);
+    Shell::openFileOrSay(local);
 }
 
 TTranslatorProgress& translationProgress()

@@ -22,7 +22,7 @@ TTranslatorHost* TranslatorHost()
 
 void TTranslatorHost::ShowLog(const QString& path)
 {
-  Shell::openFile(path);
+  Shell::openFileOrSay(path);
 }
 
 bool TTranslatorHost::TakeOrderByNames(const QString&)

@@ -1,9 +1,11 @@
 // The translation's output as users look at it: the list files in the
 // output viewer, and the compile log in the system's viewer or, when the
-// desktop has no program for it, in the output viewer.
+// desktop has no program for it, in the output viewer; a folder the desktop
+// cannot show is reported.
 #include "support/ProgramFixture.h"
 
 #include "app/Main.h"
+#include "app/MenuItem.h"
 #include "platform/Cp1251.h"
 #include "platform/Shell.h"
 
@@ -131,4 +133,18 @@ TEST_F(OutputViewer, AFailedTranslationsLogIsShownOnceTheFrameWorksAgain)
   EXPECT_TRUE(ui.dialogs.empty()) << "the log was not shown";
   EXPECT_EQ(shown.file, QStringLiteral("err.log"));
   EXPECT_TRUE(usable);
+}
+
+TEST_F(OutputViewer, AFolderTheDesktopCannotOpenIsReported)
+{
+  QStringList asked;
+  Shell::setRecorder([&asked](Shell::Verb verb, const QString& target) {
+    EXPECT_EQ(verb, Shell::Verb::ShowInFolder);
+    asked << target;
+    return false;
+  });
+  ui.messages.clear();
+  choose(frame().OpenPrgDir);
+  ASSERT_EQ(asked.size(), 1);
+  EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Не удалось открыть папку файла ") + asked[0] + u'.'});
 }

@@ -103,6 +103,30 @@ TEST(Shell, RecorderSeesEveryRequest)
   EXPECT_EQ(seen, (QStringList{QStringLiteral("/tmp/err.log"), QStringLiteral("mailto:x@y")}));
 }
 
+TEST(Shell, SaysWhenNothingOpenedTheTarget)
+{
+  ScriptedUi ui;
+  const struct {
+    bool (*call)(const QString&);
+    const char* target;
+    const char* said;
+  } cases[] = {
+      {&Shell::openFileOrSay, "/tmp/справка.chm", "Не удалось открыть файл /tmp/справка.chm программой просмотра системы."},
+      {&Shell::showInFolderOrSay, "/tmp/p/p.qvp", "Не удалось открыть папку файла /tmp/p/p.qvp."},
+      {&Shell::openUrlOrSay, "mailto:x@y", "Не удалось открыть адрес mailto:x@y программой системы."},
+  };
+  for (const bool opens : {true, false}) {
+    Shell::setRecorder([opens](Shell::Verb, const QString&) { return opens; });
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.target);
+      ui.messages.clear();
+      EXPECT_EQ(c.call(QString::fromUtf8(c.target)), opens);
+      EXPECT_EQ(ui.texts(), opens ? QStringList() : QStringList{QString::fromUtf8(c.said)});
+    }
+  }
+  Shell::setRecorder({});
+}
+
 TEST(WidgetUi, ShowsMessagesAsPlainText)
 {
   // Texts from outside (a server's reply, a file name) may look like markup;
