@@ -55,6 +55,10 @@ constexpr int kNewestVersion = 9;
 constexpr int kTransitionSize = 88;
 constexpr int kStateSize = 136;
 constexpr int kLabelSize = 152;
+// Every coordinate of an object lies within this of the origin, in a file
+// and in a copy: far beyond any drawing, well inside what painting computes.
+constexpr qint64 kMaxCoordinate = 1 << 20;
+
 inline int RecordSize(quint8 kind)
 {
   switch (kind) {

@@ -28,7 +28,7 @@ void ReportLine(int line)
 
 // Pasted objects must stay where a file can hold them and the window can
 // scroll to them.
-constexpr qint64 kMaxCoordinate = 1 << 20;
+constexpr qint64 kMaxCoordinate = FSMFormat::kMaxCoordinate;
 // A clipboard file past this size is no copy of a drawing.
 constexpr qint64 kMaxClipboardBytes = 64 << 20;
 

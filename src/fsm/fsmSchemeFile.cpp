@@ -28,6 +28,28 @@ const QString& DamagedText()
   throw FormatError(DamagedText(), in.pos());
 }
 
+// A record whose coordinates lie past any drawing is damaged: painting and
+// hit tests compute with them in plain integers.
+void CheckCoordinates(RecordReader& in, quint8 kind)
+{
+  const qint64 start = in.pos();
+  auto check = [&](int offset) {
+    in.seek(start + offset);
+    const qint64 v = in.readI32();
+    if (v < -FSMFormat::kMaxCoordinate || v > FSMFormat::kMaxCoordinate) Damaged(in);
+  };
+  if (kind == fsmState) {
+    check(FSMFormat::kStateX);
+    check(FSMFormat::kStateY);
+  } else if (kind == fsmLabel) {
+    for (int offset : {FSMFormat::kLabelX, FSMFormat::kLabelY, FSMFormat::kLabelAnchorX, FSMFormat::kLabelAnchorY})
+      check(offset);
+  } else {
+    for (int i = 0; i < 8; ++i) check(FSMFormat::kLinkPoints + 4 * i);
+  }
+  in.seek(start);
+}
+
 // The smallest record: a kind byte and the shortest body.
 constexpr int kSmallestRecord = 1 + FSMFormat::kTransitionSize;
 }  // namespace
@@ -39,6 +61,7 @@ void TFSMScheme::ReadRecords(RecordReader& in, int count)
     if (m_window && (i & 63) == 0) m_window->ProgressPosition(i);
     const quint8 kind = in.readU8();
     if (FSMFormat::RecordSize(kind) < 0 || in.bytesLeft() < FSMFormat::RecordSize(kind)) Damaged(in);
+    CheckCoordinates(in, kind);
     std::unique_ptr<TfsmEntity> made;
     switch (kind) {
       case fsmTransition:

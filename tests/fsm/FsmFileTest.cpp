@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <climits>
+
 #include <gtest/gtest.h>
 
 using namespace fsmfixtures;
@@ -131,6 +133,16 @@ TEST(FsmFile, RefusesDamagedFilesAndKeepsNothing)
   qToLittleEndian<qint32>(50000000, hugePins.data() + 128 + 84);
   QByteArray negativePins = good;
   qToLittleEndian<qint32>(-1, negativePins.data() + 128 + 88);
+  auto oneRecord = [](auto&& add) {
+    FileBuilder file(8, 1);
+    file.pins({QStringLiteral("in0")}, {QStringLiteral("out0")});
+    add(file);
+    return file.bytes();
+  };
+  const QByteArray farState = oneRecord([](FileBuilder& f) { f.state(1, (1 << 20) + 1, 100, "A"); });
+  const QByteArray farLink =
+      oneRecord([](FileBuilder& f) { f.link(0, 1, {20, 100, 37, 100, 54, INT_MIN, 72, 100}, 0, 0); });
+  const QByteArray farAnchor = oneRecord([](FileBuilder& f) { f.label(1, 60, 60, 54, -(1 << 20) - 1, "0", 0, false); });
   struct Case {
     const char* name;
     QByteArray bytes;
@@ -149,6 +161,9 @@ TEST(FsmFile, RefusesDamagedFilesAndKeepsNothing)
       {"huge count", hugeCount, damaged},
       {"huge pin count", hugePins, damaged},
       {"negative pin count", negativePins, damaged},
+      {"state past any drawing", farState, damaged},
+      {"transition point past any drawing", farLink, damaged},
+      {"label anchor past any drawing", farAnchor, damaged},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
