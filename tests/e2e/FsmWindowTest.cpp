@@ -99,6 +99,14 @@ protected:
     click(w->ToolbarButton978, QPoint(5, 5));
     return w;
   }
+  // The reset transition from below to B, then back to select mode.
+  void drawResetTransition(TFSMChild* w)
+  {
+    click(w->ToolbarButton971, QPoint(5, 5));
+    clickAt(w, QPoint(300, 260));
+    clickAt(w, QPoint(300, 100));
+    click(w->ToolbarButton978, QPoint(5, 5));
+  }
   // The file with the document numbers of its transition and label records
   // cleared.
   static QByteArray withoutDocumentNumbers(QByteArray bytes)
@@ -517,11 +525,7 @@ TEST_F(FsmWindow, DISABLED_Screenshots)
   InitModule->HideFsmCond = false;  // "Скрывать условие FSM" off: every label shown
   TFSMChild* w = drawMachine(dir.file(QStringLiteral("Станок 1.fsm")));
   ASSERT_NE(w, nullptr);
-  // The reset transition from below to B.
-  click(w->ToolbarButton971, QPoint(5, 5));
-  clickAt(w, QPoint(300, 260));
-  clickAt(w, QPoint(300, 100));
-  click(w->ToolbarButton978, QPoint(5, 5));
+  drawResetTransition(w);
   clickAt(w, QPoint(600, 400));
   ASSERT_NE(w->Scheme->LiveResetTransition(), nullptr);
   w->Scheme->LiveResetTransition()->LiveCond()->SetPattern(QStringLiteral("11"));  // apart from the others
@@ -660,11 +664,7 @@ TEST_F(FsmPicture, TransitionsAndLabelsPrintAtTheZoomOfTheirStates)
   InitModule->HideFsmCond = false;  // every label on the screen
   TFSMChild* w = drawMachine(dir.file(QStringLiteral("печать.fsm")));
   ASSERT_NE(w, nullptr);
-  // The reset transition from below to B.
-  click(w->ToolbarButton971, QPoint(5, 5));
-  clickAt(w, QPoint(300, 260));
-  clickAt(w, QPoint(300, 100));
-  click(w->ToolbarButton978, QPoint(5, 5));
+  drawResetTransition(w);
   TfsmLink* reset = w->Scheme->LiveResetTransition();
   ASSERT_NE(reset, nullptr);
   // The condition of A -> B dragged away from its anchor: a leader line.
