@@ -310,9 +310,15 @@ void TFSMChild::PrintSchemActionExecute(QImage& image)
 void TFSMChild::GetPrintExtents(int& maxX, int& maxY) const
 {
   // The objects print at the window's zoom: so do their extents, or a
-  // zoomed machine would lose its right and bottom parts.
+  // zoomed machine would lose its right and bottom parts. The document's
+  // extents leave labels out; a label dragged past every state prints too.
   int x = 0, y = 0;
   Scheme->GetExtents(x, y);
+  for (const TfsmCond* label : Scheme->Conds())
+    if (label->IsLive()) {
+      x = std::max(x, label->X + label->BoxWidth);
+      y = std::max(y, label->Y + label->BoxHeight);
+    }
   maxX = std::max(maxX, ScaleCoord(x, GetZoom()));
   maxY = std::max(maxY, ScaleCoord(y, GetZoom()));
 }

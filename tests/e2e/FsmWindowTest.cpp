@@ -672,10 +672,14 @@ TEST_F(FsmPicture, TransitionsAndLabelsPrintAtTheZoomOfTheirStates)
   ASSERT_NE(condition, nullptr);
   const QPoint grip(condition->X + 4, condition->Y + 4);
   clickAt(w, grip);
-  drag(w->PaintBox1, grip, grip + QPoint(150, -10));
+  drag(w->PaintBox1, grip, grip + QPoint(350, -10));
   ASSERT_TRUE(condition->X != condition->AnchorX && condition->Y != condition->AnchorY);
+  // The label now lies right of every state and transition: the picture
+  // reaches to it.
   int maxX = 0, maxY = 0;
   w->Scheme->GetExtents(maxX, maxY);
+  ASSERT_GT(condition->X + condition->BoxWidth, maxX);
+  maxX = condition->X + condition->BoxWidth;
 
   for (const int zoom : {50, 100, 200}) {
     SCOPED_TRACE(zoom);
