@@ -5,6 +5,7 @@
 // from the mouse event to the updated back buffer (and, separately, to the
 // paint box shown).
 #include "BenchWiring.h"
+#include "EditorWindowBench.h"
 #include "model/Entity.h"
 #include "scheme/ChildWin.h"
 #include "scheme/Scheme.h"
@@ -40,12 +41,6 @@ void BuildScene(TScheme& doc, int cells)
     e->SetShown(true);
 }
 
-void Deliver(QWidget* target, QEvent::Type type, QPoint pixel, Qt::MouseButton button, Qt::MouseButtons held)
-{
-  QMouseEvent event(type, QPointF(pixel), QPointF(target->mapToGlobal(pixel)), button, held, Qt::NoModifier);
-  QApplication::sendEvent(target, &event);
-}
-
 // One step of the figure on its own, so that a profiler can single it out.
 [[gnu::noinline]] void MoveStep(QWidget* box, QPoint pixel)
 {
@@ -57,15 +52,7 @@ struct Window {
   {
     settings.GridStep = 10;
     InitModule = &settings;
-    child.resize(kViewport + QSize(40, 80));
-    child.show();
-    QApplication::processEvents();
-    // Grow or shrink the window until its scroll box shows exactly the
-    // viewport wanted.
-    for (int i = 0; i < 3 && child.ScrollBox1->viewport()->size() != kViewport; ++i) {
-      child.resize(child.size() + kViewport - child.ScrollBox1->viewport()->size());
-      QApplication::processEvents();
-    }
+    ShowWithViewport(child, kViewport, QSize(40, 80));
     BuildScene(*child.Scheme, 2000);
     Flush();
   }
@@ -74,42 +61,18 @@ struct Window {
     child.Scheme->SetModified(false);
     InitModule = nullptr;
   }
-  // Runs the pending paint of the paint box: the back buffer is redrawn
-  // when it is stale, and the paint box shows it.
-  [[gnu::noinline]] void Flush() { child.PaintBox1->repaint(); }
+  void Flush() { ::Flush(child); }
   TInitModule settings{nullptr, QString()};
   TMDIChild child;
 };
-
-[[gnu::noinline]] void ZoomStep(Window& w, int target)
-{
-  if (target == 100)
-    w.child.ZoomNormalActionExecute();
-  else
-    w.child.ZoomMaxActionExecute();
-  w.Flush();
-}
 
 // A zoom command up to the redrawn buffer on the paint box; the argument is
 // the zoom reached (from 150 to 100, from 350 to 400).
 void ZoomChange(benchmark::State& state)
 {
   Window w;
-  const int target = int(state.range(0));
-  for (auto _ : state) {
-    state.PauseTiming();
-    if (target == 100)
-      w.child.ZoomInActionExecute();
-    else
-      w.child.ZoomOutActionExecute();
-    w.Flush();
-    state.ResumeTiming();
-    ZoomStep(w, target);
-    benchmark::DoNotOptimize(w.child.BackBuffer().constBits());
-  }
+  MeasureZoomChange(state, w.child);
   state.counters["entities"] = double(w.child.Scheme->EntityCount());
-  state.counters["viewport_w"] = w.child.BackBuffer().width();
-  state.counters["viewport_h"] = w.child.BackBuffer().height();
 }
 BENCHMARK(ZoomChange)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
 

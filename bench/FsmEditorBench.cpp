@@ -4,6 +4,7 @@
 // drag step of 100 states with their transitions from the mouse event to
 // the updated back buffer, the end of that drag (every transition bound
 // again) and one simulation step with the paint that shows it.
+#include "EditorWindowBench.h"
 #include "fsm/FSMChild.h"
 #include "fsm/FSMEntity.h"
 #include "fsm/fsmScheme.h"
@@ -60,12 +61,6 @@ void BuildMachine(TFSMScheme& doc)
     object->SetShown(true);
 }
 
-void Deliver(QWidget* target, QEvent::Type type, QPoint pixel, Qt::MouseButton button, Qt::MouseButtons held)
-{
-  QMouseEvent event(type, QPointF(pixel), QPointF(target->mapToGlobal(pixel)), button, held, Qt::NoModifier);
-  QApplication::sendEvent(target, &event);
-}
-
 struct Window {
   Window()
   {
@@ -73,13 +68,7 @@ struct Window {
     settings.MaxHeight = kOrigin + (kStates / kColumns) * kStep + 200;
     settings.HideFsmCond = false;  // every label drawn
     InitModule = &settings;
-    child.resize(kViewport + QSize(260, 120));
-    child.show();
-    QApplication::processEvents();
-    for (int i = 0; i < 3 && child.ScrollBox1->viewport()->size() != kViewport; ++i) {
-      child.resize(child.size() + kViewport - child.ScrollBox1->viewport()->size());
-      QApplication::processEvents();
-    }
+    ShowWithViewport(child, kViewport, QSize(260, 120));
     BuildMachine(*child.Scheme);
     // The signal lists show the machine's pins, as after a load.
     for (const QString& name : child.Scheme->InputNames)
@@ -94,9 +83,7 @@ struct Window {
     child.Scheme->SetModified(false);
     InitModule = nullptr;
   }
-  // Runs the pending paint of the paint box: the back buffer is redrawn
-  // when it is stale, and the paint box shows it.
-  [[gnu::noinline]] void Flush() { child.PaintBox1->repaint(); }
+  void Flush() { ::Flush(child); }
   // Selects the 10 x 10 states at the top left with their transitions and
   // presses on the first: the drag is under way.
   void PressOnSelection()
@@ -121,35 +108,13 @@ struct Window {
   TFSMChild child;
 };
 
-[[gnu::noinline]] void ZoomStep(Window& w, int target)
-{
-  if (target == 100)
-    w.child.ZoomNormalActionExecute();
-  else
-    w.child.ZoomMaxActionExecute();
-  w.Flush();
-}
-
 // A zoom command up to the redrawn buffer on the paint box; the argument is
 // the zoom reached (from 150 to 100, from 350 to 400).
 void FsmZoomChange(benchmark::State& state)
 {
   Window w;
-  const int target = int(state.range(0));
-  for (auto _ : state) {
-    state.PauseTiming();
-    if (target == 100)
-      w.child.ZoomInActionExecute();
-    else
-      w.child.ZoomOutActionExecute();
-    w.Flush();
-    state.ResumeTiming();
-    ZoomStep(w, target);
-    benchmark::DoNotOptimize(w.child.BackBuffer().constBits());
-  }
+  MeasureZoomChange(state, w.child);
   state.counters["objects"] = double(w.child.Scheme->Objects.size());
-  state.counters["viewport_w"] = w.child.BackBuffer().width();
-  state.counters["viewport_h"] = w.child.BackBuffer().height();
 }
 BENCHMARK(FsmZoomChange)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
 
