@@ -288,6 +288,8 @@ public:
   // Scheme file commands (MainFiles.cpp).
   // The scheme-window opener: needs an open project and a scheme file kind.
   TMDIChild* CreateMDIChild(const QString& path);
+  // Puts a new window into the frame's area, in front, closing with it.
+  QMdiSubWindow* AddChildWindow(QWidget* child, QSize size);
   // Brings the scheme window showing that file (bare name or full path) to the front.
   bool ActivateChildByFileName(const QString& name);
   void CrieteAddNewQVSfile();

@@ -33,14 +33,29 @@ const QString kSaveFilter = QStringLiteral(
     "Файл схемы (новый формат *.qvs)|*.qvs|Файл схемы (старый формат *.sch)|*.sch|Файл символа (*.qvy)|*.qvy|Все "
     "файлы (*.*)|*.*|Файл конечного автомата(*.fsm)|*.fsm");
 
+template <class Child> Child* windowOf(QMdiSubWindow* window)
+{
+  return window ? qobject_cast<Child*>(window->widget()) : nullptr;
+}
+
 TMDIChild* childOf(QMdiSubWindow* window)
 {
-  return window ? qobject_cast<TMDIChild*>(window->widget()) : nullptr;
+  return windowOf<TMDIChild>(window);
 }
 
 TFSMChild* fsmOf(QMdiSubWindow* window)
 {
-  return window ? qobject_cast<TFSMChild*>(window->widget()) : nullptr;
+  return windowOf<TFSMChild>(window);
+}
+
+// The editor windows of one kind, oldest first.
+template <class Child> QList<Child*> windowsIn(QMdiArea* area)
+{
+  QList<Child*> children;
+  for (QMdiSubWindow* window : area->subWindowList(QMdiArea::CreationOrder))
+    if (Child* child = windowOf<Child>(window))
+      children << child;
+  return children;
 }
 
 // The state-machine save dialog's filter, counted from 1.
@@ -119,12 +134,18 @@ TMDIChild* TMainForm::ActiveChild() const
 
 QList<TMDIChild*> TMainForm::Children() const
 {
-  QList<TMDIChild*> children;
-  for (QMdiSubWindow* window : MdiArea->subWindowList(QMdiArea::CreationOrder)) {
-    if (TMDIChild* child = childOf(window))
-      children << child;
-  }
-  return children;
+  return windowsIn<TMDIChild>(MdiArea);
+}
+
+QMdiSubWindow* TMainForm::AddChildWindow(QWidget* child, QSize size)
+{
+  QMdiSubWindow* window = MdiArea->addSubWindow(child);
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  window->setWindowTitle(child->windowTitle());
+  window->resize(size);
+  window->show();
+  MdiArea->setActiveSubWindow(window);
+  return window;
 }
 
 TMDIChild* TMainForm::CreateMDIChild(const QString& path)
@@ -145,12 +166,7 @@ TMDIChild* TMainForm::CreateMDIChild(const QString& path)
     delete child;
     return nullptr;
   }
-  QMdiSubWindow* window = MdiArea->addSubWindow(child);
-  window->setAttribute(Qt::WA_DeleteOnClose);
-  window->setWindowTitle(child->windowTitle());
-  window->resize(700, 480);
-  window->show();
-  MdiArea->setActiveSubWindow(window);
+  AddChildWindow(child, QSize(700, 480));
   UpdateActions();
   return child;
 }
@@ -162,12 +178,7 @@ TFSMChild* TMainForm::ActiveFsmChild() const
 
 QList<TFSMChild*> TMainForm::FsmChildren() const
 {
-  QList<TFSMChild*> children;
-  for (QMdiSubWindow* window : MdiArea->subWindowList(QMdiArea::CreationOrder)) {
-    if (TFSMChild* child = fsmOf(window))
-      children << child;
-  }
-  return children;
+  return windowsIn<TFSMChild>(MdiArea);
 }
 
 TFSMChild* TMainForm::OpenFsmChild(const QString& path)
@@ -192,12 +203,7 @@ TFSMChild* TMainForm::OpenFsmChild(const QString& path)
       ShowSchemeCommands(true);
     return nullptr;
   }
-  QMdiSubWindow* window = MdiArea->addSubWindow(child);
-  window->setAttribute(Qt::WA_DeleteOnClose);
-  window->setWindowTitle(child->windowTitle());
-  window->resize(760, 520);
-  window->show();
-  MdiArea->setActiveSubWindow(window);
+  AddChildWindow(child, QSize(760, 520));
   child->FormActivate();
   UpdateActions();
   return child;

@@ -209,12 +209,7 @@ bool MainServices::OpenCaseWindow(const QString& elementName, Entitys::TCaseElem
   TfmCase* window = ::OpenCaseWindow(folder, elementName, element);
   if (!window)
     return false;
-  QMdiSubWindow* sub = m_main->MdiArea->addSubWindow(window);
-  sub->setAttribute(Qt::WA_DeleteOnClose);
-  sub->setWindowTitle(window->windowTitle());
-  sub->resize(700, 480);
-  sub->show();
-  m_main->MdiArea->setActiveSubWindow(sub);
+  m_main->AddChildWindow(window, QSize(700, 480));
   m_main->UpdateActions();
   return true;
 }
