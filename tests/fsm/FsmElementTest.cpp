@@ -8,6 +8,7 @@
 #include "platform/RecordIO.h"
 #include "platform/ScriptedUi.h"
 #include "settings/InitApp.h"
+#include "support/FakeDriverPin.h"
 #include "support/TestSupport.h"
 
 #include <QFileInfo>
@@ -64,19 +65,6 @@ public:
 
 private:
   TInitModule m_settings{nullptr, QString()};
-};
-
-// Stands for a driver pin: an element with one pin whose name is the signal.
-class FakeDriverPin : public TElement
-{
-public:
-  explicit FakeDriverPin(const QString& signal) : TElement(nullptr)
-  {
-    Name = signal;
-    Type = QStringLiteral("Driver Bit");
-    AddPin(0, 10, QStringLiteral("Bit"), 2, false);
-  }
-  bool IsDriverPin() const override { return true; }
 };
 
 QStringList PinNames(const TElement& e)

@@ -2,6 +2,7 @@
 #include "model/LogicElements.h"
 #include "model/TranslatorServices.h"
 #include "settings/InitApp.h"
+#include "support/FakeDriverPin.h"
 
 #include <QCryptographicHash>
 
@@ -13,19 +14,6 @@
 using namespace Entitys;
 
 namespace {
-
-// Stands for a driver pin: an element with one pin whose name is the signal.
-class FakeDriverPin : public TElement
-{
-public:
-  explicit FakeDriverPin(const QString& signal) : TElement(nullptr)
-  {
-    Name = signal;
-    Type = QStringLiteral("Driver Bit");
-    AddPin(0, 10, QStringLiteral("Bit"), 2, false);
-  }
-  bool IsDriverPin() const override { return true; }
-};
 
 class RecordingServices : public TTranslatorServices
 {
