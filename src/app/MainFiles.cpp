@@ -62,17 +62,23 @@ template <class Child> QList<Child*> windowsIn(QMdiArea* area)
 constexpr int kFilterFsm = 5;
 
 // The chosen name cut at its last dot (one inside the file name, before its
-// last character), with ".fsm" appended; empty without a file name.
-QString fsmTarget(const QString& chosen)
+// last character); empty when no file name is left.
+QString withoutExtension(const QString& chosen)
 {
   QString cut = chosen;
   const qsizetype dot = chosen.lastIndexOf(u'.');
   const qsizetype folder = std::max(chosen.lastIndexOf(u'/'), chosen.lastIndexOf(u'\\'));
   if (dot > folder && dot < chosen.size() - 1)
     cut.truncate(dot);
-  if (WinPath::fileName(cut).isEmpty())
-    return {};
-  return cut + QStringLiteral(".fsm");
+  return WinPath::fileName(cut).isEmpty() ? QString() : cut;
+}
+
+// The chosen name with ".fsm" in place of its extension; empty without a
+// file name.
+QString fsmTarget(const QString& chosen)
+{
+  const QString cut = withoutExtension(chosen);
+  return cut.isEmpty() ? QString() : cut + QStringLiteral(".fsm");
 }
 
 // The save dialog's filters for a scheme window, counted from 1.
@@ -95,16 +101,12 @@ int filterOf(const QString& name)
   return kFilterScheme;
 }
 
-// The chosen name cut at its last dot (one inside the file name, before its
-// last character), with the extension of the chosen filter appended.
+// The chosen name with the extension of the chosen filter in place of its
+// own.
 SaveTarget saveTarget(const QString& chosen, int filter)
 {
-  QString cut = chosen;
-  const qsizetype dot = chosen.lastIndexOf(u'.');
-  const qsizetype folder = std::max(chosen.lastIndexOf(u'/'), chosen.lastIndexOf(u'\\'));
-  if (dot > folder && dot < chosen.size() - 1)
-    cut.truncate(dot);
-  if (WinPath::fileName(cut).isEmpty())
+  const QString cut = withoutExtension(chosen);
+  if (cut.isEmpty())
     return {};
   switch (filter) {
   case kFilterScheme: return {cut + QStringLiteral(".qvs"), false};
