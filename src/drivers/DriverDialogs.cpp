@@ -292,5 +292,7 @@ void TAddPinForm::Button1Click()
     Ui::messageDlg(InputError(), Ui::MsgType::Error, Ui::Ok);
     return;
   }
+  if (Check && !Check())
+    return;
   accept();
 }

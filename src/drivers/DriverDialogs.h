@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -94,6 +96,11 @@ public:
 
   void SetDriverNames(const QStringList& names);
   void FillFields(const QString& driverName, int bitNumber, const QString& comment, const QString& signalName);
+
+  // Set by the command that shows the form: "Применить" asks it first, and
+  // when it refuses the values (after saying why) the form stays open with
+  // what was typed. Empty: every non-empty name is taken.
+  std::function<bool()> Check;
 
 protected:
   void showEvent(QShowEvent* event) override;

@@ -464,18 +464,25 @@ int TDriversInfo::ValidateBit(int driverIndex, int bitNumber, int excludedPositi
   return 0;
 }
 
-int TDriversInfo::AddBit(QString name, QString driverName, int bitNumber, QString comment)
+int TDriversInfo::CheckNewBit(QString name, QString driverName, int bitNumber) const
 {
   if (PositionOfBit(name) >= 0)
     return DriversResult::Exists;
   if (driverName.isEmpty())
     return DriversResult::NoOwner;
-  const int driver = IndexOfDriver(driverName);
   if (StrictAdd()) {
-    const int r = ValidateBit(driver, bitNumber, -1, name);
+    const int r = ValidateBit(IndexOfDriver(driverName), bitNumber, -1, name);
     if (r != 0)
       return r - 3;
   }
+  return DriversResult::Ok;
+}
+
+int TDriversInfo::AddBit(QString name, QString driverName, int bitNumber, QString comment)
+{
+  if (const int refused = CheckNewBit(name, driverName, bitNumber); refused != DriversResult::Ok)
+    return refused;
+  const int driver = IndexOfDriver(driverName);
   if (m_t->bitCount >= MaxBits) {
     Ui::messageDlg(Message(14), Ui::MsgType::Error, Ui::Ok);
     return DriversResult::Full;
@@ -486,24 +493,31 @@ int TDriversInfo::AddBit(QString name, QString driverName, int bitNumber, QStrin
   return DriversResult::Ok;
 }
 
+int TDriversInfo::CheckEditBit(QString name, QString newName, QString driverName, int bitNumber) const
+{
+  const int at = PositionOfBit(name);
+  return at < 0 ? 0 : ValidateBit(IndexOfDriver(driverName), bitNumber, at, newName);
+}
+
+void TDriversInfo::ShowEditRefusal(int refusal)
+{
+  switch (refusal) {
+  case -3: Ui::showMessage(kBitNumberTooLarge); break;
+  case -2: Ui::showMessage(kBitNameExists); break;
+  case -1: Ui::showMessage(kBitNumberExists); break;
+  default: break;
+  }
+}
+
 bool TDriversInfo::EditBit(QString name, QString newName, QString driverName, int bitNumber, QString comment)
 {
   const int at = PositionOfBit(name);
   if (at < 0)
     return false;
   const int driver = IndexOfDriver(driverName);
-  switch (ValidateBit(driver, bitNumber, at, newName)) {
-  case -3:
-    Ui::showMessage(kBitNumberTooLarge);
+  if (const int refused = ValidateBit(driver, bitNumber, at, newName); refused != 0) {
+    ShowEditRefusal(refused);
     return false;
-  case -2:
-    Ui::showMessage(kBitNameExists);
-    return false;
-  case -1:
-    Ui::showMessage(kBitNumberExists);
-    return false;
-  default:
-    break;
   }
   _bit& b = m_t->bits[std::size_t(at)];
   b.Name = newName;

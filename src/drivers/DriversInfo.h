@@ -133,8 +133,16 @@ public:
 
   // Bits.
   int AddBit(QString name, QString driverName, int bitNumber, QString comment);
+  // What AddBit answers for these values, without adding anything: Ok when
+  // it would add them (a full table aside).
+  int CheckNewBit(QString name, QString driverName, int bitNumber) const;
   // True when the bit took the values; a refusal has been shown.
   bool EditBit(QString name, QString newName, QString driverName, int bitNumber, QString comment);
+  // Whether EditBit would take these values, without changing the bit: 0
+  // when it would (or when no bit has the name), otherwise the refusal of
+  // ValidateBit. ShowEditRefusal says it as EditBit does.
+  int CheckEditBit(QString name, QString newName, QString driverName, int bitNumber) const;
+  static void ShowEditRefusal(int refusal);
   int DeleteBit(QString name);
   void DeleteBitsOfDriver(QString driverName);
   int MoveBitUp(QString name);

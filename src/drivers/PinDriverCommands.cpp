@@ -22,6 +22,7 @@
 #include <QTableView>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -34,6 +35,19 @@ Form& LongLived(Form*& global, QWidget* owner)
     new Form(owner);  // registers itself as the form variable
   return *global;
 }
+
+// The bit form's check for the time one command shows it.
+class BitFormCheck
+{
+public:
+  BitFormCheck(TAddPinForm& form, std::function<bool()> check) : m_form(form) { m_form.Check = std::move(check); }
+  ~BitFormCheck() { m_form.Check = nullptr; }
+  BitFormCheck(const BitFormCheck&) = delete;
+  BitFormCheck& operator=(const BitFormCheck&) = delete;
+
+private:
+  TAddPinForm& m_form;
+};
 
 }  // namespace
 
@@ -197,6 +211,13 @@ void TPinDriverDlg::AddPin(bool prefill)
     form.FillFields(m_signalModel->text(selectedRow, 1), m_signalModel->text(selectedRow, 2).toInt(),
                     m_signalModel->text(selectedRow, 3), m_signalModel->text(selectedRow, 0));
   }
+  // A refused bit keeps the form open with what was typed, for a correction.
+  const BitFormCheck check(form, [this, &form] {
+    const int refused =
+        EditInfo->CheckNewBit(form.NameEdit->text(), form.DrvComboBox->currentText(), form.BitEdit->value());
+    ShowBitError(refused);
+    return refused == DriversResult::Ok;
+  });
   if (Ui::execDialog(form) != QDialog::Accepted)
     return;
   const QString name = form.NameEdit->text();
@@ -240,6 +261,12 @@ void TPinDriverDlg::EditPinExecute()
   TAddPinForm& form = LongLived(AddPinForm, this);
   form.SetDriverNames(drivers);
   form.FillFields(driver, number, comment, name);
+  const BitFormCheck check(form, [&form, &name, this] {
+    const int refused =
+        EditInfo->CheckEditBit(name, form.NameEdit->text(), form.DrvComboBox->currentText(), form.BitEdit->value());
+    TDriversInfo::ShowEditRefusal(refused);
+    return refused == 0;
+  });
   if (Ui::execDialog(form) != QDialog::Accepted)
     return;
   EditInfo->EditBit(name, form.NameEdit->text(), form.DrvComboBox->currentText(), form.BitEdit->value(),

@@ -28,6 +28,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 
@@ -87,6 +88,21 @@ protected:
       if (d.isVisible())
         d.reject();
       return d.result();
+    });
+  }
+
+  // The next dialog runs as a user meets it: exec() with its own event loop,
+  // in which body works on it by keys. Left open, it is cancelled.
+  void runNext(const std::function<void(QDialog&)>& body)
+  {
+    ui.dialogs.push_back([body](QDialog& d) {
+      QTimer::singleShot(0, &d, [&d, body] {
+        EXPECT_EQ(QApplication::activeModalWidget(), &d);
+        body(d);
+        if (d.isVisible())
+          d.reject();
+      });
+      return d.exec();
     });
   }
 
@@ -379,4 +395,57 @@ TEST_F(DriversTableSession, ProjectPropertiesReadAnotherTableFileOnlyWhenItIsOne
     EXPECT_EQ(frame().Project->GetBitTableFile(), c.taken ? path : before);
     EXPECT_EQ(ui.texts().join(u'\n'), c.message);
   }
+}
+
+TEST_F(DriversTableSession, ARefusedBitKeepsItsEditorOpenWithWhatWasTyped)
+{
+  const QString tooLarge = QStringLiteral(" Слишком большой номер бита для этого драйвера! ");
+  struct Case {
+    const char* what;
+    const char* button;
+    const char* name;  // typed into the name field
+    int number;        // a free bit of IN0, typed after the refusal
+  };
+  // IN0 carries 16 bits: 16 is one too many.
+  const Case cases[] = {{"a new bit", "AddPinButton", "NEW_BIT", 15}, {"an edited bit", "EditPinButton", "X3_NEW", 14}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ui.messages.clear();
+    const QString name = QString::fromUtf8(c.name);
+    withTable([&](TPinDriverDlg& dlg) {
+      showPage(dlg, QStringLiteral("Выводы"));
+      clickRow(dlg.SignalGrid(), QStringLiteral("X3"));
+      runNext([&](QDialog& form) {
+        auto* nameEdit = form.findChild<QLineEdit*>(QStringLiteral("NameEdit"));
+        auto* driver = form.findChild<QComboBox*>(QStringLiteral("DrvComboBox"));
+        auto* bit = form.findChild<QSpinBox*>(QStringLiteral("BitEdit"));
+        retype(nameEdit, name);
+        pickItem(driver, int(driver->findText(QStringLiteral("IN0"))));
+        retype(bit, QStringLiteral("16"));
+        QTest::keyClick(focused(), Qt::Key_Return);
+        settle();
+        EXPECT_EQ(ui.texts(), QStringList{tooLarge});
+        ASSERT_TRUE(form.isVisible()) << "the editor stays open for a correction";
+        EXPECT_EQ(QApplication::activeModalWidget(), &form);
+        EXPECT_EQ(nameEdit->text(), name);
+        EXPECT_EQ(driver->currentText(), QStringLiteral("IN0"));
+        EXPECT_EQ(bit->value(), 16);
+        retype(bit, QString::number(c.number));
+        QTest::keyClick(focused(), Qt::Key_Return);
+        settle();
+        EXPECT_FALSE(form.isVisible());
+      });
+      clickButton(dlg, c.button);
+      EXPECT_TRUE(Names(dlg.SignalModel()).contains(name));
+      clickButton(dlg, "ButtonOk");
+    });
+    QString driver;
+    int number = -1;
+    QString comment;
+    ASSERT_EQ(master().FindBit(name, driver, number, comment), 1);
+    EXPECT_EQ(driver, QStringLiteral("IN0"));
+    EXPECT_EQ(number, c.number);
+    EXPECT_EQ(ui.texts(), QStringList{tooLarge});
+  }
+  EXPECT_EQ(master().IndexOfBit(QStringLiteral("X3")), -1) << "the edit renamed X3";
 }
