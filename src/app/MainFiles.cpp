@@ -114,11 +114,13 @@ SaveTarget saveTarget(const QString& chosen, int filter)
   case kFilterSymbol: return {cut + QStringLiteral(".qvy"), true};
   default: break;
   }
-  // Under "all files" a typed scheme extension stays: cutting it would leave
-  // a file that the scheme opener refuses, and the kind follows the name.
+  // Under "all files" a typed scheme extension stays and the kind follows
+  // the name; any other name becomes a scheme file, ".qvs" in place of its
+  // extension: the project lists what is saved here, and its manager opens
+  // only scheme files.
   if (FileKinds::isScheme(chosen) && !chosen.endsWith(QLatin1String(".qvt"), Qt::CaseInsensitive))
     return {chosen, chosen.endsWith(QLatin1String(".qvy"), Qt::CaseInsensitive)};
-  return {cut, false};
+  return {cut + QStringLiteral(".qvs"), false};
 }
 
 }  // namespace

@@ -303,7 +303,8 @@ TEST_F(FrameFiles, SaveAsWritesTheKindOfTheChosenFilter)
       {"old-format scheme", "Старая.old", 2, "Старая.sch", SchemeFormat::kSchemeVersion},
       {"scheme", "Новая.sch", 1, "Новая.qvs", SchemeFormat::kSchemeVersion},
       {"all files: a typed scheme extension stays", "Любая.sch", 4, "Любая.sch", SchemeFormat::kSchemeVersion},
-      {"all files: another extension is cut", "Голая.old", 4, "Голая", SchemeFormat::kSchemeVersion},
+      {"all files: another extension becomes the scheme's", "Голая.old", 4, "Голая.qvs", SchemeFormat::kSchemeVersion},
+      {"all files: a machine's extension too", "Схема.fsm", 4, "Схема.qvs", SchemeFormat::kSchemeVersion},
   };
   TMDIChild* child = openSchemeFromManager(QStringLiteral("Логика.qvs"));
   ASSERT_NE(child, nullptr);
@@ -326,4 +327,12 @@ TEST_F(FrameFiles, SaveAsWritesTheKindOfTheChosenFilter)
     }
     EXPECT_FALSE(child->Scheme->IsModified());
   }
+  // What the project lists, its manager opens again.
+  const QString last = QFileInfo(child->Scheme->GetFileName()).fileName();
+  choose(frame().FileClose1);
+  ui.messages.clear();
+  TMDIChild* again = openSchemeFromManager(last);
+  ASSERT_NE(again, nullptr) << ui.texts().join(u'\n').toStdString();
+  EXPECT_EQ(QFileInfo(again->Scheme->GetFileName()).fileName(), last);
+  EXPECT_EQ(ui.texts(), QStringList{});
 }
