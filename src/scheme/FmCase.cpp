@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QMdiSubWindow>
 #include <QSet>
 #include <QToolBar>
 #include <QToolButton>
@@ -186,12 +187,22 @@ void TfmCase::ToolbarButton972Click()
   options.First();
   if (m_elementWindow && m_elementWindow->Scheme)
     m_elementWindow->Scheme->SetModified(true);
-  close();
+  CloseWindow();
 }
 
 void TfmCase::ToolbarButton973Click()
 {
-  close();
+  CloseWindow();
+}
+
+void TfmCase::CloseWindow()
+{
+  // Closing only this widget would leave an empty sub-window in the frame,
+  // active and holding no scheme.
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+    sub->close();
+  else
+    close();
 }
 
 TCaseExportHost* SetCaseExportHost(TCaseExportHost* host)

@@ -69,6 +69,10 @@ public:
   qint32 DefaultValue() const { return CaseDefault; }
 
 private:
+  // Closes the window as its frame's close button does: inside the frame
+  // the sub-window that holds it goes with it.
+  void CloseWindow();
+
   qint32 CaseDefault = 0;
   QPointer<TMDIChild> m_elementWindow;  // the window whose document holds the element
   int m_elementId = -1;

@@ -23,6 +23,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -55,6 +57,32 @@ protected:
     QMenu* menu = rightClick(paintBox(child), QPoint(5, 5));
     ASSERT_EQ(menu, child->PopupMenu1);
     clickMenuItem(menu, child->CheckSchemeAction);
+  }
+
+  // Opens the CASE-forming window of CASE16 from its property dialog.
+  TfmCase* openCaseWindow(TMDIChild* child)
+  {
+    Entitys::TElement* element = child->Scheme->FindElementByName(QStringLiteral("CASE16"));
+    EXPECT_NE(dynamic_cast<Entitys::TCaseElement*>(element), nullptr);
+    if (!element)
+      return nullptr;
+    ui.dialogs.push_back([&](QDialog& dialog) {
+      if (auto* form = qobject_cast<TForm10*>(&dialog))
+        QTest::mouseClick(form->Button5, Qt::LeftButton);
+      return dialog.result();
+    });
+    doubleClick(paintBox(child), QPoint(element->GetX() + element->GetWidth() / 2, element->GetY() + 8));
+    return qobject_cast<TfmCase*>(activeChild());
+  }
+
+  // The sub-windows of the frame that hold no window.
+  QList<QMdiSubWindow*> emptyWindows()
+  {
+    QList<QMdiSubWindow*> empty;
+    for (QMdiSubWindow* sub : frame().MdiArea->subWindowList())
+      if (!sub->widget())
+        empty << sub;
+    return empty;
   }
 };
 
@@ -117,6 +145,10 @@ TEST_F(Signature, TheCaseFormingWindowTakesTheTruthTableOfItsDrawing)
 
   const int analysed = TfmCase::AnalysedRows(window->CountInputs());
   click(window->ToolbarButton972, window->ToolbarButton972->rect().center());  // "Применить"
+  // The window has gone from the frame; the scheme of the element is the
+  // active one again.
+  EXPECT_TRUE(emptyWindows().isEmpty());
+  EXPECT_EQ(activeChild(), child);
 
   // The table the debugger builds from the drawing's own data file.
   const QStringList data = QDir(projectDir()).entryList({QStringLiteral("DebuCASE16*")}, QDir::Files);
@@ -151,6 +183,20 @@ TEST_F(Signature, TheCaseFormingWindowTakesTheTruthTableOfItsDrawing)
     ASSERT_EQ(options.GetOutput(), values[size_t(i)]) << i;
     options.Next();
   }
+}
+
+TEST_F(Signature, LeavingTheCaseFormingWindowTakesItOutOfTheFrame)
+{
+  TMDIChild* child = openSchemeFromManager(QStringLiteral("Выход.qvs"));
+  ASSERT_NE(child, nullptr);
+  const int before = int(frame().MdiArea->subWindowList().size());
+  TfmCase* window = openCaseWindow(child);
+  ASSERT_NE(window, nullptr) << ui.texts().join(u'\n').toStdString();
+  ASSERT_EQ(frame().MdiArea->subWindowList().size(), before + 1);
+  click(window->ToolbarButton973, window->ToolbarButton973->rect().center());  // "Выход"
+  EXPECT_TRUE(emptyWindows().isEmpty());
+  EXPECT_EQ(frame().MdiArea->subWindowList().size(), before);
+  EXPECT_EQ(activeChild(), child);
 }
 
 // The window's picture for the documentation, written when run by hand:
