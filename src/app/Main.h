@@ -292,6 +292,9 @@ public:
   QMdiSubWindow* AddChildWindow(QWidget* child, QSize size);
   // Brings the scheme window showing that file (bare name or full path) to the front.
   bool ActivateChildByFileName(const QString& name);
+  // Makes the window the active one, in the state it is in; a minimised
+  // one is restored.
+  void BringToFront(QMdiSubWindow* window);
   void CrieteAddNewQVSfile();
   void FileOpen1Execute();
   void AddFileShemExecute();

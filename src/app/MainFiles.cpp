@@ -192,8 +192,7 @@ TFSMChild* TMainForm::OpenFsmChild(const QString& path)
   for (QMdiSubWindow* window : MdiArea->subWindowList(QMdiArea::CreationOrder)) {
     TFSMChild* open = fsmOf(window);
     if (open && QFileInfo(WinPath::toLocal(open->Scheme->GetFileName())).absoluteFilePath() == wanted) {
-      window->showNormal();
-      MdiArea->setActiveSubWindow(window);
+      BringToFront(window);
       return open;
     }
   }
@@ -253,9 +252,17 @@ bool TMainForm::ActivateChildByFileName(const QString& name)
   QMdiSubWindow* window = SchemeWindowOf(name);
   if (!window)
     return false;
-  window->showNormal();
-  MdiArea->setActiveSubWindow(window);
+  BringToFront(window);
   return true;
+}
+
+void TMainForm::BringToFront(QMdiSubWindow* window)
+{
+  // A maximised window stays maximised; only a minimised one is restored,
+  // so that it can be seen.
+  if (window->isMinimized())
+    window->showNormal();
+  MdiArea->setActiveSubWindow(window);
 }
 
 TScheme* TMainForm::OpenSchemeDocument(const QString& name) const

@@ -366,8 +366,7 @@ void TMainForm::DeleteFileActionExecute()
   // drawing and its autosave copy; when it stays open the entry stays too.
   const QString full = Project->GetFullPath(Project->Files[row], true);
   if (QMdiSubWindow* window = SchemeWindowOf(full)) {
-    window->showNormal();
-    MdiArea->setActiveSubWindow(window);
+    BringToFront(window);
     if (!window->close())
       return;
   }

@@ -201,8 +201,7 @@ bool MainServices::OpenCaseWindow(const QString& elementName, Entitys::TCaseElem
     auto* open = qobject_cast<TfmCase*>(sub->widget());
     if (open && QFileInfo(open->Scheme->GetFileName()) == QFileInfo(path)) {
       open->SetElement(element);
-      sub->showNormal();
-      m_main->MdiArea->setActiveSubWindow(sub);
+      m_main->BringToFront(sub);
       return true;
     }
   }

@@ -17,7 +17,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QMdiSubWindow>
 #include <QPointer>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -203,6 +206,30 @@ TEST_F(FrameFiles, RemovingAModifiedSchemeAsksAsClosingItsWindowAsks)
       EXPECT_TRUE(child->Scheme->IsModified());
     }
   }
+}
+
+TEST_F(FrameFiles, CancelAtRemovingAModifiedSchemeKeepsItsWindowAsItWas)
+{
+  QPointer<TMDIChild> child = openSchemeFromManager(QStringLiteral("Логика.qvs"));
+  ASSERT_FALSE(child.isNull());
+  ASSERT_NO_FATAL_FAILURE(moveAnElement(child));
+  auto* window = qobject_cast<QMdiSubWindow*>(child->parentWidget());
+  ASSERT_NE(window, nullptr);
+  // A double click on its title bar maximises it.
+  QStyleOptionTitleBar bar;
+  bar.initFrom(window);
+  const int barHeight = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, &bar, window);
+  doubleClick(window, QPoint(window->width() / 2, barHeight / 2));
+  ASSERT_TRUE(window->isMaximized());
+
+  ui.messages.clear();
+  ui.answers = {Ui::mrCancel};
+  ASSERT_NO_FATAL_FAILURE(removeFromManager(QStringLiteral("Логика.qvs")));
+  EXPECT_EQ(ui.texts(), QStringList{kUnsaved});
+  ASSERT_FALSE(child.isNull());
+  EXPECT_TRUE(window->isMaximized());
+  EXPECT_EQ(activeChild(), child.data());
+  EXPECT_TRUE(projectLists(QStringLiteral("Логика.qvs")));
 }
 
 TEST_F(FrameFiles, ATranslationStopsAtASaveThatFailed)
