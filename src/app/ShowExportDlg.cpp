@@ -52,8 +52,10 @@ TShowExportDlg::TShowExportDlg(QWidget* parent) : QDialog(parent)
   Label1->setObjectName(QStringLiteral("Label1"));
   ComboBox1 = new QComboBox(this);
   ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-  EditFind = new QLineEdit(QStringLiteral("Введите имя связи"), this);
+  EditFind = new QLineEdit(this);
   EditFind->setObjectName(QStringLiteral("EditFind"));
+  // A hint, not text: what the user types is the whole search.
+  EditFind->setPlaceholderText(QStringLiteral("Введите имя связи"));
   Button1 = new QPushButton(QStringLiteral("Найти"), this);
   Button1->setObjectName(QStringLiteral("Button1"));
   RichEdit1 = new QPlainTextEdit(this);

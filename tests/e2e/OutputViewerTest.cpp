@@ -14,6 +14,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 
 namespace {
@@ -72,6 +73,29 @@ TEST_F(OutputViewer, ShowsTheListFilesOfTheLastTranslation)
   choose(frame().ShowFileExportAction);
   EXPECT_EQ(shown.file, QStringLiteral("Element.txt"));
   EXPECT_TRUE(shown.text.contains(QStringLiteral("CNT1"))) << shown.text.left(200).toStdString();
+}
+
+TEST_F(OutputViewer, TheSearchFieldHoldsOnlyWhatTheUserTypes)
+{
+  ASSERT_NO_FATAL_FAILURE(translate());
+  ui.messages.clear();
+  bool opened = false;
+  answerNext([&](QDialog& dialog) {
+    opened = true;
+    auto* find = dialog.findChild<QLineEdit*>(QStringLiteral("EditFind"));
+    auto* view = dialog.findChild<QPlainTextEdit*>(QStringLiteral("RichEdit1"));
+    ASSERT_NE(find, nullptr);
+    EXPECT_EQ(find->text(), QString());
+    EXPECT_EQ(find->placeholderText(), QStringLiteral("Введите имя связи"));
+    click(find, find->rect().center());
+    typeText(find, QStringLiteral("CNT1"));
+    EXPECT_EQ(find->text(), QStringLiteral("CNT1"));
+    clickButton(dialog, "Button1");  // "Найти"
+    EXPECT_EQ(view->textCursor().selectedText(), QStringLiteral("CNT1"));
+    EXPECT_EQ(ui.texts(), QStringList{});
+  });
+  choose(frame().ShowFileExportAction);
+  EXPECT_TRUE(opened);
 }
 
 TEST_F(OutputViewer, TheCompileLogGoesToTheSystemsViewer)
