@@ -231,7 +231,7 @@ bool TMainForm::event(QEvent* event)
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 {
-  const bool onStatusBar = watched == statusBar() || (watched && watched->parent() == statusBar());
+  const bool onStatusBar = watched == statusBar();
   if (onStatusBar && event->type() == QEvent::MouseButtonPress &&
       static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
     StatusBarClick();

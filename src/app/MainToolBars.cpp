@@ -174,9 +174,9 @@ void TMainForm::CreateStatusBar()
     bar->addWidget(panel);
     m_panels[i] = panel;
   }
+  // The panels leave the mouse to the bar: a click or double click on one
+  // reaches the bar's filter once, as one anywhere else on the bar does.
   bar->installEventFilter(this);
-  for (QLabel* panel : m_panels)
-    panel->installEventFilter(this);
 }
 
 void TMainForm::CreateManagerWindow()
