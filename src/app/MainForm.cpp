@@ -11,6 +11,7 @@
 #include "app/ShowExportDlg.h"
 #include "app/Splash.h"
 #include "app/VersionInfo.h"
+#include "platform/ApplicationTitle.h"
 #include "platform/Registry.h"
 #include "platform/Ui.h"
 #include "scheme/ChildWin.h"
@@ -109,7 +110,11 @@ void TMainForm::FormCreate()
   FileVersionLS = version.ls;
   VersionText = VersionTextOf(version);
   LogFile = new TLogFile();
-  setWindowTitle(windowTitle() + QStringLiteral(" v") + VersionText);
+  // The application's title follows the frame's own caption, as the window
+  // system shows a program's name after its main window's caption.
+  const QString application = Ui::applicationTitle();
+  setWindowTitle(windowTitle() + QStringLiteral(" v") + VersionText +
+                 (application.isEmpty() ? QString() : QStringLiteral(" \u2014 ") + application));
   DebugMode = false;
   FtpSelected = false;
   DEBUGMENU1->menuAction()->setVisible(false);

@@ -4,15 +4,18 @@
 #include "app/VelkatorApplication.h"
 #include "app/Main.h"
 #include "app/Splash.h"
+#include "platform/ApplicationTitle.h"
 #include "platform/Ui.h"
 #include "settings/InitApp.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QProgressBar>
 #include <QTranslator>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -55,13 +58,21 @@ public:
       QCoreApplication::removeTranslator(m_qtTranslation.get());
       m_qtTranslation.reset();
     }
+    if (m_previousLocale) {
+      QLocale::setDefault(*m_previousLocale);
+      m_previousLocale.reset();
+    }
   }
 
   // Qt's own texts (the standard buttons "Да", "Нет", "Отмена", the file
-  // and colour dialogs) speak Russian as the rest of the program does;
-  // without the translation file they stay English.
+  // and colour dialogs) speak Russian as the rest of the program does,
+  // whatever the system's locale: the translation gives the texts, the
+  // locale the names of months, the kinds of files and the sizes. Without
+  // the translation file the texts stay English.
   void translateQt()
   {
+    m_previousLocale = QLocale();
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     auto translator = std::make_unique<QTranslator>();
     if (!translator->load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
       qWarning("Qt's Russian translation (qtbase_ru.qm) was not found; standard buttons stay English");
@@ -95,6 +106,7 @@ public:
 
 private:
   std::unique_ptr<QTranslator> m_qtTranslation;
+  std::optional<QLocale> m_previousLocale;
   std::unique_ptr<TMainForm> m_main;
   std::unique_ptr<TInitModule> m_settings;
   std::vector<std::unique_ptr<QObject>> m_forms;
@@ -134,7 +146,7 @@ void Program::start(const StartupOptions& options)
     QApplication::processEvents();
     step();
   }
-  QApplication::setApplicationDisplayName(QStringLiteral("Графический редактор электроавтоматики"));
+  Ui::setApplicationTitle(QStringLiteral("Графический редактор электроавтоматики"));
   m_forms->translateQt();
   step();
   g_helpFile = QStringLiteral("VlkHelp.chm");
@@ -163,6 +175,7 @@ void Program::start(const StartupOptions& options)
 void Program::stop()
 {
   m_forms->destroy();
+  Ui::setApplicationTitle(QString());
 }
 
 TMainForm& Program::main()

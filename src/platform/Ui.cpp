@@ -1,30 +1,125 @@
 #include "platform/Ui.h"
+#include "platform/ApplicationTitle.h"
 
 #include <QApplication>
 #include <QColorDialog>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QMessageBox>
+#include <QMimeDatabase>
 #include <QPushButton>
 #include <QStringList>
 
 
 namespace {
 
-// Filters arrive in the "Text|*.ext|Text|*.ext" form of the stored forms;
-// Qt wants "Text (*.ext)", one per filter.
-QStringList toQtFilters(const QString& filter)
+QString g_applicationTitle;
+
+// Filters arrive in the "Text|*.ext|Text|*.ext" form of the stored forms,
+// whose texts are shown as they are; Qt wants "Text (*.ext)", one per
+// filter, and shows the patterns only where the text is Qt's own form.
+struct QtFilters {
+  QStringList filters;  // for Qt: "Text (*.ext *.ext)"
+  QStringList texts;    // what the dialog shows of each
+  bool textsOnly = false;
+};
+
+QtFilters toQtFilters(const QString& filter)
 {
-  QStringList qtFilters;
+  QtFilters qt;
   if (filter.contains(u'|')) {
     const QStringList parts = filter.split(u'|');
-    for (int i = 0; i + 1 < parts.size(); i += 2)
-      qtFilters << parts[i] + QLatin1String(" (") + QString(parts[i + 1]).replace(u';', u' ') + u')';
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+      qt.filters << parts[i] + QLatin1String(" (") + QString(parts[i + 1]).replace(u';', u' ') + u')';
+      qt.texts << parts[i].simplified();
+    }
+    qt.textsOnly = true;
   } else if (!filter.isEmpty()) {
-    qtFilters = filter.split(QLatin1String(";;"));
+    qt.filters = filter.split(QLatin1String(";;"));
+    qt.texts = qt.filters;
   }
-  return qtFilters;
+  return qt;
 }
+
+// Qt's file dialog writes sizes and dates in the system's locale and names a
+// folder in English, whatever the locale of the program; these columns
+// follow the program's locale, as the rest of the dialog does.
+class LocaleFileColumns final : public QIdentityProxyModel
+{
+public:
+  using QIdentityProxyModel::QIdentityProxyModel;
+
+  QVariant data(const QModelIndex& index, int role) const override
+  {
+    const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+    if (role != Qt::DisplayRole || !files || index.column() < 1 || index.column() > 3)
+      return QIdentityProxyModel::data(index, role);
+    const QModelIndex source = mapToSource(index);
+    const QLocale locale;
+    const bool folder = files->isDir(source);
+    switch (index.column()) {
+    case 1: return folder ? QString() : locale.formattedDataSize(files->size(source));
+    case 2: return folder ? QMimeDatabase().mimeTypeForName(QStringLiteral("inode/directory")).comment()
+                          : QIdentityProxyModel::data(index, role);
+    default: return locale.toString(files->lastModified(source), QLocale::ShortFormat);
+    }
+  }
+};
+
+// Qt's file dialog as the program shows it: the filters' texts as given, the
+// file columns in the program's locale; for kind Directory, folders only.
+class FileDialog
+{
+public:
+  FileDialog(Ui::FileDialogKind kind, QWidget* parent, const QString& caption, const QString& dir,
+             const QString& filter)
+      : m_filters(toQtFilters(filter)),
+        m_dialog(parent, caption, dir, m_filters.filters.join(QLatin1String(";;")))
+  {
+    m_dialog.setOption(QFileDialog::HideNameFilterDetails, m_filters.textsOnly);
+    m_dialog.setProxyModel(new LocaleFileColumns(&m_dialog));
+    switch (kind) {
+    case Ui::FileDialogKind::Open: m_dialog.setFileMode(QFileDialog::ExistingFile); break;
+    case Ui::FileDialogKind::Save:
+      m_dialog.setFileMode(QFileDialog::AnyFile);
+      m_dialog.setAcceptMode(QFileDialog::AcceptSave);
+      break;
+    case Ui::FileDialogKind::Directory:
+      m_dialog.setFileMode(QFileDialog::Directory);
+      m_dialog.setOption(QFileDialog::ShowDirsOnly);
+      break;
+    }
+  }
+
+  QFileDialog& dialog() { return m_dialog; }
+
+  // Shows the filter first (from 1).
+  void selectFilter(int filter)
+  {
+    if (filter >= 1 && filter <= m_filters.filters.size())
+      m_dialog.selectNameFilter(m_filters.filters[filter - 1]);
+  }
+
+  // The chosen files; empty when cancelled.
+  QStringList exec() { return m_dialog.exec() == QDialog::Accepted ? m_dialog.selectedFiles() : QStringList(); }
+
+  // The filter in use, from 1; 0 without filters.
+  int filter() const
+  {
+    const QString chosen = m_dialog.selectedNameFilter();
+    qsizetype at = m_filters.filters.indexOf(chosen);
+    if (at < 0)
+      at = m_filters.texts.indexOf(chosen.simplified());
+    return int(at) + 1;
+  }
+
+private:
+  QtFilters m_filters;
+  QFileDialog m_dialog;
+};
 
 // Shows Qt's own dialogs.
 class WidgetResponder final : public Ui::Responder
@@ -33,7 +128,7 @@ public:
   int messageDlg(const QString& text, Ui::MsgType type, Ui::Buttons buttons, int) override
   {
     QMessageBox box(QApplication::activeWindow());
-    box.setWindowTitle(QGuiApplication::applicationDisplayName());
+    box.setWindowTitle(g_applicationTitle);
     // Messages carry texts from outside (file names, a server's replies):
     // shown as they are, never read as markup.
     box.setTextFormat(Qt::PlainText);
@@ -72,7 +167,7 @@ public:
 
   void showMessage(const QString& text) override
   {
-    QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), QString(), QMessageBox::Ok,
+    QMessageBox box(QMessageBox::NoIcon, g_applicationTitle, QString(), QMessageBox::Ok,
                     QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
     box.setText(text);
@@ -84,30 +179,20 @@ public:
   Ui::FileChoice fileDialog(Ui::FileDialogKind kind, QWidget* parent, const QString& caption, const QString& dir,
                             const QString& filter, int selectedFilter) override
   {
-    const QStringList qtFilters = toQtFilters(filter);
-    const QString qtFilter = qtFilters.join(QLatin1String(";;"));
-    QString selected = selectedFilter >= 1 && selectedFilter <= qtFilters.size() ? qtFilters[selectedFilter - 1]
-                                                                                 : QString();
+    FileDialog dialog(kind, parent, caption, dir, filter);
+    dialog.selectFilter(selectedFilter);
     Ui::FileChoice choice;
-    switch (kind) {
-    case Ui::FileDialogKind::Open:
-      choice.path = QFileDialog::getOpenFileName(parent, caption, dir, qtFilter, &selected);
-      break;
-    case Ui::FileDialogKind::Save:
-      choice.path = QFileDialog::getSaveFileName(parent, caption, dir, qtFilter, &selected);
-      break;
-    case Ui::FileDialogKind::Directory:
-      choice.path = QFileDialog::getExistingDirectory(parent, caption, dir);
-      break;
-    }
-    choice.filter = int(qtFilters.indexOf(selected)) + 1;
+    choice.path = dialog.exec().value(0);
+    choice.filter = dialog.filter();
     return choice;
   }
 
   QStringList fileNamesDialog(QWidget* parent, const QString& caption, const QString& dir,
                               const QString& filter) override
   {
-    return QFileDialog::getOpenFileNames(parent, caption, dir, toQtFilters(filter).join(QLatin1String(";;")));
+    FileDialog dialog(Ui::FileDialogKind::Open, parent, caption, dir, filter);
+    dialog.dialog().setFileMode(QFileDialog::ExistingFiles);
+    return dialog.exec();
   }
 
   std::optional<quint32> chooseColor(QWidget* parent, quint32 initial) override
@@ -132,6 +217,16 @@ Responder* setResponder(Responder* responder)
   Responder* previous = g_responder == &g_widgets ? nullptr : g_responder;
   g_responder = responder ? responder : &g_widgets;
   return previous;
+}
+
+void setApplicationTitle(const QString& title)
+{
+  g_applicationTitle = title;
+}
+
+QString applicationTitle()
+{
+  return g_applicationTitle;
 }
 
 int messageDlg(const QString& text, MsgType type, Buttons buttons, int helpContext)

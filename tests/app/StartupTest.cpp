@@ -2,6 +2,7 @@
 
 #include "app/Splash.h"
 #include "app/Startup.h"
+#include "platform/ApplicationTitle.h"
 #include "platform/Cp1251.h"
 #include "platform/IniFile.h"
 #include "settings/InitApp.h"
@@ -45,7 +46,7 @@ TEST(Startup, CreatesEverythingInOrderRunsTheLoopAndWritesTheSettingsAtExit)
   s.options.messageLoop = [&] {
     seen << QString::number(SplashForm ? SplashForm->ProgressBar->value() : -1)
          << QString::number(SplashForm ? SplashForm->ProgressBar->maximum() : -1)
-         << QGuiApplication::applicationDisplayName() << ApplicationHelpFile();
+         << Ui::applicationTitle() << ApplicationHelpFile();
     EXPECT_NE(MainForm, nullptr);
     EXPECT_NE(InitModule, nullptr);
     EXPECT_NE(OptionDlg, nullptr);

@@ -1,20 +1,35 @@
 // Small things users meet in the frame: the undo record of a deleted timer,
-// the box about settings that could not be written at exit, and Qt's own
-// buttons in Russian.
+// the box about settings that could not be written at exit, Qt's own
+// buttons and file dialog in Russian, the windows' titles and the double
+// click on the status bar.
 #include "support/ProgramFixture.h"
 
 #include "app/Main.h"
 #include "model/LogicElements.h"
+#include "platform/ApplicationTitle.h"
 #include "scheme/ChildWin.h"
 #include "scheme/Scheme.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLibraryInfo>
+#include <QLocale>
+#include <QMenu>
 #include <QMessageBox>
+#include <QMimeDatabase>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
 
 #include <functional>
 
@@ -29,6 +44,34 @@ class FrameDetails : public testsupport::ProgramFixture
 QString withoutMnemonic(QString text)
 {
   return text.remove(u'&');
+}
+
+// While it lives, Qt's own dialogs answer instead of the scripted ones.
+class RealDialogs
+{
+public:
+  RealDialogs() : m_scripted(Ui::setResponder(nullptr)) {}
+  ~RealDialogs() { Ui::setResponder(m_scripted); }
+  RealDialogs(const RealDialogs&) = delete;
+  RealDialogs& operator=(const RealDialogs&) = delete;
+
+private:
+  Ui::Responder* m_scripted;
+};
+
+// One row of a file dialog's detail view: name, size, type, date.
+QStringList rowOf(QTreeView* view, const QString& name)
+{
+  const QAbstractItemModel* model = view->model();
+  for (int row = 0; row < model->rowCount(view->rootIndex()); ++row) {
+    if (model->index(row, 0, view->rootIndex()).data().toString() != name)
+      continue;
+    QStringList cells;
+    for (int column = 0; column < 4; ++column)
+      cells << model->index(row, column, view->rootIndex()).data().toString();
+    return cells;
+  }
+  return {};
 }
 
 }  // namespace
@@ -91,4 +134,130 @@ TEST_F(FrameDetails, QtsStandardButtonsSpeakRussian)
   EXPECT_EQ(withoutMnemonic(box.button(QMessageBox::Yes)->text()), QStringLiteral("Да"));
   EXPECT_EQ(withoutMnemonic(box.button(QMessageBox::No)->text()), QStringLiteral("Нет"));
   EXPECT_EQ(withoutMnemonic(box.button(QMessageBox::Cancel)->text()), QStringLiteral("Отмена"));
+}
+
+TEST_F(FrameDetails, ADoubleClickOnTheStatusBarSwitchesTheDebugModeOnceWhereverItLands)
+{
+  QStatusBar* bar = frame().statusBar();
+  QList<QWidget*> places{bar};
+  for (int i = 0; i < 3; ++i)
+    places << bar->findChild<QLabel*>(QStringLiteral("StatusPanel%1").arg(i));
+  for (QWidget* place : places) {
+    ASSERT_NE(place, nullptr);
+    SCOPED_TRACE(place->objectName().toStdString());
+    ui.messages.clear();
+    doubleClick(place, QPoint(10, place->height() / 2));
+    EXPECT_TRUE(frame().DebugMode);
+    EXPECT_TRUE(frame().DEBUGMENU1->menuAction()->isVisible());
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Включен DEBUG_mod!")});
+    doubleClick(place, QPoint(10, place->height() / 2));
+    EXPECT_FALSE(frame().DebugMode);
+    EXPECT_FALSE(frame().DEBUGMENU1->menuAction()->isVisible());
+    EXPECT_EQ(ui.texts().size(), 1);
+  }
+}
+
+TEST_F(FrameDetails, DialogsKeepTheirOwnTitlesAndTheFrameNamesTheApplication)
+{
+  // The window system puts an application display name after the title of
+  // every window, dialogs too: none is set.
+  EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
+  EXPECT_EQ(frame().windowTitle(), QStringLiteral("Графический редактор ПЛК для QV4. v") + frame().VersionText +
+                                       QStringLiteral(" \u2014 Графический редактор электроавтоматики"));
+  EXPECT_EQ(Ui::applicationTitle(), QStringLiteral("Графический редактор электроавтоматики"));
+}
+
+TEST_F(FrameDetails, QtsFileDialogShowsEachFilterOnceInRussian)
+{
+  TMDIChild* child = openSchemeFromManager(QStringLiteral("Логика.qvs"));
+  ASSERT_NE(child, nullptr);
+  const QString name = child->Scheme->GetFileName();
+  ASSERT_TRUE(QDir(projectDir()).mkdir(QStringLiteral("Документы")));
+  QStringList filters;
+  QString current;
+  QStringList scheme;
+  QStringList folder;
+  bool shown = false;
+  {
+    const RealDialogs real;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      shown = true;
+      auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+      auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+      if (types && view) {
+        for (int i = 0; i < types->count(); ++i)
+          filters << types->itemText(i);
+        current = types->currentText();
+        // The folder is read in the background.
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+          scheme = rowOf(view, QStringLiteral("Логика.qvs"));
+          folder = rowOf(view, QStringLiteral("Документы"));
+          return !scheme.isEmpty() && !folder.isEmpty() && !scheme[2].isEmpty();
+        }, 5000));
+      }
+      QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    choose(frame().FileSaveAs1);
+  }
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(filters, (QStringList{QStringLiteral("Файл схемы (новый формат *.qvs)"),
+                                  QStringLiteral("Файл схемы (старый формат *.sch)"),
+                                  QStringLiteral("Файл символа (*.qvy)"), QStringLiteral("Все файлы (*.*)"),
+                                  QStringLiteral("Файл конечного автомата(*.fsm)")}));
+  EXPECT_EQ(current, QStringLiteral("Файл схемы (новый формат *.qvs)"));
+  const QLocale russian(QLocale::Russian, QLocale::Russia);
+  const QFileInfo file(name);
+  ASSERT_EQ(scheme.size(), 4);
+  EXPECT_EQ(scheme[1], russian.formattedDataSize(file.size()));
+  EXPECT_EQ(scheme[2], QMimeDatabase().mimeTypeForFile(file).comment());
+  EXPECT_NE(scheme[2], QStringLiteral("unknown"));
+  EXPECT_EQ(scheme[3], russian.toString(file.lastModified(), QLocale::ShortFormat));
+  ASSERT_EQ(folder.size(), 4);
+  EXPECT_EQ(folder[2], QMimeDatabase().mimeTypeForName(QStringLiteral("inode/directory")).comment());
+  for (const QString& text : {scheme[2], folder[2]})
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("[а-яА-Я]")))) << text.toStdString();
+  // Esc chose nothing.
+  EXPECT_EQ(child->Scheme->GetFileName(), name);
+}
+
+// Pictures of the dialogs as the window manager frames them, written when run
+// by hand on an X server with a window manager:
+//   xvfb-run -a -s "-screen 0 1600x1000x24" sh -c 'openbox & sleep 1;
+//     VELKATOR_SCREENSHOTS=<folder> QT_QPA_PLATFORM=xcb tests_e2e
+//     --gtest_also_run_disabled_tests --gtest_filter=FrameDetails.DISABLED_Screenshots'
+TEST_F(FrameDetails, DISABLED_Screenshots)
+{
+  const QString folder = qEnvironmentVariable("VELKATOR_SCREENSHOTS");
+  ASSERT_FALSE(folder.isEmpty());
+  TMDIChild* child = openSchemeFromManager(QStringLiteral("Ввод.qvs"));
+  ASSERT_NE(child, nullptr);
+  const RealDialogs real;
+  QStringList written;
+  // The next modal dialog is pictured with the whole screen, then closed by Esc.
+  auto shoot = [&](const QString& name) {
+    QTimer::singleShot(0, [&written, folder, name] {
+      QWidget* dialog = QApplication::activeModalWidget();
+      ASSERT_NE(dialog, nullptr);
+      QTest::qWait(1000);
+      const QString path = QDir(folder).filePath(name);
+      if (QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), path}) == 0)
+        written << path;
+      QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+  };
+  shoot(QStringLiteral("frame-insert-element.png"));
+  choose(child->InsertDeviceAction);
+  TElement* timer = nullptr;
+  for (TElement* e : child->Scheme->ElementList())
+    if (dynamic_cast<const TTimerElement*>(e))
+      timer = e;
+  ASSERT_NE(timer, nullptr);
+  child->SetScrollPosition(QPoint(timer->X - 40, timer->Y - 40));
+  shoot(QStringLiteral("frame-timer.png"));
+  doubleClick(paintBox(child), QPoint(timer->X + timer->Width / 2, timer->Y + timer->Height / 2));
+  shoot(QStringLiteral("frame-file-dialog.png"));
+  choose(frame().FileSaveAs1);
+  EXPECT_EQ(written.size(), 3) << written.join(u' ').toStdString();
 }
