@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -240,6 +241,13 @@ TEST_F(FrameDetails, DISABLED_Screenshots)
     QTimer::singleShot(0, [&written, folder, name] {
       QWidget* dialog = QApplication::activeModalWidget();
       ASSERT_NE(dialog, nullptr);
+      // The file dialog wide enough to show its columns whole.
+      if (auto* files = qobject_cast<QFileDialog*>(dialog)) {
+        files->resize(1000, 520);
+        QTest::qWait(500);
+        if (auto* view = files->findChild<QTreeView*>(QStringLiteral("treeView")))
+          view->header()->resizeSections(QHeaderView::ResizeToContents);
+      }
       QTest::qWait(1000);
       const QString path = QDir(folder).filePath(name);
       if (QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), path}) == 0)
@@ -247,8 +255,11 @@ TEST_F(FrameDetails, DISABLED_Screenshots)
       QTest::keyClick(dialog, Qt::Key_Escape);
     });
   };
+  // The element tool, then a click on empty ground.
+  choose(frame().DeviceAction);
   shoot(QStringLiteral("frame-insert-element.png"));
-  choose(child->InsertDeviceAction);
+  click(paintBox(child), QPoint(400, 320));
+  choose(frame().SelectAction);
   TElement* timer = nullptr;
   for (TElement* e : child->Scheme->ElementList())
     if (dynamic_cast<const TTimerElement*>(e))
