@@ -69,6 +69,11 @@ public:
 protected:
   void mousePressEvent(QMouseEvent* e) override
   {
+    // A press starts a gesture of its own. The release of a double click
+    // never comes when the dialog the double click opened took it: waiting
+    // for it would drop the release of this press and leave a drag or a
+    // band running with no button held.
+    m_doubleClick = false;
     m_window->ScreenPosition = e->globalPosition().toPoint();
     m_window->PaintBox1MouseDown(e->button(), e->position().toPoint(), false);
     m_window->ShowBuffer();

@@ -30,13 +30,19 @@ public:
 protected:
   void mousePressEvent(QMouseEvent* e) override
   {
+    // A press starts a gesture of its own. The release of a double click
+    // never comes when the dialog the double click opened took it: waiting
+    // for it would drop the release of this press and leave a drag or a
+    // band running with no button held.
+    m_doubleClick = false;
     m_window->PaintBox1MouseDown(e->button(), e->modifiers(), e->position().toPoint(), false);
     m_window->ShowBuffer();
   }
   void mouseDoubleClickEvent(QMouseEvent* e) override
   {
     // The second press of a double click: the press handler ends at once;
-    // the double click handler runs and the release that follows is marked.
+    // the double click handler runs and the release that follows, if it
+    // comes here, is marked.
     m_window->PaintBox1MouseDown(e->button(), e->modifiers(), e->position().toPoint(), true);
     if (e->button() == Qt::LeftButton) {
       m_doubleClick = true;

@@ -5,6 +5,7 @@
 //   VELKATOR_SCREENSHOTS=<folder> xvfb-run -a -s "-screen 0 1400x900x24" tests_e2e
 //     --gtest_also_run_disabled_tests --gtest_filter='FsmWindow.*Screenshot*'
 #include "support/ProgramFixture.h"
+#include "support/RealDialogs.h"
 
 #include "app/Main.h"
 #include "fsm/FSMChild.h"
@@ -494,6 +495,71 @@ TEST_F(FsmWindow, ConditionAndSignalDialogs)
   EXPECT_EQ(w->inBox->item(0)->text(), QStringLiteral("x2"));
   EXPECT_EQ(label->GetPattern(), QStringLiteral("1X"));
   EXPECT_EQ(links(w)[0]->LiveCond()->GetPattern(), QStringLiteral("00"));
+}
+
+// A double click on a state or a label opens its dialog, which takes the
+// release of the double click. Closed with Esc, the dialog leaves the
+// window as it was: a press on empty ground, a move and a release leave no
+// band behind; a click on the object and a move with no button held move
+// nothing; the next double click opens the same dialog again.
+TEST_F(FsmWindow, AfterTheDialogOfADoubleClickTheMouseActsAsBefore)
+{
+  QDir::setCurrent(dir.path());
+  InitModule->HideFsmCond = false;  // every label on the screen, to be clicked
+  const QString path = dir.file(QStringLiteral("двойной щелчок.fsm"));
+  TFSMChild* w = drawMachine(path);
+  ASSERT_NE(w, nullptr);
+  QWidget* sheet = w->PaintBox1;
+  TfsmElement* a = states(w)[0];
+  TfsmCond* output = a->LiveCond();
+  TfsmCond* condition = links(w)[1]->LiveCond();
+  ASSERT_TRUE(output && condition);
+  const QPoint ground(450, 300);
+  // The end of a first drag binds every transition again by its ends.
+  clickAt(w, QPoint(a->X, a->Y));
+  clickAt(w, QPoint(a->X, a->Y));
+  clickAt(w, ground);
+  w->Scheme->SetModified(false);
+  const QByteArray drawing = w->Scheme->SaveToBytes(path);
+  ASSERT_EQ(w->Scheme->HitTestSelection(ground.x(), ground.y()), 0);
+  testsupport::RealDialogs real;
+
+  struct Case {
+    const char* dialog;
+    QPoint at;
+  };
+  for (const Case& c : {Case{"state name", QPoint(a->X, a->Y)}, Case{"outputs", QPoint(output->X + 3, output->Y + 3)},
+                        Case{"condition", QPoint(condition->X + 3, condition->Y + 3)}}) {
+    SCOPED_TRACE(c.dialog);
+    const QStringList titles = testsupport::doubleClickIntoDialogs(sheet, c.at);
+    settle();
+    ASSERT_FALSE(titles.isEmpty());
+
+    // A band from empty ground goes with the release: the pointer moving
+    // on with no button held draws nothing.
+    drag(sheet, ground, ground + QPoint(40, 30));
+    EXPECT_EQ(w->GetMode(), 1);
+    const QImage banded = w->BackBuffer().copy();
+    QTest::mouseMove(sheet, ground + QPoint(80, 60));
+    settle();
+    EXPECT_TRUE(w->BackBuffer() == banded);
+
+    // After the next double click, a click on the object selects it; the
+    // pointer moving on with no button held takes nothing along.
+    EXPECT_EQ(testsupport::doubleClickIntoDialogs(sheet, c.at), titles);
+    settle();
+    click(sheet, c.at);
+    EXPECT_EQ(w->GetMode(), 1);
+    const QImage selected = w->BackBuffer().copy();
+    for (const QPoint step : {QPoint(30, 20), QPoint(60, 40)})
+      QTest::mouseMove(sheet, c.at + step);
+    settle();
+    EXPECT_EQ(w->GetMode(), 1);
+    EXPECT_TRUE(w->BackBuffer() == selected);
+    EXPECT_FALSE(w->Scheme->IsModified());
+    EXPECT_TRUE(w->Scheme->SaveToBytes(path) == drawing);
+    click(sheet, ground);
+  }
 }
 
 TEST_F(FsmWindow, OpensFromTheCommandLineWithoutAProject)

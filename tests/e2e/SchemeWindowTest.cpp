@@ -1,21 +1,29 @@
 // The scheme window inside the frame: the entity on the cursor across mode
-// changes and undo, the activation of a window brought to the front, and the
-// insert-pin dialog opened from it.
+// changes and undo, the activation of a window brought to the front, the
+// insert-pin dialog opened from it, and the mouse after the dialog of a
+// double click.
 #include "support/ProgramFixture.h"
+#include "support/RealDialogs.h"
+#include "support/SymbolFile.h"
 
 #include "app/Main.h"
 #include "fsm/FSM.h"
 #include "model/Entity.h"
 #include "scheme/ChildWin.h"
 #include "scheme/InsertPinForm.h"
+#include "scheme/OpenSymbolFile.h"
 #include "scheme/Scheme.h"
+#include "scheme/SchemeFormat.h"
+#include "scheme/Symbol.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
@@ -244,4 +252,116 @@ TEST_F(SchemeWindow, InsertPinDialogOffersNoTypedNameAtItsNextOpening)
   click(sheet, QPoint(600, 320));
   EXPECT_EQ(shown, picked);
   EXPECT_TRUE(ui.dialogs.empty());
+}
+
+namespace {
+
+// The middle of an element's box, in pixels at zoom 100.
+QPoint middleOf(const TElement* e)
+{
+  return QPoint(e->X + e->Width / 2, e->Y + e->Height / 2);
+}
+
+TElement* elementNamed(TMDIChild* child, const QString& name)
+{
+  for (TElement* e : child->Scheme->ElementList())
+    if (e->Name == name)
+      return e;
+  return nullptr;
+}
+
+// The top-left corner of a stretch of empty ground of the given size in the
+// visible part of the sheet (zoom 100, not scrolled): nothing under the
+// corner, nothing inside.
+QPoint emptyGround(TMDIChild* child, QSize size)
+{
+  const QSize view = child->ScrollBox1->viewport()->size();
+  for (int y = 20; y + size.height() < view.height(); y += 10)
+    for (int x = 20; x + size.width() < view.width(); x += 10) {
+      const QRect band(QPoint(x, y), size);
+      bool empty = child->Scheme->HitTestSelection(x, y) == 0;
+      for (TEntity* e : child->Scheme->EntityList())
+        empty = empty && !e->InRect(band, false);
+      if (empty)
+        return band.topLeft();
+    }
+  ADD_FAILURE() << "no empty ground in sight";
+  return QPoint(-1, -1);
+}
+
+}  // namespace
+
+// A double click on an element opens its dialog, which takes the release of
+// the double click. Closed with Esc, the dialog leaves the window as it
+// was: a press on empty ground, a move and a release leave no band behind;
+// a click on the element and a move with no button held move nothing; the
+// next double click opens the dialog again. For every dialog a double click
+// opens: an element's, a timer's and a symbol's.
+TEST_F(SchemeWindow, AfterTheDialogOfADoubleClickTheMouseActsAsBefore)
+{
+  struct Case {
+    const char* scheme;
+    const char* element;
+  };
+  const QString symbolFile = QStringLiteral("Узел.qvy");
+  ASSERT_NO_FATAL_FAILURE(testsupport::writeSymbolFile(projectFile(symbolFile), {QStringLiteral("A")}));
+  for (const Case& c : {Case{"Логика.qvs", "CNT1"}, Case{"Ввод.qvs", "T1"}, Case{"Логика.qvs", "Узел1"}}) {
+    const QString name = QString::fromUtf8(c.element);
+    SCOPED_TRACE(name.toStdString());
+    TMDIChild* child = openSchemeFromManager(QString::fromUtf8(c.scheme));
+    ASSERT_NE(child, nullptr);
+    QWidget* sheet = paintBox(child);
+    if (name == QStringLiteral("Узел1") && !elementNamed(child, name)) {
+      choose(frame().SymbolAction);
+      ui.dialogs.push_back([&symbolFile, &name](QDialog& dialog) {
+        auto& chooser = static_cast<TfmOpenSymbolFile&>(dialog);
+        chooser.FilenameEdit->setText(symbolFile);
+        chooser.Edit1->setText(name);
+        chooser.Button1->click();
+        return dialog.result();
+      });
+      const QPoint place = emptyGround(child, QSize(120, 80)) + QPoint(20, 20);
+      click(sheet, place);
+      click(sheet, place);
+      choose(frame().SelectAction);
+      ASSERT_NE(dynamic_cast<TSymbol*>(elementNamed(child, name)), nullptr) << ui.texts().join(u'\n').toStdString();
+    }
+    TElement* element = elementNamed(child, name);
+    ASSERT_NE(element, nullptr);
+    const QPoint at = middleOf(element);
+    child->Scheme->SetModified(false);
+    const QByteArray drawing = child->Scheme->SaveToBytes(child->Scheme->FileName, SchemeFormat::kSchemeVersion, true);
+    testsupport::RealDialogs real;
+
+    const QStringList titles = testsupport::doubleClickIntoDialogs(sheet, at);
+    settle();
+    ASSERT_EQ(titles.size(), 1) << titles.join(u'|').toStdString();
+
+    // A band from empty ground goes with the release: the pointer moving
+    // on with no button held draws nothing.
+    const QPoint ground = emptyGround(child, QSize(50, 40));
+    drag(sheet, ground, ground + QPoint(40, 30));
+    EXPECT_EQ(child->GetMode(), 1);
+    const QImage banded = child->BackBuffer().copy();
+    QTest::mouseMove(sheet, ground + QPoint(80, 60));
+    settle();
+    EXPECT_TRUE(child->BackBuffer() == banded);
+
+    // After the next double click, a click on the element selects it; the
+    // pointer moving on with no button held takes nothing along.
+    EXPECT_EQ(testsupport::doubleClickIntoDialogs(sheet, at), titles);
+    settle();
+    click(sheet, at);
+    EXPECT_TRUE(element->Selected);
+    EXPECT_EQ(child->GetMode(), 1);
+    const QImage selected = child->BackBuffer().copy();
+    for (const QPoint step : {QPoint(30, 20), QPoint(60, 40)})
+      QTest::mouseMove(sheet, at + step);
+    settle();
+    EXPECT_EQ(child->GetMode(), 1);
+    EXPECT_TRUE(child->BackBuffer() == selected);
+    EXPECT_EQ(middleOf(element), at);
+    EXPECT_FALSE(child->Scheme->IsModified());
+    EXPECT_TRUE(child->Scheme->SaveToBytes(child->Scheme->FileName, SchemeFormat::kSchemeVersion, true) == drawing);
+  }
 }

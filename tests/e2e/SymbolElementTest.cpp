@@ -1,6 +1,7 @@
 // A symbol placed in a scheme through the editor's symbol mode, and the
 // three things a double click on it offers.
 #include "support/ProgramFixture.h"
+#include "support/SymbolFile.h"
 
 #include "app/Main.h"
 #include "model/Driver.h"
@@ -15,35 +16,12 @@
 #include <QLineEdit>
 
 using namespace Entitys;
+using testsupport::writeSymbolFile;
 
 namespace {
 
 const QString kSymbolFile = QStringLiteral("Узел.qvy");
 const QString kSymbolTitle = QStringLiteral("Свойства символа...");
-
-// A symbol file of one AND gate: its inputs on connectors of the given
-// names, its output on the connector OUT.
-void writeSymbolFile(const QString& path, const QStringList& inputs)
-{
-  TScheme inner(nullptr);
-  inner.SetFileName(path);
-  auto* gate = inner.Insert<TAndElement>();
-  gate->SetInCount(int(inputs.size()));
-  gate->Place(100, 100, 0, 0);
-  gate->Number = 1;
-  int number = 1;
-  auto wire = [&](const QString& name, TInOut* pin) {
-    auto* connector = inner.Insert<TVarDriver>();
-    connector->Name = name;
-    connector->Number = number++;
-    connector->Place(pin->X, pin->Y - 10, 0, 0);
-    inner.JoinPins(connector->Pins.first(), pin);
-  };
-  for (int i = 0; i < inputs.size(); ++i)
-    wire(inputs[i], gate->GetInput(i));
-  wire(QStringLiteral("OUT"), gate->GetOutput(0));
-  ASSERT_TRUE(inner.SaveAsSymbol(path));
-}
 
 // Clicks a button of a dialog that the scripted responder runs instead of
 // showing it; the dialog's result is what that click left.

@@ -1,0 +1,59 @@
+#include "RealDialogs.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+
+namespace testsupport {
+
+RealDialogs::RealDialogs() : m_previous(Ui::setResponder(nullptr)) {}
+
+RealDialogs::~RealDialogs()
+{
+  Ui::setResponder(m_previous);
+}
+
+EscapeEveryModal::EscapeEveryModal(std::function<void(QWidget&)> whileUp) : m_whileUp(std::move(whileUp))
+{
+  // A timer of no interval fires in every pass of whatever event loop runs,
+  // the modal windows' own included.
+  m_timer.setInterval(0);
+  QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || !modal->isVisible())
+      return;
+    titles << modal->windowTitle();
+    if (m_whileUp)
+      m_whileUp(*modal);
+    QTest::keyClick(modal, Qt::Key_Escape);
+  });
+  m_timer.start();
+}
+
+EscapeEveryModal::~EscapeEveryModal()
+{
+  m_timer.stop();
+}
+
+QStringList doubleClickIntoDialogs(QWidget* widget, QPoint pos)
+{
+  bool released = false;
+  EscapeEveryModal escape([&](QWidget&) {
+    if (released)
+      return;
+    released = true;
+    QWidget* top = widget->window();
+    QTest::mouseRelease(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, widget->mapTo(top, pos));
+  });
+  QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, pos);
+  QTest::mouseDClick(widget, Qt::LeftButton, Qt::NoModifier, pos);
+  if (!released) {
+    // No modal window came: the release reaches the widget.
+    QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, pos);
+  }
+  QApplication::processEvents();
+  return escape.titles;
+}
+
+}  // namespace testsupport
