@@ -217,6 +217,7 @@ public:
   // Moving and changing the selection -----------------------------------------------
   void SaveSelectionPositions();
   void MoveSelection(int dx, int dy);
+  // Mirrors every selected entity, as one undo step.
   void FlipSelection();
   int EndMoveSelection();
   int EditSelection();

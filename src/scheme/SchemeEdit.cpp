@@ -227,8 +227,17 @@ void TScheme::MoveSelection(int dx, int dy)
 
 void TScheme::FlipSelection()
 {
+  if (Selection.isEmpty())
+    return;
+  // The flip is one undo step of its own. Without it an undo would take
+  // back the step before, the empty move of the click that selected a
+  // driver pin, and put the mirrored box's pin off its link.
+  UndoList.BeginGroup();
+  for (TEntity* e : std::as_const(Selection))
+    UndoList.Push(2, e);
   for (TEntity* e : std::as_const(Selection))
     e->SetMirrored(!e->Mirrored);
+  SetModified(true);
 }
 
 int TScheme::EndMoveSelection()

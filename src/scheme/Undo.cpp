@@ -49,6 +49,7 @@ void TUndoList::Push(int op, TEntity* entity)
     record->X = entity->GetX();
     record->Y = entity->GetY();
     record->Selected = entity->Selected;
+    record->Mirrored = entity->Mirrored;
     record->Color = qint32(entity->Color);
     if (element) {
       record->X1 = element->GetRight();
@@ -134,6 +135,9 @@ void TUndoList::Undo()
         else
           e->SetSelected(false);
         e->Color = TColor(r->Color);
+        // Mirroring first: a driver pin's box goes back to its side of the
+        // pin, which stays put, and only then to its place.
+        e->SetMirrored(r->Mirrored);
         if (auto* link = dynamic_cast<TLink*>(e)) {
           link->Place(r->X, r->Y, r->X1, r->Y1);
         } else {

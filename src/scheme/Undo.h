@@ -20,6 +20,7 @@ struct TUndoElement {
   int X1 = 0, Y1 = 0;      // an element's right and bottom; a link's end
   quint8 PinDirection = 0;
   bool Selected = false;
+  bool Mirrored = false;   // moved: the mirroring before a flip (or a drag)
   qint32 Color = 0;
   int Kind = 0;            // deleted: 1 link, 3 driver pin, 4 connector, 5 timer, 6 pin, else 0
 };

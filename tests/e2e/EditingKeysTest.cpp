@@ -9,6 +9,7 @@
 #include "scheme/ChildWin.h"
 #include "scheme/InsertElementForm.h"
 #include "scheme/Scheme.h"
+#include "scheme/SchemeFormat.h"
 
 #include <QAction>
 #include <QAbstractButton>
@@ -396,4 +397,38 @@ TEST_F(EditingKeys, PlacesWiresUndoesClipsAndSavesByKeysAndMouse)
   for (TEntity* e : saved.EntityList())
     savedElements += TScheme::IsElement(e) ? 1 : 0;
   EXPECT_EQ(savedElements, elementsAtStart + 2);
+}
+
+// F mirrors the selected driver pin: its box goes to the other side of its
+// pin, which stays on its link. Ctrl+Z takes the mirroring back as one
+// step: the pin as it was and its link joined to it, nothing else undone.
+TEST_F(EditingKeys, UndoOfAFlipGivesBackThePinAndItsLink)
+{
+  TScheme& doc = *child->Scheme;
+  auto* driver = dynamic_cast<TElement*>(named(QStringLiteral("C_DONE")));
+  ASSERT_NE(driver, nullptr);
+  ASSERT_FALSE(driver->Mirrored);
+  TInOut* end = driver->Pins.first();
+  QList<TInOut*> wiredTo;
+  end->CollectConnectedPins(wiredTo);
+  ASSERT_FALSE(wiredTo.isEmpty());
+  const QPoint box(driver->X, driver->Y), pinAt(end->X, end->Y);
+  const QByteArray drawing = doc.SaveToBytes(doc.FileName, SchemeFormat::kSchemeVersion, true);
+
+  selectAt(QPoint(driver->X + driver->Width / 2, driver->Y + driver->Height / 2));
+  ASSERT_TRUE(driver->Selected);
+  press(Qt::Key_F);
+  ASSERT_TRUE(driver->Mirrored);
+  EXPECT_NE(QPoint(driver->X, driver->Y), box);
+  EXPECT_EQ(QPoint(end->X, end->Y), pinAt);
+  EXPECT_TRUE(doc.IsModified());
+
+  press(QKeySequence(QStringLiteral("Ctrl+Z")));
+  EXPECT_FALSE(driver->Mirrored);
+  EXPECT_EQ(QPoint(driver->X, driver->Y), box);
+  EXPECT_EQ(QPoint(end->X, end->Y), pinAt);
+  QList<TInOut*> wiredAfter;
+  end->CollectConnectedPins(wiredAfter);
+  EXPECT_EQ(wiredAfter, wiredTo);
+  EXPECT_TRUE(doc.SaveToBytes(doc.FileName, SchemeFormat::kSchemeVersion, true) == drawing);
 }
