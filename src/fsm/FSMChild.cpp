@@ -9,6 +9,7 @@
 #include "settings/InitApp.h"
 
 #include <QAction>
+#include <QActionEvent>
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
@@ -44,6 +45,32 @@ QString modeText(int mode)
   default: return QStringLiteral("Не знаю");
   }
 }
+
+// A toolbar button that runs its command and follows its enabled and
+// checked state, but keeps its own caption, hint and toggling: each change
+// of the command would put the command's caption on it ("Соединение" for
+// "Сброс") and make the simulation button a plain one.
+class TOwnCaptionButton final : public QToolButton
+{
+public:
+  using QToolButton::QToolButton;
+
+protected:
+  void actionEvent(QActionEvent* e) override
+  {
+    const QString caption = text(), hint = toolTip();
+    const bool checkable = isCheckable(), checked = isChecked();
+    QToolButton::actionEvent(e);
+    if (e->type() != QEvent::ActionChanged || e->action() != defaultAction())
+      return;
+    setText(caption);
+    setToolTip(hint);
+    if (checkable && !e->action()->isCheckable()) {
+      setCheckable(true);
+      setChecked(checked);
+    }
+  }
+};
 
 }  // namespace
 
@@ -247,7 +274,7 @@ void TFSMChild::CreateToolBar()
   Toolbar971 = new QToolBar(QStringLiteral("Управление машиной состояний"), this);
   Toolbar971->setObjectName(QStringLiteral("Toolbar971"));
   auto button = [this](const char* name, QAction* action, const QString& text, const QString& hint) {
-    auto* b = new QToolButton(Toolbar971);
+    auto* b = new TOwnCaptionButton(Toolbar971);
     b->setObjectName(QLatin1String(name));
     if (action)
       b->setDefaultAction(action);
@@ -375,7 +402,8 @@ void TFSMChild::AddInputItem(const QString& name)
 {
   m_fillingBoxes = true;
   auto* item = new QListWidgetItem(name, inBox);
-  item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsUserTristate);
+  // An input is on or off: only the outputs list knows a grey state.
+  item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
   item->setCheckState(Qt::Unchecked);
   m_fillingBoxes = false;
 }

@@ -190,6 +190,9 @@ private:
   // Ends a pending drawing before an edit takes objects away.
   void CancelDrawing();
   void ApplyCursor();
+  // The document's check, its message shown; true when the machine is
+  // valid.
+  bool CheckMachine();
 
   unsigned Mode = 0;
   QPoint PressPoint;             // document units

@@ -139,10 +139,22 @@ void TFSMChild::CenterSelectedActionExecute()
 
 void TFSMChild::CheckSchemeActionExecute()
 {
-  ++m_modalDepth;
-  (void)Scheme->Check();
-  --m_modalDepth;
+  (void)CheckMachine();
   RedrawActionExecute();
+}
+
+bool TFSMChild::CheckMachine()
+{
+  ++m_modalDepth;
+  const QString fault = Scheme->CheckMessage();
+  if (!fault.isEmpty()) {
+    // The check has made the faulty state the active one: it goes to the
+    // screen, highlighted, before the message says what is wrong with it.
+    ShowBuffer();
+    Ui::showMessage(fault);
+  }
+  --m_modalDepth;
+  return fault.isEmpty();
 }
 
 // Enabling ---------------------------------------------------------------------------
@@ -266,10 +278,7 @@ void TFSMChild::SimulateActionExecute()
   if (Simulating) {
     StopSimulationForEdit();
   } else {
-    ++m_modalDepth;
-    const bool valid = Scheme->Check();
-    --m_modalDepth;
-    if (valid) {
+    if (CheckMachine()) {
       Simulating = true;
       Scheme->StartSimulation();
       Timer1->start();

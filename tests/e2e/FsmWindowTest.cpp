@@ -16,10 +16,12 @@
 #include "fsm/fmPins.h"
 #include "fsm/fsmScheme.h"
 #include "model/Canvas.h"
+#include "platform/WinColor.h"
 #include "scheme/Report.h"
 #include "settings/InitApp.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -28,8 +30,10 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -178,9 +182,7 @@ TEST_F(FsmWindow, DrawSimulateSaveAndReopenByteForByte)
   const QRect first = w->inBox->visualItemRect(w->inBox->item(0));
   const QPoint box(first.left() + 8, first.center().y());
   click(w->inBox->viewport(), box);
-  EXPECT_EQ(w->Scheme->GetSimulationInputs(), QStringLiteral("0X"));  // grayed first
-  click(w->inBox->viewport(), box);
-  EXPECT_EQ(w->Scheme->GetSimulationInputs(), QStringLiteral("01"));
+  EXPECT_EQ(w->Scheme->GetSimulationInputs(), QStringLiteral("01"));  // on at once, never grey
   w->Timer1Timer();
   EXPECT_EQ(w->Scheme->GetActiveState(), states(w)[1]);
   // A delete stops it first: the next tick must not read what left.
@@ -560,6 +562,130 @@ TEST_F(FsmWindow, AfterTheDialogOfADoubleClickTheMouseActsAsBefore)
     EXPECT_TRUE(w->Scheme->SaveToBytes(path) == drawing);
     click(sheet, ground);
   }
+}
+
+// The toolbar's buttons keep their own captions and hints when their
+// commands change state: the reset-transition button reads "Сброс", not
+// its command's "Соединение", and the simulation button stays a toggle.
+TEST_F(FsmWindow, ToolbarButtonsKeepTheirCaptionsAndHints)
+{
+  TFSMChild* w = drawMachine(dir.file(QStringLiteral("кнопки.fsm")));
+  ASSERT_NE(w, nullptr);
+  drawResetTransition(w);  // the reset mode goes off
+  ASSERT_FALSE(w->SetModeConnectAction->isEnabled());
+  ASSERT_NE(w->Scheme->LiveResetTransition(), nullptr);
+  w->Scheme->LiveResetTransition()->LiveCond()->SetPattern(QStringLiteral("11"));  // apart from the others
+  w->Timer1->setInterval(std::numeric_limits<int>::max());
+  click(w->tbSimul, QPoint(5, 5));  // every mode goes off
+  ASSERT_TRUE(w->IsSimulating());
+  EXPECT_TRUE(w->tbSimul->isChecked());
+
+  struct Case {
+    QToolButton* button;
+    const char* text;
+    const char* hint;
+  };
+  for (const Case& c : {Case{w->ToolbarButton978, "Выбор", "Манипуляции"},
+                        Case{w->ToolbarButton974, "Состояние", "Вставить состояние"},
+                        Case{w->ToolbarButton977, "Переход", "Вставить переход (начальный переход)"},
+                        Case{w->ToolbarButton971, "Сброс", "Вставить переход сброса"},
+                        Case{w->tbSimul, "Отладка", "Запустить отладку"}}) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(c.button->text(), QString::fromUtf8(c.text));
+    EXPECT_EQ(c.button->toolTip(), QString::fromUtf8(c.hint));
+  }
+  click(w->tbSimul, QPoint(5, 5));
+  EXPECT_FALSE(w->IsSimulating());
+  EXPECT_FALSE(w->tbSimul->isChecked());
+  EXPECT_EQ(w->ToolbarButton971->text(), QStringLiteral("Сброс"));
+  w->Scheme->SetModified(false);
+}
+
+// "Запустить отладку" on a machine that fails its check: the faulty state
+// is on the screen, highlighted, while the message says why; the machine
+// does not run.
+TEST_F(FsmWindow, TheFaultyStateShowsHighlightedWhileTheCheckSaysWhy)
+{
+  TFSMChild* w = drawMachine(dir.file(QStringLiteral("неопределенность.fsm")));
+  ASSERT_NE(w, nullptr);
+  // A second transition from A to B under the same condition as the first.
+  click(w->ToolbarButton977, QPoint(5, 5));
+  clickAt(w, QPoint(100, 100));
+  clickAt(w, QPoint(300, 100));
+  click(w->ToolbarButton978, QPoint(5, 5));
+  ASSERT_EQ(links(w).size(), 4);
+  const TfsmElement* a = states(w)[0];
+  // The user was last in the input list: the keyboard focus is there.
+  const QRect input = w->inBox->visualItemRect(w->inBox->item(0));
+  click(w->inBox->viewport(), QPoint(input.right() - 4, input.center().y()));
+  ASSERT_EQ(QApplication::focusWidget(), w->inBox);
+
+  TMainForm& top = frame();
+  const QRect area(w->PaintBox1->mapTo(&top, QPoint(a->X - a->Radius, a->Y - a->Radius)),
+                   QSize(2 * a->Radius, 2 * a->Radius));
+  const QRgb highlight = toRgb(InitModule->ActiveStateColor) & 0xFFFFFF;
+  // What the screen shows of state A in the highlight colour.
+  auto highlighted = [&] {
+    const QImage shot = top.screen()
+                            ->grabWindow(top.winId(), area.x(), area.y(), area.width(), area.height())
+                            .toImage()
+                            .convertToFormat(QImage::Format_RGB32);
+    int count = 0;
+    for (int y = 0; y < shot.height(); ++y)
+      for (int x = 0; x < shot.width(); ++x)
+        count += (shot.pixel(x, y) & 0xFFFFFF) == highlight ? 1 : 0;
+    return count > area.width() * area.height() / 4;
+  };
+  ASSERT_FALSE(highlighted());
+
+  testsupport::RealDialogs real;
+  QString said;
+  bool shownWhileSaid = false;
+  testsupport::EscapeEveryModal escape([&](QWidget& box) {
+    if (auto* message = qobject_cast<QMessageBox*>(&box))
+      said = message->text();
+    shownWhileSaid = QTest::qWaitFor(highlighted, 2000);
+  });
+  click(w->tbSimul, QPoint(5, 5));
+  EXPECT_EQ(escape.titles.size(), 1);
+  EXPECT_EQ(said, QStringLiteral(" неопределенность условий переходов "));
+  EXPECT_TRUE(shownWhileSaid);
+  EXPECT_FALSE(w->IsSimulating());
+  w->Scheme->SetModified(false);
+}
+
+// During the simulation a click on an input turns it on, the next one off:
+// an input is never grey, and the machine follows it at once.
+TEST_F(FsmWindow, AnInputTogglesBetweenOnAndOffDuringTheSimulation)
+{
+  TFSMChild* w = openThroughMenu(projectFile(QStringLiteral("Автомат.fsm")));
+  ASSERT_NE(w, nullptr);
+  ASSERT_EQ(w->inBox->count(), 2);
+  w->Timer1->setInterval(std::numeric_limits<int>::max());
+  click(w->tbSimul, QPoint(5, 5));
+  ASSERT_TRUE(w->IsSimulating()) << ui.texts().join(u'\n').toStdString();
+  w->Timer1->stop();
+  auto active = [w] { return w->Scheme->GetActiveState() ? w->Scheme->GetActiveState()->Text : QString(); };
+  ASSERT_EQ(active(), QStringLiteral("Idle"));
+
+  struct Case {
+    int input;
+    Qt::CheckState shown;
+    const char* inputs;
+    const char* state;  // after a tick
+  };
+  for (const Case& c : {Case{0, Qt::Checked, "01", "Run"}, Case{0, Qt::Unchecked, "00", "Run"},
+                        Case{1, Qt::Checked, "10", "Done"}, Case{1, Qt::Unchecked, "00", "Idle"}}) {
+    SCOPED_TRACE(c.inputs);
+    QListWidgetItem* item = w->inBox->item(c.input);
+    const QRect row = w->inBox->visualItemRect(item);
+    click(w->inBox->viewport(), QPoint(row.left() + 8, row.center().y()));
+    EXPECT_EQ(item->checkState(), c.shown);
+    EXPECT_EQ(w->Scheme->GetSimulationInputs(), QString::fromLatin1(c.inputs));
+    w->Timer1Timer();
+    EXPECT_EQ(active(), QString::fromUtf8(c.state));
+  }
+  click(w->tbSimul, QPoint(5, 5));
 }
 
 TEST_F(FsmWindow, OpensFromTheCommandLineWithoutAProject)

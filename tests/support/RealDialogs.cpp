@@ -21,11 +21,15 @@ EscapeEveryModal::EscapeEveryModal(std::function<void(QWidget&)> whileUp) : m_wh
   m_timer.setInterval(0);
   QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] {
     QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || !modal->isVisible())
+    // whileUp may wait in an event loop of its own, where the timer fires
+    // again: the window it looks at is not closed under it.
+    if (m_busy || !modal || !modal->isVisible())
       return;
     titles << modal->windowTitle();
+    m_busy = true;
     if (m_whileUp)
       m_whileUp(*modal);
+    m_busy = false;
     QTest::keyClick(modal, Qt::Key_Escape);
   });
   m_timer.start();

@@ -43,6 +43,7 @@ public:
 private:
   QTimer m_timer;
   std::function<void(QWidget&)> m_whileUp;
+  bool m_busy = false;  // whileUp runs
 };
 
 // A user's double click on a widget that opens modal windows: press,
