@@ -527,15 +527,18 @@ TEST_F(FsmWindow, AfterTheDialogOfADoubleClickTheMouseActsAsBefore)
   testsupport::RealDialogs real;
 
   struct Case {
-    const char* dialog;
+    const char* object;
     QPoint at;
+    const char* dialog;
   };
-  for (const Case& c : {Case{"state name", QPoint(a->X, a->Y)}, Case{"outputs", QPoint(output->X + 3, output->Y + 3)},
-                        Case{"condition", QPoint(condition->X + 3, condition->Y + 3)}}) {
-    SCOPED_TRACE(c.dialog);
+  const char* const labelDialog = "Настройка машины состояний";
+  for (const Case& c : {Case{"state", QPoint(a->X, a->Y), "Название состояния"},
+                        Case{"output value", QPoint(output->X + 3, output->Y + 3), labelDialog},
+                        Case{"condition", QPoint(condition->X + 3, condition->Y + 3), labelDialog}}) {
+    SCOPED_TRACE(c.object);
     const QStringList titles = testsupport::doubleClickIntoDialogs(sheet, c.at);
     settle();
-    ASSERT_FALSE(titles.isEmpty());
+    ASSERT_EQ(titles, QStringList{QString::fromUtf8(c.dialog)});
 
     // A band from empty ground goes with the release: the pointer moving
     // on with no button held draws nothing.

@@ -302,10 +302,12 @@ TEST_F(SchemeWindow, AfterTheDialogOfADoubleClickTheMouseActsAsBefore)
   struct Case {
     const char* scheme;
     const char* element;
+    const char* dialog;  // its title; none: the element dialog's own
   };
   const QString symbolFile = QStringLiteral("Узел.qvy");
   ASSERT_NO_FATAL_FAILURE(testsupport::writeSymbolFile(projectFile(symbolFile), {QStringLiteral("A")}));
-  for (const Case& c : {Case{"Логика.qvs", "CNT1"}, Case{"Ввод.qvs", "T1"}, Case{"Логика.qvs", "Узел1"}}) {
+  for (const Case& c : {Case{"Логика.qvs", "CNT1", nullptr}, Case{"Ввод.qvs", "T1", "Таймер"},
+                        Case{"Логика.qvs", "Узел1", "Свойства символа..."}}) {
     const QString name = QString::fromUtf8(c.element);
     SCOPED_TRACE(name.toStdString());
     TMDIChild* child = openSchemeFromManager(QString::fromUtf8(c.scheme));
@@ -336,6 +338,9 @@ TEST_F(SchemeWindow, AfterTheDialogOfADoubleClickTheMouseActsAsBefore)
     const QStringList titles = testsupport::doubleClickIntoDialogs(sheet, at);
     settle();
     ASSERT_EQ(titles.size(), 1) << titles.join(u'|').toStdString();
+    if (c.dialog) {
+      EXPECT_EQ(titles.first(), QString::fromUtf8(c.dialog));
+    }
 
     // A band from empty ground goes with the release: the pointer moving
     // on with no button held draws nothing.
