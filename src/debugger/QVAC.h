@@ -122,6 +122,11 @@ public:
   bool IsLoaded() const { return m_loaded; }
   bool HasSignalTable() const { return m_hasSignalTable; }
   QString LoadError() const { return m_loadError; }
+  // The reason of the last refusal without the heading of a damaged file,
+  // which names the data file as the debugger names it, whatever was read.
+  QString LoadReason() const;
+  // The message of a damaged data file, naming the file given.
+  static QString DamagedFileMessage(const QString& fileName, const QString& reason);
   qint64 CycleCount() const { return m_cycleCount; }
   qint64 TickCount() const { return m_tickCount; }
   qint32 TimerCounter(int index) const { return m_timers[size_t(index) % m_timers.size()]; }

@@ -19,9 +19,12 @@ quint16 u16At(QByteArrayView bytes, qsizetype pos)
   return quint16(quint8(bytes[pos]) | (quint8(bytes[pos + 1]) << 8));
 }
 
+const QString kDamagedHeading = QStringLiteral("Ошибка файла данных отладчика ");
+const QString kDataFileName = QStringLiteral("Debuqvca.dat");
+
 QString damaged(const QString& detail)
 {
-  return QStringLiteral("Ошибка файла данных отладчика Debuqvca.dat\n") + detail;
+  return QVAC::DamagedFileMessage(kDataFileName, detail);
 }
 
 }  // namespace
@@ -31,6 +34,17 @@ int QVAC::Fail(int result, const QString& message)
   Release();
   m_loadError = message;
   return result;
+}
+
+QString QVAC::DamagedFileMessage(const QString& fileName, const QString& reason)
+{
+  return kDamagedHeading + fileName + u'\n' + reason;
+}
+
+QString QVAC::LoadReason() const
+{
+  const QString heading = DamagedFileMessage(kDataFileName, QString());
+  return m_loadError.startsWith(heading) ? m_loadError.mid(heading.size()) : m_loadError;
 }
 
 void QVAC::Release()

@@ -73,3 +73,17 @@ TEST(VktoolAnalyse, RefusesAFileThatDoesNotLoad)
   EXPECT_EQ(vktool({}).exitCode, 2);
   EXPECT_EQ(vktool({file, QStringLiteral("--fast")}).exitCode, 2);
 }
+
+TEST(VktoolAnalyse, ARefusalNamesTheFileGiven)
+{
+  testsupport::TempDir dir;
+  const QString shortFile = dir.file(QStringLiteral("короткий.dat"));
+  ASSERT_TRUE(testsupport::writeFile(shortFile, QByteArray("short")));
+  for (const QString& file : {shortFile, dir.file(QStringLiteral("none.dat"))}) {
+    SCOPED_TRACE(file.toStdString());
+    const Output r = vktool({file});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains(file)) << r.err.toStdString();
+    EXPECT_FALSE(r.err.contains(QStringLiteral("Debuqvca.dat"))) << r.err.toStdString();
+  }
+}

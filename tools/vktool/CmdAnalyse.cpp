@@ -6,7 +6,6 @@
 #include "debugger/SignalAnalyser.h"
 #include "platform/ScriptedUi.h"
 
-#include <QDir>
 #include <QTextStream>
 
 #include <cstdio>
@@ -39,12 +38,8 @@ int analyse(const QStringList& args)
   }
   ScriptedUi ui;  // messages go to stderr, never to a box
   QVAC qvac;
-  qvac.DataFileName = QDir::current().absoluteFilePath(file);
-  const int result = qvac.Load();
-  if (result != QVAC::lrLoaded) {
-    err << "load result " << result << ": " << qvac.LoadError() << '\n';
+  if (!vkLoadDataFile(qvac, file))
     return VkRefused;
-  }
   SignalAnalyser analyser(qvac);
   analyser.Prepare();
   QByteArray out;

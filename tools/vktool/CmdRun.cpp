@@ -6,7 +6,6 @@
 #include "debugger/QVAC.h"
 #include "platform/ScriptedUi.h"
 
-#include <QDir>
 #include <QTextStream>
 
 #include <cstdio>
@@ -91,12 +90,8 @@ int run(const QStringList& args)
   }
   ScriptedUi ui;  // messages go to stderr, never to a box
   QVAC qvac;
-  qvac.DataFileName = QDir::current().absoluteFilePath(options.file);
-  const int result = qvac.Load();
-  if (result != QVAC::lrLoaded) {
-    err << "load result " << result << ": " << qvac.LoadError() << '\n';
+  if (!vkLoadDataFile(qvac, options.file))
     return VkRefused;
-  }
   for (size_t i = 0; i < options.forced.size(); ++i) {
     const auto& [ref, value] = options.forced[i];
     qvac.ForcedInputs.Append(ref.byte, ref.bit, int(i));

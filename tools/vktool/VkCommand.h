@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+class QVAC;
+
 // One sub-command of vktool. A Cmd*.cpp file defines a static VkCommand, which
 // registers itself before main runs.
 struct VkCommand {
@@ -15,3 +17,7 @@ struct VkCommand {
 
 // Exit codes of every sub-command.
 enum VkExit { VkOk = 0, VkRefused = 1, VkUsage = 2 };
+
+// Loads a debug data file: on a refusal it writes the load result, the file
+// as given and the reason to stderr, and returns false.
+bool vkLoadDataFile(QVAC& qvac, const QString& file);

@@ -2,7 +2,10 @@
 // code of the editor without a window.
 #include "VkCommand.h"
 
+#include "debugger/QVAC.h"
+
 #include <QCoreApplication>
+#include <QDir>
 #include <QTextStream>
 
 #include <vector>
@@ -29,6 +32,27 @@ int usage()
 VkCommand::VkCommand(const char* n, const char* u, Runner r) : name(n), usage(u), run(r)
 {
   commands().push_back(this);
+}
+
+bool vkLoadDataFile(QVAC& qvac, const QString& file)
+{
+  QTextStream err(stderr);
+  const QString path = QDir::current().absoluteFilePath(file);
+  qvac.DataFileName = path;
+  const int result = qvac.Load();
+  if (result == QVAC::lrLoaded)
+    return true;
+  // The run-time's messages name the data file as the debugger names it;
+  // the tool names the file it was given.
+  QString text;
+  if (result == QVAC::lrNoFile)
+    text = QStringLiteral("no such file: ") + file;
+  else if (qvac.LoadReason() != qvac.LoadError())
+    text = QVAC::DamagedFileMessage(file, qvac.LoadReason());
+  else
+    text = qvac.LoadError();
+  err << "load result " << result << ": " << text << '\n';
+  return false;
 }
 
 int main(int argc, char** argv)
