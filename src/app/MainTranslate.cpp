@@ -19,6 +19,7 @@
 #include "fsm/FSM.h"
 #include "model/Driver.h"
 #include "model/RecordFormat.h"
+#include "platform/BusyGuard.h"
 #include "platform/Shell.h"
 #include "platform/Ui.h"
 #include "platform/WinPath.h"
@@ -178,6 +179,22 @@ private:
   QLabel* (*m_second)();
 };
 
+// The translation runs with the frame disabled, and the packing after it
+// lets timers through while it waits for the archiver: the output viewer
+// opened from a timer then would come up disabled with the frame, over a
+// progress form still waiting. The log is shown once the command has ended:
+// the frame works again and no long run holds the program.
+void showLogWhenFree(TMainForm& main, const QString& path, int delayMs = 0)
+{
+  constexpr int kRetryMs = 50;
+  QTimer::singleShot(delayMs, &main, [&main, path] {
+    if (!main.isEnabled() || BusyGuard::active())
+      showLogWhenFree(main, path, kRetryMs);
+    else
+      main.ShowCompileLog(path);
+  });
+}
+
 class FrameHost final : public TTranslatorHost
 {
 public:
@@ -198,11 +215,8 @@ public:
   }
   void ShowLog(const QString& path) override
   {
-    // The translation runs with the frame disabled, and the output viewer
-    // opened now would be disabled with it: the log is shown once the
-    // command has ended.
     if (TMainForm* main = MainForm)
-      QTimer::singleShot(0, main, [main, path] { main->ShowCompileLog(path); });
+      showLogWhenFree(*main, path);
   }
   bool TakeOrderByNames(const QString& path) override
   {

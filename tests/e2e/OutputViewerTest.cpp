@@ -4,12 +4,19 @@
 // cannot show is reported.
 #include "support/ProgramFixture.h"
 
+#include "RealDialog.h"
+
 #include "app/Main.h"
 #include "app/MenuItem.h"
+#include "app/ProgressCheck.h"
+#include "app/Project.h"
+#include "app/ProjectArchive.h"
+#include "platform/BusyGuard.h"
 #include "platform/Cp1251.h"
 #include "platform/Shell.h"
 
 #include <QAction>
+#include <QDir>
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
@@ -157,6 +164,49 @@ TEST_F(OutputViewer, AFailedTranslationsLogIsShownOnceTheFrameWorksAgain)
   EXPECT_TRUE(ui.dialogs.empty()) << "the log was not shown";
   EXPECT_EQ(shown.file, QStringLiteral("err.log"));
   EXPECT_TRUE(usable);
+}
+
+// A translation with warnings, "Да" to "Просмотреть результаты?", no program
+// of the system for the log, and the project packed after the translation:
+// the viewer comes up once the whole command has ended, usable, and closes
+// by its key.
+TEST_F(OutputViewer, TheLogOfATranslationWithWarningsOpensUsableOnceThePackingIsDone)
+{
+  Shell::setRecorder([](Shell::Verb, const QString&) { return false; });
+  // The equations' text is asked for and its file cannot be written: a
+  // warning, the data file is made all the same.
+  frame().Project->ConvertToText = true;
+  ASSERT_TRUE(QDir().mkpath(projectFile(QStringLiteral("qvca.txt"))));
+  ASSERT_TRUE(frame().Project->CreateArchieve);
+  bool usable = false;
+  bool progressHidden = false;
+  bool busy = true;
+  bool archived = false;
+  QString file;
+  const QString archive = ProjectArchive::SourcesArchivePath(*frame().Project, frame().Project->Name);
+  ASSERT_FALSE(QFileInfo::exists(archive));
+  ui.dialogs.push_back(testsupport::closedByKey(Qt::Key_Escape, [&](QDialog& dialog) {
+    EXPECT_EQ(dialog.windowTitle(), kViewerTitle);
+    usable = dialog.isEnabled() && frame().isEnabled();
+    progressHidden = !ProgressCheck->isVisible();
+    busy = BusyGuard::active();
+    archived = QFileInfo::exists(archive) && frame().ShowErrorAction->isEnabled();
+    file = dialog.findChild<QComboBox*>(QStringLiteral("ComboBox1"))->currentText();
+  }));
+  for (int i = 0; i < 8; ++i)
+    ui.answers.push_back(Ui::mrYes);  // "Обнаружены предупреждения\nПросмотреть результаты?" among them
+  choose(frame().ExportAction);
+  EXPECT_TRUE(QTest::qWaitFor([this] { return ui.dialogs.empty(); }, 10000)) << "the log was not shown";
+  settle();
+  EXPECT_TRUE(ui.texts().contains(QStringLiteral("Обнаружены предупреждения\nПросмотреть результаты?")))
+      << ui.texts().join(u'\n').toStdString();
+  EXPECT_EQ(file, QStringLiteral("err.log"));
+  EXPECT_TRUE(usable);
+  EXPECT_TRUE(progressHidden);
+  EXPECT_FALSE(busy);
+  EXPECT_TRUE(archived) << "the viewer came before the command's end";
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  EXPECT_TRUE(frame().isEnabled());
 }
 
 TEST_F(OutputViewer, AFolderTheDesktopCannotOpenIsReported)
