@@ -108,6 +108,8 @@ public:
   QString RestoreDebugLists();
   // Empties both lists and the forced-input table.
   void ClearLists();
+  // Empties the message list and what "Сообщения" shows.
+  void ClearMessages();
 
   // Commands.
   void btRetryClick();

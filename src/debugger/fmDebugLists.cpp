@@ -158,6 +158,15 @@ void TfmDebug::FillMessageList()
   m_messagesFilled = true;
 }
 
+void TfmDebug::ClearMessages()
+{
+  m_messageLines.clear();
+  m_messageMap.clear();
+  m_shownMessages.clear();
+  CommentOut->clear();
+  m_messagesFilled = false;
+}
+
 void TfmDebug::ClearLists()
 {
   {

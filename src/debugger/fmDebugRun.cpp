@@ -57,14 +57,12 @@ bool TfmDebug::InitRunTime(bool reload)
     // Nothing of the refused file stays in use: without a program the lists
     // and the messages would name signals of a table that no longer holds.
     m_qvac->Tables().Clear();
-    m_messageLines.clear();
-    m_messageMap.clear();
-    m_shownMessages.clear();
-    CommentOut->clear();
-    m_messagesFilled = false;
+    ClearMessages();
     return false;
   }
   m_loaded = true;
+  // The messages of the program loaded before are not this one's.
+  ClearMessages();
   FillMessageList();
   if (hadItems) RestoreDebugLists();
   return true;

@@ -16,6 +16,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 
@@ -215,4 +217,27 @@ TEST_F(DebuggerSession, TheStateMachineElementStepsThroughItsStates)
   toggle(debug->in_signal, QStringLiteral("X7"));
   step();
   EXPECT_EQ(outputs(), QStringLiteral("00"));  // Idle again
+}
+
+// A message shown before a reload belongs to the program loaded before:
+// every load starts with an empty "Сообщения".
+TEST_F(DebuggerSession, AReloadEmptiesTheMessagesOfTheProgramBefore)
+{
+  translate();
+  watchPinsOf(QStringLiteral("Ввод.qvs"));
+  TfmDebug* debug = openDebugger();
+  ASSERT_NE(debug, nullptr);
+  ASSERT_TRUE(debug->IsLoadedFlag());
+  toggle(debug->in_signal, QStringLiteral("X1"));
+  click(debug->btStep, debug->btStep->rect().center());
+  const QString shown = debug->CommentOut->toPlainText();
+  ASSERT_TRUE(shown.contains(QStringLiteral("( X1 )"))) << shown.toStdString();
+  const QStringList messages = debug->MessageList();
+
+  translate();  // hands the debugger the data file again, forced
+  ASSERT_TRUE(debug->IsLoadedFlag());
+  EXPECT_EQ(debug->CommentOut->toPlainText(), QString());
+  EXPECT_EQ(debug->MessageList(), messages);
+  ASSERT_EQ(openDebugger(), debug);
+  EXPECT_EQ(debug->CommentOut->toPlainText(), QString());
 }
