@@ -20,6 +20,9 @@ namespace {
 
 constexpr int kSignalRole = Qt::UserRole;
 
+// Names of a refused watch list that its message lists; the rest are counted.
+constexpr qsizetype kMissingNamesShown = 20;
+
 const QString kDbListFilter = QStringLiteral("Список отладочных сигналов *.dblist)|*.dblist");
 
 int signalOf(const QListWidget* list, int row)
@@ -294,11 +297,17 @@ void TfmDebug::ButtonLoadDbListClick()
                     (error.isEmpty() ? file.errorString() : error));
     return;
   }
+  // Each name is one lookup in the table's index; the message names the
+  // first few, so that a list of many thousand stays a box on the screen.
   QString missing;
+  qsizetype missingCount = 0;
   for (const DebugWatchList::Entry& entry : entries) {
-    if (Tables().IndexOfName(entry.name) < 0) missing += entry.name + u'\n';
+    if (Tables().IndexOfName(entry.name) >= 0) continue;
+    if (++missingCount <= kMissingNamesShown) missing += entry.name + u'\n';
   }
-  if (!missing.isEmpty()) {
+  if (missingCount > 0) {
+    if (missingCount > kMissingNamesShown)
+      missing += QStringLiteral("… и ещё %1\n").arg(missingCount - kMissingNamesShown);
     Ui::showMessage(QStringLiteral("Не найдены сигналы в проекте:\n") + missing);
     return;
   }

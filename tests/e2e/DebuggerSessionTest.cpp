@@ -241,3 +241,31 @@ TEST_F(DebuggerSession, AReloadEmptiesTheMessagesOfTheProgramBefore)
   ASSERT_EQ(openDebugger(), debug);
   EXPECT_EQ(debug->CommentOut->toPlainText(), QString());
 }
+
+// A watch list naming many signals the data file lacks is refused with a
+// message that names the first twenty and counts the rest.
+TEST_F(DebuggerSession, AWatchListOfManyUnknownSignalsIsRefusedWithAShortMessage)
+{
+  translate();
+  watchPinsOf(QStringLiteral("Ввод.qvs"));
+  TfmDebug* debug = openDebugger();
+  ASSERT_NE(debug, nullptr);
+  const QStringList inputs = texts(debug->in_signal);
+  constexpr int kUnknown = 5000;
+  QByteArray bytes = "X1=0\r\n";
+  QString expected = QStringLiteral("Не найдены сигналы в проекте:\n");
+  for (int i = 0; i < kUnknown; ++i) {
+    bytes += "NOPE" + QByteArray::number(i) + "=0\r\n";
+    if (i < 20)
+      expected += QStringLiteral("NOPE") + QString::number(i) + u'\n';
+  }
+  expected += QStringLiteral("… и ещё %1\n").arg(kUnknown - 20);
+  const QString path = dir.file(QStringLiteral("много.dblist"));
+  ASSERT_TRUE(testsupport::writeFile(path, bytes));
+  ui.messages.clear();
+  ui.fileNames.push_back(path);
+  click(debug->ButtonLoadDbList, debug->ButtonLoadDbList->rect().center());
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.lastText(), expected);
+  EXPECT_EQ(texts(debug->in_signal), inputs);
+}
