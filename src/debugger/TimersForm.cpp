@@ -129,7 +129,10 @@ public:
   void ResetRunTexts() override { m_form.ResetRunTexts(); }
   void ExecFormulaDialog() override
   {
-    if (fmFormuls) fmFormuls->Execute();
+    // The debugger window asks while it is up; the services may ask while
+    // it is away.
+    QWidget* owner = fmDebug && fmDebug->isVisible() ? static_cast<QWidget*>(fmDebug) : &m_form;
+    m_form.ExecFormulaDialog(*owner);
   }
 
 private:
@@ -367,21 +370,14 @@ void TTimersForm::changeEvent(QEvent* event)
     FormDeactivate();
     return;
   }
-  // Back from a dialog or message of its own the rows are as they were.
-  if (m_ownDialogOpen)
-    m_ownDialogOpen = false;
-  else
-    Invalidate();
+  Invalidate();
 }
 
 void TTimersForm::FormDeactivate()
 {
   // A dialog or message opened from this window takes the activation for a
-  // moment; the window stays for it.
-  if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
-    m_ownDialogOpen = true;
-    return;
-  }
+  // moment; the window stays for it, and is active again when it closes.
+  if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) return;
   ToolbarButton971Click();
 }
 
@@ -409,12 +405,12 @@ void TTimersForm::FormShow()
 {
   if (fmDebug) m_timerBase = fmDebug->TimerBase();
   RecomputeRatio();
+  ShowTimerBase();
   ScrollPapa->verticalScrollBar()->setValue(ScrollMammy->verticalScrollBar()->value());
 }
 
 void TTimersForm::FormHide()
 {
-  m_ownDialogOpen = false;
   // The timer goes on while the window is away.
   if (Timer1.isActive()) btRetryClick();
 }
@@ -436,6 +432,12 @@ void TTimersForm::SetTimerBase(int baseMs, int ratio)
 {
   m_timerBase = baseMs;
   m_ratio = ratio > 0 ? ratio : 1;
+  ShowTimerBase();
+}
+
+void TTimersForm::ShowTimerBase()
+{
+  MinInterval->setText(QString::number(m_timerBase) + QStringLiteral(" мс"));
 }
 
 void TTimersForm::SetMinIntervalText(const QString& text)

@@ -123,6 +123,9 @@ public:
   void ResetRunTexts();
   void ToggleInputRow(const QString& name);
   void ShowWindow();
+  // Runs the formula dialog as a dialog of owner (this window, or the
+  // debugger window that asked for it).
+  void ExecFormulaDialog(QWidget& owner);
 
 protected:
   void changeEvent(QEvent* event) override;
@@ -149,6 +152,8 @@ private:
   void ResizeContents();
   void BindFormulaRows();
   void RecomputeRatio();
+  // MinInterval shows the timer base in use.
+  void ShowTimerBase();
   TInGr* FormulaRow(const FormulStr& formula) const;
   static QListWidgetItem* DebuggerInputItem(const QString& name);
 
@@ -169,7 +174,6 @@ private:
   double m_ratio = 20;     // timer base / Timer1's interval
   int m_tickCounter = 0;
   int m_rememberedHeight = 220;
-  bool m_ownDialogOpen = false;  // the activation went to a dialog or message of this window
   std::unique_ptr<Link> m_link;
 };
 

@@ -5,6 +5,7 @@
 #include "debugger/DebugServices.h"
 #include "debugger/DebugWatchList.h"
 #include "debugger/GrRows.h"
+#include "debugger/OwnDialog.h"
 #include "debugger/QVAC.h"
 #include "debugger/SignalTables.h"
 #include "debugger/fmDebug.h"
@@ -248,9 +249,10 @@ void TTimersForm::DelActionExecute()
 void TTimersForm::EditIntervalActionExecute()
 {
   if (!fmMTValue) return;
-  (void)fmMTValue->Execute();
+  execOwnDialog(*this, *fmMTValue, [] { (void)fmMTValue->Execute(); });
   m_timerBase = fmMTValue->Val->value();
   RecomputeRatio();
+  ShowTimerBase();
 }
 
 void TTimersForm::ToolbarButton972Click()
@@ -271,7 +273,12 @@ void TTimersForm::ToolbarButton971Click()
 
 void TTimersForm::BitBtn1Click()
 {
-  if (fmFormuls) fmFormuls->Execute();
+  ExecFormulaDialog(*this);
+}
+
+void TTimersForm::ExecFormulaDialog(QWidget& owner)
+{
+  if (fmFormuls) execOwnDialog(owner, *fmFormuls, [] { fmFormuls->Execute(); });
 }
 
 void TTimersForm::SpeedButton1Click()

@@ -8,6 +8,8 @@
 //     --gtest_also_run_disabled_tests --gtest_filter='TimingDiagram.*Screenshot*'
 #include "support/ProgramFixture.h"
 
+#include "RealDialog.h"
+
 #include "app/Main.h"
 #include "app/MenuItem.h"
 #include "debugger/DebugWatchList.h"
@@ -252,6 +254,103 @@ TEST_F(TimingDiagram, TheDebuggerAndTheTimingWindowShareTheirSignalsFormulasAndP
   EXPECT_TRUE(DebugWatchList::Program().IsEmpty());
   EXPECT_EQ(fmDebug->in_signal->count() + fmDebug->out_signal->count(), 0);
   EXPECT_TRUE(ui.messages.empty()) << ui.texts().join(u'\n').toStdString();
+}
+
+// "Формулы" and "Интервал" are long-lived dialogs of the frame: each runs
+// here as the window's own, closed by Esc. Afterwards the window is active
+// with its rows rebuilt (fresh traces), and it steps aside when the frame
+// is clicked, as before any dialog; so does the debugger window after its
+// own formula button.
+TEST_F(TimingDiagram, AfterItsOwnDialogsTheWindowIsActiveAgainAndStillStepsAside)
+{
+  ASSERT_NO_FATAL_FAILURE(translateAndWatchTheInputScheme());
+  TTimersForm* timers = openTimingDiagram();
+  ASSERT_NE(timers, nullptr);
+  struct Case {
+    const char* name;
+    std::function<QWidget*()> opener;
+  } cases[] = {
+      {"Формулы", [timers] { return static_cast<QWidget*>(timers->BitBtn1); }},
+      {"Интервал", [timers] { return toolButton(timers, timers->EditIntervalAction); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!timers->isVisible()) {
+      activate(&frame());
+      choose(frame().N9);
+    }
+    ASSERT_TRUE(QTest::qWaitForWindowActive(timers));
+    settle();
+    TInGr* x1 = timers->FindInputRow(QStringLiteral("X1"));
+    ASSERT_NE(x1, nullptr);
+    for (int i = 0; i < 3; ++i) doubleClickAt(timers->LabelRun);
+    ASSERT_GT(x1->X, 1);
+
+    ui.dialogs.push_back(testsupport::closedByKey(Qt::Key_Escape));
+    QWidget* opener = c.opener();
+    click(opener, opener->rect().center());
+    EXPECT_TRUE(ui.dialogs.empty());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(timers)) << "the activation went to " << QApplication::activeWindow();
+    settle();
+    EXPECT_TRUE(timers->isVisible());
+    x1 = timers->FindInputRow(QStringLiteral("X1"));
+    ASSERT_NE(x1, nullptr);
+    EXPECT_EQ(x1->X, 1) << "the rows were not rebuilt on the activation";
+
+    activate(&frame());
+    EXPECT_FALSE(timers->isVisible());
+  }
+
+  activate(&frame());
+  choose(frame().DebugCheck1);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(fmDebug));
+  settle();
+  if (fmDebug->cbRealTime->isChecked()) click(fmDebug->cbRealTime, QPoint(5, fmDebug->cbRealTime->height() / 2));
+  ASSERT_TRUE(fmDebug->BitBtnFormula->isVisible());
+  ui.dialogs.push_back(testsupport::closedByKey(Qt::Key_Escape));
+  click(fmDebug->BitBtnFormula, fmDebug->BitBtnFormula->rect().center());
+  EXPECT_TRUE(ui.dialogs.empty());
+  EXPECT_TRUE(QTest::qWaitForWindowActive(fmDebug));
+  activate(&frame());
+  EXPECT_FALSE(fmDebug->isVisible());
+  EXPECT_TRUE(ui.messages.empty()) << ui.texts().join(u'\n').toStdString();
+}
+
+// The period set through "Интервал" holds until the debugger window shows
+// again, which takes the base from the program; the label shows the base in
+// use all along.
+TEST_F(TimingDiagram, TheIntervalLabelShowsTheTimerBaseInUse)
+{
+  ASSERT_NO_FATAL_FAILURE(translateAndWatchTheInputScheme());
+  TTimersForm* timers = openTimingDiagram();
+  ASSERT_NE(timers, nullptr);
+  const auto labelMatches = [timers] {
+    return timers->MinInterval->text() == QString::number(timers->TimerBase()) + QStringLiteral(" мс");
+  };
+  EXPECT_TRUE(labelMatches()) << timers->MinInterval->text().toStdString();
+  ui.dialogs.push_back([](QDialog& d) {
+    auto* period = qobject_cast<TfmMTValue*>(&d);
+    EXPECT_NE(period, nullptr);
+    if (!period) return int(QDialog::Rejected);
+    period->Val->setValue(1000);
+    click(period->ButtonYes, period->ButtonYes->rect().center());
+    return d.result();
+  });
+  click(toolButton(timers, timers->EditIntervalAction), QPoint(5, 5));
+  EXPECT_EQ(timers->TimerBase(), 1000);
+  EXPECT_TRUE(labelMatches()) << timers->MinInterval->text().toStdString();
+
+  // To the debugger and back by its button.
+  activate(timers);
+  click(toolButton(timers, timers->ToolbarButton972), QPoint(5, 5));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(fmDebug));
+  settle();
+  click(fmDebug->ButTimers, fmDebug->ButTimers->rect().center());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(timers));
+  settle();
+  EXPECT_EQ(timers->TimerBase(), fmDebug->TimerBase());
+  EXPECT_TRUE(labelMatches()) << timers->MinInterval->text().toStdString() << " over a base of "
+                              << timers->TimerBase();
 }
 
 TEST_F(TimingDiagram, DISABLED_Screenshot)
