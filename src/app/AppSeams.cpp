@@ -15,11 +15,7 @@
 #include "fsm/FSMHost.h"
 #include "fsm/FsmFormDialogs.h"
 #include "scheme/Scheme.h"
-#include "platform/Shell.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QPointer>
 
 #include <memory>
@@ -34,11 +30,12 @@ public:
   QPointer<TMainForm> main;
 
   QString ProjectDir() const override { return main && main->Project ? main->Project->GetProjectDir() : QString(); }
+  // The frame's own help command: a missing help file is named, not passed
+  // over in silence.
   void ShowHelp() override
   {
-    const QString help = QDir(QCoreApplication::applicationDirPath()).filePath(ApplicationHelpFile());
-    if (QFileInfo::exists(help))
-      Shell::openFileOrSay(help);
+    if (main)
+      main->HelpContenstActionExecute();
   }
   void FindSignal(const QString& name) override
   {

@@ -353,6 +353,39 @@ TEST_F(TimingDiagram, TheIntervalLabelShowsTheTimerBaseInUse)
                               << timers->TimerBase();
 }
 
+// F1 and "Помощь" of the formula dialog, and F1 in the debugger window,
+// say what the frame's F1 says when the help file is missing.
+TEST_F(TimingDiagram, HelpWithoutItsFileSaysSoAsTheFramesHelpDoes)
+{
+  activate(&frame());
+  ui.messages.clear();
+  press(Qt::Key_F1);
+  ASSERT_EQ(ui.messages.size(), 1u) << "the frame's help opened a file";
+  const QString missing = ui.lastText();
+  EXPECT_TRUE(missing.startsWith(QStringLiteral("Файл помощи "))) << missing.toStdString();
+
+  ASSERT_NO_FATAL_FAILURE(translateAndWatchTheInputScheme());
+  TTimersForm* timers = openTimingDiagram();
+  ASSERT_NE(timers, nullptr);
+  ui.messages.clear();
+  ui.dialogs.push_back(testsupport::closedByKey(Qt::Key_Escape, [](QDialog& d) {
+    auto& dialog = static_cast<TfmFormuls&>(d);
+    press(Qt::Key_F1);
+    click(dialog.btHelp, dialog.btHelp->rect().center());
+  }));
+  click(timers->BitBtn1, timers->BitBtn1->rect().center());
+  EXPECT_TRUE(ui.dialogs.empty());
+  EXPECT_EQ(ui.texts(), QStringList({missing, missing}));
+
+  activate(&frame());
+  choose(frame().DebugCheck1);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(fmDebug));
+  settle();
+  ui.messages.clear();
+  press(Qt::Key_F1);
+  EXPECT_EQ(ui.texts(), QStringList{missing});
+}
+
 TEST_F(TimingDiagram, DISABLED_Screenshot)
 {
   const QString folder = qEnvironmentVariable("VELKATOR_SCREENSHOTS");
