@@ -249,7 +249,7 @@ void TTimersForm::DelActionExecute()
 void TTimersForm::EditIntervalActionExecute()
 {
   if (!fmMTValue) return;
-  execOwnDialog(*this, *fmMTValue, [] { (void)fmMTValue->Execute(); });
+  execOwnDialog(*this, [] { (void)fmMTValue->Execute(); });
   m_timerBase = fmMTValue->Val->value();
   RecomputeRatio();
   ShowTimerBase();
@@ -278,7 +278,7 @@ void TTimersForm::BitBtn1Click()
 
 void TTimersForm::ExecFormulaDialog(QWidget& owner)
 {
-  if (fmFormuls) execOwnDialog(owner, *fmFormuls, [] { fmFormuls->Execute(); });
+  if (fmFormuls) execOwnDialog(owner, [] { fmFormuls->Execute(); });
 }
 
 void TTimersForm::SpeedButton1Click()

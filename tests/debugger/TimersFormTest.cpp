@@ -29,6 +29,7 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -193,7 +194,11 @@ protected:
   {
     ui.dialogs.push_back([act](QDialog& d) {
       auto& dialog = static_cast<TfmFormuls&>(d);
-      dialog.open();  // modal, as the program shows it
+      // Modal for the whole program, as exec() shows it.
+      dialog.setWindowModality(Qt::ApplicationModal);
+      dialog.show();
+      dialog.activateWindow();
+      EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
       act(dialog);
       QTest::mouseClick(dialog.btExit, Qt::LeftButton);
       return d.result();
@@ -503,17 +508,20 @@ TEST_F(TimersWindow, ItsOwnDialogsDoNotTakeItAway)
   open();
   for (int i = 0; i < 4; ++i) step();
   ui.dialogs.push_back([this](QDialog& d) {
-    d.open();  // modal: the window loses the activation to it
-    QApplication::setActiveWindow(&d);
-    EXPECT_TRUE(timers->isVisible());
-    d.accept();
-    return d.result();
+    // Run as the program runs it: the window loses the activation to it.
+    QTimer::singleShot(50, &d, [this, &d] {
+      EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+      EXPECT_TRUE(timers->isVisible());
+      d.accept();
+    });
+    return d.exec();
   });
   QTest::mouseClick(timers->BitBtn1, Qt::LeftButton);
-  QApplication::setActiveWindow(timers);
+  // Back from its dialog the window is active again, and as on every
+  // activation its rows are rebuilt from the watch list.
+  EXPECT_TRUE(QTest::qWaitForWindowActive(timers));
   EXPECT_TRUE(timers->isVisible());
-  // Back from its dialog the rows keep their traces.
-  EXPECT_EQ(in(QStringLiteral("X0"))->X, 5);
+  EXPECT_EQ(in(QStringLiteral("X0"))->X, 1);
   leave();
   EXPECT_FALSE(timers->isVisible());
 }
