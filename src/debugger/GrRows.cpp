@@ -61,15 +61,55 @@ void TGrStrip::paintEvent(QPaintEvent* event)
   m_lastPainted = event->rect();
   const QRect area = event->rect() & m_picture.rect();
   if (area.isEmpty()) return;
+  // Only the painted part is converted for the screen, here by a look-up in
+  // the picture's colour table: a conversion by the painter hands the rows
+  // to worker threads, and waking them costs more than the few thousand
+  // pixels of a strip.
+  if (m_screen.width() < area.width() || m_screen.height() < area.height())
+    m_screen = QImage(area.size().expandedTo(m_screen.size()), QImage::Format_RGB32);
+  const QList<QRgb> colours = m_picture.colorTable();
+  for (int y = 0; y < area.height(); ++y) {
+    const uchar* from = m_picture.constScanLine(area.top() + y) + area.left();
+    auto* to = reinterpret_cast<QRgb*>(m_screen.scanLine(y));
+    for (int x = 0; x < area.width(); ++x) to[x] = colours[from[x]];
+  }
   QPainter painter(this);
-  // Only the painted part is converted for the screen.
-  painter.drawImage(area.topLeft(), m_picture.copy(area));
+  painter.drawImage(area.topLeft(), m_screen, QRect(QPoint(0, 0), area.size()));
 }
 
-TGrRow::TGrRow(QWidget* names, QWidget* strips, QScrollArea* stripBox, const QImage& ground, bool output,
+int TGrScroll::Value() const
+{
+  return m_holds > 0 ? m_pending : m_box->horizontalScrollBar()->value();
+}
+
+void TGrScroll::SetValue(int value)
+{
+  QScrollBar* bar = m_box->horizontalScrollBar();
+  if (m_holds > 0)
+    m_pending = std::clamp(value, bar->minimum(), std::max(bar->minimum(), bar->maximum()));
+  else
+    bar->setValue(value);
+}
+
+int TGrScroll::ViewWidth() const
+{
+  return m_box->viewport()->width();
+}
+
+void TGrScroll::Hold()
+{
+  if (m_holds++ == 0) m_pending = m_box->horizontalScrollBar()->value();
+}
+
+void TGrScroll::Release()
+{
+  if (m_holds > 0 && --m_holds == 0) m_box->horizontalScrollBar()->setValue(m_pending);
+}
+
+TGrRow::TGrRow(QWidget* names, QWidget* strips, TGrScroll& scroll, const QImage& ground, bool output,
                TColor colourWithFlag, TColor colourWithoutFlag)
     : QFrame(names),
-      m_stripBox(stripBox),
+      m_scroll(scroll),
       m_ground(ground),
       m_output(output),
       m_colourWithFlag(colourWithFlag),
@@ -118,11 +158,10 @@ void TGrRow::Tick()
 {
   if (X > kLastX) {
     Reset();
-    if (m_output) m_stripBox->horizontalScrollBar()->setValue(0);
+    if (m_output) m_scroll.SetValue(0);
   }
-  QScrollBar* scroll = m_stripBox->horizontalScrollBar();
-  const int width = m_stripBox->viewport()->width();
-  if (scroll->value() + width - 30 < X) scroll->setValue(scroll->value() + width / 3);
+  const int width = m_scroll.ViewWidth();
+  if (m_scroll.Value() + width - 30 < X) m_scroll.SetValue(m_scroll.Value() + width / 3);
   X += Step;
   const QPoint to(X, Y);
   ProgresTimer->DrawLine(m_pen, to, kPenWidth, PenColour());
@@ -162,8 +201,8 @@ void TGrRow::Flip()
   TGrRow::Tick();
 }
 
-TInGr::TInGr(QWidget* names, QWidget* strips, QScrollArea* stripBox, const QImage& ground)
-    : TGrRow(names, strips, stripBox, ground, false, kLime, kGreen)
+TInGr::TInGr(QWidget* names, QWidget* strips, TGrScroll& scroll, const QImage& ground)
+    : TGrRow(names, strips, scroll, ground, false, kLime, kGreen)
 {
   setObjectName(QStringLiteral("TInGr"));
   In->installEventFilter(this);
@@ -206,8 +245,8 @@ bool TInGr::eventFilter(QObject* watched, QEvent* event)
   }
 }
 
-TOutGr::TOutGr(QWidget* names, QWidget* strips, QScrollArea* stripBox, const QImage& ground)
-    : TGrRow(names, strips, stripBox, ground, true, kAqua, kBlue)
+TOutGr::TOutGr(QWidget* names, QWidget* strips, TGrScroll& scroll, const QImage& ground)
+    : TGrRow(names, strips, scroll, ground, true, kAqua, kBlue)
 {
   setObjectName(QStringLiteral("TOutGr"));
 }

@@ -42,7 +42,47 @@ protected:
 
 private:
   QImage m_picture;
+  QImage m_screen;  // the painted part in the screen's format, kept between paints
   QRect m_lastPainted;
+};
+
+// The strips' horizontal position as the rows move it. While it is held
+// (through one timer event of the window), the rows' moves are gathered and
+// the strips scroll once, to where the last move left them: the window shows
+// the same as after each move, without scrolling the strips away and back,
+// and repainting them all twice, within one event.
+class TGrScroll
+{
+public:
+  explicit TGrScroll(QScrollArea* box) : m_box(box) {}
+  TGrScroll(const TGrScroll&) = delete;
+  TGrScroll& operator=(const TGrScroll&) = delete;
+
+  int Value() const;
+  // Within the scroll bar's range, as the bar itself takes a value.
+  void SetValue(int value);
+  int ViewWidth() const;
+  void Hold();
+  // The last hold released: the strips scroll to the gathered position.
+  void Release();
+
+private:
+  QScrollArea* m_box;  // ScrollPapa
+  int m_holds = 0;
+  int m_pending = 0;  // the position while held
+};
+
+// Holds the strips' position for its lifetime.
+class TGrScrollHold
+{
+public:
+  explicit TGrScrollHold(TGrScroll& scroll) : m_scroll(scroll) { m_scroll.Hold(); }
+  ~TGrScrollHold() { m_scroll.Release(); }
+  TGrScrollHold(const TGrScrollHold&) = delete;
+  TGrScrollHold& operator=(const TGrScrollHold&) = delete;
+
+private:
+  TGrScroll& m_scroll;
 };
 
 // One row of the timing diagram: a 150 x 34 panel on the names' scroll box
@@ -97,13 +137,13 @@ public:
   void Release();
 
 protected:
-  TGrRow(QWidget* names, QWidget* strips, QScrollArea* stripBox, const QImage& ground, bool output,
+  TGrRow(QWidget* names, QWidget* strips, TGrScroll& scroll, const QImage& ground, bool output,
          TColor colourWithFlag, TColor colourWithoutFlag);
   // The level changes: the next tick draws the edge at the current x.
   void Flip();
 
 private:
-  QScrollArea* m_stripBox;  // ScrollPapa, which owns the strip
+  TGrScroll& m_scroll;      // the position of ScrollPapa, which owns the strip
   const QImage m_ground;    // the window's TIm (shared, never written)
   const bool m_output;
   const TColor m_colourWithFlag;
@@ -118,7 +158,7 @@ class TInGr final : public TGrRow
   Q_OBJECT
 
 public:
-  TInGr(QWidget* names, QWidget* strips, QScrollArea* stripBox, const QImage& ground);
+  TInGr(QWidget* names, QWidget* strips, TGrScroll& scroll, const QImage& ground);
 
   // Toggles the input: level, the debugger's check mark and memory bit,
   // and the edge on the strip.
@@ -139,7 +179,7 @@ class TOutGr final : public TGrRow
   Q_OBJECT
 
 public:
-  TOutGr(QWidget* names, QWidget* strips, QScrollArea* stripBox, const QImage& ground);
+  TOutGr(QWidget* names, QWidget* strips, TGrScroll& scroll, const QImage& ground);
 
   void InSignClick() { Flip(); }
   // Toggles when the debugger's output differs from the row's level.

@@ -299,9 +299,10 @@ void TTimersForm::LayoutComponents()
 
 void TTimersForm::CreateRows()
 {
+  m_stripScroll = std::make_unique<TGrScroll>(ScrollPapa);
   for (int i = 0; i < kRows; ++i) {
-    m_inputs[size_t(i)] = new TInGr(m_names, m_strips, ScrollPapa, TIm);
-    m_outputs[size_t(i)] = new TOutGr(m_names, m_strips, ScrollPapa, TIm);
+    m_inputs[size_t(i)] = new TInGr(m_names, m_strips, *m_stripScroll, TIm);
+    m_outputs[size_t(i)] = new TOutGr(m_names, m_strips, *m_stripScroll, TIm);
   }
   ResizeContents();
 }

@@ -19,6 +19,7 @@ class QScrollArea;
 class QToolBar;
 class QToolButton;
 class TGrRow;
+class TGrScroll;
 class TInGr;
 class TOutGr;
 
@@ -169,6 +170,7 @@ private:
   QWidget* m_names = nullptr;   // ScrollMammy's panel
   QWidget* m_strips = nullptr;  // ScrollPapa's panel
   QScrollArea* m_scaleBox = nullptr;
+  std::unique_ptr<TGrScroll> m_stripScroll;  // ScrollPapa's position as the rows move it
   FormulaRecords m_formulas;
   int m_timerBase = 1000;  // ms
   double m_ratio = 20;     // timer base / Timer1's interval

@@ -184,6 +184,7 @@ void TTimersForm::Timer1Timer()
 {
   // A long run (translation, search, analysis) owns the run-time meanwhile.
   if (BusyGuard::active() || !fmDebug) return;
+  const TGrScrollHold hold(*m_stripScroll);
   fmDebug->RunOneCycle();
   if (m_tickCounter == 0 || m_tickCounter >= TickDivisor()) {
     fmDebug->RunTime().TimerTick();
@@ -216,6 +217,7 @@ void TTimersForm::btHaltClick()
 void TTimersForm::StepClick()
 {
   if (!fmDebug) return;
+  const TGrScrollHold hold(*m_stripScroll);
   fmDebug->RunOneCycle();
   fmDebug->RunTime().TimerTick();
   AdvanceFormulas(1);

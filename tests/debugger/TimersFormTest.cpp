@@ -339,6 +339,25 @@ TEST_F(TimersWindow, AClickOnALowInputDrawsItsEdgeAndTicksTheDebuggersItem)
   EXPECT_FALSE(checked(debug->in_signal, QStringLiteral("X0")));
 }
 
+// What the screen shows of a strip is its picture, pixel for pixel: the
+// ground, the trace and its edges, also for a part that starts mid-strip.
+TEST_F(TimersWindow, TheStripShowsItsPicturePixelForPixel)
+{
+  watch({"X0"}, {});
+  open();
+  TInGr* row = in(QStringLiteral("X0"));
+  ASSERT_NE(row, nullptr);
+  for (int i = 0; i < 30; ++i) {
+    if (i % 7 == 0) clickName(row);
+    step();
+  }
+  const QImage& picture = row->ProgresTimer->Picture();
+  for (const QRect area : {QRect(0, 0, 120, 22), QRect(17, 1, 40, 20)}) {
+    const QImage shown = row->ProgresTimer->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(shown, picture.copy(area).convertToFormat(QImage::Format_RGB32)) << area.x();
+  }
+}
+
 TEST_F(TimersWindow, AfterItsLastColumnTheStripStartsAgainOnAFreshGround)
 {
   watch({"X0"}, {"Y0"});
