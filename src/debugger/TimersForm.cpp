@@ -236,6 +236,9 @@ void TTimersForm::LayoutComponents()
   run->addWidget(LabelRun);
   run->addWidget(CountRun);
   run->addWidget(LabelTimer);
+  // Its caption ends without the space that keeps "Работа ПЛК" off its
+  // field: the same gap here.
+  run->addSpacing(LabelTimer->fontMetrics().horizontalAdvance(u' '));
   run->addWidget(TimerTicks);
   run->addSpacing(12);
   run->addWidget(MinInterval);
