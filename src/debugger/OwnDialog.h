@@ -2,12 +2,14 @@
 
 #include <functional>
 
+class QDialog;
 class QWidget;
 
-// Runs a dialog of the debugger's window owner: run() shows it modally, and
-// when it closes owner is the active window again, as it is after a message
-// of its own. The long-lived dialogs are children of the frame, which would
-// otherwise take the activation back; a window that steps aside when it
-// loses the activation would then never be told, and would stay behind the
-// frame for good.
-void execOwnDialog(QWidget& owner, const std::function<void()>& run);
+// Runs a long-lived dialog, made once as a child of the frame, as a dialog
+// of the debugger's window that opens it: while run() shows it modally it
+// belongs to owner and stands in front of it, and when it closes owner is
+// the active window again, as it is after a message of its own. Left to the
+// frame, the activation would go back to the frame, and a window that steps
+// aside when it loses the activation would never be told and would stay
+// behind the frame for good.
+void execOwnDialog(QWidget& owner, QDialog& dialog, const std::function<void()>& run);

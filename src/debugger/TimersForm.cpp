@@ -381,7 +381,11 @@ void TTimersForm::FormDeactivate()
 {
   // A dialog or message opened from this window takes the activation for a
   // moment; the window stays for it, and is active again when it closes.
-  if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) return;
+  // The activation may reach a dialog only after it has closed: the window
+  // stays then too.
+  const QWidget* active = QApplication::activeWindow();
+  if (QApplication::activeModalWidget() || QApplication::activePopupWidget() || (active && !active->isVisible()))
+    return;
   ToolbarButton971Click();
 }
 

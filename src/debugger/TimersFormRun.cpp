@@ -251,7 +251,7 @@ void TTimersForm::DelActionExecute()
 void TTimersForm::EditIntervalActionExecute()
 {
   if (!fmMTValue) return;
-  execOwnDialog(*this, [] { (void)fmMTValue->Execute(); });
+  execOwnDialog(*this, *fmMTValue, [] { (void)fmMTValue->Execute(); });
   m_timerBase = fmMTValue->Val->value();
   RecomputeRatio();
   ShowTimerBase();
@@ -280,7 +280,7 @@ void TTimersForm::BitBtn1Click()
 
 void TTimersForm::ExecFormulaDialog(QWidget& owner)
 {
-  if (fmFormuls) execOwnDialog(owner, [] { fmFormuls->Execute(); });
+  if (fmFormuls) execOwnDialog(owner, *fmFormuls, [] { fmFormuls->Execute(); });
 }
 
 void TTimersForm::SpeedButton1Click()

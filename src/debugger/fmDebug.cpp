@@ -298,8 +298,11 @@ void TfmDebug::changeEvent(QEvent* event)
 void TfmDebug::FormDeactivate()
 {
   // A message box or file dialog opened from this window takes the
-  // activation for a moment; the window stays for it.
-  if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) return;
+  // activation for a moment; the window stays for it. The activation may
+  // reach a dialog only after it has closed: the window stays then too.
+  const QWidget* active = QApplication::activeWindow();
+  if (QApplication::activeModalWidget() || QApplication::activePopupWidget() || (active && !active->isVisible()))
+    return;
   btCloseClick();
 }
 

@@ -194,14 +194,14 @@ protected:
   {
     ui.dialogs.push_back([act](QDialog& d) {
       auto& dialog = static_cast<TfmFormuls&>(d);
-      // Modal for the whole program, as exec() shows it.
-      dialog.setWindowModality(Qt::ApplicationModal);
-      dialog.show();
-      dialog.activateWindow();
-      EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
-      act(dialog);
-      QTest::mouseClick(dialog.btExit, Qt::LeftButton);
-      return d.result();
+      // Run as the program runs it, modal with its own event loop; act
+      // once it is up.
+      QTimer::singleShot(0, &dialog, [act, &dialog] {
+        EXPECT_TRUE(QTest::qWaitFor([&dialog] { return QApplication::activeWindow() == &dialog; }));
+        act(dialog);
+        QTest::mouseClick(dialog.btExit, Qt::LeftButton);
+      });
+      return dialog.exec();
     });
     QTest::mouseClick(timers->BitBtn1, Qt::LeftButton);
     EXPECT_TRUE(ui.dialogs.empty());
