@@ -65,16 +65,18 @@ void TGrStrip::paintEvent(QPaintEvent* event)
   // the picture's colour table: a conversion by the painter hands the rows
   // to worker threads, and waking them costs more than the few thousand
   // pixels of a strip.
-  if (m_screen.width() < area.width() || m_screen.height() < area.height())
-    m_screen = QImage(area.size().expandedTo(m_screen.size()), QImage::Format_RGB32);
+  // One image for all the strips, which paint one after the other.
+  static QImage screen;
+  if (screen.width() < area.width() || screen.height() < area.height())
+    screen = QImage(area.size().expandedTo(screen.size()), QImage::Format_RGB32);
   const QList<QRgb> colours = m_picture.colorTable();
   for (int y = 0; y < area.height(); ++y) {
     const uchar* from = m_picture.constScanLine(area.top() + y) + area.left();
-    auto* to = reinterpret_cast<QRgb*>(m_screen.scanLine(y));
+    auto* to = reinterpret_cast<QRgb*>(screen.scanLine(y));
     for (int x = 0; x < area.width(); ++x) to[x] = colours[from[x]];
   }
   QPainter painter(this);
-  painter.drawImage(area.topLeft(), m_screen, QRect(QPoint(0, 0), area.size()));
+  painter.drawImage(area.topLeft(), screen, QRect(QPoint(0, 0), area.size()));
 }
 
 int TGrScroll::Value() const

@@ -42,7 +42,6 @@ protected:
 
 private:
   QImage m_picture;
-  QImage m_screen;  // the painted part in the screen's format, kept between paints
   QRect m_lastPainted;
 };
 

@@ -9,7 +9,8 @@ void execOwnDialog(QWidget& owner, QDialog& dialog, const std::function<void()>&
   const QPointer<QDialog> guard = &dialog;
   const QPointer<QWidget> parent = dialog.parentWidget();
   const Qt::WindowFlags flags = dialog.windowFlags();
-  const bool lend = parent != &owner;
+  // A window that is away lends nothing: the dialog stays the frame's.
+  const bool lend = owner.isVisible() && parent != &owner;
   if (lend) dialog.setParent(&owner, flags);
   run();
   if (lend && guard) guard->setParent(parent, flags);
