@@ -7,7 +7,14 @@
 
 #include <curl/curl.h>
 
+#include <cerrno>
+#include <cstring>
 #include <mutex>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -24,6 +31,120 @@ constexpr long kTransferBuffer = 512 * 1024;
 long wholeSeconds(int ms)
 {
   return ms <= 0 ? 1L : long((ms + 999) / 1000);
+}
+
+// The replies a login waits for at most: the greeting, USER, PASS, ACCT and
+// PWD. Each has its own bound; libcurl counts them all into its connect
+// phase, which therefore gets room for every one of them.
+constexpr long kLoginReplies = 5;
+
+// What a failure is named by: the stage of the session it broke.
+enum class Stage { Connection, Login, Transfer };
+
+// Failures in which the server said nothing, or nothing more: their reply,
+// if any, is not a refusal of the step that failed.
+bool isSilenceOrBreak(CURLcode code)
+{
+  switch (code) {
+  case CURLE_OPERATION_TIMEDOUT:
+  case CURLE_COULDNT_CONNECT:
+  case CURLE_COULDNT_RESOLVE_HOST:
+  case CURLE_RECV_ERROR:
+  case CURLE_SEND_ERROR:
+  case CURLE_GOT_NOTHING:
+  case CURLE_FTP_ACCEPT_TIMEOUT:
+    return true;
+  default:
+    return false;
+  }
+}
+
+// Why a failure happened, when the library's code tells it.
+QString reasonOf(CURLcode code)
+{
+  switch (code) {
+  case CURLE_COULDNT_RESOLVE_HOST: return QStringLiteral("адрес не найден");
+  case CURLE_OPERATION_TIMEDOUT: return QStringLiteral("сервер не ответил вовремя");
+  case CURLE_RECV_ERROR:
+  case CURLE_SEND_ERROR:
+  case CURLE_GOT_NOTHING:
+  case CURLE_PARTIAL_FILE: return QStringLiteral("связь с сервером оборвалась");
+  case CURLE_FTP_WEIRD_SERVER_REPLY:
+  case CURLE_FTP_WEIRD_PASV_REPLY:
+  case CURLE_FTP_WEIRD_227_FORMAT: return QStringLiteral("сервер ответил не по протоколу FTP");
+  default: return QString();
+  }
+}
+
+// The TCP connect of every connection, bounded by its own time limit: the
+// library would count the login's replies into the same limit.
+struct Connector {
+  int timeoutMs = 10000;
+  int error = 0;           // errno of the last connect that failed, 0 when it worked
+  bool replied = false;    // the request has heard the server
+  bool newControl = false; // the request opened a control connection (before any reply)
+
+  static curl_socket_t open(void* self, curlsocktype, curl_sockaddr* address)
+  {
+    auto* connector = static_cast<Connector*>(self);
+    connector->error = 0;
+    if (!connector->replied)
+      connector->newControl = true;
+    const int fd = ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+    if (fd < 0) {
+      connector->error = errno;
+      return CURL_SOCKET_BAD;
+    }
+    const int failure = connector->connect(fd, &address->addr, socklen_t(address->addrlen));
+    if (failure != 0) {
+      ::close(fd);
+      connector->error = failure;
+      return CURL_SOCKET_BAD;
+    }
+    return fd;
+  }
+
+  // The socket comes connected: the library only takes it over.
+  static int alreadyConnected(void*, curl_socket_t, curlsocktype) { return CURL_SOCKOPT_ALREADY_CONNECTED; }
+
+  // 0, or the errno of the failure (ETIMEDOUT when the limit passed).
+  int connect(int fd, const sockaddr* address, socklen_t length) const
+  {
+    const int flags = ::fcntl(fd, F_GETFL, 0);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) < 0)
+      return errno;
+    if (::connect(fd, address, length) != 0) {
+      if (errno != EINPROGRESS)
+        return errno;
+      pollfd wait{fd, POLLOUT, 0};
+      int ready = 0;
+      do
+        ready = ::poll(&wait, 1, qMax(1, timeoutMs));
+      while (ready < 0 && errno == EINTR);
+      if (ready < 0)
+        return errno;
+      if (ready == 0)
+        return ETIMEDOUT;
+      int result = 0;
+      socklen_t size = sizeof result;
+      if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &result, &size) != 0)
+        return errno;
+      if (result != 0)
+        return result;
+    }
+    return 0;
+  }
+};
+
+QString connectReason(int error)
+{
+  switch (error) {
+  case ETIMEDOUT: return QStringLiteral("сервер не ответил");
+  case ECONNREFUSED: return QStringLiteral("сервер отказал в соединении");
+  case EHOSTUNREACH:
+  case ENETUNREACH: return QStringLiteral("сервер недоступен");
+  default: return QString();
+  }
 }
 
 // A reply line of the server: "530 Login incorrect." (the last line of a
@@ -115,16 +236,32 @@ struct FtpClient::Private {
   QByteArray user;
   QByteArray password;
   Timeouts timeouts;
+  Connector connector;
   char errorBuffer[CURL_ERROR_SIZE] = {};
   QString lastReply;
   QString error;
+  CURLcode lastCode = CURLE_OK;
+  // What the last request heard: the greeting, the end of the login, the
+  // server opening the remote file for a transfer.
+  bool greeted = false;
+  bool loggedIn = false;
+  bool transferOpened = false;
 
   static size_t onHeader(char* data, size_t size, size_t count, void* user)
   {
     auto* self = static_cast<Private*>(user);
     const QString line = QString::fromUtf8(data, qsizetype(size * count)).trimmed();
-    if (replyCode(line) > 0)
+    const int code = replyCode(line);
+    if (code > 0) {
       self->lastReply = line;
+      self->connector.replied = true;
+      if (code == 220 && !self->loggedIn)
+        self->greeted = true;
+      else if (code == 230)
+        self->loggedIn = true;
+      else if (code == 125 || code == 150)
+        self->transferOpened = true;
+    }
     return size * count;
   }
 
@@ -137,7 +274,7 @@ struct FtpClient::Private {
       curl = curl_easy_init();
     }
     if (!curl)
-      fail(QStringLiteral("The FTP library could not start"));
+      fail(QStringLiteral("Не удалось запустить библиотеку FTP"));
     return curl;
   }
 
@@ -147,7 +284,7 @@ struct FtpClient::Private {
   {
     if (isSafeFolder(remoteFolder) && isSafeName(name))
       return true;
-    fail(QStringLiteral("Invalid remote file name: %1%2").arg(remoteFolder, name));
+    fail(QStringLiteral("Недопустимое имя файла на FTP-сервере: %1%2").arg(remoteFolder, name));
     return false;
   }
 
@@ -166,6 +303,10 @@ struct FtpClient::Private {
     curl_easy_reset(c);
     errorBuffer[0] = 0;
     lastReply.clear();
+    greeted = loggedIn = transferOpened = false;
+    connector.timeoutMs = qMax(1, timeouts.connectMs);
+    connector.error = 0;
+    connector.replied = connector.newControl = false;
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorBuffer);
     curl_easy_setopt(c, CURLOPT_URL, address.constData());
     curl_easy_setopt(c, CURLOPT_USERNAME, user.constData());
@@ -173,7 +314,15 @@ struct FtpClient::Private {
     curl_easy_setopt(c, CURLOPT_IPRESOLVE, long(CURL_IPRESOLVE_V4));
     curl_easy_setopt(c, CURLOPT_PROXY, "");
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, long(qMax(1, timeouts.connectMs)));
+    // The TCP connect has its own bound; each reply of the server has its
+    // own. The connect phase as a whole (connect and login) only gets the
+    // sum of them, so that it never ends a login whose replies all come in
+    // time.
+    curl_easy_setopt(c, CURLOPT_OPENSOCKETFUNCTION, &Connector::open);
+    curl_easy_setopt(c, CURLOPT_OPENSOCKETDATA, &connector);
+    curl_easy_setopt(c, CURLOPT_SOCKOPTFUNCTION, &Connector::alreadyConnected);
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS,
+                     long(qMax(1, timeouts.connectMs)) + kLoginReplies * wholeSeconds(timeouts.replyMs) * 1000L);
     curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, wholeSeconds(timeouts.replyMs));
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, wholeSeconds(timeouts.stallMs));
@@ -188,19 +337,59 @@ struct FtpClient::Private {
     curl_easy_setopt(c, CURLOPT_HEADERDATA, this);
   }
 
-  bool perform(CURL* c)
+  // Runs the request; on failure the error names it. subject is the remote
+  // file a transfer is about, empty for the login alone.
+  bool perform(CURL* c, const QString& subject)
   {
     const CURLcode code = curl_easy_perform(c);
+    lastCode = code;
     if (code == CURLE_OK)
       return true;
-    // The server's refusal says most; libcurl itself would only say
-    // "Access denied: 530".
-    if (replyCode(lastReply) >= 400)
+    // The server's refusal says most (libcurl itself would only say
+    // "Access denied: 530"), and the messages of the uploads look into it.
+    if (replyCode(lastReply) >= 400 && !isSilenceOrBreak(code))
       error = lastReply.mid(4).trimmed();
     else
-      error = errorBuffer[0] ? QString::fromUtf8(errorBuffer) : QString::fromUtf8(curl_easy_strerror(code));
-    lastCode = code;
+      error = describe(code, subject);
     return false;
+  }
+
+  // The stage a failure broke: a request that had to connect anew has not
+  // reached its transfer before the login ended.
+  Stage stageOf(bool transfer) const
+  {
+    if (!transfer || connector.newControl) {
+      if (!greeted)
+        return Stage::Connection;
+      if (!loggedIn || !transfer)
+        return Stage::Login;
+    }
+    return Stage::Transfer;
+  }
+
+  // "Не удалось …: reason.\nПоследний ответ сервера: …\n(the library's words)"
+  QString describe(CURLcode code, const QString& subject) const
+  {
+    QString text;
+    switch (stageOf(!subject.isEmpty())) {
+    case Stage::Connection: text = QStringLiteral("Не удалось подключиться к FTP-серверу ") + host; break;
+    case Stage::Login: text = QStringLiteral("Не удалось войти на FTP-сервер ") + host; break;
+    case Stage::Transfer: text = QStringLiteral("Не удалось передать файл ") + subject; break;
+    }
+    QString reason = connector.error != 0 ? connectReason(connector.error) : reasonOf(code);
+    if (connector.error == ETIMEDOUT)
+      reason += QStringLiteral(" за %1 с").arg(wholeSeconds(timeouts.connectMs));
+    if (!reason.isEmpty())
+      text += QStringLiteral(": ") + reason;
+    text += u'.';
+    if (!lastReply.isEmpty())
+      text += QStringLiteral("\nПоследний ответ сервера: ") + lastReply;
+    const QString detail = connector.error != 0 ? QString::fromLocal8Bit(std::strerror(connector.error))
+                           : errorBuffer[0]     ? QString::fromUtf8(errorBuffer)
+                                                : QString::fromUtf8(curl_easy_strerror(code));
+    if (!detail.isEmpty())
+      text += QStringLiteral("\n(") + detail + u')';
+    return text;
   }
 
   void fail(const QString& text)
@@ -209,14 +398,73 @@ struct FtpClient::Private {
     lastCode = CURLE_OK;
   }
 
+  // One STOR of the open file under path, from its first byte; with
+  // renameTo, the stored file is renamed so once it is complete.
+  bool upload(CURL* c, QFile& file, const QString& path, const QString& renameTo, const QString& name)
+  {
+    if (!file.seek(0)) {
+      fail(QStringLiteral("Не удалось прочитать файл %1: %2").arg(file.fileName(), file.errorString()));
+      return false;
+    }
+    prepare(c, url(path));
+    curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, curl_off_t(file.size()));
+    curl_easy_setopt(c, CURLOPT_READFUNCTION, &readLocal);
+    curl_easy_setopt(c, CURLOPT_READDATA, &file);
+    curl_slist* rename = nullptr;
+    const QByteArray renameFrom = "RNFR " + path.toUtf8();
+    const QByteArray renameOnto = "RNTO " + renameTo.toUtf8();
+    if (!renameTo.isEmpty()) {
+      rename = curl_slist_append(rename, renameFrom.constData());
+      rename = curl_slist_append(rename, renameOnto.constData());
+      curl_easy_setopt(c, CURLOPT_POSTQUOTE, rename);
+    }
+    const bool stored = perform(c, name);
+    curl_easy_setopt(c, CURLOPT_POSTQUOTE, nullptr);
+    curl_slist_free_all(rename);
+    return stored;
+  }
+
+  // The server would not create a file there: the refusal came before a
+  // byte moved.
+  bool refusedToCreate() const
+  {
+    const int code = replyCode(lastReply);
+    return lastCode == CURLE_UPLOAD_FAILED && !transferOpened && (code == 550 || code == 553);
+  }
+
+  // Deletes what a failed upload left under path, keeping the failure's
+  // account. The server may hold the file once the request got past the
+  // login, unless it refused the STOR. The connection of the failed request
+  // may be gone with it, so this takes a new one; a failure here adds
+  // nothing to the first one.
+  void removeLeftover(CURL* c, const QString& path)
+  {
+    if (stageOf(true) != Stage::Transfer || lastCode == CURLE_UPLOAD_FAILED)
+      return;
+    const QString failure = error;
+    const QString reply = lastReply;
+    const CURLcode code = lastCode;
+    prepare(c, url(QString()));
+    curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
+    curl_easy_setopt(c, CURLOPT_FRESH_CONNECT, 1L);
+    const QByteArray remove = "DELE " + path.toUtf8();
+    curl_slist* commands = curl_slist_append(nullptr, remove.constData());
+    curl_easy_setopt(c, CURLOPT_QUOTE, commands);
+    (void)curl_easy_perform(c);
+    curl_easy_setopt(c, CURLOPT_QUOTE, nullptr);
+    curl_slist_free_all(commands);
+    error = failure;
+    lastReply = reply;
+    lastCode = code;
+  }
+
   void close()
   {
     if (curl)
       curl_easy_cleanup(curl);
     curl = nullptr;
   }
-
-  CURLcode lastCode = CURLE_OK;
 };
 
 FtpClient::FtpClient() : d(std::make_unique<Private>()) {}
@@ -251,13 +499,13 @@ bool FtpClient::connectToHost()
 {
   d->error.clear();
   if (!isHostName(d->host)) {
-    d->fail(QStringLiteral("Invalid host name: %1").arg(d->host));
+    d->fail(QStringLiteral("Недопустимое имя FTP-сервера: %1").arg(d->host));
     return false;
   }
   // A line end would end the USER or PASS command and start another one.
   for (const QByteArray* login : {&d->user, &d->password}) {
     if (login->contains('\r') || login->contains('\n') || login->contains('\0')) {
-      d->fail(QStringLiteral("Invalid user name or password"));
+      d->fail(QStringLiteral("Недопустимое имя пользователя или пароль"));
       return false;
     }
   }
@@ -268,7 +516,7 @@ bool FtpClient::connectToHost()
   // stays open for the transfers that follow.
   d->prepare(c, d->url(QString()));
   curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
-  return d->perform(c);
+  return d->perform(c, QString());
 }
 
 bool FtpClient::store(const QString& localPath, const QString& remoteFolder, const QString& name)
@@ -278,7 +526,7 @@ bool FtpClient::store(const QString& localPath, const QString& remoteFolder, con
     return false;
   QFile file(localPath);
   if (!file.open(QIODevice::ReadOnly)) {
-    d->fail(file.errorString());
+    d->fail(QStringLiteral("Не удалось открыть файл %1: %2").arg(localPath, file.errorString()));
     return false;
   }
   CURL* c = d->handle();
@@ -286,44 +534,13 @@ bool FtpClient::store(const QString& localPath, const QString& remoteFolder, con
     return false;
   const QString target = remoteFolder + name;
   const QString temporary = target + QStringLiteral(".part");
-  d->prepare(c, d->url(temporary));
-  curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
-  curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, curl_off_t(file.size()));
-  curl_easy_setopt(c, CURLOPT_READFUNCTION, &readLocal);
-  curl_easy_setopt(c, CURLOPT_READDATA, &file);
-  const QByteArray renameFrom = "RNFR " + temporary.toUtf8();
-  const QByteArray renameTo = "RNTO " + target.toUtf8();
-  curl_slist* rename = curl_slist_append(nullptr, renameFrom.constData());
-  rename = curl_slist_append(rename, renameTo.constData());
-  curl_easy_setopt(c, CURLOPT_POSTQUOTE, rename);
-  const bool stored = d->perform(c);
-  curl_easy_setopt(c, CURLOPT_POSTQUOTE, nullptr);
-  curl_slist_free_all(rename);
-  if (stored)
+  if (d->upload(c, file, temporary, target, name))
     return true;
-
-  // A temporary may be left on the server: the transfer broke off or the
-  // rename was refused. Not worth a wait when the server is silent or gone,
-  // nor when it refused the file in the first place.
-  const CURLcode code = d->lastCode;
-  const bool serverAnswers = code != CURLE_OPERATION_TIMEDOUT && code != CURLE_COULDNT_CONNECT &&
-                             code != CURLE_COULDNT_RESOLVE_HOST && code != CURLE_LOGIN_DENIED &&
-                             code != CURLE_UPLOAD_FAILED && code != CURLE_REMOTE_ACCESS_DENIED &&
-                             code != CURLE_FTP_WEIRD_SERVER_REPLY && code != CURLE_OK;
-  if (serverAnswers) {
-    const QString error = d->error;
-    const QString reply = d->lastReply;
-    d->prepare(c, d->url(QString()));
-    curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
-    const QByteArray remove = "DELE " + temporary.toUtf8();
-    curl_slist* commands = curl_slist_append(nullptr, remove.constData());
-    curl_easy_setopt(c, CURLOPT_QUOTE, commands);
-    (void)curl_easy_perform(c);
-    curl_easy_setopt(c, CURLOPT_QUOTE, nullptr);
-    curl_slist_free_all(commands);
-    d->error = error;
-    d->lastReply = reply;
-  }
+  if (d->refusedToCreate())
+    return d->upload(c, file, target, QString(), name);
+  // The transfer broke off, or the rename was refused: the temporary may
+  // be on the server.
+  d->removeLeftover(c, temporary);
   return false;
 }
 
@@ -334,7 +551,7 @@ bool FtpClient::retrieve(const QString& remoteFolder, const QString& name, const
     return false;
   QSaveFile file(localPath);
   if (!file.open(QIODevice::WriteOnly)) {
-    d->fail(file.errorString());
+    d->fail(QStringLiteral("Не удалось записать файл %1: %2").arg(localPath, file.errorString()));
     return false;
   }
   CURL* c = d->handle();
@@ -347,16 +564,16 @@ bool FtpClient::retrieve(const QString& remoteFolder, const QString& name, const
   curl_easy_setopt(c, CURLOPT_BUFFERSIZE, kTransferBuffer);
   curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &writeLocal);
   curl_easy_setopt(c, CURLOPT_WRITEDATA, &download);
-  if (!d->perform(c)) {
+  if (!d->perform(c, name)) {
     if (download.tooLong)
-      d->fail(QStringLiteral("The file is longer than %1 bytes").arg(maxBytes));
+      d->fail(QStringLiteral("Файл %1 длиннее %2 байт").arg(name).arg(maxBytes));
     else if (download.writeFailed)
-      d->fail(file.errorString());
+      d->fail(QStringLiteral("Не удалось записать файл %1: %2").arg(localPath, file.errorString()));
     file.cancelWriting();
     return false;
   }
   if (!file.commit()) {
-    d->fail(file.errorString());
+    d->fail(QStringLiteral("Не удалось записать файл %1: %2").arg(localPath, file.errorString()));
     return false;
   }
   return true;

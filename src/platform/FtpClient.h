@@ -8,15 +8,17 @@
 // An FTP client for the uploads to the CNC and the downloads of the update
 // check, on libcurl: one control connection from connectToHost() (greeting
 // and login) to disconnect(), passive mode, binary transfers, IPv4. Every
-// wait is bounded: the connect, each reply of the server and a transfer that
-// stops moving. Remote folders are absolute ("/home/", "/") whatever the
+// wait is bounded on its own: the TCP connect, each reply of the server (the
+// greeting and every reply of the login too, however many there are) and a
+// transfer that stops moving; a slow server that answers each reply in time
+// is never cut off. Remote folders are absolute ("/home/", "/") whatever the
 // login folder is; names travel byte for byte (UTF-8), blanks, "#" and all.
 // Calls block the calling thread until they end.
 class FtpClient
 {
 public:
   struct Timeouts {
-    int connectMs = 10000;  // the TCP connect
+    int connectMs = 10000;  // the TCP connect, of the control and of each data connection
     int replyMs = 10000;    // each reply of the server; whole seconds, rounded up
     int stallMs = 10000;    // a transfer that moves no byte this long fails; whole seconds, rounded up
   };
@@ -34,10 +36,12 @@ public:
   // Connects and logs in.
   [[nodiscard]] bool connectToHost();
   // Stores the local file as remoteFolder + name, overwriting it. The bytes
-  // go to a temporary name in the same folder that is renamed over the
-  // target once all of them arrived, so a broken transfer leaves the
-  // previous file as it was (the temporary is deleted when the server still
-  // answers).
+  // go to a temporary name in the same folder ("NAME.part") that is renamed
+  // over the target once all of them arrived, so a broken transfer leaves
+  // the previous file as it was; the temporary is deleted when the server
+  // still answers. A folder that refuses to create the temporary (550, 553:
+  // a controller's root is often closed so, its files open) gets the file
+  // stored straight over the target.
   [[nodiscard]] bool store(const QString& localPath, const QString& remoteFolder, const QString& name);
   // Retrieves remoteFolder + name into localPath, through a temporary file
   // beside it that replaces localPath only when the whole file arrived. A
@@ -48,7 +52,10 @@ public:
   void disconnect();
 
   // What went wrong last: the text of the server's refusal (without its
-  // code), or a description of the failure when the server did not refuse.
+  // code), as "Login incorrect."; or, when the server did not refuse, a
+  // sentence naming what failed (the connection, the login or the transfer
+  // of a file) with the server's last reply and the library's own words as
+  // a detail after them.
   QString errorString() const;
   // The server's last reply line, code included.
   QString lastReply() const;

@@ -123,18 +123,107 @@ TEST_F(FtpClientTest, OverwritesAndAnUploadBrokenOffKeepsThePreviousFile)
   }
   EXPECT_EQ(readFile(onServer(QStringLiteral("/home/qvca.dat"))), binaryBytes(90000, 2)) << "overwritten, not appended";
 
-  server.stop();
-  FtpTestServer::Options breaking;
-  breaking.abortAfter = 128 * 1024;
-  startServer(breaking);
-  ASSERT_TRUE(writeFile(local, binaryBytes(600000, 3)));
+  // The server breaks the data connection off with "426" and goes on; or it
+  // drops the data and the control connection together, without a word,
+  // while the client still sends or once it has sent its last byte and
+  // waits for the server's word; or it stops taking the bytes, still
+  // answering on its control connection.
+  struct Case {
+    const char* what;
+    qint64 abortAfter;
+    qint64 dropAfter;
+    qint64 stallAfter;
+    qsizetype size;
+  };
+  const Case cases[] = {
+      {"data connection broken off", 128 * 1024, -1, -1, 600000},
+      {"both connections dropped while sending", -1, 128 * 1024, -1, 600000},
+      {"both connections dropped after the last byte", -1, 32 * 1024, -1, 70000},
+      {"transfer stalled", -1, -1, 32 * 1024, 600000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(writeFile(local, binaryBytes(c.size, 3)));
+    server.stop();
+    FtpTestServer::Options breaking;
+    breaking.abortAfter = c.abortAfter;
+    breaking.dropAfter = c.dropAfter;
+    breaking.stallAfter = c.stallAfter;
+    startServer(breaking);
+    FtpClient client;
+    aim(client);
+    client.setTimeouts(shortTimeouts());
+    ASSERT_TRUE(client.connectToHost());
+    EXPECT_FALSE(client.store(local, QStringLiteral("/home/"), QStringLiteral("qvca.dat")));
+    EXPECT_FALSE(client.errorString().isEmpty());
+    EXPECT_EQ(readFile(onServer(QStringLiteral("/home/qvca.dat"))), binaryBytes(90000, 2));
+    EXPECT_EQ(listing(QStringLiteral("/home")), QStringList{QStringLiteral("qvca.dat")}) << "the temporary is deleted";
+  }
+}
+
+TEST_F(FtpClientTest, AFolderThatCreatesNothingTakesTheFileOverItsTarget)
+{
+  // A controller's chrooted root: the folder belongs to another user, the
+  // data file in it is open for writing.
+  FtpTestServer::Options options;
+  options.noCreate = QStringList{QStringLiteral("home")};
+  startServer(options);
+  ASSERT_TRUE(writeFile(onServer(QStringLiteral("/home/qvca.dat")), "the previous data file"));
+  const QString local = dir.file(QStringLiteral("local.bin"));
+  const QByteArray bytes = binaryBytes(70000, 4);
+  ASSERT_TRUE(writeFile(local, bytes));
+
+  FtpClient client;
+  aim(client);
+  ASSERT_TRUE(client.connectToHost()) << client.errorString().toStdString();
+  ASSERT_TRUE(client.store(local, QStringLiteral("/home/"), QStringLiteral("qvca.dat")))
+      << client.errorString().toStdString();
+  EXPECT_EQ(readFile(onServer(QStringLiteral("/home/qvca.dat"))), bytes);
+  EXPECT_EQ(listing(QStringLiteral("/home")), QStringList{QStringLiteral("qvca.dat")});
+
+  // A file that is not there yet cannot be made there either way.
+  EXPECT_FALSE(client.store(local, QStringLiteral("/home/"), QStringLiteral("new.zip")));
+  EXPECT_EQ(client.errorString(), QStringLiteral("Permission denied."));
+  EXPECT_EQ(client.lastReply(), QStringLiteral("550 Permission denied."));
+  EXPECT_EQ(listing(QStringLiteral("/home")), QStringList{QStringLiteral("qvca.dat")});
+}
+
+TEST_F(FtpClientTest, FailuresNameTheirStageWithTheServersLastReply)
+{
+  const QString local = dir.file(QStringLiteral("local.bin"));
+  ASSERT_TRUE(writeFile(local, binaryBytes(600000, 5)));
+  FtpTestServer::Options dropping;
+  dropping.dropAfter = 64 * 1024;
+  startServer(dropping);
   FtpClient client;
   aim(client);
   ASSERT_TRUE(client.connectToHost());
   EXPECT_FALSE(client.store(local, QStringLiteral("/home/"), QStringLiteral("qvca.dat")));
-  EXPECT_FALSE(client.errorString().isEmpty());
-  EXPECT_EQ(readFile(onServer(QStringLiteral("/home/qvca.dat"))), binaryBytes(90000, 2));
-  EXPECT_EQ(listing(QStringLiteral("/home")), QStringList{QStringLiteral("qvca.dat")}) << "the temporary is deleted";
+  const QStringList lines = client.errorString().split(u'\n');
+  ASSERT_EQ(lines.size(), 3) << client.errorString().toStdString();
+  EXPECT_EQ(lines[0].toStdString(), "Не удалось передать файл qvca.dat: связь с сервером оборвалась.");
+  EXPECT_TRUE(lines[1].startsWith(QStringLiteral("Последний ответ сервера: 1"))) << lines[1].toStdString();
+  // The library's own words come last, as a detail.
+  EXPECT_TRUE(lines[2].startsWith(u'(') && lines[2].endsWith(u')')) << lines[2].toStdString();
+
+  // Nobody listens: refused at once.
+  const quint16 port = server.port();
+  server.stop();
+  FtpClient refused;
+  refused.setHost(QStringLiteral("127.0.0.1"), port);
+  EXPECT_FALSE(refused.connectToHost());
+  EXPECT_TRUE(refused.errorString().startsWith(
+      QStringLiteral("Не удалось подключиться к FTP-серверу 127.0.0.1: сервер отказал в соединении.\n(")))
+      << refused.errorString().toStdString();
+
+  // A name that no resolver knows.
+  FtpClient unknown;
+  unknown.setHost(QStringLiteral("no-such-host.invalid"), 21);
+  unknown.setTimeouts(shortTimeouts());
+  EXPECT_FALSE(unknown.connectToHost());
+  EXPECT_TRUE(unknown.errorString().startsWith(
+      QStringLiteral("Не удалось подключиться к FTP-серверу no-such-host.invalid: адрес не найден.\n(")))
+      << unknown.errorString().toStdString();
 }
 
 TEST_F(FtpClientTest, RefusalsCarryTheServersText)
@@ -180,19 +269,19 @@ TEST_F(FtpClientTest, RefusesNamesThatCouldReachElsewhereWithoutSendingThem)
     FtpClient client;
     client.setHost(QStringLiteral("127.0.0.1"), 1);
     EXPECT_FALSE(client.store(local, QLatin1String(c.folder), c.name));
-    EXPECT_TRUE(client.errorString().startsWith(QLatin1String("Invalid remote file name")));
+    EXPECT_TRUE(client.errorString().startsWith(QStringLiteral("Недопустимое имя файла на FTP-сервере: ")));
     EXPECT_FALSE(client.retrieve(QLatin1String(c.folder), c.name, dir.file(QStringLiteral("x"))));
   }
   FtpClient client;
   for (const QString& host : {QStringLiteral("evil.example/x"), QStringLiteral("user@host"), QString()}) {
     client.setHost(host, 21);
     EXPECT_FALSE(client.connectToHost());
-    EXPECT_TRUE(client.errorString().startsWith(QLatin1String("Invalid host name")));
+    EXPECT_EQ(client.errorString(), QStringLiteral("Недопустимое имя FTP-сервера: ") + host);
   }
   client.setHost(QStringLiteral("127.0.0.1"), 1);
   client.setUser(QStringLiteral("root\r\nDELE x"));
   EXPECT_FALSE(client.connectToHost());
-  EXPECT_EQ(client.errorString(), QStringLiteral("Invalid user name or password"));
+  EXPECT_EQ(client.errorString(), QStringLiteral("Недопустимое имя пользователя или пароль"));
 }
 
 TEST_F(FtpClientTest, RetrievesWholeFilesOnlyAndKeepsTheEarlierOneOnFailure)
@@ -211,7 +300,7 @@ TEST_F(FtpClientTest, RetrievesWholeFilesOnlyAndKeepsTheEarlierOneOnFailure)
 
   ASSERT_TRUE(writeFile(onServer(QStringLiteral("/UpDateQV.ini")), binaryBytes(300000, 6)));
   EXPECT_FALSE(client.retrieve(QStringLiteral("/"), QStringLiteral("UpDateQV.ini"), local, 250000));
-  EXPECT_EQ(client.errorString(), QStringLiteral("The file is longer than 250000 bytes"));
+  EXPECT_EQ(client.errorString(), QStringLiteral("Файл UpDateQV.ini длиннее 250000 байт"));
   EXPECT_FALSE(client.retrieve(QStringLiteral("/"), QStringLiteral("нет такого.exe"), local));
   EXPECT_FALSE(client.errorString().isEmpty());
   EXPECT_EQ(readFile(local), bytes) << "a failed download keeps the earlier file";
@@ -222,10 +311,19 @@ TEST_F(FtpClientTest, RetrievesWholeFilesOnlyAndKeepsTheEarlierOneOnFailure)
 
 TEST_F(FtpClientTest, AServerThatNeverAnswersTimesOut)
 {
-  for (const char* mode : {"silent", "backlog"}) {
-    SCOPED_TRACE(mode);
+  // One accepts and never greets; the other never even accepts.
+  struct Case {
+    const char* mode;
+    QString error;
+  };
+  const Case cases[] = {
+      {"silent", QStringLiteral("Не удалось подключиться к FTP-серверу 127.0.0.1: сервер не ответил вовремя.\n(")},
+      {"backlog", QStringLiteral("Не удалось подключиться к FTP-серверу 127.0.0.1: сервер не ответил за 1 с.\n(")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
     FtpTestServer::Options options;
-    options.mode = QLatin1String(mode);
+    options.mode = QLatin1String(c.mode);
     server.stop();
     startServer(options);
     FtpClient client;
@@ -234,11 +332,7 @@ TEST_F(FtpClientTest, AServerThatNeverAnswersTimesOut)
     QElapsedTimer clock;
     clock.start();
     EXPECT_FALSE(client.connectToHost());
-    // libcurl says "server response timeout", "Timeout was reached" or
-    // "Operation timed out", depending on where the wait ended.
-    const QString error = client.errorString().toLower();
-    EXPECT_TRUE(error.contains(QLatin1String("timeout")) || error.contains(QLatin1String("timed out")))
-        << error.toStdString();
+    EXPECT_TRUE(client.errorString().startsWith(c.error)) << client.errorString().toStdString();
     // Ended by the injected second, not by libcurl's own waits of minutes;
     // the limit is generous for a loaded machine.
     EXPECT_LT(clock.elapsed(), 60000);

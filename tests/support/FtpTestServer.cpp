@@ -42,8 +42,18 @@ bool FtpTestServer::start(const Options& options)
     args << QStringLiteral("--account") << account;
   for (const QString& folder : options.readOnly)
     args << QStringLiteral("--readonly") << folder;
+  for (const QString& folder : options.noCreate)
+    args << QStringLiteral("--nocreate") << folder;
   if (options.abortAfter >= 0)
     args << QStringLiteral("--abort-after") << QString::number(options.abortAfter);
+  if (options.dropAfter >= 0)
+    args << QStringLiteral("--drop-after") << QString::number(options.dropAfter);
+  if (options.stallAfter >= 0)
+    args << QStringLiteral("--stall-after") << QString::number(options.stallAfter);
+  if (options.replyDelay > 0)
+    args << QStringLiteral("--reply-delay") << QString::number(options.replyDelay);
+  if (!options.lateReply.isEmpty())
+    args << QStringLiteral("--late-reply") << options.lateReply;
   if (!options.mode.isEmpty())
     args << QStringLiteral("--mode") << options.mode;
 

@@ -5,16 +5,27 @@
 # started it.
 #
 #   ftpserver.py --root DIR [--account USER:PASSWORD[:LOGINFOLDER]]...
-#                [--readonly FOLDER]... [--abort-after BYTES]
+#                [--readonly FOLDER]... [--nocreate FOLDER]...
+#                [--abort-after BYTES] [--drop-after BYTES] [--stall-after BYTES]
+#                [--reply-delay SECONDS] [--late-reply COMMAND:SECONDS]
 #                [--mode ftp|silent|backlog]
 #
 # Accounts log in with their password; any other login is answered
 # "530 Login incorrect.". A login folder (relative to the root) is the
 # current folder after login, while the root stays the top of what the
 # account sees. A STOR into a read-only folder is answered
-# "553 Could not create file.". --abort-after closes the data connection of
-# an upload after that many bytes with "426". --mode silent accepts and
-# never greets; --mode backlog listens with a full queue and accepts nothing.
+# "553 Could not create file.". In a no-create folder the files already
+# there may be overwritten, but nothing may be created, renamed or deleted:
+# that is answered "550 Permission denied.", as a folder owned by another
+# user answers (the tests may run as root, whom the file system lets do
+# anything). --abort-after closes the data connection of an upload after
+# that many bytes with "426"; --drop-after closes the data and the control
+# connection there, without a word; --stall-after stops reading the data
+# connection there, while the control connection goes on answering.
+# --reply-delay waits before every reply,
+# the greeting included; --late-reply waits before each reply to one
+# command ("greeting" for the greeting). --mode silent accepts and never
+# greets; --mode backlog listens with a full queue and accepts nothing.
 import argparse
 import os
 import select
@@ -33,7 +44,12 @@ def parse():
     p.add_argument("--root", default=".")
     p.add_argument("--account", action="append", default=[])
     p.add_argument("--readonly", action="append", default=[])
+    p.add_argument("--nocreate", action="append", default=[])
     p.add_argument("--abort-after", type=int, default=None)
+    p.add_argument("--drop-after", type=int, default=None)
+    p.add_argument("--stall-after", type=int, default=None)
+    p.add_argument("--reply-delay", type=float, default=0.0)
+    p.add_argument("--late-reply", default=None)
     p.add_argument("--mode", default="ftp", choices=["ftp", "silent", "backlog"])
     return p.parse_args()
 
@@ -111,13 +127,34 @@ def run_ftp(args):
         if len(parts) > 2 and parts[2]:
             login_folders[user] = "/" + parts[2].strip("/")
     readonly = [os.path.join(root, f.strip("/")) for f in args.readonly]
+    nocreate = [os.path.join(root, f.strip("/")) for f in args.nocreate]
     abort_after = args.abort_after
+    drop_after = args.drop_after
+    stall_after = args.stall_after
+    reply_delay = args.reply_delay
+    late_command, late_delay = None, 0.0
+    if args.late_reply:
+        late_command, late_delay = args.late_reply.rsplit(":", 1)
+        late_command, late_delay = late_command.upper(), float(late_delay)
+
+    def in_folders(path, folders):
+        folder = os.path.dirname(os.path.abspath(path))
+        return any(folder == os.path.abspath(f) for f in folders)
 
     class Dtp(DTPHandler):
         def handle_read(self):
             DTPHandler.handle_read(self)
-            if abort_after is not None and self.receive and not self._closed \
-                    and self.tot_bytes_received >= abort_after:
+            if not self.receive or self._closed:
+                return
+            if drop_after is not None and self.tot_bytes_received >= drop_after:
+                self._resp = None
+                self.transfer_finished = False
+                control = self.cmd_channel
+                self.close()
+                control.close()
+            elif stall_after is not None and self.tot_bytes_received >= stall_after:
+                self.del_channel()  # open, and never read again
+            elif abort_after is not None and self.tot_bytes_received >= abort_after:
                 self._resp = ("426 Connection closed; transfer aborted.", lambda *a: None)
                 self.transfer_finished = False
                 self.close()
@@ -125,17 +162,58 @@ def run_ftp(args):
         handle_read_event = handle_read
 
     class Handler(FTPHandler):
+        answering = "GREETING"
+
         def on_login(self, username):
             folder = login_folders.get(username)
             if folder:
                 self.fs.cwd = folder
 
+        def pre_process_command(self, line, cmd, arg):
+            self.answering = cmd.upper()
+            return FTPHandler.pre_process_command(self, line, cmd, arg)
+
+        # The server holds everything while it waits: a client that is
+        # waiting for this reply has nothing else to send.
+        def respond(self, resp, logfun=None):
+            delay = reply_delay + (late_delay if self.answering == late_command else 0.0)
+            if delay > 0:
+                time.sleep(delay)
+            if logfun is None:
+                return FTPHandler.respond(self, resp)
+            return FTPHandler.respond(self, resp, logfun)
+
+        def refused(self):
+            self.respond("550 Permission denied.")
+
         def ftp_STOR(self, file, mode="w"):
-            folder = os.path.dirname(file)
-            if any(os.path.abspath(folder) == os.path.abspath(r) for r in readonly):
+            if in_folders(file, readonly):
                 self.respond("553 Could not create file.")
                 return None
+            if in_folders(file, nocreate) and not os.path.isfile(file):
+                return self.refused()
             return FTPHandler.ftp_STOR(self, file, mode)
+
+        def ftp_RNFR(self, path):
+            if in_folders(path, nocreate):
+                return self.refused()
+            return FTPHandler.ftp_RNFR(self, path)
+
+        def ftp_RNTO(self, path):
+            if in_folders(path, nocreate):
+                self._rnfr = None
+                return self.refused()
+            return FTPHandler.ftp_RNTO(self, path)
+
+        def ftp_DELE(self, path):
+            if in_folders(path, nocreate):
+                return self.refused()
+            return FTPHandler.ftp_DELE(self, path)
+
+        def ftp_MKD(self, path):
+            if in_folders(path, nocreate):
+                return self.refused()
+            return FTPHandler.ftp_MKD(self, path)
 
     Handler.authorizer = authorizer
     Handler.dtp_handler = Dtp
