@@ -78,7 +78,8 @@ void TMainForm::N78Click()
                     webSite());
     return;
   }
-  const QString question = QStringLiteral("Доступна новая версия ") + VersionTextOf({release.ms, release.ls}) +
+  const FileVersion version{quint32(release.ms), quint32(release.ls)};
+  const QString question = QStringLiteral("Доступна новая версия ") + VersionTextOf(version) +
                            QStringLiteral("\nИзменения: ") + release.news +
                            QStringLiteral("\n\nСкачать новую версию?");
   if (Ui::messageDlg(question, Ui::MsgType::Information, Ui::Yes | Ui::No) != Ui::mrYes)

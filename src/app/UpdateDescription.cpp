@@ -6,23 +6,11 @@ namespace {
 
 const QString kSection = QStringLiteral("Velkator");
 
-// A half of the version as the unsigned 32-bit number it is: a major
-// version past 32767 must neither turn negative nor be refused as too big.
-quint32 readHalf(const IniFile& ini, const QString& key)
-{
-  const QString text = ini.readString(kSection, key, QString()).trimmed();
-  bool ok = false;
-  const quint32 value = text.toUInt(&ok, 10);
-  if (ok)
-    return value;
-  return quint32(IniFile::parseInteger(text).value_or(0));
-}
-
 UpdateRelease readIni(const IniFile& ini)
 {
   UpdateRelease release;
-  release.ms = readHalf(ini, QStringLiteral("Version"));
-  release.ls = readHalf(ini, QStringLiteral("Build"));
+  release.ms = ini.readInteger(kSection, QStringLiteral("Version"), 0);
+  release.ls = ini.readInteger(kSection, QStringLiteral("Build"), 0);
   release.fileName = ini.readString(kSection, QStringLiteral("FileName"), QStringLiteral("Default fName"));
   release.news = ini.readString(kSection, QStringLiteral("News"), QStringLiteral("defNews"));
   return release;
@@ -51,7 +39,9 @@ bool isUsable(const UpdateRelease& release)
 
 bool isNewer(const UpdateRelease& release, quint32 ownMs, quint32 ownLs)
 {
-  return ownMs < release.ms || (ownMs == release.ms && ownLs < release.ls);
+  const auto ms = static_cast<qint32>(ownMs);
+  const auto ls = static_cast<qint32>(ownLs);
+  return ms < release.ms || (ms == release.ms && ls < release.ls);
 }
 
 QString installerName(const QString& fileName)

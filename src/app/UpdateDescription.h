@@ -7,8 +7,8 @@
 // ("UpDateQV.ini", section [Velkator]): its file version, its installer and
 // what changed. Read and compared here; fetched by the update check.
 struct UpdateRelease {
-  quint32 ms = 0;  // major << 16 | minor
-  quint32 ls = 0;  // release << 16 | build
+  qint32 ms = 0;  // major << 16 | minor
+  qint32 ls = 0;  // release << 16 | build
   QString fileName;
   QString news;
 };
@@ -16,14 +16,15 @@ struct UpdateRelease {
 namespace UpdateDescription {
 
 // Missing keys (or a missing section) give the defaults: version 0,
-// "Default fName", "defNews".
+// "Default fName", "defNews". The halves are read as the signed 32-bit
+// integers they are written as; a value that is none reads as 0.
 UpdateRelease read(const QByteArray& bytes);
 UpdateRelease readFile(const QString& path);
 
-// A version of 0 is no release: the description is broken.
+// A version below 1 is no release: the description is broken.
 bool isUsable(const UpdateRelease& release);
 // The release is newer than the program's own version; the halves compare
-// as the unsigned numbers they are.
+// as signed 32-bit numbers, the program's own taken as such too.
 bool isNewer(const UpdateRelease& release, quint32 ownMs, quint32 ownLs);
 
 // The installer's name reduced to a bare name: the server decides what is

@@ -50,8 +50,14 @@ QString reboot(const QString& name)
 struct ServerOptions {
   QStringList accounts = {QStringLiteral("root::"), QStringLiteral("plc:tovel"), QStringLiteral("velkator:Mabtex93")};
   QStringList readOnly;
+  QStringList noCreate;
+  qint64 dropAfter = -1;
+  double replyDelay = 0;
+  QString lateReply;
   QString mode;
 };
+
+const QString kFtpFailure = QStringLiteral("Ошибка в FTP передаче файла!\n");
 
 class FtpSession : public testsupport::ProgramFixture
 {
@@ -96,6 +102,10 @@ protected:
     o.root = serverRoot;
     o.accounts = options.accounts;
     o.readOnly = options.readOnly;
+    o.noCreate = options.noCreate;
+    o.dropAfter = options.dropAfter;
+    o.replyDelay = options.replyDelay;
+    o.lateReply = options.lateReply;
     o.mode = options.mode;
     ASSERT_TRUE(server.start(o)) << server.error().toStdString();
     FtpSite::targets().cncPort = server.port();
@@ -481,12 +491,111 @@ TEST_F(FtpSession, AServerThatNeverAnswersEndsTheUploadInTime)
     selectServer();
     choose(frame().LoadQVCAtoQV);
     ASSERT_EQ(ui.texts().size(), 1);
-    EXPECT_TRUE(ui.texts()[0].startsWith(QStringLiteral("Ошибка в FTP передаче файла!\n"))) << ui.texts()[0].toStdString();
-    EXPECT_GT(ui.texts()[0].size(), QStringLiteral("Ошибка в FTP передаче файла!\n").size());
+    EXPECT_TRUE(ui.texts()[0].startsWith(kFtpFailure + QStringLiteral("Не удалось подключиться к FTP-серверу 127.0.0.1: ")))
+        << ui.texts()[0].toStdString();
     EXPECT_EQ(frame().StatusText(1), QString());
     EXPECT_FALSE(progressShown());
     EXPECT_TRUE(frame().isEnabled());
   }
+}
+
+TEST_F(FtpSession, ASlowControllerIsWaitedForReplyByReply)
+{
+  // Each reply takes 3 s, the greeting and the login's too: well within the
+  // 10 s each wait may take, though the login alone takes 12 s.
+  ServerOptions slow;
+  slow.replyDelay = 3;
+  startServer(slow);
+  selectServer();
+  const QByteArray bytes(70000, 's');
+  ASSERT_TRUE(writeFile(projectFile(QStringLiteral("qvca.dat")), bytes));
+  choose(frame().LoadQVCAtoQV);
+  EXPECT_EQ(ui.texts(), QStringList{reboot(QStringLiteral("IP62"))});
+  EXPECT_EQ(readFile(onServer(QStringLiteral("/home/qvca.dat"))), bytes);
+
+  // One reply 12 s late: the wait for it ends after its 10 s, and the
+  // message says where.
+  server.stop();
+  ServerOptions late;
+  late.lateReply = QStringLiteral("PASS:12");
+  startServer(late);
+  ui.messages.clear();
+  choose(frame().LoadQVCAtoQV);
+  ASSERT_EQ(ui.texts().size(), 1);
+  EXPECT_TRUE(ui.texts()[0].startsWith(kFtpFailure +
+                                       QStringLiteral("Не удалось войти на FTP-сервер 127.0.0.1: сервер не ответил "
+                                                      "вовремя.\nПоследний ответ сервера: 331 Username ok, send "
+                                                      "password.\n(")))
+      << ui.texts()[0].toStdString();
+  EXPECT_EQ(frame().StatusText(1), QString());
+  EXPECT_FALSE(progressShown());
+}
+
+TEST_F(FtpSession, TheUpdateCheckWaitsForAGreetingThatTakesItsTime)
+{
+  // The server looks its client's name up before it greets: longer than the
+  // TCP connect may take, shorter than a reply may.
+  FtpSite::targets().timeouts = {1000, 3000, 3000};
+  ServerOptions slow;
+  slow.lateReply = QStringLiteral("greeting:1.5");
+  startServer(slow);
+  frame().FileVersionMS = 0x00010005;
+  frame().FileVersionLS = 11;
+  ASSERT_TRUE(writeFile(onServer(QStringLiteral("/UpDateQV.ini")), "[Velkator]\r\nVersion=65541\r\nBuild=11\r\n"));
+  choose(frame().N78);
+  EXPECT_EQ(ui.texts(),
+            QStringList{QStringLiteral("Поздравляем у Вас последняя версия.\nПроверте последние новости на сайте ") + kWeb});
+}
+
+TEST_F(FtpSession, AFolderClosedForNewFilesTakesTheUploadOverTheOldFile)
+{
+  // A v4.x controller: its root, where the data file goes, belongs to
+  // another user, as does the sources' folder; the files in them are open
+  // for writing.
+  ServerOptions options;
+  options.noCreate = QStringList{QStringLiteral("/"), QStringLiteral("plc")};
+  startServer(options);
+  setDevice(0, 1);
+  selectServer(QStringLiteral("plc"), QStringLiteral("tovel"));
+  const QString archive = frame().Project->Name + QStringLiteral(".zip");
+  ASSERT_TRUE(writeFile(onServer(QStringLiteral("/qvca.dat")), "the previous data file"));
+  ASSERT_TRUE(writeFile(onServer(QStringLiteral("/plc/")) + archive, "the previous sources"));
+
+  const QByteArray bytes(70000, 'd');
+  ASSERT_TRUE(writeFile(projectFile(QStringLiteral("qvca.dat")), bytes));
+  choose(frame().LoadQVCAtoQV);
+  EXPECT_EQ(ui.texts(), QStringList{reboot(QStringLiteral("IP62"))});
+  EXPECT_EQ(readFile(onServer(QStringLiteral("/qvca.dat"))), bytes);
+
+  ui.messages.clear();
+  choose(frame().LoadArchToQV);
+  EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Для скачивания ZIP-Архива из ЧПУ-папки /plc/") +
+                                    QStringLiteral("\nвоспользуйтесь TotalComanderom или другим FTP-клиентом.")});
+  EXPECT_EQ(readFile(onServer(QStringLiteral("/plc/")) + archive), readFile(projectFile(archive)));
+  EXPECT_EQ(serverFiles(QStringLiteral("/")), QStringList{QStringLiteral("qvca.dat")});
+  EXPECT_EQ(serverFiles(QStringLiteral("/plc")), QStringList{archive});
+}
+
+TEST_F(FtpSession, ATransferBrokenOffKeepsTheOldFileAndSaysWhatBroke)
+{
+  // The server drops the connection when a third of the file has come.
+  ServerOptions dropping;
+  dropping.dropAfter = 24 * 1024;
+  startServer(dropping);
+  selectServer();
+  ASSERT_TRUE(writeFile(onServer(QStringLiteral("/home/qvca.dat")), "the previous data file"));
+  ASSERT_TRUE(writeFile(projectFile(QStringLiteral("qvca.dat")), QByteArray(70000, 'n')));
+  choose(frame().LoadQVCAtoQV);
+  ASSERT_EQ(ui.texts().size(), 1);
+  const QStringList lines = ui.texts()[0].split(u'\n');
+  ASSERT_EQ(lines.size(), 4) << ui.texts()[0].toStdString();
+  EXPECT_EQ(lines[0].toStdString(), "Ошибка в FTP передаче файла!");
+  EXPECT_EQ(lines[1].toStdString(), "Не удалось передать файл qvca.dat: связь с сервером оборвалась.");
+  EXPECT_TRUE(lines[2].startsWith(QStringLiteral("Последний ответ сервера: 1"))) << lines[2].toStdString();
+  EXPECT_EQ(readFile(onServer(QStringLiteral("/home/qvca.dat"))), QByteArray("the previous data file"));
+  EXPECT_EQ(serverFiles(QStringLiteral("/home")), QStringList{QStringLiteral("qvca.dat")});
+  EXPECT_EQ(frame().StatusText(1), QString());
+  EXPECT_FALSE(progressShown());
 }
 
 TEST_F(FtpSession, ADoubleClickOnTheStatusBarSwitchesTheDebugMenu)
@@ -502,7 +611,7 @@ TEST_F(FtpSession, ADoubleClickOnTheStatusBarSwitchesTheDebugMenu)
   EXPECT_EQ(ui.texts().size(), 1);
 }
 
-TEST_F(FtpSession, TheUpdateCheckComparesWholeUnsignedVersions)
+TEST_F(FtpSession, TheUpdateCheckComparesSignedVersions)
 {
   startServer();
   struct Case {
@@ -512,6 +621,7 @@ TEST_F(FtpSession, TheUpdateCheckComparesWholeUnsignedVersions)
     QString message;
   };
   const QString latest = QStringLiteral("Поздравляем у Вас последняя версия.\nПроверте последние новости на сайте ") + kWeb;
+  const QString scriptError = QStringLiteral("Ошибка в скрипте обновления!\nПроверте обновлнеия на сайте ") + kWeb;
   auto newer = [](const char* version) {
     return QStringLiteral("Доступна новая версия ") + QLatin1String(version) +
            QStringLiteral("\nИзменения: <b>bold</b> news\n\nСкачать новую версию?");
@@ -524,10 +634,13 @@ TEST_F(FtpSession, TheUpdateCheckComparesWholeUnsignedVersions)
       {"build 300 shown as 44, compared whole", 0x00010005, 0x00000120,
        "[Velkator]\r\nVersion=65541\r\nBuild=300\r\nNews=<b>bold</b> news\r\n", newer("1.5.0.44")},
       {"the same version", 0x00010005, 0x0000000B, "[Velkator]\r\nVersion=65541\r\nBuild=11\r\n", latest},
-      {"a major past 32767", 0x00010005, 0x00000000,
-       "[Velkator]\r\nVersion=2147483648\r\nBuild=0\r\nNews=<b>bold</b> news\r\n", newer("32768.0.0.0")},
-      {"no section", 0x00010005, 0x00000000, "[Other]\r\nVersion=65541\r\n",
-       QStringLiteral("Ошибка в скрипте обновления!\nПроверте обновлнеия на сайте ") + kWeb},
+      {"a build below 0", 0x00010005, 0x00000000, "[Velkator]\r\nVersion=65541\r\nBuild=-1\r\n", latest},
+      {"an own major past 32767 is below 0", 0x80000000, 0x00000000,
+       "[Velkator]\r\nVersion=65541\r\nBuild=11\r\nNews=<b>bold</b> news\r\n", newer("1.5.0.11")},
+      {"a version below 1", 0x00010005, 0x00000000, "[Velkator]\r\nVersion=-1\r\nBuild=0\r\n", scriptError},
+      {"a version of 32 bits below 0", 0x00010005, 0x00000000, "[Velkator]\r\nVersion=$FFFF0000\r\n", scriptError},
+      {"a version past 32 signed bits", 0x00010005, 0x00000000, "[Velkator]\r\nVersion=2147483648\r\n", scriptError},
+      {"no section", 0x00010005, 0x00000000, "[Other]\r\nVersion=65541\r\n", scriptError},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -615,7 +728,7 @@ TEST_F(FtpSession, AFailedDownloadLeavesTheEarlierFileAndReportsTheFailure)
                         QByteArray("[Velkator]\r\nVersion=65542\r\nNews=") + QByteArray(70000, 'n') + "\r\n"));
   choose(frame().N78);
   ASSERT_EQ(ui.texts().size(), 1);
-  EXPECT_TRUE(ui.texts()[0].contains(QLatin1String("longer than 65536 bytes")));
+  EXPECT_TRUE(ui.texts()[0].contains(QStringLiteral("Файл UpDateQV.ini длиннее 65536 байт"))) << ui.texts()[0].toStdString();
 }
 
 TEST_F(FtpSession, TheDebugModeLogsIntoTheTestReleasesAndPublishesTheDescription)
