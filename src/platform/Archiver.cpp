@@ -57,7 +57,10 @@ QString Archiver::locate(const QString& setting)
   return info.isFile() && info.isExecutable() ? info.absoluteFilePath() : QString();
 }
 
-Archiver::Archiver(QString program, int timeLimitMs) : m_program(std::move(program)), m_timeLimitMs(timeLimitMs) {}
+Archiver::Archiver(QString program, int silenceLimitMs)
+  : m_program(std::move(program)), m_silenceLimitMs(silenceLimitMs)
+{
+}
 
 Archiver::Outcome Archiver::runHiddenAndWait(const QStringList& arguments, const QString& workingDir,
                                              const std::function<void(const QByteArray&)>& onLine,
@@ -65,7 +68,8 @@ Archiver::Outcome Archiver::runHiddenAndWait(const QStringList& arguments, const
 {
   ProcessRunner::Options options;
   options.workingDir = workingDir;
-  options.timeoutMs = m_timeLimitMs;
+  options.timeoutMs = -1;
+  options.silenceMs = m_silenceLimitMs;
   options.environment = kEnvironment;
   options.onLine = onLine;
   const ProcessRunner::Result result = ProcessRunner::run(m_program, arguments, options);
@@ -74,7 +78,7 @@ Archiver::Outcome Archiver::runHiddenAndWait(const QStringList& arguments, const
   if (!result.started)
     return {false, QStringLiteral("Архиватор %1 не запустился: %2").arg(m_program, result.errorText)};
   if (result.timedOut)
-    return {false, QStringLiteral("Архиватор не закончил работу за %1 с и был остановлен.").arg(m_timeLimitMs / 1000)};
+    return {false, QStringLiteral("Архиватор ничего не сообщал %1 с и был остановлен.").arg(m_silenceLimitMs / 1000)};
   if (result.crashed)
     return {false, QStringLiteral("Архиватор завершился аварийно.")};
   if (result.exitCode != 0)
@@ -140,7 +144,9 @@ Archiver::Outcome Archiver::list(const QString& archive, QList<ZipListing::Entry
 
 Archiver::Outcome Archiver::extract(const QString& archive, const QString& folder) const
 {
-  const QStringList arguments = {QStringLiteral("x"), QStringLiteral("-tzip"), QStringLiteral("-y"),
-                                 QStringLiteral("-bsp0"), kNoPassword, QStringLiteral("-o") + folder, archive};
+  // -bb1: one "- name" line per file extracted, the run's sign of life.
+  const QStringList arguments = {QStringLiteral("x"),    QStringLiteral("-tzip"), QStringLiteral("-y"),
+                                 QStringLiteral("-bb1"), QStringLiteral("-bsp0"), kNoPassword,
+                                 QStringLiteral("-o") + folder, archive};
   return runHiddenAndWait(arguments, QString(), {}, nullptr);
 }

@@ -8,9 +8,11 @@
 #include <functional>
 
 // The external zip archiver (7za), run as a hidden process with an argument
-// list, a time limit and its exit code examined. Names never reach it as
-// switches or patterns: archives are absolute paths and file names go
-// through a list file read without wildcards.
+// list and its exit code examined. A run may take as long as it needs while
+// the archiver reports its progress; one that says nothing for the silence
+// limit is taken for hung and stopped. Names never reach it as switches or
+// patterns: archives are absolute paths and file names go through a list
+// file read without wildcards.
 class Archiver
 {
 public:
@@ -20,14 +22,14 @@ public:
     QString message;
   };
 
-  static constexpr int kDefaultTimeLimitMs = 300000;
+  static constexpr int kDefaultSilenceLimitMs = 300000;
 
   // The archiver of a setting: exactly "7za.exe" means the 7za program found
   // on the search path; anything else is the program's path. Empty when it
   // names no executable file.
   static QString locate(const QString& setting);
 
-  explicit Archiver(QString program, int timeLimitMs = kDefaultTimeLimitMs);
+  explicit Archiver(QString program, int silenceLimitMs = kDefaultSilenceLimitMs);
 
   // Packs the entries (absolute paths, stored under their file names, or
   // paths relative to workingDir, stored as given) into a new zip archive
@@ -45,12 +47,12 @@ public:
   const QString& program() const { return m_program; }
 
 private:
-  // The process start of every run: hidden, waited for within the time
-  // limit, standard input closed; a password that is never right stands in
-  // for the one an encrypted archive would ask for.
+  // The process start of every run: hidden, waited for while it reports
+  // within the silence limit, standard input closed; a password that is
+  // never right stands in for the one an encrypted archive would ask for.
   Outcome runHiddenAndWait(const QStringList& arguments, const QString& workingDir,
                            const std::function<void(const QByteArray&)>& onLine, QByteArray* output) const;
 
   QString m_program;
-  int m_timeLimitMs;
+  int m_silenceLimitMs;
 };

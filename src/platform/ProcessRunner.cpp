@@ -4,6 +4,8 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
+#include <limits>
+
 namespace ProcessRunner {
 
 namespace {
@@ -25,6 +27,11 @@ void deliverLines(QByteArray& pending, const std::function<void(const QByteArray
     onLine(pending);
     pending.clear();
   }
+}
+
+qint64 remainingMs(const QDeadlineTimer& timer)
+{
+  return timer.isForever() ? std::numeric_limits<qint64>::max() : timer.remainingTime();
 }
 
 }  // namespace
@@ -62,15 +69,23 @@ Result run(const QString& program, const QStringList& arguments, const Options& 
                                                         : QDeadlineTimer(options.timeoutMs);
   QByteArray pending;
   bool finished = false;
-  if (options.onLine) {
-    // Output is read as it comes so that the caller can follow the run.
-    while (process.state() != QProcess::NotRunning && !deadline.hasExpired()) {
-      const int slice = deadline.isForever() ? 100 : int(qMin<qint64>(100, deadline.remainingTime()));
-      process.waitForReadyRead(slice);
+  if (options.onLine || options.silenceMs >= 0) {
+    // Output is read as it comes so that the caller can follow the run, and
+    // so that the silence is measured from the last sign of life.
+    QDeadlineTimer quiet = options.silenceMs < 0 ? QDeadlineTimer(QDeadlineTimer::Forever)
+                                                 : QDeadlineTimer(options.silenceMs);
+    while (process.state() != QProcess::NotRunning && !deadline.hasExpired() && !quiet.hasExpired()) {
+      const qint64 left = qMin(remainingMs(deadline), remainingMs(quiet));
+      process.waitForReadyRead(int(qMax<qint64>(1, qMin<qint64>(100, left))));
       const QByteArray chunk = process.readAll();
+      if (chunk.isEmpty())
+        continue;
+      if (options.silenceMs >= 0)
+        quiet.setRemainingTime(options.silenceMs);
       result.output += chunk;
       pending += chunk;
-      deliverLines(pending, options.onLine, false);
+      if (options.onLine)
+        deliverLines(pending, options.onLine, false);
     }
     finished = process.state() == QProcess::NotRunning || process.waitForFinished(0);
   } else {

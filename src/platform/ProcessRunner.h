@@ -26,6 +26,9 @@ struct Result {
 struct Options {
   QString workingDir;
   int timeoutMs = 600000;  // < 0 waits without limit; a program that outlives it is killed
+  // < 0 lets the program be silent as long as it runs; else a program that
+  // writes no output for this long is killed as one that outlived its limit.
+  int silenceMs = -1;
   // Variables set for the program on top of the inherited environment.
   QList<std::pair<QString, QString>> environment;
   // Called with each complete line of output (without its line end) while

@@ -5,6 +5,7 @@
 #include "support/ZipWriter.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -168,7 +169,7 @@ TEST(Archiver, PacksNamesAsNamesIntoAFreshArchive)
   EXPECT_FALSE(archiver.pack(folderArchive, {dir.file(QStringLiteral("a\nb"))}, dir.path()).ok);
 }
 
-TEST(Archiver, ReportsTheExitCodeAndTheTimeLimit)
+TEST(Archiver, ReportsTheExitCodeAndTheSilenceLimit)
 {
   testsupport::TempDir dir;
   const QString failing = dir.file(QStringLiteral("fails.sh"));
@@ -180,11 +181,45 @@ TEST(Archiver, ReportsTheExitCodeAndTheTimeLimit)
   EXPECT_TRUE(outcome.message.contains(QStringLiteral("ERROR: broken"))) << outcome.message.toStdString();
 
   const QString slow = dir.file(QStringLiteral("slow.sh"));
-  ASSERT_TRUE(testsupport::writeFile(slow, "#!/bin/sh\nsleep 20\n"));
+  ASSERT_TRUE(testsupport::writeFile(slow, "#!/bin/sh\necho 'one line, then nothing'\nsleep 20\n"));
   ASSERT_TRUE(QFile::setPermissions(slow, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+  QElapsedTimer clock;
+  clock.start();
   const Archiver::Outcome stopped = Archiver(slow, 300).extract(dir.file(QStringLiteral("a.zip")), dir.path());
   EXPECT_FALSE(stopped.ok);
-  EXPECT_FALSE(stopped.message.isEmpty());
+  EXPECT_TRUE(stopped.message.startsWith(QStringLiteral("Архиватор ничего не сообщал "))) << stopped.message.toStdString();
+  EXPECT_LT(clock.elapsed(), 15000);
+}
+
+TEST(Archiver, TakesAsLongAsTheArchiverReportsItsProgress)
+{
+  ASSERT_FALSE(sevenZip().isEmpty()) << "7za is installed by scripts/setup";
+  // The real archiver behind a slow disk: it reports for two seconds, twice
+  // the silence limit, before it packs.
+  testsupport::TempDir dir;
+  const QString slowDisk = dir.file(QStringLiteral("slow 7za"));
+  ASSERT_TRUE(testsupport::writeFile(slowDisk, "#!/bin/sh\nfor i in 1 2 3 4 5 6 7 8 9 10; do echo \"Scanning $i\"; "
+                                               "sleep 0.2; done\nexec \"" +
+                                                   sevenZip().toUtf8() + "\" \"$@\"\n"));
+  ASSERT_TRUE(QFile::setPermissions(slowDisk, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+  QStringList files;
+  for (const char* name : {"Ввод.qvs", "Выход.qvs"}) {
+    files << dir.file(QString::fromUtf8(name));
+    ASSERT_TRUE(testsupport::writeFile(files.last(), QByteArray(name)));
+  }
+  const QString archive = dir.file(QStringLiteral("проект.zip"));
+  int added = 0;
+  const Archiver archiver(slowDisk, 1000);
+  const Archiver::Outcome outcome = archiver.pack(archive, files, dir.path(), [&] { ++added; });
+  ASSERT_TRUE(outcome.ok) << outcome.message.toStdString();
+  EXPECT_EQ(added, 2);
+  EXPECT_EQ(namesIn(Archiver(sevenZip()), archive), (QStringList{"Ввод.qvs", "Выход.qvs"}));
+
+  const QString target = dir.file(QStringLiteral("распакованный"));
+  ASSERT_TRUE(QDir().mkpath(target));
+  const Archiver::Outcome extracted = archiver.extract(archive, target);
+  ASSERT_TRUE(extracted.ok) << extracted.message.toStdString();
+  EXPECT_EQ(testsupport::readFile(QDir(target).filePath(QStringLiteral("Выход.qvs"))), QByteArray("Выход.qvs"));
 }
 
 TEST(Archiver, ListsEncryptedEntriesWithoutWaitingForAPassword)
