@@ -29,12 +29,14 @@
 #include "settings/InitApp.h"
 #include "settings/SharedConsts.h"
 #include "translator/LogFile.h"
+#include "translator/PackedDataFile.h"
 #include "translator/StmConversion.h"
 #include "translator/TranslatorHost.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
@@ -51,6 +53,30 @@ namespace {
 QString settingOr(QString TInitModule::*member, const char16_t* fallback)
 {
   return InitModule ? InitModule->*member : QString::fromUtf16(fallback);
+}
+
+// The packed data file of the last translation, when this one could not
+// pack its sources: it holds the old data file and the old sources, and an
+// upload must not take it for the new ones. Said in the log and to the user.
+void dropStalePackedDataFile(TLogFile& log, const TProject& project)
+{
+  const QString packed =
+      WinPath::join(project.GetProjectDir(), QString::fromUtf16(PackedDataFile::kFileName));
+  QFile file(WinPath::toLocal(packed));
+  if (!file.exists())
+    return;
+  const QString text =
+      file.remove()
+          ? QStringLiteral("Архив исходников не был создан, поэтому удалён файл ") + packed +
+                QStringLiteral(" прошлой трансляции: в нём были старые данные и старые исходники.")
+          : QStringLiteral("Архив исходников не был создан, а файл ") + packed +
+                QStringLiteral(" прошлой трансляции удалить не удалось (") + file.errorString() +
+                QStringLiteral("): в нём старые данные и старые исходники, не загружайте его в ЧПУ.");
+  log.AddLine(text);
+  QString error;
+  if (!log.SaveLog(project.GetErrorFilePath(), &error))
+    qWarning("The compile log could not be written after the packed data file was dropped: %s", qPrintable(error));
+  Ui::messageDlg(text, Ui::MsgType::Warning, Ui::Yes);
 }
 
 QString dataName()
@@ -330,8 +356,11 @@ int TMainForm::ExportProject(quint8 code, bool askUpload)
 
   if (LogFile->ErrorCount == 0 && Project->CreateArchieve && hooks.packProjectSources) {
     const QString archive = hooks.packProjectSources(*this, Project->Name, false);
-    if (!archive.isEmpty() && exists(archive) && hooks.appendSourcesArchive)
+    const bool packed = !archive.isEmpty() && exists(archive);
+    if (packed && hooks.appendSourcesArchive)
       hooks.appendSourcesArchive(*this, archive);
+    else if (!packed)
+      dropStalePackedDataFile(*LogFile, *Project);
   }
   ShowErrorAction->setEnabled(true);
   const QString folder = Project->GetProjectDir();

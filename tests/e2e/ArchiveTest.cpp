@@ -20,6 +20,7 @@
 #include "scheme/Scheme.h"
 #include "scheme/Symbol.h"
 #include "settings/InitApp.h"
+#include "translator/LogFile.h"
 #include "translator/PackedDataFile.h"
 
 #include <QBuffer>
@@ -342,6 +343,37 @@ TEST_F(Archives, APackingThatCannotSucceedSaysWhyAndKeepsTheLastArchive)
   EXPECT_TRUE(ui.lastText().contains(QDir(folder).filePath(QStringLiteral("a.qvs")))) << ui.lastText().toStdString();
   EXPECT_TRUE(ui.lastText().contains(QDir(folder).filePath(QStringLiteral("таблицы/a.qvs"))));
   EXPECT_EQ(testsupport::readFile(archive), QByteArray("the last archive"));
+}
+
+TEST_F(Archives, ATranslationWhosePackingFailsDropsTheLastPackedDataFile)
+{
+  const QString packed = translatedPackedFile();
+  ASSERT_TRUE(QFileInfo::exists(packed));
+  const QByteArray data = testsupport::readFile(projectFile(QStringLiteral("qvca.dat")));
+
+  // The archiver fails on the next translation: the packed file left from
+  // the first one would carry its data file and its sources on.
+  const QString failing = dir.file(QStringLiteral("failing 7za"));
+  ASSERT_TRUE(testsupport::writeFile(failing, "#!/bin/sh\necho 'ERROR: disk full'\nexit 2\n"));
+  ASSERT_TRUE(QFile::setPermissions(failing, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+  InitModule->ArchiverFile = failing;
+  translate();
+  EXPECT_FALSE(QFileInfo::exists(packed));
+  EXPECT_EQ(testsupport::readFile(projectFile(QStringLiteral("qvca.dat"))), data) << "the data file stays";
+  const QString said = QStringLiteral("Архив исходников не был создан, поэтому удалён файл ") + packed +
+                       QStringLiteral(" прошлой трансляции: в нём были старые данные и старые исходники.");
+  const QStringList texts = ui.texts();
+  ASSERT_GE(texts.size(), 2) << texts.join(u'\n').toStdString();
+  EXPECT_TRUE(texts[texts.size() - 2].contains(QStringLiteral("ERROR: disk full"))) << texts.join(u'\n').toStdString();
+  EXPECT_EQ(texts.last().toStdString(), said.toStdString());
+  EXPECT_TRUE(frame().LogFile->Log.contains(said));
+  EXPECT_TRUE(testsupport::readFile(QFileInfo(frame().Project->GetErrorFilePath()).absoluteFilePath())
+                  .contains(Cp1251::encode(said)));
+
+  // Without a packed file from before, a failing packing has nothing more
+  // to say.
+  translate();
+  EXPECT_FALSE(ui.texts().join(u'\n').contains(QStringLiteral("прошлой трансляции"))) << ui.texts().join(u'\n').toStdString();
 }
 
 TEST_F(Archives, TheFolderPackingLeavesZipFilesAndLinksOut)
