@@ -22,8 +22,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTimer>
 #include <QPainter>
 #include <QPixmap>
 #include <QStatusBar>
@@ -821,4 +823,46 @@ TEST_F(FtpSession, DISABLED_Screenshots)
   EXPECT_TRUE(both.save(QDir(folder).filePath(QStringLiteral("ftp-menu.png"))));
   list->hide();
   tools->hide();
+}
+
+// Pictures of the real message boxes of a refused login and of a transfer
+// the server broke off, written when run by hand:
+//   VELKATOR_SCREENSHOTS=<folder> tests_e2e --gtest_also_run_disabled_tests
+//     --gtest_filter='FtpSession.DISABLED_FailureMessages'
+TEST_F(FtpSession, DISABLED_FailureMessages)
+{
+  const QString folder = qEnvironmentVariable("VELKATOR_SCREENSHOTS");
+  ASSERT_FALSE(folder.isEmpty());
+  ASSERT_TRUE(writeFile(projectFile(QStringLiteral("qvca.dat")), QByteArray(70000, 'm')));
+  struct Case {
+    const char* picture;
+    qint64 dropAfter;
+    const char* password;
+  };
+  for (const Case& c : {Case{"ftp-login-refused.png", -1, "wrong"}, Case{"ftp-transfer-broken.png", 24 * 1024, " "}}) {
+    SCOPED_TRACE(c.picture);
+    server.stop();
+    ServerOptions options;
+    options.dropAfter = c.dropAfter;
+    startServer(options);
+    selectServer(QStringLiteral("root"), QLatin1String(c.password));
+    // The real box this time, closed with Enter once it is pictured.
+    Ui::Responder* scripted = Ui::setResponder(nullptr);
+    bool pictured = false;
+    QTimer poll;
+    poll.setInterval(100);
+    QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
+      QWidget* box = QApplication::activeModalWidget();
+      if (!box || pictured)
+        return;
+      settle(200);
+      pictured = box->grab().save(QDir(folder).filePath(QLatin1String(c.picture)));
+      QTest::keyClick(box, Qt::Key_Return);
+    });
+    poll.start();
+    choose(frame().LoadQVCAtoQV);
+    poll.stop();
+    Ui::setResponder(scripted);
+    EXPECT_TRUE(pictured);
+  }
 }
