@@ -46,7 +46,7 @@ QString TMainForm::DownLoadFTPfromSite(const QString& remoteFolder, const QStrin
   const QString folder = downloadFolder();
   QString error;
   if (!QDir().mkpath(folder)) {
-    error = QStringLiteral("Cannot create the folder ") + QDir::toNativeSeparators(folder);
+    error = QStringLiteral("Не удалось создать папку ") + QDir::toNativeSeparators(folder);
   } else {
     // The transfer holds the program; the timers wait for it.
     const BusyGuard busy;
@@ -102,8 +102,9 @@ void TMainForm::INI1Click()
 {
   const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromUtf16(FtpSite::kUpdateDescription));
   IniFile ini(path);
-  ini.writeString(kSection, QStringLiteral("Version"), QString::number(FileVersionMS));
-  ini.writeString(kSection, QStringLiteral("Build"), QString::number(FileVersionLS));
+  // Written as the signed 32-bit integers the update check reads them as.
+  ini.writeString(kSection, QStringLiteral("Version"), QString::number(static_cast<qint32>(FileVersionMS)));
+  ini.writeString(kSection, QStringLiteral("Build"), QString::number(static_cast<qint32>(FileVersionLS)));
   ini.writeString(kSection, QStringLiteral("FileName"),
                   QStringLiteral("Install_VelkatorV") + VersionTextOf({FileVersionMS, FileVersionLS}) +
                       QStringLiteral(".exe"));
