@@ -80,9 +80,9 @@ QString reasonOf(CURLcode code)
 // library would count the login's replies into the same limit.
 struct Connector {
   int timeoutMs = 10000;
-  int error = 0;           // errno of the last connect that failed, 0 when it worked
-  bool replied = false;    // the request has heard the server
-  bool newControl = false; // the request opened a control connection (before any reply)
+  int error = 0;            // errno of the last connect that failed, 0 when it worked
+  bool replied = false;     // the request has heard the server
+  bool newControl = false;  // the request opened a control connection (before any reply)
 
   static curl_socket_t open(void* self, curlsocktype, curl_sockaddr* address)
   {

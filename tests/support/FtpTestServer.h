@@ -17,15 +17,15 @@ class FtpTestServer
 public:
   struct Options {
     QString root;
-    QStringList accounts;   // "user:password" or "user:password:loginfolder"
-    QStringList readOnly;   // folders below root whose STOR answers 553
-    QStringList noCreate;   // folders below root where only existing files may be overwritten
-    qint64 abortAfter = -1; // bytes of an upload after which the server breaks it off ("426")
-    qint64 dropAfter = -1;  // bytes of an upload after which the server drops both connections
-  qint64 stallAfter = -1; // bytes of an upload after which the server reads no more of it
-    double replyDelay = 0;  // seconds the server waits before every reply
-    QString lateReply;      // "COMMAND:seconds": a wait before each reply to that command ("greeting")
-    QString mode;           // "ftp" (default), "silent" or "backlog"
+    QStringList accounts;    // "user:password" or "user:password:loginfolder"
+    QStringList readOnly;    // folders below root whose STOR answers 553
+    QStringList noCreate;    // folders below root where only existing files may be overwritten
+    qint64 abortAfter = -1;  // bytes of an upload after which the server breaks it off ("426")
+    qint64 dropAfter = -1;   // bytes of an upload after which the server drops both connections
+    qint64 stallAfter = -1;  // bytes of an upload after which the server reads no more of it
+    double replyDelay = 0;   // seconds the server waits before every reply
+    QString lateReply;       // "COMMAND:seconds": a wait before each reply to that command ("greeting")
+    QString mode;            // "ftp" (default), "silent" or "backlog"
   };
 
   FtpTestServer() = default;
