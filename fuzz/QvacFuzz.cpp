@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes to the run-time as a debug data file: it must refuse
 // it or load it, and a loaded program must run a few cycles with ticks and
 // forced inputs without reading outside its buffers, and go through the
-// preparation of the signal analysis, a bounded analysis and a bounded
-// truth table.
+// preparation of the signal analysis, a bounded truth table and a bounded
+// analysis.
 #include "debugger/QVAC.h"
 #include "debugger/SignalAnalyser.h"
 #include "debugger/SignalTables.h"
@@ -13,6 +13,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+namespace {
+
+constexpr qint64 kCyclesPerRun = 1024;
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -29,18 +35,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
       qvac.SetBit(int(i), bit, (byte >> bit) & 1);
   }
   {
-    // On the program as loaded, as "Проверить схему" and the CASE export
-    // find it; a few thousand cycles each.
+    // On the program as loaded, as the CASE export and "Проверить схему"
+    // find it. One analyser serves both: its preparation costs more than
+    // either run under the sanitizers. The truth table comes first, from the
+    // state as loaded; the analysis clears the memory before it walks. Each
+    // stops after about a thousand cycles (or combinations of a program of
+    // plain gates): past that they only repeat the same steps.
     SignalAnalyser analyser(qvac);
     analyser.Prepare();
-    analyser.SetCycleLimit(4000);
+    (void)analyser.EstimatedWork();
+    (void)analyser.EstimatedTruthTableWork();
+    analyser.SetCycleLimit(kCyclesPerRun);
+    std::vector<quint32> table;
+    (void)analyser.BuildTruthTable(table);
+    analyser.SetCycleLimit(kCyclesPerRun);
     (void)analyser.AnalyseSignals();
     (void)analyser.InputNames();
+    (void)analyser.OutputNames();
     (void)analyser.ConstantLines();
-    std::vector<quint32> table;
-    SignalAnalyser truth(qvac);
-    truth.SetCycleLimit(4000);
-    (void)truth.BuildTruthTable(table);
   }
   qvac.ForcedInputs.Append(0, 1, 0);
   qvac.ForcedInputs.SetItemChecked(0, true);

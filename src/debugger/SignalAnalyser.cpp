@@ -76,7 +76,7 @@ void SignalAnalyser::MarkAnalysisOutput(int byte, int bit)
 bool SignalAnalyser::Stopping()
 {
   return m_stop.load(std::memory_order_relaxed) ||
-         (m_cycleLimit > 0 && m_cyclesRun.load(std::memory_order_relaxed) >= m_cycleLimit);
+         (m_cycleLimit > 0 && LimitedWork() - m_limitFrom >= m_cycleLimit);
 }
 
 double SignalAnalyser::Progress() const
@@ -213,6 +213,7 @@ bool SignalAnalyser::WalkGates()
       return false;
     const qint64 end = last - first > kGateBatchesPerLook ? first + kGateBatchesPerLook : last;
     m_program->WalkGates(first, end, initial, changed);
+    m_gateCombinations += (end - first) * AnalysisProgram::kLanes;
     m_done.store(double(end), std::memory_order_relaxed);
   }
   for (qsizetype k = 0; k < outputs; ++k)
@@ -282,8 +283,10 @@ SignalAnalyser::Outcome SignalAnalyser::BuildTruthTable(std::vector<quint32>& ta
     constexpr int kBatchesPerLook = kRowsPerLook / AnalysisProgram::kLanes;
     for (int first = 0; first < kBatches && complete; first += kBatchesPerLook) {
       complete = !Stopping();
-      if (complete)
+      if (complete) {
         m_program->TruthTableGates(*m_qvac, first, first + kBatchesPerLook, built);
+        m_gateCombinations += kRowsPerLook;
+      }
       m_done.store(double(first + kBatchesPerLook) * AnalysisProgram::kLanes, std::memory_order_relaxed);
     }
   } else {

@@ -90,8 +90,14 @@ public:
   void RequestStop() { m_stop.store(true, std::memory_order_relaxed); }
   // Done part of the run, 0 to 1.
   double Progress() const;
-  // After that many cycles the run stops as if asked to (0: no limit).
-  void SetCycleLimit(qint64 cycles) { m_cycleLimit = cycles; }
+  // After that many more cycles the runs stop as if asked to (0: no limit).
+  // The walk and the truth table of a program of plain gates count each
+  // combination they evaluate as a cycle.
+  void SetCycleLimit(qint64 cycles)
+  {
+    m_cycleLimit = cycles;
+    m_limitFrom = LimitedWork();
+  }
   qint64 CyclesRun() const { return m_cyclesRun.load(std::memory_order_relaxed); }
 
   // An upper bound of the element evaluations AnalyseSignals will make
@@ -149,4 +155,8 @@ private:
   std::atomic<double> m_done{0};
   double m_total = 1;
   qint64 m_cycleLimit = 0;
+  qint64 m_gateCombinations = 0;  // evaluated 64 at a time, counted against the limit
+  qint64 m_limitFrom = 0;         // the work done when the limit was set
+
+  qint64 LimitedWork() const { return m_cyclesRun.load(std::memory_order_relaxed) + m_gateCombinations; }
 };

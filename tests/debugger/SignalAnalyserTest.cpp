@@ -238,6 +238,35 @@ TEST(SignalAnalyser, AStopEndsTheWalkWithoutConstants)
   EXPECT_LE(limited.CyclesRun(), 5001);
 }
 
+// The limit the fuzzing sets: it counts from where it is set, and a program
+// of plain gates counts each combination it evaluates as a cycle.
+TEST(SignalAnalyser, ACycleLimitAlsoStopsTheGateWalkAndTheGateTable)
+{
+  // 24 inputs into one gate: 2^24 combinations to walk, 2^16 table rows.
+  DebugFileBuilder gates;
+  gates.inputRegion(1, 0, 3).outputRegion(2, 16, 1);
+  QVector<quint16> inputs;
+  for (int i = 0; i < 24; ++i) {
+    inputs << I(i);
+    gates.signal(I(i), QByteArray("x") + QByteArray::number(i));
+  }
+  gates.element(etXor, inputs, {O(0)}).signal(O(0), "y");
+  Rig rig;
+  ASSERT_EQ(rig.load(gates), QVAC::lrLoaded) << rig.qvac.LoadError().toStdString();
+  SignalAnalyser analyser(rig.qvac);
+  analyser.SetCycleLimit(5000);
+  std::vector<quint32> table(3, 7);
+  EXPECT_EQ(analyser.BuildTruthTable(table), SignalAnalyser::Outcome::Stopped);
+  EXPECT_EQ(table, std::vector<quint32>(3, 7));
+  analyser.SetCycleLimit(5000);
+  EXPECT_EQ(analyser.AnalyseSignals(), SignalAnalyser::Outcome::Stopped);
+  EXPECT_LT(analyser.Progress(), 0.01);
+  EXPECT_TRUE(analyser.ConstantLines().isEmpty());
+  analyser.SetCycleLimit(0);
+  EXPECT_EQ(analyser.BuildTruthTable(table), SignalAnalyser::Outcome::Done);
+  EXPECT_EQ(table.size(), size_t(SignalAnalyser::kTruthRows));
+}
+
 TEST(SignalAnalyser, FewInputsOrOutputsNeverReachPastTheLists)
 {
   // No input at all: each walk still makes its three steps.
