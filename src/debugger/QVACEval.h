@@ -28,7 +28,8 @@ struct Machine {
   bool read(quint16 op) const { return bitOf(mem, op); }
   bool readPrevious(quint16 op) const { return bitOf(prev, op); }
   bool readAt(int pos) const { return read(word(pos)); }
-  bool edge(quint16 op) const { return read(op) & !readPrevious(op); }
+  // Set now and clear in the previous cycle, without a branch.
+  bool edge(quint16 op) const { return read(op) > readPrevious(op); }
   bool edgeAt(int pos) const { return edge(word(pos)); }
   // Without a branch: the values written are data, a branch on them would
   // be mispredicted half of the time.

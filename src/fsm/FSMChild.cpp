@@ -31,7 +31,6 @@ namespace {
 
 TFsmHost* g_host = nullptr;
 
-constexpr int kCursorSelect = 3;
 constexpr int kCursorMove = 4;
 constexpr int kCursorInsert = 5;
 
