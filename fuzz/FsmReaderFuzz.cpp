@@ -1,15 +1,12 @@
 // Feeds arbitrary bytes to the state-machine file reader: it must refuse or
 // load without crashing; a loaded machine is checked, writes its translator
 // lines, simulates a few steps and saves to bytes that load again. The same
-// bytes as a file go to the state-machine element's pin reader.
+// bytes go to the state-machine element's pin reader and writer.
 #include "fsm/FSM.h"
 #include "fsm/fsmScheme.h"
 #include "platform/ScriptedUi.h"
 
 #include <QByteArray>
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 #include <QStringList>
 
 #include <cstddef>
@@ -39,14 +36,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
       doc.UndoList.Undo();
     }
   }
-  static const QString path =
-      QDir::temp().filePath(QStringLiteral("fsm-reader-fuzz-%1.fsm").arg(QCoreApplication::applicationPid()));
-  QFile file(path);
-  if (file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size()) {
-    file.close();
-    TFSM element(nullptr);
-    (void)element.LoadPinsFromFile(path);
-    (void)element.SavePinsToFile(path);
+  // The element reads and rewrites the file's head in memory, as it does
+  // the file's bytes: what it accepts it can read again.
+  static const QString path = QStringLiteral("fuzz.fsm");
+  TFSM element(nullptr);
+  if (element.LoadPinsFromBytes(bytes, path)) {
+    QByteArray saved = bytes;
+    if (element.SavePinsToBytes(saved, path) && !element.LoadPinsFromBytes(saved, path))
+      std::abort();
   }
   return 0;
 }

@@ -184,18 +184,29 @@ void TFSM::SetFileName(const QString& name)
 bool TFSM::LoadPinsFromFile(const QString& path)
 {
   const QString local = LocalPath(path);
-  const bool exists = QFileInfo(local).isFile();
+  if (!QFileInfo(local).isFile()) return LoadPins(nullptr, path);
+  QFile file(local);
+  const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  return LoadPins(&bytes, path);
+}
+
+bool TFSM::LoadPinsFromBytes(const QByteArray& bytes, const QString& path)
+{
+  return LoadPins(&bytes, path);
+}
+
+bool TFSM::LoadPins(const QByteArray* bytes, const QString& path)
+{
+  const bool exists = bytes != nullptr;
   Head head;
   QStringList inNames, outNames;
   const bool sync = Settings().SyncFsmPinNames;
   if (exists) {
-    QFile file(local);
-    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    if (!ReadHead(bytes, head)) {
+    if (!ReadHead(*bytes, head)) {
       Ui::showMessage(DamagedText());
       return false;
     }
-    RecordReader in(bytes, FSMFormat::kNamesAt);
+    RecordReader in(*bytes, FSMFormat::kNamesAt);
     for (qint64 i = 0; i < head.inputs; ++i) inNames.append(in.readShortString(head.nameSize - 1));
     for (qint64 i = 0; i < head.outputs; ++i) outNames.append(in.readShortString(head.nameSize - 1));
   }
@@ -224,6 +235,18 @@ bool TFSM::SavePinsToFile(const QString& path)
   QFile file(local);
   QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
   file.close();
+  if (!SavePinsToBytes(bytes, path)) return false;
+  QString error;
+  if (!AtomicFile::write(local, bytes, &error)) {
+    Ui::showMessage(QStringLiteral("Не могу создать файл!"));
+    return false;
+  }
+  return true;
+}
+
+bool TFSM::SavePinsToBytes(QByteArray& bytes, const QString& path)
+{
+  m_fileName = WinPath::fileName(path);
   Head head;
   if (!ReadHead(bytes, head)) {
     Ui::showMessage(DamagedText());
@@ -260,11 +283,6 @@ bool TFSM::SavePinsToFile(const QString& path)
     for (int i = 0; i < GetInCount(); ++i) out.writeShortString(GetInput(i)->Name, FSMFormat::kNameCapacity);
     for (int i = 0; i < GetOutCount(); ++i) out.writeShortString(GetOutput(i)->Name, FSMFormat::kNameCapacity);
     bytes.replace(FSMFormat::kNamesAt, names.size(), names);
-  }
-  QString error;
-  if (!AtomicFile::write(local, bytes, &error)) {
-    Ui::showMessage(QStringLiteral("Не могу создать файл!"));
-    return false;
   }
   return true;
 }

@@ -2,6 +2,7 @@
 
 #include "model/Entity.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -52,6 +53,10 @@ public:
   // file; refused with a message when the file's pin counts differ from the
   // element's. A missing file stays missing.
   [[nodiscard]] bool SavePinsToFile(const QString& path);
+  // The same on the bytes of the file at path, which the caller reads and
+  // writes; SavePinsToBytes leaves bytes as they were when it refuses.
+  [[nodiscard]] bool LoadPinsFromBytes(const QByteArray& bytes, const QString& path);
+  [[nodiscard]] bool SavePinsToBytes(QByteArray& bytes, const QString& path);
   void ListPinConnections(QStringList& inputs, QStringList& outputs);
 
   bool Edit() override;
@@ -71,5 +76,8 @@ protected:
   void BuildPicture(Entitys::TPictureBuilder& builder) const override;
 
 private:
+  // bytes: the file's, or none for a missing file.
+  [[nodiscard]] bool LoadPins(const QByteArray* bytes, const QString& path);
+
   QString m_fileName = QStringLiteral("fsm.fsm");  // without folder
 };
