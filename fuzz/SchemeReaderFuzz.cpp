@@ -9,6 +9,7 @@
 #include "scheme/Scheme.h"
 
 #include <QByteArray>
+#include <QtMessageHandler>
 #include <QStringList>
 
 #include <cstddef>
@@ -24,10 +25,27 @@ public:
   int ResolveGotoTarget(const QString&, const QString&, int&, const QString&, QString&) override { return 1; }
 };
 
+// The reader logs each damaged file it refuses: the fuzzer feeds thousands a
+// second, and the log would be most of its work.
+QtMessageHandler g_previousHandler = nullptr;
+
+void dropRefusals(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+  if (type == QtWarningMsg && message.startsWith(QLatin1String("refusing ")))
+    return;
+  if (g_previousHandler)
+    g_previousHandler(type, context, message);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+  static const bool quiet = [] {
+    g_previousHandler = qInstallMessageHandler(dropRefusals);
+    return true;
+  }();
+  (void)quiet;
   static QuietTranslator translator;
   Entitys::SetTranslatorServices(&translator);
   TFSM::InstallKind();
