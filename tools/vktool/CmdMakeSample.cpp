@@ -24,11 +24,19 @@ using namespace Entitys;
 
 namespace {
 
-// Lays elements out in rows and wires their first input and first output to
-// driver pins or connectors.
+// Lays elements out in rows of three and wires their first input and first
+// output to driver pins or connectors.
 class SampleScheme
 {
 public:
+  // Columns leave room between two elements for one driver on each side;
+  // wide ones for an element's output driver and, clear of it, the drivers
+  // of the next element's two inputs.
+  static constexpr int kColumn = 300;
+  static constexpr int kWideColumn = kColumn + 80;
+
+  explicit SampleScheme(int column = kColumn) : m_column(column) {}
+
   // An element at the next place, numbered in processing order.
   TElement* add(TElement* e, const QString& name)
   {
@@ -37,8 +45,8 @@ public:
     e->Name = name;
     e->Number = ++m_number;
     m_rowHeight = std::max(m_rowHeight, e->Height);
-    m_x += 300;
-    if (m_x > kFirstColumn + 660) {
+    m_x += m_column;
+    if (m_x > kFirstColumn + 2 * m_column + 60) {
       m_x = kFirstColumn;
       m_y += m_rowHeight + 60;
       m_rowHeight = 0;
@@ -96,6 +104,7 @@ private:
   }
 
   TScheme m_doc{nullptr};
+  int m_column;
   int m_x = kFirstColumn;
   int m_y = 40;
   int m_rowHeight = 0;
@@ -123,7 +132,8 @@ bool writeTable(const QString& path)
 
 bool writeSchemes(const QString& dir)
 {
-  SampleScheme input;
+  // Elements with a second input follow ones with an output driver.
+  SampleScheme input(SampleScheme::kWideColumn);
   TElement* e = input.make<TAndElement>(QStringLiteral("AND1"));
   input.in(e, QStringLiteral("X0"));
   input.out(e, QStringLiteral("C_START"), true);
@@ -192,32 +202,40 @@ bool writeSchemes(const QString& dir)
 
 // Three states: Idle until X6 (input 0) starts the run, Run until X7
 // (input 1) ends it, Done until both fall. Output 0 (Y8) is on in Run,
-// output 1 (Y9) in Done.
+// output 1 (Y9) in Done. Each label is given as the editor gives one to a
+// new state or transition, its anchor on its owner, and its box is then
+// moved by (dx, dy) beside it, as the user drags it clear of the drawing.
 bool writeMachine(const QString& path)
 {
   TFSMScheme machine;
   machine.SetInputNames({QStringLiteral("Пуск"), QStringLiteral("Стоп")});
   machine.SetOutputNames({QStringLiteral("Работа"), QStringLiteral("Конец")});
-  auto state = [&](int x, int y, const QString& name, const QString& output) {
+  auto label = [&](FSMEntitys::TfsmElement* owner, const QString& pattern, int dx, int dy) {
+    FSMEntitys::TfsmCond* cond = machine.GiveLabel(owner);
+    cond->SetPattern(pattern);
+    cond->MoveBy(dx, dy);
+    cond->EndMove();
+  };
+  auto state = [&](int x, int y, const QString& name, const QString& output, int dx, int dy) {
     auto* s = machine.InsertState();
     s->SetRadius(30);
     s->SetX(x);
     s->SetY(y);
     s->SetText(name);
-    machine.InsertOutputValue(s)->SetPattern(output);
+    label(s, output, dx, dy);
   };
-  auto transition = [&](int x0, int y0, int x3, int y3, const QString& condition) {
+  auto transition = [&](int x0, int y0, int x3, int y3, const QString& condition, int dx, int dy) {
     auto* t = machine.InsertStraightLink(x0, y0, x3, y3);
-    machine.InsertCondition(t)->SetPattern(condition);
-    t->EndMove();
+    label(t, condition, dx, dy);
+    t->EndMove();  // binds the ends to the states and the anchor to the line
   };
-  state(100, 100, QStringLiteral("Idle"), QStringLiteral("00"));
-  state(300, 100, QStringLiteral("Run"), QStringLiteral("01"));
-  state(300, 300, QStringLiteral("Done"), QStringLiteral("10"));
-  transition(20, 100, 95, 100, QStringLiteral("XX"));
-  transition(105, 100, 295, 100, QStringLiteral("X1"));
-  transition(300, 105, 300, 295, QStringLiteral("1X"));
-  transition(295, 295, 105, 105, QStringLiteral("00"));
+  state(100, 100, QStringLiteral("Idle"), QStringLiteral("00"), -70, 20);
+  state(300, 100, QStringLiteral("Run"), QStringLiteral("01"), 15, 15);
+  state(300, 300, QStringLiteral("Done"), QStringLiteral("10"), 15, 15);
+  transition(20, 100, 95, 100, QStringLiteral("XX"), 0, -35);
+  transition(105, 100, 295, 100, QStringLiteral("X1"), 60, -35);
+  transition(300, 105, 300, 295, QStringLiteral("1X"), 15, 60);
+  transition(295, 295, 105, 105, QStringLiteral("00"), 20, 70);
   machine.SetFileName(path);
   return machine.IsValid() && machine.SaveToFile();
 }
