@@ -11,6 +11,8 @@
 #include "app/ProjectProgressForm.h"
 #include "drivers/DriversInfo.h"
 #include "fsm/FSM.h"
+#include "fsm/FSMEntity.h"
+#include "fsm/fsmScheme.h"
 #include "platform/Registry.h"
 #include "scheme/ChildWin.h"
 #include "scheme/Scheme.h"
@@ -20,9 +22,11 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QLabel>
+#include <QLineF>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPixmap>
+#include <QRect>
 #include <QTreeWidget>
 
 #include <memory>
@@ -54,6 +58,55 @@ TEST_F(SampleProject, OpensWithItsFourSchemesAndItsDriversTable)
   // The connectors join the schemes.
   form->SearchSignal(QStringLiteral("C_START"), true);
   EXPECT_EQ(form->FindSignalListView->topLevelItemCount(), 3);
+}
+
+// Selecting an object shows its label: each stands by its owner, its
+// anchor on it, its box close by.
+TEST_F(SampleProject, TheMachineLabelsStandByTheirOwners)
+{
+  TFSMScheme machine;
+  machine.SetFileName(dir.file(QStringLiteral("Автомат.fsm")));
+  ASSERT_EQ(machine.LoadFromFile(), TFSMScheme::LoadResult::Loaded);
+  const QList<FSMEntitys::TfsmCond*> labels = machine.Conds();
+  EXPECT_EQ(labels.size(), 7);
+  for (const FSMEntitys::TfsmCond* label : labels) {
+    SCOPED_TRACE(label->GetPattern().toStdString());
+    const FSMEntitys::TfsmElement* owner = label->GetOwner();
+    ASSERT_NE(owner, nullptr);
+    const QPoint anchor(label->GetAnchorX(), label->GetAnchorY());
+    if (owner->IsState()) {
+      const QPoint centre(owner->GetX(), owner->GetY());
+      EXPECT_LE(QLineF(centre, anchor).length(), owner->GetRadius()) << owner->Text.toStdString();
+    } else {
+      EXPECT_TRUE(QRect(QPoint(owner->GetX(), owner->GetY()), QPoint(owner->GetRight(), owner->GetBottom()))
+                      .contains(anchor));
+    }
+    EXPECT_LE(QLineF(anchor, QPoint(label->GetX(), label->GetY())).length(), 80);
+  }
+}
+
+// No driver pin of a sample scheme stands over another.
+TEST_F(SampleProject, TheDriverPinsStandApart)
+{
+  TFSM::InstallKind();
+  for (const char* name : {"Ввод.qvs", "Логика.qvs", "Выход.qvs", "Автомат.qvs"}) {
+    SCOPED_TRACE(name);
+    TScheme doc(nullptr);
+    doc.SetFileName(dir.file(QString::fromUtf8(name)));
+    ASSERT_EQ(doc.LoadFromFile(), TScheme::LoadResult::Loaded);
+    QList<const Entitys::TEntity*> drivers;
+    for (const Entitys::TEntity* e : doc.EntityList())
+      if (TScheme::IsDriverPin(e))
+        drivers.append(e);
+    EXPECT_GT(drivers.size(), 0);
+    for (qsizetype i = 0; i < drivers.size(); ++i)
+      for (qsizetype j = i + 1; j < drivers.size(); ++j) {
+        const auto* a = static_cast<const Entitys::TElement*>(drivers[i]);
+        const auto* b = static_cast<const Entitys::TElement*>(drivers[j]);
+        EXPECT_FALSE(QRect(a->X, a->Y, a->Width, a->Height).intersects(QRect(b->X, b->Y, b->Width, b->Height)))
+            << a->Name.toStdString() << " and " << b->Name.toStdString();
+      }
+  }
 }
 
 TEST_F(SampleProject, DISABLED_Screenshot)
