@@ -251,6 +251,36 @@ TEST(FsmElement, PinsIntoTheFile)
   EXPECT_EQ(again.States().size(), 1);
 }
 
+// The same on a file's bytes, without a file: what the fuzzing feeds.
+TEST(FsmElement, PinsFromAndIntoBytes)
+{
+  ScriptedUi ui;
+  Settings settings(true);
+  TFSMScheme machine;
+  BuildMachine(machine);
+  const QByteArray before = machine.SaveToBytes(QStringLiteral("m.fsm"));
+
+  TFSM e(nullptr);
+  QByteArray bytes = before;
+  EXPECT_FALSE(e.SavePinsToBytes(bytes, QStringLiteral("m.fsm")));
+  EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Несовпадение количества входных сигналов в схеме и элементе!")});
+  EXPECT_EQ(bytes, before);
+
+  ASSERT_TRUE(e.LoadPinsFromBytes(bytes, QStringLiteral("m.fsm")));
+  EXPECT_EQ(e.GetInCount(), 2);
+  e.GetInput(1)->Name = "b2";
+  ASSERT_TRUE(e.SavePinsToBytes(bytes, QStringLiteral("m.fsm")));
+  EXPECT_EQ(bytes.size(), before.size());
+  TFSMScheme again;
+  ASSERT_EQ(again.LoadFromBytes(bytes, nullptr), TFSMScheme::LoadResult::Loaded);
+  EXPECT_EQ(again.InputNames, (QStringList{"a", "b2"}));
+
+  ui.messages.clear();
+  EXPECT_FALSE(e.LoadPinsFromBytes(before.left(100), QStringLiteral("m.fsm")));
+  EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Файл разрушен!!")});
+  EXPECT_EQ(e.GetInCount(), 2);
+}
+
 TEST(FsmElement, BlockHoldsTheMachinesLines)
 {
   testsupport::TempDir dir;
