@@ -1,5 +1,6 @@
 #include "debugger/AnalysisProgram.h"
 
+#include "debugger/AnalysisScratch.h"
 #include "debugger/DebugDataFormat.h"
 #include "debugger/ElementOperands.h"
 #include "debugger/QVAC.h"
@@ -62,7 +63,6 @@ struct AnalysisProgram::Slices {
     int outCount = 0;
   };
 
-  std::vector<int> slotOfBit = std::vector<int>(kBits, -1);
   std::vector<int> bitOfSlot;
   std::vector<Operand> operands;
   std::vector<Gate> gates;
@@ -70,19 +70,6 @@ struct AnalysisProgram::Slices {
   std::vector<int> outputSlots;
   std::vector<quint64> lanes;
 
-  int slotFor(int bit)
-  {
-    int& slot = slotOfBit[size_t(bit)];
-    if (slot < 0) {
-      slot = int(bitOfSlot.size());
-      bitOfSlot.push_back(bit);
-    }
-    return slot;
-  }
-  Operand operand(quint16 op)
-  {
-    return {slotFor(bitIndexOf(op)), operandInverted(op) ? ~quint64(0) : 0};
-  }
 
   void evaluate()
   {
@@ -130,7 +117,7 @@ void AnalysisProgram::Examine(const QVAC& qvac)
   auto word = [&](int pos) { return qFromLittleEndian<quint16>(code + pos); };
 
   // The records a cycle runs, and the last of them that writes each bit.
-  std::vector<int> lastWriter(kBits, -1);
+  AnalysisScratch<int> lastWriter(kBits, 0xFF);  // -1
   std::vector<char> writtenByte(kAddressableBytes, 0);
   bool jumps = false;
   m_gatesOnly = true;
@@ -183,7 +170,7 @@ void AnalysisProgram::Examine(const QVAC& qvac)
   }
   m_gatesOnly = m_gatesOnly && m_feedForward;
 
-  std::vector<char> inputBit(kBits, 0);
+  AnalysisScratch<char> inputBit(kBits, 0);
   for (const SignalsStr& s : m_analysis.Inputs) {
     char& seen = inputBit[size_t(bitIndexOf(s))];
     m_distinctInputs = m_distinctInputs && !seen;
@@ -258,6 +245,19 @@ void AnalysisProgram::PrepareSlices(const QVAC& qvac)
   Slices& s = *m_slices;
   const quint8* code = qvac.Code().data();
   auto word = [&](int pos) { return qFromLittleEndian<quint16>(code + pos); };
+  // The slot of every bit the records or the analysis name, in the order met.
+  AnalysisScratch<int> slotOfBit(kBits, 0xFF);  // -1: none yet
+  auto slotFor = [&](int bit) {
+    int& slot = slotOfBit[size_t(bit)];
+    if (slot < 0) {
+      slot = int(s.bitOfSlot.size());
+      s.bitOfSlot.push_back(bit);
+    }
+    return slot;
+  };
+  auto operand = [&](quint16 op) {
+    return Slices::Operand{slotFor(bitIndexOf(op)), operandInverted(op) ? ~quint64(0) : 0};
+  };
   for (int i = 0; i < m_records; ++i) {
     const int pos = qvac.RecordStarts()[size_t(i)];
     const OperandWords words = operandWords(code, pos, qvac.RecordEnd(size_t(i)));
@@ -266,17 +266,17 @@ void AnalysisProgram::PrepareSlices(const QVAC& qvac)
     gate.firstIn = int(s.operands.size());
     gate.inCount = words.readCount;
     for (int j = 0; j < words.readCount; ++j)
-      s.operands.push_back(s.operand(word(words.readPos + 2 * j)));
+      s.operands.push_back(operand(word(words.readPos + 2 * j)));
     gate.firstOut = int(s.operands.size());
     gate.outCount = words.writeCount;
     for (int j = 0; j < words.writeCount; ++j)
-      s.operands.push_back(s.operand(word(words.writePos + 2 * j)));
+      s.operands.push_back(operand(word(words.writePos + 2 * j)));
     s.gates.push_back(gate);
   }
   for (const SignalsStr& input : m_analysis.Inputs)
-    s.inputSlots.push_back(s.slotFor(bitIndexOf(input)));
+    s.inputSlots.push_back(slotFor(bitIndexOf(input)));
   for (const SignalsStr& output : m_analysis.Outputs)
-    s.outputSlots.push_back(s.slotFor(bitIndexOf(output)));
+    s.outputSlots.push_back(slotFor(bitIndexOf(output)));
   s.lanes.assign(s.bitOfSlot.size(), 0);
 }
 

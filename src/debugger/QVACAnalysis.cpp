@@ -2,6 +2,7 @@
 // program are its inputs and which its outputs.
 #include "debugger/QVAC.h"
 
+#include "debugger/AnalysisScratch.h"
 #include "debugger/DebugDataFormat.h"
 #include "debugger/ElementOperands.h"
 #include "debugger/SignalAnalyser.h"
@@ -66,7 +67,7 @@ class Preparation
 {
 public:
   Preparation(const QVAC& qvac, const SignalTables& tables, SignalAnalysisData& analysis)
-    : m_qvac(qvac), m_tables(tables), m_analysis(analysis), m_firstLine(kBits, -1), m_named(kBits, 0),
+    : m_qvac(qvac), m_tables(tables), m_analysis(analysis), m_firstLine(kBits, 0xFF), m_named(kBits, 0),
       m_written(kBits, 0), m_taken(size_t(tables.NameIndex.size()), 0)
   {
     for (qsizetype line = 0; line < tables.NameIndex.size(); ++line) {
@@ -99,9 +100,9 @@ private:
   const QVAC& m_qvac;
   const SignalTables& m_tables;
   SignalAnalysisData& m_analysis;
-  std::vector<int> m_firstLine;  // by bit index
-  std::vector<char> m_named;     // by bit index
-  std::vector<char> m_written;   // by bit index: an element writes the bit
+  AnalysisScratch<int> m_firstLine;  // by bit index, -1 where no line is
+  AnalysisScratch<char> m_named;     // by bit index
+  AnalysisScratch<char> m_written;   // by bit index: an element writes the bit
   std::vector<char> m_taken;     // by line
 };
 

@@ -1,6 +1,7 @@
 #include "debugger/SignalAnalyser.h"
 
 #include "debugger/AnalysisProgram.h"
+#include "debugger/AnalysisScratch.h"
 #include "debugger/DebugDataFormat.h"
 #include "debugger/QVAC.h"
 
@@ -272,7 +273,7 @@ SignalAnalyser::Outcome SignalAnalyser::BuildTruthTable(std::vector<quint32>& ta
   if (!m_qvac->IsLoaded())
     return Outcome::NotLoaded;
   m_qvac->SignalAnalysis = true;
-  std::vector<quint32> built(kTruthRows, 0);
+  AnalysisScratch<quint32> built(kTruthRows, 0);
   m_done.store(0, std::memory_order_relaxed);
   m_total = kTruthRows;
   const int inputs = int(std::min<qsizetype>(m_data.Inputs.size(), kTruthBits));
@@ -284,7 +285,7 @@ SignalAnalyser::Outcome SignalAnalyser::BuildTruthTable(std::vector<quint32>& ta
     for (int first = 0; first < kBatches && complete; first += kBatchesPerLook) {
       complete = !Stopping();
       if (complete) {
-        m_program->TruthTableGates(*m_qvac, first, first + kBatchesPerLook, built);
+        m_program->TruthTableGates(*m_qvac, first, first + kBatchesPerLook, built.Entries());
         m_gateCombinations += kRowsPerLook;
       }
       m_done.store(double(first + kBatchesPerLook) * AnalysisProgram::kLanes, std::memory_order_relaxed);
@@ -314,7 +315,8 @@ SignalAnalyser::Outcome SignalAnalyser::BuildTruthTable(std::vector<quint32>& ta
   m_qvac->SignalAnalysis = false;
   if (!complete)
     return Outcome::Stopped;
-  table = std::move(built);
+  // The caller's old storage is kept for the next table instead.
+  table.swap(built.Entries());
   return Outcome::Done;
 }
 

@@ -1,5 +1,6 @@
 #include "QvacTestSupport.h"
 
+#include "debugger/AnalysisScratch.h"
 #include "debugger/SignalAnalyser.h"
 
 #include <atomic>
@@ -307,6 +308,40 @@ TEST(SignalAnalyser, TruthTableHasOneEntryPerInputCombination)
     EXPECT_EQ(table[size_t(j)] >> 4, 0u);  // no fifth output
   }
   EXPECT_FALSE(rig.qvac.SignalAnalysis);
+}
+
+TEST(SignalAnalyser, TablesKeptBetweenRunsComeBackClean)
+{
+  // The working tables outlive each analyser on this thread: a run after
+  // others, handed a table full of ones, finds what the first found.
+  Rig rig;
+  ASSERT_EQ(rig.load(program()), QVAC::lrLoaded);
+  std::vector<quint32> first;
+  ASSERT_EQ(SignalAnalyser(rig.qvac).BuildTruthTable(first), SignalAnalyser::Outcome::Done);
+  SignalAnalyser before(rig.qvac);
+  ASSERT_EQ(before.AnalyseSignals(), SignalAnalyser::Outcome::Done);
+  std::vector<quint32> again(SignalAnalyser::kTruthRows, ~0u);
+  ASSERT_EQ(SignalAnalyser(rig.qvac).BuildTruthTable(again), SignalAnalyser::Outcome::Done);
+  EXPECT_EQ(again, first);
+  SignalAnalyser after(rig.qvac);
+  ASSERT_EQ(after.AnalyseSignals(), SignalAnalyser::Outcome::Done);
+  EXPECT_EQ(after.InputLines(), before.InputLines());
+  EXPECT_EQ(after.OutputLines(), before.OutputLines());
+  EXPECT_EQ(after.ConstantLines(), before.ConstantLines());
+}
+
+TEST(AnalysisScratch, AKeptTableComesBackWhollySetAndTwoAliveNeverShare)
+{
+  {
+    AnalysisScratch<int> used(1000, 0);
+    for (int i = 0; i < 1000; ++i)
+      used[size_t(i)] = i;
+  }
+  AnalysisScratch<int> again(2000, 0xFF);
+  AnalysisScratch<int> other(2000, 0);
+  EXPECT_NE(again.Entries().data(), other.Entries().data());
+  EXPECT_EQ(again.Entries(), std::vector<int>(2000, -1));
+  EXPECT_EQ(other.Entries(), std::vector<int>(2000, 0));
 }
 
 TEST(SignalAnalyser, NothingLoadedIsNotAnalysedAndNoTableGivesZeros)
