@@ -83,9 +83,10 @@ Result run(const QString& program, const QStringList& arguments, const Options& 
       if (options.silenceMs >= 0)
         quiet.setRemainingTime(options.silenceMs);
       result.output += chunk;
-      pending += chunk;
-      if (options.onLine)
+      if (options.onLine) {
+        pending += chunk;
         deliverLines(pending, options.onLine, false);
+      }
     }
     finished = process.state() == QProcess::NotRunning || process.waitForFinished(0);
   } else {
