@@ -50,7 +50,11 @@ QtFilters toQtFilters(const QString& filter)
 class LocaleFileColumns final : public QIdentityProxyModel
 {
 public:
-  using QIdentityProxyModel::QIdentityProxyModel;
+  explicit LocaleFileColumns(QObject* parent)
+      : QIdentityProxyModel(parent),
+        m_folderType(QMimeDatabase().mimeTypeForName(QStringLiteral("inode/directory")).comment())
+  {
+  }
 
   QVariant data(const QModelIndex& index, int role) const override
   {
@@ -62,11 +66,14 @@ public:
     const bool folder = files->isDir(source);
     switch (index.column()) {
     case 1: return folder ? QString() : locale.formattedDataSize(files->size(source));
-    case 2: return folder ? QMimeDatabase().mimeTypeForName(QStringLiteral("inode/directory")).comment()
-                          : QIdentityProxyModel::data(index, role);
+    case 2: return folder ? m_folderType : QIdentityProxyModel::data(index, role);
     default: return locale.toString(files->lastModified(source), QLocale::ShortFormat);
     }
   }
+
+private:
+  // Looked up once per dialog, not for every folder the view paints.
+  QString m_folderType;
 };
 
 // Qt's file dialog as the program shows it: the filters' texts as given, the
