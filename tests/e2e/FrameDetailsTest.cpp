@@ -3,6 +3,7 @@
 // buttons and file dialog in Russian, the windows' titles and the double
 // click on the status bar.
 #include "support/ProgramFixture.h"
+#include "support/RealDialogs.h"
 
 #include "app/Main.h"
 #include "model/LogicElements.h"
@@ -46,19 +47,6 @@ QString withoutMnemonic(QString text)
 {
   return text.remove(u'&');
 }
-
-// While it lives, Qt's own dialogs answer instead of the scripted ones.
-class RealDialogs
-{
-public:
-  RealDialogs() : m_scripted(Ui::setResponder(nullptr)) {}
-  ~RealDialogs() { Ui::setResponder(m_scripted); }
-  RealDialogs(const RealDialogs&) = delete;
-  RealDialogs& operator=(const RealDialogs&) = delete;
-
-private:
-  Ui::Responder* m_scripted;
-};
 
 // One row of a file dialog's detail view: name, size, type, date.
 QStringList rowOf(QTreeView* view, const QString& name)
@@ -180,7 +168,7 @@ TEST_F(FrameDetails, QtsFileDialogShowsEachFilterOnceInRussian)
   QStringList folder;
   bool shown = false;
   {
-    const RealDialogs real;
+    const testsupport::RealDialogs real;
     QTimer::singleShot(0, [&] {
       auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
       ASSERT_NE(dialog, nullptr);
@@ -234,7 +222,7 @@ TEST_F(FrameDetails, DISABLED_Screenshots)
   ASSERT_FALSE(folder.isEmpty());
   TMDIChild* child = openSchemeFromManager(QStringLiteral("Ввод.qvs"));
   ASSERT_NE(child, nullptr);
-  const RealDialogs real;
+  const testsupport::RealDialogs real;
   QStringList written;
   // The next modal dialog is pictured with the whole screen, then closed by Esc.
   auto shoot = [&](const QString& name) {
