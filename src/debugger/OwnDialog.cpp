@@ -1,5 +1,6 @@
 #include "debugger/OwnDialog.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QPointer>
 
@@ -18,4 +19,10 @@ void execOwnDialog(QWidget& owner, QDialog& dialog, const std::function<void()>&
     window->raise();
     window->activateWindow();
   }
+}
+
+bool activationLentForAMoment()
+{
+  const QWidget* active = QApplication::activeWindow();
+  return QApplication::activeModalWidget() || QApplication::activePopupWidget() || (active && !active->isVisible());
 }

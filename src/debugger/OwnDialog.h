@@ -13,3 +13,8 @@ class QWidget;
 // aside when it loses the activation would never be told and would stay
 // behind the frame for good.
 void execOwnDialog(QWidget& owner, QDialog& dialog, const std::function<void()>& run);
+
+// Whether a window that has just lost the activation keeps its place: a
+// dialog, message or popup has taken it for a moment, or the activation
+// reached a dialog only after it had closed.
+bool activationLentForAMoment();

@@ -1,13 +1,13 @@
 #include "debugger/TimersForm.h"
 
 #include "debugger/GrRows.h"
+#include "debugger/OwnDialog.h"
 #include "debugger/QVAC.h"
 #include "debugger/fmDebug.h"
 #include "debugger/fmFormuls.h"
 #include "platform/WinColor.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -381,11 +381,7 @@ void TTimersForm::FormDeactivate()
 {
   // A dialog or message opened from this window takes the activation for a
   // moment; the window stays for it, and is active again when it closes.
-  // The activation may reach a dialog only after it has closed: the window
-  // stays then too.
-  const QWidget* active = QApplication::activeWindow();
-  if (QApplication::activeModalWidget() || QApplication::activePopupWidget() || (active && !active->isVisible()))
-    return;
+  if (activationLentForAMoment()) return;
   ToolbarButton971Click();
 }
 

@@ -2,13 +2,13 @@
 
 #include "debugger/DebuggerLinks.h"
 #include "debugger/MasterDrivers.h"
+#include "debugger/OwnDialog.h"
 #include "debugger/QVAC.h"
 #include "debugger/SignalTables.h"
 #include "drivers/DriversInfo.h"
 #include "drivers/DriversServices.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -298,11 +298,8 @@ void TfmDebug::changeEvent(QEvent* event)
 void TfmDebug::FormDeactivate()
 {
   // A message box or file dialog opened from this window takes the
-  // activation for a moment; the window stays for it. The activation may
-  // reach a dialog only after it has closed: the window stays then too.
-  const QWidget* active = QApplication::activeWindow();
-  if (QApplication::activeModalWidget() || QApplication::activePopupWidget() || (active && !active->isVisible()))
-    return;
+  // activation for a moment; the window stays for it.
+  if (activationLentForAMoment()) return;
   btCloseClick();
 }
 
