@@ -514,14 +514,13 @@ bool TDriversInfo::EditBit(QString name, QString newName, QString driverName, in
   const int at = PositionOfBit(name);
   if (at < 0)
     return false;
-  const int driver = IndexOfDriver(driverName);
-  if (const int refused = ValidateBit(driver, bitNumber, at, newName); refused != 0) {
+  if (const int refused = CheckEditBit(name, newName, driverName, bitNumber); refused != 0) {
     ShowEditRefusal(refused);
     return false;
   }
   _bit& b = m_t->bits[std::size_t(at)];
   b.Name = newName;
-  b.DriverIndex = driver;
+  b.DriverIndex = IndexOfDriver(driverName);
   b.Comment = comment;
   b.BitNumber = bitNumber;
   m_modified = true;
