@@ -70,7 +70,6 @@ struct AnalysisProgram::Slices {
   std::vector<int> outputSlots;
   std::vector<quint64> lanes;
 
-
   void evaluate()
   {
     quint64* value = lanes.data();
