@@ -3,8 +3,7 @@
 // desktop has no program for it, in the output viewer; a folder the desktop
 // cannot show is reported.
 #include "support/ProgramFixture.h"
-
-#include "RealDialog.h"
+#include "support/RealDialogs.h"
 
 #include "app/Main.h"
 #include "app/MenuItem.h"
@@ -16,6 +15,7 @@
 #include "platform/Shell.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QComboBox>
 #include <QDialog>
@@ -23,6 +23,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTest>
 
 namespace {
 

@@ -7,8 +7,7 @@
 //   VELKATOR_SCREENSHOTS=<folder> xvfb-run -a -s "-screen 0 1400x900x24" tests_e2e
 //     --gtest_also_run_disabled_tests --gtest_filter='TimingDiagram.*Screenshot*'
 #include "support/ProgramFixture.h"
-
-#include "RealDialog.h"
+#include "support/RealDialogs.h"
 
 #include "app/Main.h"
 #include "app/MenuItem.h"
@@ -22,8 +21,10 @@
 #include "scheme/ChildWin.h"
 #include "scheme/Scheme.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>

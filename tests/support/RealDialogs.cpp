@@ -1,9 +1,13 @@
 #include "RealDialogs.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QPointer>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
+
+#include <gtest/gtest.h>
 
 namespace testsupport {
 
@@ -58,6 +62,37 @@ QStringList doubleClickIntoDialogs(QWidget* widget, QPoint pos)
   }
   QApplication::processEvents();
   return escape.titles;
+}
+
+std::function<int(QDialog&)> closedByKey(int key, std::function<void(QDialog&)> look)
+{
+  return [key, look](QDialog& dialog) {
+    constexpr int kPollMs = 20;
+    constexpr int kGiveUpMs = 5000;
+    QPointer<QDialog> guard = &dialog;
+    QTimer poll;
+    poll.setInterval(kPollMs);
+    int waited = 0;
+    bool pressed = false;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      waited += kPollMs;
+      if (!guard) return;
+      if (!pressed && QApplication::activeModalWidget() == guard && guard->isVisible()) {
+        pressed = true;
+        if (look) look(*guard);
+        QTest::keyClick(QApplication::activeModalWidget(), Qt::Key(key));
+        return;
+      }
+      if (waited >= kGiveUpMs && guard->isVisible()) {
+        ADD_FAILURE() << "the dialog \"" << guard->windowTitle().toStdString() << "\" did not close by its key";
+        guard->reject();
+      }
+    });
+    poll.start();
+    const int result = dialog.exec();
+    poll.stop();
+    return result;
+  };
 }
 
 }  // namespace testsupport

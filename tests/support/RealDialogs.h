@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class QDialog;
 class QWidget;
 
 namespace testsupport {
@@ -52,5 +53,13 @@ private:
 // the window under the pointer, which the modal window blocks. Every modal
 // window is closed with Esc. Returns their titles.
 QStringList doubleClickIntoDialogs(QWidget* widget, QPoint pos);
+
+// A script for ProgramFixture::ui.dialogs that runs the real dialog as a user
+// meets it, while message boxes stay scripted: exec() with its own event
+// loop, and once the dialog is the active modal window, `look` sees it and
+// the key is pressed in it. A dialog that does not close on its key (a
+// disabled one, say) fails the test after a few seconds and is closed, so
+// that the test goes on.
+std::function<int(QDialog&)> closedByKey(int key, std::function<void(QDialog&)> look = {});
 
 }  // namespace testsupport
