@@ -4,6 +4,7 @@
 // against a real FTP server on the loopback.
 #include "support/FtpTestServer.h"
 #include "support/ProgramFixture.h"
+#include "support/RealDialogs.h"
 
 #include "app/FtpSite.h"
 #include "app/Main.h"
@@ -847,7 +848,7 @@ TEST_F(FtpSession, DISABLED_FailureMessages)
     startServer(options);
     selectServer(QStringLiteral("root"), QLatin1String(c.password));
     // The real box this time, closed with Enter once it is pictured.
-    Ui::Responder* scripted = Ui::setResponder(nullptr);
+    const testsupport::RealDialogs real;
     bool pictured = false;
     QTimer poll;
     poll.setInterval(100);
@@ -862,7 +863,6 @@ TEST_F(FtpSession, DISABLED_FailureMessages)
     poll.start();
     choose(frame().LoadQVCAtoQV);
     poll.stop();
-    Ui::setResponder(scripted);
     EXPECT_TRUE(pictured);
   }
 }
