@@ -53,6 +53,20 @@ protected:
     settle();
   }
 
+  // A script for ui.dialogs: the period dialog of "Интервал" takes `ms`
+  // and is closed by its OK button.
+  static std::function<int(QDialog&)> periodSetTo(int ms)
+  {
+    return [ms](QDialog& d) {
+      auto* period = qobject_cast<TfmMTValue*>(&d);
+      EXPECT_NE(period, nullptr);
+      if (!period) return int(QDialog::Rejected);
+      period->Val->setValue(ms);
+      click(period->ButtonYes, period->ButtonYes->rect().center());
+      return d.result();
+    };
+  }
+
   // Ctrl+F9 in the frame, then the input scheme's pins handed to the
   // debugger by a frame around the sheet and its key.
   void translateAndWatchTheInputScheme()
@@ -203,14 +217,7 @@ TEST_F(TimingDiagram, TheDebuggerAndTheTimingWindowShareTheirSignalsFormulasAndP
   settle();
   ASSERT_NE(timers->FindInputRow(QStringLiteral("X1")), nullptr);
 
-  ui.dialogs.push_back([](QDialog& d) {
-    auto* period = qobject_cast<TfmMTValue*>(&d);
-    EXPECT_NE(period, nullptr);
-    if (!period) return int(QDialog::Rejected);
-    period->Val->setValue(200);
-    click(period->ButtonYes, period->ButtonYes->rect().center());
-    return d.result();
-  });
+  ui.dialogs.push_back(periodSetTo(200));
   click(toolButton(timers, timers->EditIntervalAction), QPoint(5, 5));
   EXPECT_TRUE(ui.dialogs.empty());
   EXPECT_EQ(timers->TimerBase(), 200);
@@ -329,14 +336,7 @@ TEST_F(TimingDiagram, TheIntervalLabelShowsTheTimerBaseInUse)
     return timers->MinInterval->text() == QString::number(timers->TimerBase()) + QStringLiteral(" мс");
   };
   EXPECT_TRUE(labelMatches()) << timers->MinInterval->text().toStdString();
-  ui.dialogs.push_back([](QDialog& d) {
-    auto* period = qobject_cast<TfmMTValue*>(&d);
-    EXPECT_NE(period, nullptr);
-    if (!period) return int(QDialog::Rejected);
-    period->Val->setValue(1000);
-    click(period->ButtonYes, period->ButtonYes->rect().center());
-    return d.result();
-  });
+  ui.dialogs.push_back(periodSetTo(1000));
   click(toolButton(timers, timers->EditIntervalAction), QPoint(5, 5));
   EXPECT_EQ(timers->TimerBase(), 1000);
   EXPECT_TRUE(labelMatches()) << timers->MinInterval->text().toStdString();
