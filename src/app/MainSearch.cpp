@@ -213,11 +213,8 @@ void TMainForm::FindActionExecute()
   }
   if (Ui::execDialog(*FindSignalDlg) != QDialog::Accepted)
     return;
-  // Hiding the dialog keeps the typed name; a dialog answered without being
-  // shown still holds it in its box.
-  const QString typed = FindSignalDlg->ComboBox->currentText();
-  const QString name = typed.isEmpty() ? FindSignalDlg->SearchName : typed;
-  SearchSignal(name, FindSignalDlg->SearchIndex() == 0);
+  // Closing the dialog took the entered name and emptied the box.
+  SearchSignal(FindSignalDlg->SearchName, FindSignalDlg->SearchIndex() == 0);
 }
 
 void TMainForm::FindSignalListViewDblClick()

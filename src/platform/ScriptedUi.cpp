@@ -2,6 +2,17 @@
 
 #include <QDialog>
 
+#include <utility>
+
+namespace {
+ScriptedUi::DialogRunner g_dialogRunner = nullptr;
+}
+
+ScriptedUi::DialogRunner ScriptedUi::setDialogRunner(DialogRunner runner)
+{
+  return std::exchange(g_dialogRunner, runner);
+}
+
 ScriptedUi::ScriptedUi() : m_previous(Ui::setResponder(this)) {}
 
 ScriptedUi::~ScriptedUi()
@@ -44,11 +55,14 @@ void ScriptedUi::showMessage(const QString& text)
 int ScriptedUi::execDialog(QDialog& dialog)
 {
   dialogTitles << dialog.windowTitle();
-  if (dialogs.empty())
+  DialogScript script;
+  if (!dialogs.empty()) {
+    script = std::move(dialogs.front());
+    dialogs.pop_front();
+  }
+  if (!g_dialogRunner)
     return QDialog::Rejected;
-  auto handler = std::move(dialogs.front());
-  dialogs.pop_front();
-  return handler(dialog);
+  return g_dialogRunner(dialog, script);
 }
 
 Ui::FileChoice ScriptedUi::fileDialog(Ui::FileDialogKind, QWidget*, const QString& caption, const QString&,

@@ -4,19 +4,49 @@
 
 #include <QStringList>
 
+#include <concepts>
 #include <deque>
 #include <functional>
 #include <optional>
+#include <type_traits>
+
+// What a test does with one modal dialog once it is on the screen: it acts
+// on the shown dialog and closes it as a user would (its buttons, its keys,
+// or its own accept(), reject() or done()). The dialog's result is what
+// that closing gave; a script returns nothing, so none can answer for a
+// dialog it did not close.
+class DialogScript
+{
+public:
+  DialogScript() = default;
+  template <typename F>
+    requires std::invocable<F&, QDialog&> && std::is_void_v<std::invoke_result_t<F&, QDialog&>>
+  DialogScript(F script) : m_script(std::move(script))  // NOLINT(google-explicit-constructor)
+  {
+  }
+  explicit operator bool() const { return bool(m_script); }
+  void operator()(QDialog& dialog) const { m_script(dialog); }
+
+private:
+  std::function<void(QDialog&)> m_script;
+};
 
 // A responder for tests: answers from queues and records every text it was
 // shown. Installed for its lifetime; the previous responder comes back when
 // it goes. An empty queue gives the default answer: the first button of the
-// set for a message, Rejected for a dialog, an empty name for a file dialog
-// (whose filter is the one it opened with), no names for a several-file
-// dialog and "cancelled" for a colour.
+// set for a message, an empty name for a file dialog (whose filter is the
+// one it opened with), no names for a several-file dialog and "cancelled"
+// for a colour. A modal dialog is run by the installed dialog runner (the
+// test binaries' own: shown with its own event loop, the script acting once
+// it is active, closed by Esc when no script is queued); without a runner,
+// as in the command-line tool, a dialog is rejected unseen.
 class ScriptedUi final : public Ui::Responder
 {
 public:
+  // Runs one dialog modally and gives its result; script may be empty.
+  using DialogRunner = int (*)(QDialog& dialog, const DialogScript& script);
+  static DialogRunner setDialogRunner(DialogRunner runner);
+
   ScriptedUi();
   ~ScriptedUi() override;
   ScriptedUi(const ScriptedUi&) = delete;
@@ -31,7 +61,7 @@ public:
 
   // Queued answers, used in order.
   std::deque<int> answers;                                // message codes (Ui::mrYes …)
-  std::deque<std::function<int(QDialog&)>> dialogs;       // run instead of exec()
+  std::deque<DialogScript> dialogs;                       // one per modal dialog, in order
   std::deque<QString> fileNames;
   // The filter picked with each file name (from 1); when none is queued,
   // the one the dialog opened with.

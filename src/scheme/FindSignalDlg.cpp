@@ -84,10 +84,14 @@ void TFindSignalDlg::FormActivate()
   if (QLineEdit* edit = ComboBox->lineEdit())
     edit->selectAll();
   ComboBox->setFocus();
+  m_holdsName = true;
 }
 
 void TFindSignalDlg::FormDeactivate()
 {
+  if (!m_holdsName)
+    return;
+  m_holdsName = false;
   SearchName = ComboBox->currentText();
   ComboBox->clear();
   ComboBox->setEditText(QString());
@@ -109,7 +113,7 @@ bool TFindSignalDlg::event(QEvent* event)
 {
   if (event->type() == QEvent::WindowDeactivate && isVisible())
     FormDeactivate();
-  else if (event->type() == QEvent::WindowActivate && isVisible() && ComboBox->count() == 0)
+  else if (event->type() == QEvent::WindowActivate && isVisible() && !m_holdsName)
     FormActivate();
   return QDialog::event(event);
 }

@@ -36,6 +36,12 @@ protected:
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
   bool event(QEvent* event) override;
+
+private:
+  // The box holds the name being entered: set by an activation, cleared
+  // when the name is taken. Closing the dialog both deactivates and hides
+  // it, and only the first of the two finds the name still there.
+  bool m_holdsName = false;
 };
 
 extern TFindSignalDlg* FindSignalDlg;

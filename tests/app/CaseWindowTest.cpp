@@ -1,6 +1,7 @@
 // The CASE-forming window reached from the case-table dialog's "Нарисовать
 // логику" through the frame, and its "Применить" through the frame's CASE
 // export, the real translation and the debugger's truth table.
+#include "support/RealDialogs.h"
 #include "TranslationFixture.h"
 
 #include "app/AppSeams.h"
@@ -104,13 +105,12 @@ protected:
       auto* dialog = dynamic_cast<TForm10*>(&d);
       EXPECT_NE(dialog, nullptr);
       if (!dialog)
-        return int(QDialog::Rejected);
+        return d.reject();
       EXPECT_TRUE(dialog->Button5->isVisibleTo(dialog->TabSheet3));
       EXPECT_TRUE(dialog->Button5->isEnabled());
       EXPECT_EQ(dialog->Button5->text(), QStringLiteral("Нарисовать логику"));
-      dialog->Button5->click();
+      testsupport::mouseClick(dialog->Button5);
       shown = dialog->result();
-      return dialog->result();
     });
     element->Edit();
     return shown;

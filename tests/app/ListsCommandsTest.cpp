@@ -206,7 +206,7 @@ TEST_F(ListsCommands, TheChainListCoversEveryOpenSchemeAndFindsTheJoinedOnes)
     dialog.grthisDriversClick(0);
     EXPECT_EQ(form->ActiveSchemeDocument()->GetShortName(), QStringLiteral("a.qvs"));
     EXPECT_TRUE(form->ActiveSchemeDocument()->Selection.first()->IsDriverPin());
-    return int(QDialog::Accepted);
+    d.accept();
   });
   form->CheckConnectivityAction->trigger();
   EXPECT_TRUE(shown);
@@ -226,7 +226,7 @@ TEST_F(ListsCommands, TheChainListMenuItemRunsTheSameCommand)
       auto& dialog = static_cast<TCheckConnectivityDialog&>(d);
       EXPECT_EQ(dialog.grChains->rowCount(), 1);
       EXPECT_EQ(column(dialog.grChains, 0), QStringList{QString()});
-      return int(QDialog::Accepted);
+      d.accept();
     });
   form->N79->trigger();
   form->CheckConnectivityAction->trigger();

@@ -102,7 +102,7 @@ TEST_F(ListsScreenshot, DISABLED_Connectivity)
     settle();
     EXPECT_TRUE(chains.grab().save(QDir(folder).filePath(QStringLiteral("connectivity.png"))));
     chains.hide();
-    return int(QDialog::Accepted);
+    d.accept();
   });
   form->CheckConnectivityAction->trigger();
 }

@@ -276,7 +276,6 @@ TEST(MainForm, TheAboutBoxShowsVersionAndBuildDate)
       seen << box.windowTitle() << box.findChild<QLabel*>(QStringLiteral("LabelVersion"))->text()
            << box.findChild<QLabel*>(QStringLiteral("LabelDate"))->text();
       QTest::mouseClick(box.findChild<QPushButton*>(QStringLiteral("OKButton")), Qt::LeftButton);
-      return box.result();
     });
     f.form->HelpAbout1->trigger();
   }
@@ -298,7 +297,7 @@ TEST(MainForm, SettingsCommandShowsTheOptionsDialogEachTime)
   TOptionDlg dialog(f.form.get());
   OptionDlg = &dialog;
   for (int i = 0; i < 2; ++i)
-    f.ui.dialogs.push_back([](QDialog&) { return int(QDialog::Rejected); });
+    f.ui.dialogs.push_back([](QDialog& d) { d.reject(); });
   f.form->ConfigAction->trigger();
   f.form->findChild<MenuItem*>(QStringLiteral("Config1"))->trigger();
   EXPECT_EQ(f.ui.dialogTitles, (QStringList{QStringLiteral("Изменение конфигурации"),

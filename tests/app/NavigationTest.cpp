@@ -299,13 +299,13 @@ TEST_F(Navigation, TheFindCommandAsksTheNameAndWhereToSearch)
       auto& find = static_cast<TFindSignalDlg&>(d);
       find.ComboBox->setEditText(QStringLiteral("X1"));
       find.RadioGroup->button(0)->setChecked(true);
-      return int(QDialog::Accepted);
+      d.accept();
     });
     form->FindAction->trigger();
     EXPECT_EQ(results(), (QList<QStringList>{{"a.qvs", "AND1", "In"}}));
   }
   // Cancelled: the list stays as it was.
-  ui.dialogs.push_back([](QDialog&) { return int(QDialog::Rejected); });
+  ui.dialogs.push_back([](QDialog& d) { d.reject(); });
   form->FindActionExecute();
   EXPECT_EQ(results().size(), 1);
   // A double click on a row opens the scheme and selects the element.

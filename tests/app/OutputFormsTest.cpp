@@ -130,7 +130,6 @@ TEST_F(OutputViewer, ShowsTheListsAndWalksThroughEveryOccurrence)
       EXPECT_EQ(box->currentText(), QStringLiteral("Signal.txt"));
       EXPECT_EQ(view->toPlainText(), QStringLiteral("abc X0 1\n"));
       QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("OKBtn")), Qt::LeftButton);
-      return d.result();
     });
     EXPECT_EQ(dlg.Execute(project), QDialog::Accepted);
   }

@@ -98,15 +98,7 @@ protected:
       EXPECT_EQ(dialog.minPage(), 1);
       if (maxPage)
         *maxPage = dialog.maxPage();
-      QPrinter* printer = dialog.printer();
-      printer->setOutputFormat(QPrinter::PdfFormat);
-      printer->setOutputFileName(pdf);
-      printer->setCopyCount(copies);
-      if (from > 0) {
-        printer->setPrintRange(QPrinter::PageRange);
-        printer->setFromTo(from, to);
-      }
-      return int(QDialog::Accepted);
+      testsupport::printToPdf(dialog, pdf, from, to, copies);
     });
   }
   QPrinter& printer() { return ReportPrint::SharedPrinter(); }
@@ -204,7 +196,9 @@ TEST_F(PrintCommands, CancelledOrFailedPrintsSaySo)
   EXPECT_FALSE(QFile::exists(pdf));
   EXPECT_TRUE(ui.messages.empty());
 
-  const QString nowhere = file(QStringLiteral("нет папки/a.pdf"));
+  // A name longer than the file system takes, in a folder that exists: the
+  // dialog lets it pass, the printer cannot open it.
+  const QString nowhere = file(QString(300, u'я') + QStringLiteral(".pdf"));
   answerPrintDialog(nowhere, 0, 0, 1);
   form->PrintSchemAction->trigger();
   EXPECT_EQ(ui.lastText(), QStringLiteral("Не удалось начать печать: Progekt-Станок  shem-a.qvs"));

@@ -103,7 +103,7 @@ protected:
       d.findChild<QLineEdit*>(QStringLiteral("ProjectNameEdit"))->setText(name);
       d.findChild<QLineEdit*>(QStringLiteral("BitTableFileName"))->setText(WinPath::folderOf(path) + name +
                                                                            QStringLiteral(".btb"));
-      return int(QDialog::Accepted);
+      d.accept();
     });
   }
 
@@ -169,7 +169,7 @@ TEST_F(ProjectCommands, ANewProjectIsWrittenAtOnceAndStartsWithAnEmptyTable)
   EXPECT_EQ(form->MRUMan1->Items(), QStringList{old});
 
   // A cancelled dialog changes nothing.
-  ui.dialogs.push_back([](QDialog&) { return int(QDialog::Rejected); });
+  ui.dialogs.push_back([](QDialog& d) { d.reject(); });
   form->CreateNewProjectQVP();
   EXPECT_EQ(form->Project->FileName, path);
 }

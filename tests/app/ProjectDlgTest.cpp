@@ -1,3 +1,4 @@
+#include "support/RealDialogs.h"
 #include "ProjectTestSupport.h"
 
 #include "app/ProjectDlg.h"
@@ -26,19 +27,7 @@ T* child(QWidget& parent, const char* name)
   return widget;
 }
 
-// Types text as key presses; QTest's own typing knows only ASCII.
-void typeInto(QLineEdit* edit, const QString& text)
-{
-  edit->setFocus();
-  edit->selectAll();
-  QTest::keyClick(edit, Qt::Key_Delete);
-  for (QChar c : text) {
-    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-    QApplication::sendEvent(edit, &press);
-    QApplication::sendEvent(edit, &release);
-  }
-}
+using testsupport::typeInto;
 
 // Picks an entry of a drop-down list as a user does: open it, go down, Enter.
 void choose(QComboBox* box, int index)
@@ -91,7 +80,6 @@ TEST_F(ProjectDialog, NewProjectThenItsPropertiesThroughTheRealWidgets)
     choose(child<QComboBox>(d, "cboxSTMversion"), 3);
     QTest::mouseClick(child<QCheckBox>(d, "cbConvertToText"), Qt::LeftButton);
     QTest::mouseClick(child<QPushButton>(d, "OKBtn"), Qt::LeftButton);
-    return d.result();
   });
   ASSERT_EQ(dlg.Execute(), QDialog::Accepted);
   // The main window creates the project and takes the dialog's values.
@@ -132,7 +120,6 @@ TEST_F(ProjectDialog, NewProjectThenItsPropertiesThroughTheRealWidgets)
     choose(child<QComboBox>(d, "cboxDeviceQV"), 0);
     choose(child<QComboBox>(d, "cboxQVversion"), 1);
     QTest::mouseClick(child<QPushButton>(d, "OKBtn"), Qt::LeftButton);
-    return d.result();
   });
   ASSERT_EQ(dlg.Execute(), QDialog::Accepted);
   EXPECT_EQ(dlg.Project, nullptr);
@@ -148,7 +135,6 @@ TEST_F(ProjectDialog, NewProjectThenItsPropertiesThroughTheRealWidgets)
   ui.dialogs.push_back([&](QDialog& d) {
     typeInto(child<QLineEdit>(d, "ProjectNameEdit"), QStringLiteral("не то"));
     QTest::mouseClick(child<QPushButton>(d, "CancelBtn"), Qt::LeftButton);
-    return d.result();
   });
   EXPECT_EQ(dlg.Execute(), QDialog::Rejected);
   EXPECT_EQ(created.Name, QStringLiteral("Фреза-2"));
@@ -166,7 +152,6 @@ TEST_F(ProjectDialog, OkRefusesAnEmptyPathAndKeepsTheDialogOpen)
     typeInto(child<QLineEdit>(d, "PathProjectNameEdit"), QStringLiteral("/нет такой папки/p.qvp"));
     QTest::mouseClick(child<QPushButton>(d, "OKBtn"), Qt::LeftButton);
     EXPECT_TRUE(ui.lastText().startsWith(QStringLiteral("Папка ")));
-    return d.result();
   });
   EXPECT_EQ(dlg.Execute(), QDialog::Rejected);
 }
@@ -177,7 +162,7 @@ TEST_F(ProjectDialog, BrowsingTheProjectFileSetsNameFolderAndTable)
   ui.fileNames.push_back(QStringLiteral("/M/Lathe.v2.qvp"));
   ui.dialogs.push_back([&](QDialog& d) {
     QTest::mouseClick(child<QToolButton>(d, "PathProjectNameButton"), Qt::LeftButton);
-    return int(QDialog::Rejected);
+    d.reject();
   });
   dlg.Execute();
   EXPECT_EQ(ui.dialogTitles.back(), QStringLiteral("Открыть проект"));

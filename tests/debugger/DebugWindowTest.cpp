@@ -1,5 +1,6 @@
 // The debugger window through its widgets and the debugger services: forced
 // inputs, steps, timer events, the watch list and its ".dblist" files.
+#include "support/RealDialogs.h"
 #include "DebugFileBuilder.h"
 #include "debugger/DebugServices.h"
 #include "debugger/DebugWatchList.h"
@@ -521,8 +522,9 @@ TEST(DebugServices, LowerSubsystemsReachTheDebuggerThroughTheirInterfaces)
   TfmIO io;
   fmIO = &io;
   ui.dialogs.push_back([](QDialog& d) {
-    static_cast<TfmIO&>(d).rgIOButtons->button(1)->click();
-    return int(QDialog::Accepted);
+    auto& io = static_cast<TfmIO&>(d);
+    testsupport::mouseClick(io.rgIOButtons->button(1));
+    testsupport::mouseClick(io.OKBtn);
   });
   EXPECT_EQ(SchemeDebugServices()->AskInternalSignalDirection(QStringLiteral("K1")), 1);
   EXPECT_EQ(io.windowTitle(), QStringLiteral("K1"));
@@ -572,8 +574,7 @@ TEST(DebugDialogs, TimerPeriodSetsTheDebuggersTimerBase)
   ui.dialogs.push_back([](QDialog& d) {
     auto& mt = static_cast<TfmMTValue&>(d);
     mt.Val->setValue(350);
-    mt.ButtonYes->click();
-    return d.result();
+    testsupport::mouseClick(mt.ButtonYes);
   });
   EXPECT_TRUE(dialog.Execute());
   EXPECT_EQ(debug.TimerBase(), 350);

@@ -1,6 +1,7 @@
 // The signature window on the debugger window: "Проверить схему" through
 // the debugger services and its own button, its lists, its gauge and stop,
 // the search buttons, the CASE table and the stored watch list.
+#include "support/RealDialogs.h"
 #include "QvacTestSupport.h"
 
 #include "debugger/DebugServices.h"
@@ -183,8 +184,7 @@ TEST_F(SignatureWindow, ALongAnalysisShowsItsGaugeAndStops)
     shown = &dialog == window.ProgressDlg;
     // The stop once the walk is under way.
     working = QTest::qWaitFor([&] { return window.CyclesRun() > 1000; }, 60000);
-    QTest::mouseClick(window.btStop, Qt::LeftButton);
-    return int(QDialog::Accepted);
+    testsupport::mouseClick(window.btStop);
   });
   QTest::mouseClick(window.SignatureButton, Qt::LeftButton);
   EXPECT_TRUE(shown);

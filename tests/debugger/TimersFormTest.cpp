@@ -1,6 +1,7 @@
 // The timing-diagram window and the formula dialog through their widgets,
 // on a program whose outputs follow their inputs: rows, strips, the timer,
 // the commands and the input formulas.
+#include "support/RealDialogs.h"
 #include "DebugFileBuilder.h"
 #include "debugger/DebugServices.h"
 #include "debugger/DebugWatchList.h"
@@ -194,14 +195,8 @@ protected:
   {
     ui.dialogs.push_back([act](QDialog& d) {
       auto& dialog = static_cast<TfmFormuls&>(d);
-      // Run as the program runs it, modal with its own event loop; act
-      // once it is up.
-      QTimer::singleShot(0, &dialog, [act, &dialog] {
-        EXPECT_TRUE(QTest::qWaitFor([&dialog] { return QApplication::activeWindow() == &dialog; }));
-        act(dialog);
-        QTest::mouseClick(dialog.btExit, Qt::LeftButton);
-      });
-      return dialog.exec();
+      act(dialog);
+      testsupport::mouseClick(dialog.btExit);
     });
     QTest::mouseClick(timers->BitBtn1, Qt::LeftButton);
     EXPECT_TRUE(ui.dialogs.empty());
@@ -527,13 +522,9 @@ TEST_F(TimersWindow, ItsOwnDialogsDoNotTakeItAway)
   open();
   for (int i = 0; i < 4; ++i) step();
   ui.dialogs.push_back([this](QDialog& d) {
-    // Run as the program runs it: the window loses the activation to it.
-    QTimer::singleShot(50, &d, [this, &d] {
-      EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
-      EXPECT_TRUE(timers->isVisible());
-      d.accept();
-    });
-    return d.exec();
+    // The window has lost the activation to the shown dialog.
+    EXPECT_TRUE(timers->isVisible());
+    d.accept();
   });
   QTest::mouseClick(timers->BitBtn1, Qt::LeftButton);
   // Back from its dialog the window is active again, and as on every
@@ -575,8 +566,7 @@ TEST_F(TimersWindow, CommandsOfTheToolBar)
   ui.dialogs.push_back([](QDialog& d) {
     auto& mt = static_cast<TfmMTValue&>(d);
     mt.Val->setValue(100);
-    mt.ButtonYes->click();
-    return d.result();
+    testsupport::mouseClick(mt.ButtonYes);
   });
   clickToolbar(timers->EditIntervalAction);
   EXPECT_EQ(timers->TimerBase(), 100);
@@ -808,11 +798,9 @@ TEST_F(TimersWindow, FormulasFollowTheirSignalsPastThirtyInputsAndThroughAReload
   ASSERT_FALSE(debug->BitBtnFormula->isHidden());
   ui.dialogs.push_back([](QDialog& d) {
     auto& dialog = static_cast<TfmFormuls&>(d);
-    dialog.open();
     EXPECT_EQ(dialog.OfferedSignals().size(), kInputs);
     for (int i = 39; i >= 9; --i) addFormula(dialog, QStringLiteral("X%1").arg(i), QStringLiteral("1H1L"));
     dialog.reject();
-    return d.result();
   });
   QTest::mouseClick(debug->BitBtnFormula, Qt::LeftButton);
   EXPECT_EQ(ui.texts(), QStringList({"Формулы можно задать не более чем для 30 сигналов."}));

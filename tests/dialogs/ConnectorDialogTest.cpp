@@ -1,3 +1,4 @@
+#include "support/RealDialogs.h"
 #include "DialogForms.h"
 #include "dialogs/DialogServices.h"
 #include "dialogs/Form3.h"
@@ -48,13 +49,7 @@ T* child(QWidget& form, const char* name)
   return widget;
 }
 
-void typeInto(QLineEdit* edit, const QString& text)
-{
-  edit->setFocus();
-  edit->selectAll();
-  QTest::keyClick(edit, Qt::Key_Delete);
-  QTest::keyClicks(edit, text);
-}
+using testsupport::typeInto;
 
 class ConnectorDialogTest : public ::testing::Test
 {
@@ -80,7 +75,6 @@ protected:
       body(d);
       if (d.isVisible())
         d.reject();
-      return d.result();
     });
   }
 
@@ -184,7 +178,6 @@ TEST(ChoiceDialog, KeepsItsChoiceBetweenOpenings)
       d.show();
       d.findChild<QRadioButton*>(QStringLiteral("Check2"))->click();
       d.findChild<QPushButton*>(QStringLiteral("Button1"))->click();
-      return d.result();
     });
     EXPECT_EQ(form.Choose(), 2);
     EXPECT_EQ(form.ItemIndex(), 2);
@@ -192,7 +185,6 @@ TEST(ChoiceDialog, KeepsItsChoiceBetweenOpenings)
   ui.dialogs.push_back([](QDialog& d) {
     d.show();
     d.findChild<QPushButton*>(QStringLiteral("Button2"))->click();
-    return d.result();
   });
   EXPECT_EQ(form.Choose(), -1);
 }

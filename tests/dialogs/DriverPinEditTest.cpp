@@ -115,7 +115,6 @@ TEST_F(DriverPinEditTest, DoubleClickOpensTheDriverPinDialogAndAppliesIt)
     EXPECT_EQ(form.ComentEdit->text(), QStringLiteral("первый"));
     form.NameEdit->setEditText(QStringLiteral("B"));
     form.Button1Click();
-    return form.result();
   });
   DoubleClickOnThePin();
   ASSERT_EQ(ui.dialogs.size(), 0u) << "the double click showed no dialog";
@@ -129,7 +128,7 @@ TEST_F(DriverPinEditTest, CancelledDialogLeavesThePinAsItWas)
 {
   ui.dialogs.push_back([](QDialog& d) {
     static_cast<TForm5&>(d).NameEdit->setEditText(QStringLiteral("B"));
-    return int(QDialog::Rejected);
+    d.reject();
   });
   DoubleClickOnThePin();
   ASSERT_EQ(ui.dialogs.size(), 0u);

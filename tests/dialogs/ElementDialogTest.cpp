@@ -1,3 +1,4 @@
+#include "support/RealDialogs.h"
 #include "DialogForms.h"
 #include "dialogs/DialogServices.h"
 #include "dialogs/Form2.h"
@@ -58,18 +59,7 @@ void click(QWidget& form, const char* name)
   child<QAbstractButton>(form, name)->click();
 }
 
-// Replaces the text of a line edit or editable combo as a user types it.
-void typeInto(QWidget* widget, const QString& text)
-{
-  widget->setFocus();
-  if (auto* combo = qobject_cast<QComboBox*>(widget))
-    widget = combo->lineEdit();
-  auto* edit = qobject_cast<QLineEdit*>(widget);
-  ASSERT_NE(edit, nullptr);
-  edit->selectAll();
-  QTest::keyClick(edit, Qt::Key_Delete);
-  QTest::keyClicks(edit, text);
-}
+using testsupport::typeInto;
 
 class ElementDialogTest : public ::testing::Test
 {
@@ -93,7 +83,6 @@ protected:
       body(d);
       if (d.isVisible())
         d.reject();
-      return d.result();
     });
   }
 

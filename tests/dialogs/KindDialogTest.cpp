@@ -1,3 +1,4 @@
+#include "support/RealDialogs.h"
 #include "DialogForms.h"
 #include "dialogs/CaseTableModel.h"
 #include "dialogs/DialogServices.h"
@@ -65,23 +66,7 @@ void click(QWidget& form, const char* name)
   child<QAbstractButton>(form, name)->click();
 }
 
-void typeInto(QWidget* widget, const QString& text)
-{
-  widget->setFocus();
-  if (auto* spin = qobject_cast<QAbstractSpinBox*>(widget)) {
-    spin->selectAll();
-    QTest::keyClick(spin, Qt::Key_Delete);
-    QTest::keyClicks(spin, text);
-    return;
-  }
-  if (auto* combo = qobject_cast<QComboBox*>(widget))
-    widget = combo->lineEdit();
-  auto* edit = qobject_cast<QLineEdit*>(widget);
-  ASSERT_NE(edit, nullptr);
-  edit->selectAll();
-  QTest::keyClick(edit, Qt::Key_Delete);
-  QTest::keyClicks(edit, text);
-}
+using testsupport::typeInto;
 
 // The element's record as a scheme file holds it, read back into a fresh
 // element of the same kind.
@@ -117,7 +102,6 @@ protected:
       body(d);
       if (d.isVisible())
         d.reject();
-      return d.result();
     });
   }
 

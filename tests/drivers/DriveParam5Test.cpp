@@ -181,7 +181,6 @@ TEST_F(DriveParam5Test, ConfigureOpensThePinDialogOnTheSignal)
     EXPECT_EQ(pins.GetCurrentSignal(), QStringLiteral("B"));
     pins.EditInfo->EditBit(QStringLiteral("B"), QStringLiteral("B"), QStringLiteral("SYS_OUT"), 9, QStringLiteral("перенесён"));
     QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("ButtonOk")), Qt::LeftButton);
-    return d.result();
   });
   QTest::mouseClick(form.Button3, Qt::LeftButton);
   EXPECT_EQ(form.DrvComboBox->currentText(), QStringLiteral("SYS_OUT"));

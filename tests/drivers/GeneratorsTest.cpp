@@ -79,7 +79,6 @@ TEST_F(GeneratorsTest, McommandAddsItsThreeBitsWithPreview)
     preview = form.LabelInfo->text();
     EXPECT_EQ(form.teNameM->text(), QStringLiteral("M6_in"));
     QTest::mouseClick(form.ButtonOk, Qt::LeftButton);
-    return d.result();
   });
   Click("ButtonAddM");
   EXPECT_EQ(preview, QStringLiteral("Bit M6_in=131 Старт M6\nBit M6_wr=134 Работа M6\nBit M6_kw=135 Выполненно M6\n"));
@@ -96,7 +95,6 @@ TEST_F(GeneratorsTest, McommandAddsItsThreeBitsWithPreview)
     EXPECT_EQ(form.spinNumM->value(), 6);
     form.teComentM->setText(QStringLiteral("шпиндель"));
     QTest::mouseClick(form.ButtonOk, Qt::LeftButton);
-    return d.result();
   });
   Click("ButtonAddM");
   EXPECT_EQ(ui.texts(), (QStringList{QStringLiteral("Ошибка добавления: M6_in !"), QStringLiteral("Такой вывод существует")}));
@@ -117,7 +115,6 @@ TEST_F(GeneratorsTest, McommandWithTwoDriversAndACommentFillsBothGroups)
     form.teComentM->setText(QStringLiteral("насос"));
     form.CheckBoxAddAll->setChecked(true);
     QTest::mouseClick(form.ButtonOk, Qt::LeftButton);
-    return d.result();
   });
   Click("ButtonAddM");
   const std::vector<BitRow> expected = {
@@ -152,7 +149,6 @@ TEST_F(GeneratorsTest, MessageBitTakesTheFirstFreeBitOfItsBlock)
     caption = d.windowTitle();
     EXPECT_EQ(form.EditBit->text(), QStringLiteral("330"));
     QTest::mouseClick(form.ButtonOk, Qt::LeftButton);
-    return d.result();
   });
   Click("ButtonAddErr");
   EXPECT_EQ(caption, QStringLiteral("Добавление ошибки"));
@@ -187,7 +183,6 @@ TEST_F(GeneratorsTest, MessageBitToBothOutputDrivers)
     QTest::mouseClick(form.CheckBoxAddAll, Qt::LeftButton);
     QTest::mouseClick(form.ButtonOk, Qt::LeftButton);
     EXPECT_EQ(form.EditFulName->text(), QStringLiteral("OBJ_WRN_00"));
-    return d.result();
   });
   Click("ButtonAddWrn");
   const std::vector<BitRow> expected = {{"OBJ_WRN_00", "SYS_OUT", 384, "OBJ_WRN_00"},
@@ -210,7 +205,6 @@ TEST_F(GeneratorsTest, PlcParameterTakesTheFirstFreeByte)
     form.ParamComment->setText(QStringLiteral("скорость"));
     memo = form.Memo1->toPlainText();
     QTest::mouseClick(form.ButtonOk, Qt::LeftButton);
-    return d.result();
   });
   Click("ButtonAddParam");
   EXPECT_TRUE(memo.startsWith(QStringLiteral("Имя: p_Byte2-0 Бит=16 Коммент.:скорость\nИмя: p_Byte2-1 Бит=17 Коммент.:\n")));
@@ -226,7 +220,6 @@ TEST_F(GeneratorsTest, GeneratorRefusesWhenTheTableHasNoRoom)
     dlg.EditInfo->AddBit(QStringLiteral("f%1").arg(i), QStringLiteral("SYS_IN"), 1000 + i, QString());
   ui.dialogs.push_back([](QDialog& d) {
     QTest::mouseClick(static_cast<TfmMcommands&>(d).ButtonOk, Qt::LeftButton);
-    return d.result();
   });
   Click("ButtonAddM");
   EXPECT_EQ(ui.lastText(), QStringLiteral("Больше нельзя вставить!"));

@@ -107,7 +107,6 @@ protected:
       form.BitEdit->setValue(bit);
       form.ComentEdit->setText(comment);
       QTest::mouseClick(form.Button1, Qt::LeftButton);
-      return d.result();
     });
   }
 
@@ -149,7 +148,6 @@ TEST_F(PinDriverDlgTest, AddTypeDriverAndBitThroughTheirDialogsThenApplySaveAndR
     QTest::keyClicks(form.NameTypeDrv, QStringLiteral("IO"));
     form.NumberTypeDrv->setValue(3);
     QTest::mouseClick(form.Button1, Qt::LeftButton);
-    return d.result();
   });
   Trigger("AddTypeDrv");
   EXPECT_EQ(dlg.EditInfo->GetTypeCount(), 3);
@@ -164,7 +162,6 @@ TEST_F(PinDriverDlgTest, AddTypeDriverAndBitThroughTheirDialogsThenApplySaveAndR
     form.bitEdit->setValue(32);
     form.InterruptEdit->setEditText(QStringLiteral("7"));
     QTest::mouseClick(form.Button1, Qt::LeftButton);
-    return d.result();
   });
   Trigger("AddDriver");
   QString typeName;
@@ -262,7 +259,6 @@ TEST_F(PinDriverDlgTest, FilterHidesBitsOfUncheckedDriversAcrossRefreshes)
     QTest::keyClicks(form.NameEdit, QStringLiteral("LATE"));
     form.DrvTypeComboBox->setCurrentIndex(0);
     QTest::mouseClick(form.Button1, Qt::LeftButton);
-    return d.result();
   });
   Trigger("AddDriver");
   ASSERT_EQ(dlg.DriverFilter()->count(), 3);
@@ -295,7 +291,6 @@ TEST_F(PinDriverDlgTest, TypeRefusalsUseTheirMessages)
     form.NameTypeDrv->setText(QStringLiteral("DUP"));
     form.NumberTypeDrv->setValue(6);
     QTest::mouseClick(form.Button1, Qt::LeftButton);
-    return d.result();
   });
   Trigger("AddTypeDrv");
   EXPECT_EQ(ui.lastText(), QStringLiteral("Такой номер драйвера существует"));
@@ -306,7 +301,6 @@ TEST_F(PinDriverDlgTest, TypeRefusalsUseTheirMessages)
     EXPECT_FALSE(form.NameTypeDrv->isEnabled());
     EXPECT_FALSE(form.NumberTypeDrv->isEnabled());
     QTest::mouseClick(form.Button1, Qt::LeftButton);
-    return d.result();
   });
   Trigger("EditTypeDrv");
   EXPECT_EQ(dlg.EditInfo->GetType(0).Name, QStringLiteral("SYS"));
@@ -322,7 +316,6 @@ TEST_F(PinDriverDlgTest, RefusedAddsAndEditsShowTheirMessages)
       QTest::keyClicks(form.NameEdit, name);
       form.DrvTypeComboBox->setCurrentIndex(form.DrvTypeComboBox->findText(type));
       QTest::mouseClick(form.Button1, Qt::LeftButton);
-      return d.result();
     });
   };
   struct Case {
@@ -348,7 +341,6 @@ TEST_F(PinDriverDlgTest, RefusedAddsAndEditsShowTheirMessages)
          ui.dialogs.push_back([](QDialog& d) {
            static_cast<TAddTypeDrvForm&>(d).NumberTypeDrv->setValue(0);
            QTest::mouseClick(static_cast<TAddTypeDrvForm&>(d).Button1, Qt::LeftButton);
-           return d.result();
          });
        },
        "EditTypeDrv", QStringLiteral("Такой номер у другого драйвера")},
@@ -455,7 +447,6 @@ TEST_F(PinDriverDlgTest, DriverWithAnInterruptOutsideTheListNeedsOneTyped)
     EXPECT_EQ(form.InterruptEdit->currentText(), QString());
     EXPECT_EQ(form.AdresEdit->text(), QStringLiteral("100"));
     QTest::mouseClick(form.Button1, Qt::LeftButton);
-    return d.result();
   });
   Trigger("EditDriver");
   EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Ошибка при вводе параметров!!!")});
@@ -515,7 +506,7 @@ TEST_F(PinDriverDlgTest, PrintGoesThroughThePrintDialog)
     auto& print = static_cast<QPrintDialog&>(d);
     print.printer()->setOutputFormat(QPrinter::PdfFormat);
     print.printer()->setOutputFileName(pdf);
-    return int(QDialog::Accepted);
+    d.accept();
   });
   Trigger("PrintPin");
   EXPECT_GT(QFile(pdf).size(), 0);

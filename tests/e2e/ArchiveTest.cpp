@@ -87,7 +87,7 @@ protected:
       auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("DirectoryEdit1"));
       EXPECT_NE(edit, nullptr);
       if (!edit)
-        return int(QDialog::Rejected);
+        return dialog.reject();
       if (browse) {
         ui.fileNames.push_back(folder);
         auto* button = dialog.findChild<QToolButton*>(QStringLiteral("BrowseBtn"));
@@ -97,7 +97,7 @@ protected:
       } else {
         edit->setText(folder);
       }
-      return int(QDialog::Accepted);
+      dialog.accept();
     });
     activate();
     choose(frame().UnZipAction);
@@ -575,7 +575,7 @@ TEST_F(Archives, TheStatisticsShowTheLastTranslationsCounters)
       auto* grid = dialog.findChild<QTableWidget*>(QStringLiteral("StringGrid1"));
       EXPECT_NE(grid, nullptr);
       if (!grid)
-        return int(QDialog::Rejected);
+        return dialog.reject();
       EXPECT_EQ(grid->rowCount(), 6);
       EXPECT_EQ(grid->columnCount(), 2);
       EXPECT_EQ(grid->columnWidth(0), 281);
@@ -586,7 +586,7 @@ TEST_F(Archives, TheStatisticsShowTheLastTranslationsCounters)
         labels << grid->item(row, 0)->text();
         counts << grid->item(row, 1)->text();
       }
-      return int(QDialog::Accepted);
+      dialog.accept();
     });
     activate();
     choose(frame().N72);
@@ -645,7 +645,7 @@ TEST_F(Archives, DISABLED_Screenshots)
       settle(200);
       EXPECT_TRUE(dialog.grab().save(QDir(folder).filePath(name)));
       dialog.hide();
-      return int(QDialog::Rejected);
+      dialog.reject();
     };
   };
   translate();

@@ -94,7 +94,9 @@ protected:
     QWidget* box = paintBox(child);
     drag(box, QPoint(2, 2), QPoint(box->width() - 3, box->height() - 3));
     ASSERT_FALSE(child->Scheme->Selection.isEmpty());
+    keepTheOfferedDirections(child);
     press(Qt::Key_D);
+    EXPECT_TRUE(ui.dialogs.empty());
   }
 
   QString dataFile() const { return projectFile(QStringLiteral("Debuqvca.dat")); }

@@ -1,6 +1,7 @@
 // The drivers-and-signals table as users reach it in the program: the
 // frame's "Типы драйверов", its small editors, the driver-pin dialog of a
 // scheme and the project's properties.
+#include "support/RealDialogs.h"
 #include "support/ProgramFixture.h"
 
 #include "app/Main.h"
@@ -72,39 +73,13 @@ protected:
       body(static_cast<TPinDriverDlg&>(d));
       if (d.isVisible())
         clickButton(d, "ButtonCancel");
-      return d.result();
     });
     choose(frame().TypeAction);
   }
 
-  // The next dialog opened modally is shown and answered by body; left
-  // open, it is cancelled.
-  void answerNext(const std::function<void(QDialog&)>& body)
-  {
-    ui.dialogs.push_back([body](QDialog& d) {
-      d.show();
-      EXPECT_TRUE(QTest::qWaitForWindowExposed(&d));
-      body(d);
-      if (d.isVisible())
-        d.reject();
-      return d.result();
-    });
-  }
-
   // The next dialog runs as a user meets it: exec() with its own event loop,
-  // in which body works on it by keys. Left open, it is cancelled.
-  void runNext(const std::function<void(QDialog&)>& body)
-  {
-    ui.dialogs.push_back([body](QDialog& d) {
-      QTimer::singleShot(0, &d, [&d, body] {
-        EXPECT_EQ(QApplication::activeModalWidget(), &d);
-        body(d);
-        if (d.isVisible())
-          d.reject();
-      });
-      return d.exec();
-    });
-  }
+  // in which body works on it by keys and closes it.
+  void runNext(DialogScript body) { ui.dialogs.push_back(std::move(body)); }
 
   static void clickButton(QWidget& parent, const char* name)
   {

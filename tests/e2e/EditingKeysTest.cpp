@@ -1,5 +1,6 @@
 // Every key of the frame's and the editor's commands pressed in the frame
 // with a scheme window focused, and a whole editing session by keys and mouse.
+#include "support/RealDialogs.h"
 #include "support/ProgramFixture.h"
 
 #include "app/Main.h"
@@ -250,16 +251,15 @@ namespace {
 
 // The insert-element dialog as a user fills it: the kind "И", a name, and
 // "Вставить".
-std::function<int(QDialog&)> insertAndNamed(const QString& name)
+DialogScript insertAndNamed(const QString& name)
 {
-  return testsupport::asModal([name](QDialog& d) {
+  return [name](QDialog& d) {
     auto& form = static_cast<TInsertElementForm&>(d);
     form.ComboBox1->setCurrentIndex(0);
     form.EditName->clear();
     QTest::keyClicks(form.EditName, name);
     QTest::mouseClick(form.Button1, Qt::LeftButton);
-    return form.result();
-  });
+  };
 }
 
 TElement* elementNamed(TScheme& doc, const QString& name)

@@ -29,11 +29,10 @@ protected:
       EXPECT_NE(check, nullptr);
       EXPECT_NE(ok, nullptr);
       if (!check || !ok)
-        return int(QDialog::Rejected);
+        return d.reject();
       EXPECT_FALSE(check->isChecked());
       QTest::mouseClick(check, Qt::LeftButton);
       QTest::mouseClick(ok, Qt::LeftButton);
-      return d.result();
     });
   }
   // The window manager gives the frame the focus back when a dialog closes.

@@ -63,15 +63,14 @@ protected:
   // then OK or "Выход".
   void scriptSignals(const QStringList& names, bool ok)
   {
-    ui.dialogs.push_back(testsupport::asModal([names, ok](QDialog& d) {
+    ui.dialogs.push_back([names, ok](QDialog& d) {
       auto& form = static_cast<TfmPins&>(d);
       for (const QString& name : names) {
         QTest::mouseClick(form.SpeedButton1, Qt::LeftButton);
         form.sgPin->item(form.sgPin->rowCount() - 1, 0)->setText(name);
       }
       QTest::mouseClick(ok ? form.BitBtn1 : form.BitBtn2, Qt::LeftButton);
-      return form.result();
-    }));
+    });
   }
   void clickAt(TFSMChild* w, QPoint p) { click(w->PaintBox1, p); }
   static QList<TfsmLink*> links(TFSMChild* w) { return w->Scheme->Links(); }
@@ -450,7 +449,7 @@ TEST_F(FsmWindow, ConditionAndSignalDialogs)
   // third checked; a lower-case "x" is stored as "X".
   TfsmCond* label = links(w)[1]->LiveCond();
   Qt::CheckState shown[3] = {};
-  ui.dialogs.push_back(testsupport::asModal([&shown](QDialog& d) {
+  ui.dialogs.push_back([&shown](QDialog& d) {
     auto& form = static_cast<TfmFSMCond&>(d);
     form.CondEd->setText(QStringLiteral("1x0"));
     form.CondEd->setText(QStringLiteral("1X0"));
@@ -458,8 +457,7 @@ TEST_F(FsmWindow, ConditionAndSignalDialogs)
       shown[i] = form.ioBox->item(i)->checkState();
     form.CondEd->setText(QStringLiteral("1x0"));
     QTest::mouseClick(form.BitBtn2, Qt::LeftButton);
-    return form.result();
-  }));
+  });
   const QPoint at(label->X + 2, label->Y + 2);
   doubleClick(w->PaintBox1, at);
   EXPECT_EQ(shown[0], Qt::Unchecked);
@@ -470,14 +468,13 @@ TEST_F(FsmWindow, ConditionAndSignalDialogs)
   // An output value with "X" is refused and the dialog stays open.
   TfsmCond* output = states(w)[0]->LiveCond();
   bool stayed = false;
-  ui.dialogs.push_back(testsupport::asModal([&stayed](QDialog& d) {
+  ui.dialogs.push_back([&stayed](QDialog& d) {
     auto& form = static_cast<TfmFSMCond&>(d);
     form.CondEd->setText(QStringLiteral("X"));
     QTest::mouseClick(form.BitBtn2, Qt::LeftButton);
     stayed = form.isVisible();  // accepting would have hidden it
     QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
-    return form.result();
-  }));
+  });
   doubleClick(w->PaintBox1, QPoint(output->X + 2, output->Y + 2));
   EXPECT_TRUE(stayed);
   EXPECT_TRUE(ui.texts().contains(QStringLiteral(" неправильно введены условия !")));
@@ -485,13 +482,12 @@ TEST_F(FsmWindow, ConditionAndSignalDialogs)
 
   // Removing the first input takes its character, the last one, from every
   // condition.
-  ui.dialogs.push_back(testsupport::asModal([](QDialog& d) {
+  ui.dialogs.push_back([](QDialog& d) {
     auto& form = static_cast<TfmPins&>(d);
     form.sgPin->setCurrentCell(0, 0);
     QTest::mouseClick(form.SpeedButton2, Qt::LeftButton);
     QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
-    return form.result();
-  }));
+  });
   click(w->ToolbarButton975, QPoint(5, 5));
   ASSERT_EQ(w->inBox->count(), 2);
   EXPECT_EQ(w->inBox->item(0)->text(), QStringLiteral("x2"));
@@ -741,23 +737,21 @@ TEST_F(FsmWindow, DISABLED_Screenshots)
   click(w->tbSimul, QPoint(5, 5));
 
   const QString condition = QDir(folder).filePath(QStringLiteral("fsm-condition-dialog.png"));
-  ui.dialogs.push_back(testsupport::asModal([&condition](QDialog& d) {
+  ui.dialogs.push_back([&condition](QDialog& d) {
     auto& form = static_cast<TfmFSMCond&>(d);
     form.CondEd->setText(QStringLiteral("1X"));
     EXPECT_TRUE(form.grab().save(condition));
     QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
-    return form.result();
-  }));
+  });
   TfsmCond* label = links(w)[1]->LiveCond();
   doubleClick(w->PaintBox1, QPoint(label->X + 2, label->Y + 2));
 
   const QString pins = QDir(folder).filePath(QStringLiteral("fsm-signals-dialog.png"));
-  ui.dialogs.push_back(testsupport::asModal([&pins](QDialog& d) {
+  ui.dialogs.push_back([&pins](QDialog& d) {
     auto& form = static_cast<TfmPins&>(d);
     EXPECT_TRUE(form.grab().save(pins));
     QTest::mouseClick(form.BitBtn2, Qt::LeftButton);
-    return form.result();
-  }));
+  });
   click(w->ToolbarButton975, QPoint(5, 5));
   w->Scheme->SetModified(false);
 }

@@ -51,7 +51,7 @@ protected:
       EXPECT_EQ(dialog.windowTitle(), kViewerTitle);
       shown.file = dialog.findChild<QComboBox*>(QStringLiteral("ComboBox1"))->currentText();
       shown.text = dialog.findChild<QPlainTextEdit*>(QStringLiteral("RichEdit1"))->toPlainText();
-      return int(QDialog::Accepted);
+      dialog.accept();
     });
   }
 
@@ -155,7 +155,7 @@ TEST_F(OutputViewer, AFailedTranslationsLogIsShownOnceTheFrameWorksAgain)
   ui.dialogs.push_back([&](QDialog& dialog) {
     usable = dialog.isEnabled() && frame().isEnabled();
     shown.file = dialog.findChild<QComboBox*>(QStringLiteral("ComboBox1"))->currentText();
-    return int(QDialog::Accepted);
+    dialog.accept();
   });
   for (int i = 0; i < 8; ++i)
     ui.answers.push_back(Ui::mrYes);  // "Обнаружены ошибки\nПросмотреть результаты?" among them

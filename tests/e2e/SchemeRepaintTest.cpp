@@ -69,7 +69,6 @@ TEST_F(SchemeRepaint, OptionsOkShowsTheNewBackgroundGridAndSheetSize)
     dialog.findChild<QCheckBox*>(QStringLiteral("CheckBox1"))->setChecked(true);
     dialog.findChild<QSpinBox*>(QStringLiteral("RxSpinEdit2"))->setValue(1000);
     dialog.findChild<QAbstractButton*>(QStringLiteral("OKBtn"))->click();
-    return dialog.result();
   });
   choose(frame().ConfigAction);
   ASSERT_TRUE(ui.dialogs.empty()) << "the options dialog did not open";

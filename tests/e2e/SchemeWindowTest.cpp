@@ -64,14 +64,13 @@ LinkEnds endsOf(TEntity* e)
 }
 
 // The insert-pin dialog as a user answers it.
-std::function<int(QDialog&)> pinDialog(std::function<void(TInsertPinForm&)> act, bool ok)
+DialogScript pinDialog(std::function<void(TInsertPinForm&)> act, bool ok)
 {
-  return testsupport::asModal([act = std::move(act), ok](QDialog& d) {
+  return [act = std::move(act), ok](QDialog& d) {
     auto& form = static_cast<TInsertPinForm&>(d);
     act(form);
     QTest::mouseClick(ok ? form.OKBtn : form.CancelBtn, Qt::LeftButton);
-    return form.result();
-  });
+  };
 }
 
 }  // namespace
@@ -178,17 +177,16 @@ TEST_F(SchemeWindow, BringingAWindowToTheFrontRunsItsActivation)
 
   // A new autosave period reaches each window when it comes to the front.
   EXPECT_EQ(logic->AutosaveTimer->interval(), 3 * 60000);
-  ui.dialogs.push_back(testsupport::asModal([](QDialog& d) {
+  ui.dialogs.push_back([](QDialog& d) {
     auto* period = d.findChild<QSpinBox*>(QStringLiteral("AutoInterval"));
     auto* ok = d.findChild<QPushButton*>(QStringLiteral("OKBtn"));
     EXPECT_TRUE(period && ok);
     if (!period || !ok)
-      return int(QDialog::Rejected);
+      return d.reject();
     period->selectAll();
     QTest::keyClicks(period, QStringLiteral("7"));
     QTest::mouseClick(ok, Qt::LeftButton);
-    return d.result();
-  }));
+  });
   choose(f.ConfigAction);
   EXPECT_EQ(logic->AutosaveTimer->interval(), 7 * 60000);
   EXPECT_EQ(input->AutosaveTimer->interval(), 3 * 60000);
@@ -320,7 +318,6 @@ TEST_F(SchemeWindow, AfterTheDialogOfADoubleClickTheMouseActsAsBefore)
         chooser.FilenameEdit->setText(symbolFile);
         chooser.Edit1->setText(name);
         chooser.Button1->click();
-        return dialog.result();
       });
       const QPoint place = emptyGround(child, QSize(120, 80)) + QPoint(20, 20);
       click(sheet, place);

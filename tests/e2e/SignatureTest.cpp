@@ -69,7 +69,6 @@ protected:
     ui.dialogs.push_back([&](QDialog& dialog) {
       if (auto* form = qobject_cast<TForm10*>(&dialog))
         QTest::mouseClick(form->Button5, Qt::LeftButton);
-      return dialog.result();
     });
     doubleClick(paintBox(child), QPoint(element->GetX() + element->GetWidth() / 2, element->GetY() + 8));
     return qobject_cast<TfmCase*>(activeChild());
@@ -105,7 +104,7 @@ TEST_F(Signature, CheckingTheInputSchemeListsItsSignals)
   // The search of a selected input runs the frame's signal search.
   QListWidget* inputs = fmRun->ListBox1;
   click(inputs->viewport(), inputs->visualItemRect(inputs->item(1)).center());
-  ui.dialogs.push_back([](QDialog&) { return int(QDialog::Accepted); });
+  ui.dialogs.push_back([](QDialog& d) { d.accept(); });
   click(fmRun->BitBtn1, fmRun->BitBtn1->rect().center());
   EXPECT_EQ(frame().FindSignalName->text(), QStringLiteral("Сигнал  X1  найден в:"));
   QStringList schemes;
@@ -134,7 +133,6 @@ TEST_F(Signature, TheCaseFormingWindowTakesTheTruthTableOfItsDrawing)
     opened = form != nullptr;
     if (form)
       QTest::mouseClick(form->Button5, Qt::LeftButton);
-    return dialog.result();
   });
   doubleClick(paintBox(child), QPoint(element->GetX() + element->GetWidth() / 2, element->GetY() + 8));
   ASSERT_TRUE(opened) << ui.texts().join(u'\n').toStdString();

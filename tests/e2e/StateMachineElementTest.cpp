@@ -1,5 +1,6 @@
 // A state-machine element placed in a scheme through the editor's
 // state-machine mode, and what a double click on it offers.
+#include "support/RealDialogs.h"
 #include "support/ProgramFixture.h"
 
 #include "app/Main.h"
@@ -21,21 +22,22 @@ namespace {
 
 const QString kMachineFile = QStringLiteral("Автомат.fsm");
 
-int clickIn(QDialog& dialog, const QString& button)
+// Clicks a button of the shown dialog with the mouse.
+void clickIn(QDialog& dialog, const QString& button)
 {
   auto* b = dialog.findChild<QAbstractButton*>(button);
   EXPECT_NE(b, nullptr) << button.toStdString();
-  if (b) b->click();
-  return dialog.result();
+  if (b)
+    testsupport::mouseClick(b);
 }
 
 // The element dialog (Form3): picks an item of its list, then "ОК".
-std::function<int(QDialog&)> chooseItem(int item)
+DialogScript chooseItem(int item)
 {
   return [item](QDialog& dialog) {
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Свойства символа..."));
     clickIn(dialog, QStringLiteral("Check%1").arg(item));
-    return clickIn(dialog, QStringLiteral("Button1"));
+    clickIn(dialog, QStringLiteral("Button1"));
   };
 }
 
@@ -123,7 +125,7 @@ TEST_F(StateMachineInScheme, ThePropertiesGoBackIntoTheMachinesFile)
   ui.dialogs.push_back([](QDialog& dialog) {
     EXPECT_EQ(dialog.objectName(), QStringLiteral("Form4"));
     dialog.findChild<QLineEdit*>(QStringLiteral("Edit2"))->setText(QStringLiteral("Автомат1"));
-    return clickIn(dialog, QStringLiteral("Button1"));
+    clickIn(dialog, QStringLiteral("Button1"));
   });
   doubleClickMachine();
   EXPECT_TRUE(ui.dialogs.empty());

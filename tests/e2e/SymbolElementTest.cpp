@@ -1,5 +1,6 @@
 // A symbol placed in a scheme through the editor's symbol mode, and the
 // three things a double click on it offers.
+#include "support/RealDialogs.h"
 #include "support/ProgramFixture.h"
 #include "support/SymbolFile.h"
 
@@ -23,27 +24,25 @@ namespace {
 const QString kSymbolFile = QStringLiteral("Узел.qvy");
 const QString kSymbolTitle = QStringLiteral("Свойства символа...");
 
-// Clicks a button of a dialog that the scripted responder runs instead of
-// showing it; the dialog's result is what that click left.
-int clickIn(QDialog& dialog, const QString& button)
+// Clicks a button of the shown dialog with the mouse.
+void clickIn(QDialog& dialog, const QString& button)
 {
   auto* b = dialog.findChild<QAbstractButton*>(button);
   EXPECT_NE(b, nullptr) << button.toStdString();
   if (b)
-    b->click();
-  return dialog.result();
+    testsupport::mouseClick(b);
 }
 
 // The symbol dialog: picks an item of its list, then "ОК"; -1 presses
 // "Выход".
-std::function<int(QDialog&)> chooseInSymbolDialog(int item)
+DialogScript chooseInSymbolDialog(int item)
 {
   return [item](QDialog& dialog) {
     EXPECT_EQ(dialog.windowTitle(), kSymbolTitle);
     if (item < 0)
       return clickIn(dialog, QStringLiteral("Button2"));
     clickIn(dialog, QStringLiteral("Check%1").arg(item));
-    return clickIn(dialog, QStringLiteral("Button1"));
+    clickIn(dialog, QStringLiteral("Button1"));
   };
 }
 
@@ -68,7 +67,7 @@ protected:
       auto& chooser = static_cast<TfmOpenSymbolFile&>(dialog);
       chooser.FilenameEdit->setText(kSymbolFile);
       chooser.Edit1->setText(QStringLiteral("Узел1"));
-      return clickIn(dialog, QStringLiteral("Button1"));
+      clickIn(dialog, QStringLiteral("Button1"));
     });
     QWidget* box = paintBox(child);
     click(box, kPlace);
@@ -132,7 +131,7 @@ TEST_F(SymbolInScheme, EditsThePropertiesInTheElementDialog)
   ui.dialogs.push_back([](QDialog& dialog) {
     EXPECT_EQ(dialog.objectName(), QStringLiteral("Form4"));
     dialog.findChild<QLineEdit*>(QStringLiteral("Edit2"))->setText(QStringLiteral("Узел2"));
-    return clickIn(dialog, QStringLiteral("Button1"));
+    clickIn(dialog, QStringLiteral("Button1"));
   });
   doubleClickSymbol();
   EXPECT_EQ(symbol->Name, QStringLiteral("Узел2"));

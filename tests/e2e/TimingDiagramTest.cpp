@@ -55,15 +55,14 @@ protected:
 
   // A script for ui.dialogs: the period dialog of "Интервал" takes `ms`
   // and is closed by its OK button.
-  static std::function<int(QDialog&)> periodSetTo(int ms)
+  static DialogScript periodSetTo(int ms)
   {
     return [ms](QDialog& d) {
       auto* period = qobject_cast<TfmMTValue*>(&d);
       EXPECT_NE(period, nullptr);
-      if (!period) return int(QDialog::Rejected);
+      if (!period) return d.reject();
       period->Val->setValue(ms);
       click(period->ButtonYes, period->ButtonYes->rect().center());
-      return d.result();
     };
   }
 
@@ -82,7 +81,9 @@ protected:
     QWidget* box = paintBox(child);
     drag(box, QPoint(2, 2), QPoint(box->width() - 3, box->height() - 3));
     ASSERT_FALSE(child->Scheme->Selection.isEmpty());
+    keepTheOfferedDirections(child);
     press(Qt::Key_D);
+    EXPECT_TRUE(ui.dialogs.empty());
     ASSERT_GT(DebugWatchList::Program().Count(), 0);
   }
 
@@ -114,7 +115,6 @@ protected:
   {
     ui.dialogs.push_back([](QDialog& d) {
       auto& dialog = static_cast<TfmFormuls&>(d);
-      dialog.open();
       QComboBox* signal = dialog.ComboBoxSignal;
       signal->setCurrentIndex(signal->findText(QStringLiteral("X2")));
       QTest::keyClicks(dialog.ComboBoxFormula->lineEdit(), QStringLiteral("3H2L"));
@@ -127,7 +127,6 @@ protected:
       click(dialog.BitBtn3, dialog.BitBtn3->rect().center());
       EXPECT_EQ(dialog.ListBox1->count(), 2);
       click(dialog.btExit, dialog.btExit->rect().center());
-      return d.result();
     });
     click(timers->BitBtn1, timers->BitBtn1->rect().center());
     EXPECT_TRUE(ui.dialogs.empty());
@@ -234,14 +233,12 @@ TEST_F(TimingDiagram, TheDebuggerAndTheTimingWindowShareTheirSignalsFormulasAndP
   ASSERT_TRUE(fmDebug->BitBtnFormula->isVisible());
   ui.dialogs.push_back([](QDialog& d) {
     auto& dialog = static_cast<TfmFormuls&>(d);
-    dialog.open();
     QComboBox* signal = dialog.ComboBoxSignal;
     EXPECT_EQ(signal->count(), fmDebug->in_signal->count());
     signal->setCurrentIndex(signal->findText(QStringLiteral("X1")));
     QTest::keyClicks(dialog.ComboBoxFormula->lineEdit(), QStringLiteral("2H2L"));
     click(dialog.BitBtn3, dialog.BitBtn3->rect().center());
     click(dialog.btExit, dialog.btExit->rect().center());
-    return d.result();
   });
   click(fmDebug->BitBtnFormula, fmDebug->BitBtnFormula->rect().center());
   EXPECT_TRUE(ui.dialogs.empty());
@@ -407,7 +404,6 @@ TEST_F(TimingDiagram, DISABLED_Screenshot)
 
   ui.dialogs.push_back([&folder](QDialog& d) {
     auto& dialog = static_cast<TfmFormuls&>(d);
-    dialog.open();
     dialog.ListBox1->setCurrentRow(0);
     QListWidget* list = dialog.ListBox1;
     click(list->viewport(), list->visualItemRect(list->item(0)).center());
@@ -415,7 +411,6 @@ TEST_F(TimingDiagram, DISABLED_Screenshot)
     const QString path = QDir(folder).filePath(QStringLiteral("formula-dialog.png"));
     EXPECT_TRUE(dialog.grab().save(path)) << path.toStdString();
     dialog.reject();
-    return d.result();
   });
   click(timers->BitBtn1, timers->BitBtn1->rect().center());
 }

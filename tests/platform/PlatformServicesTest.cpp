@@ -25,7 +25,7 @@ TEST(ScriptedUi, AnswersFromItsQueueAndRecordsTexts)
 
   QDialog dialog;
   EXPECT_EQ(Ui::execDialog(dialog), QDialog::Rejected);
-  ui.dialogs.push_back([](QDialog&) { return int(QDialog::Accepted); });
+  ui.dialogs.push_back([](QDialog& d) { d.accept(); });
   EXPECT_EQ(Ui::execDialog(dialog), QDialog::Accepted);
 }
 

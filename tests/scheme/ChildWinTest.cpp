@@ -243,7 +243,7 @@ TEST_F(ChildWinTest, DriverPinModeKeepsPlacingPinsWithTheDialogsName)
     auto& f = static_cast<TInsertPinForm&>(d);
     f.NamePin->setEditText(QStringLiteral("X1"));
     f.OKBtnClick();
-    return int(QDialog::Accepted);
+    d.accept();
   });
   window->SetMode(5);
   click(QPoint(50, 50));  // the release opens the dialog
@@ -406,9 +406,9 @@ TEST_F(ChildWinTest, AutosaveWaitsForDragsPlacementsAndModalDialogs)
   ui.answers.push_back(Ui::mrCancel);
   bool blockedInside = false;
   ui.answers.clear();
-  ui.dialogs.push_back([&](QDialog&) {
+  ui.dialogs.push_back([&](QDialog& d) {
     blockedInside = window->IsAutosaveBlocked();
-    return int(QDialog::Rejected);
+    d.reject();
   });
   TInsertPinForm form;
   InsertPinForm = &form;
@@ -524,7 +524,7 @@ TEST_F(ChildWinTest, DrawNumberEditCopySaveAndReopenAScheme)
       f.ComboBox1->setCurrentIndex(kind);
       f.CSpinEdit2->setValue(count);
       f.Button1Click();
-      return int(QDialog::Accepted);
+      d.accept();
     });
   };
   auto place = [&](QPoint p) {
@@ -556,7 +556,7 @@ TEST_F(ChildWinTest, DrawNumberEditCopySaveAndReopenAScheme)
       auto& f = static_cast<TInsertPinForm&>(d);
       f.NamePin->setEditText(QString::fromLatin1(name));
       f.OKBtnClick();
-      return int(QDialog::Accepted);
+      d.accept();
     });
     window->SetMode(5);
     click(QPoint(600, 700));
@@ -756,7 +756,6 @@ TEST(ChainJoinDialog, NeedsANameWhicheverButtonAndOffersTheFirstChain)
   ScriptedUi ui;
   ui.dialogs.push_back([](QDialog& d) {
     static_cast<TfmConnect&>(d).BitBtn1->click();
-    return d.result();
   });
   QString name;
   EXPECT_TRUE(form.AskJoin(QStringLiteral("A"), QStringLiteral("B"), name));

@@ -47,7 +47,6 @@ protected:
       dlg.show();
       dlg.SelectSignal(name);
       dlg.ButtonOkClick();
-      return dlg.result();
     });
   }
 
@@ -72,7 +71,7 @@ TEST_F(InsertPinFormTest, ChangeSelectsTheSignalChosenInThePinAndDriverDialog)
 
   // A cancelled dialog leaves the row and the choice alone.
   form.NamePin->setCurrentIndex(1);
-  ui.dialogs.push_back([](QDialog&) { return int(QDialog::Rejected); });
+  ui.dialogs.push_back([](QDialog& d) { d.reject(); });
   form.Button1Click();
   EXPECT_EQ(form.SelectedRow, 3);
   EXPECT_EQ(form.NamePin->currentText(), QStringLiteral("B"));

@@ -99,7 +99,7 @@ protected:
       static_cast<QPrintDialog&>(d).printer()->setOutputFileName(pdf);
       if (meanwhile)
         meanwhile();
-      return int(QDialog::Accepted);
+      d.accept();
     });
   }
 

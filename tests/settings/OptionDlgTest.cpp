@@ -61,7 +61,6 @@ protected:
     ui.dialogs.push_back([body](QDialog& d) {
       d.show();
       body(d);
-      return d.result();
     });
     return dlg.ShowModal();
   }

@@ -1,9 +1,13 @@
 #include "ProgramFixture.h"
 
+#include "RealDialogs.h"
+
 #include "app/Main.h"
 #include "debugger/DebugWatchList.h"
+#include "model/Driver.h"
 #include "platform/Registry.h"
 #include "scheme/ChildWin.h"
+#include "scheme/Scheme.h"
 #include "translator/ConversionLibrary.h"
 
 #include <QAbstractButton>
@@ -127,41 +131,61 @@ QWidget* ProgramFixture::focused()
 
 void ProgramFixture::press(int key, Qt::KeyboardModifiers modifiers)
 {
-  if (QWidget* widget = focused())
-    QTest::keyClick(widget, Qt::Key(key), modifiers);
+  keyClick(key, modifiers);
   settle();
 }
 
 void ProgramFixture::press(const QKeySequence& sequence)
 {
-  if (QWidget* widget = focused())
-    QTest::keySequence(widget, sequence);
+  keySequence(sequence);
   settle();
 }
 
+namespace {
+
+// The window a widget lies in and the point in it.
+struct WindowPoint {
+  QWindow* window = nullptr;
+  QPoint pos;
+};
+
+WindowPoint inWindow(QWidget* widget, QPoint pos)
+{
+  if (!widget)
+    return {};
+  QWidget* top = widget->window();
+  return {top->windowHandle(), widget->mapTo(top, pos)};
+}
+
+}  // namespace
+
 void ProgramFixture::click(QWidget* widget, QPoint pos, Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
 {
-  QTest::mouseClick(widget, button, modifiers, pos);
+  const WindowPoint at = inWindow(widget, pos);
+  ASSERT_NE(at.window, nullptr);
+  QTest::mouseClick(at.window, button, modifiers, at.pos);
   settle();
 }
 
 void ProgramFixture::doubleClick(QWidget* widget, QPoint pos)
 {
-  // What a widget gets from a real double click: press, release, the double
-  // click in place of the second press, and its release.
-  QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, pos);
-  QTest::mouseDClick(widget, Qt::LeftButton, Qt::NoModifier, pos);
-  QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, pos);
+  // What a window gets from a real double click: press, release, a second
+  // press soon enough to be the double click, and its release.
+  const WindowPoint at = inWindow(widget, pos);
+  ASSERT_NE(at.window, nullptr);
+  QTest::mouseDClick(at.window, Qt::LeftButton, Qt::NoModifier, at.pos);
   settle();
 }
 
 void ProgramFixture::drag(QWidget* widget, QPoint from, QPoint to)
 {
-  QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, from);
+  const WindowPoint start = inWindow(widget, from);
+  ASSERT_NE(start.window, nullptr);
+  QTest::mousePress(start.window, Qt::LeftButton, Qt::NoModifier, start.pos);
   constexpr int kSteps = 4;
   for (int i = 1; i <= kSteps; ++i)
-    QTest::mouseMove(widget, from + (to - from) * i / kSteps);
-  QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, to);
+    QTest::mouseMove(start.window, inWindow(widget, from + (to - from) * i / kSteps).pos);
+  QTest::mouseRelease(start.window, Qt::LeftButton, Qt::NoModifier, inWindow(widget, to).pos);
   settle();
 }
 
@@ -193,34 +217,19 @@ void ProgramFixture::choose(QAction* action)
   settle();
 }
 
-std::function<int(QDialog&)> asModal(std::function<int(QDialog&)> script)
+void ProgramFixture::answerNext(DialogScript body)
 {
-  return [script = std::move(script)](QDialog& dialog) {
-    const QPointer<QWidget> window = QApplication::activeWindow();
-    const QPointer<QWidget> focus = QApplication::focusWidget();
-    dialog.show();
-    dialog.activateWindow();
-    EXPECT_TRUE(QTest::qWaitFor([&dialog] { return QApplication::activeWindow() == &dialog; }, 2000));
-    const int result = script(dialog);
-    dialog.hide();
-    if (window) {
-      window->activateWindow();
-      EXPECT_TRUE(QTest::qWaitFor([&window] { return QApplication::activeWindow() == window; }, 2000));
-    }
-    if (focus)
-      focus->setFocus(Qt::ActiveWindowFocusReason);
-    return result;
-  };
+  ui.dialogs.push_back(std::move(body));
 }
 
-void ProgramFixture::answerNext(const std::function<void(QDialog&)>& body)
+void ProgramFixture::keepTheOfferedDirections(TMDIChild* child)
 {
-  ui.dialogs.push_back(asModal([body](QDialog& d) {
-    body(d);
-    if (d.isVisible())
-      d.reject();
-    return d.result();
-  }));
+  ASSERT_NE(child, nullptr);
+  for (Entitys::TEntity* e : std::as_const(child->Scheme->Selection)) {
+    auto* pin = e->IsDriverPin() ? dynamic_cast<Entitys::TDriver*>(e) : nullptr;
+    if (pin && pin->GetDriverName() == QStringLiteral("var"))
+      ui.dialogs.push_back(closedByKey(Qt::Key_Return));
+  }
 }
 
 void ProgramFixture::clickButton(QWidget& parent, const char* name)
@@ -228,37 +237,38 @@ void ProgramFixture::clickButton(QWidget& parent, const char* name)
   auto* button = parent.findChild<QAbstractButton*>(QString::fromLatin1(name));
   ASSERT_NE(button, nullptr) << name;
   ASSERT_TRUE(button->isVisible() && button->isEnabled()) << name;
-  QTest::mouseClick(button, Qt::LeftButton);
+  testsupport::mouseClick(button);
   settle();
 }
 
 void ProgramFixture::typeText(QWidget* target, const QString& text)
 {
-  for (const QChar c : text) {
-    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-    QApplication::sendEvent(target, &press);
-    QApplication::sendEvent(target, &release);
-  }
+  ASSERT_NE(target, nullptr);
+  ASSERT_TRUE(target->hasFocus() || target->isAncestorOf(QApplication::focusWidget()))
+      << "typing into a field without the keyboard focus";
+  testsupport::typeText(text);
 }
 
 void ProgramFixture::retype(QWidget* field, const QString& text)
 {
   ASSERT_NE(field, nullptr);
-  field->setFocus();
-  QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-  QTest::keyClick(field, Qt::Key_Delete);
-  typeText(field, text);
+  typeInto(field, text);
 }
 
 void ProgramFixture::pickItem(QComboBox* combo, int index)
 {
   ASSERT_NE(combo, nullptr);
   ASSERT_LT(index, combo->count());
-  combo->setFocus();
-  QTest::keyClick(combo, Qt::Key_Home);
+  if (!combo->hasFocus()) {
+    // A click opens the list; Esc closes it and leaves the focus on the box.
+    testsupport::mouseClick(combo);
+    if (QApplication::activePopupWidget())
+      keyClick(Qt::Key_Escape);
+  }
+  ASSERT_TRUE(combo->hasFocus()) << "the click gave the list no focus";
+  keyClick(Qt::Key_Home);
   for (int i = 0; i < index; ++i)
-    QTest::keyClick(combo, Qt::Key_Down);
+    keyClick(Qt::Key_Down);
   settle();
   ASSERT_EQ(combo->currentIndex(), index);
 }

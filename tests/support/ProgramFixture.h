@@ -29,7 +29,8 @@ namespace testsupport {
 // from the command line as scripts/run opens it. Dialogs answer from the
 // scripted responder `ui`; the registry and graphic.ini live in the
 // fixture's folder. Tests act only as a user would: keys and mouse events go
-// to the focused widget through QTest.
+// through the windows, as the window system hands them to Qt (the keys to
+// the window with the keyboard focus, the mouse to the window under it).
 class ProgramFixture : public ::testing::Test
 {
 protected:
@@ -58,10 +59,10 @@ protected:
 
   // The widget that has the keyboard focus now; fails the test when none.
   static QWidget* focused();
-  // A key press and release at the focused widget.
+  // A key press and release at the window with the keyboard focus.
   static void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
   static void press(const QKeySequence& sequence);
-  // Mouse at the widget, in its coordinates.
+  // Mouse at the widget, in its coordinates, through its window.
   static void click(QWidget* widget, QPoint pos, Qt::MouseButton button = Qt::LeftButton,
                     Qt::KeyboardModifiers modifiers = Qt::NoModifier);
   static void doubleClick(QWidget* widget, QPoint pos);
@@ -74,17 +75,23 @@ protected:
   // visible and enabled.
   static void choose(QAction* action);
 
-  // The next dialog opened modally is shown and answered by body; left
-  // open, it is cancelled.
-  void answerNext(const std::function<void(QDialog&)>& body);
+  // The next dialog opened modally is answered by body once it is on the
+  // screen and active; body closes it as a user does.
+  void answerNext(DialogScript body);
+  // The debugger asks of each connector in the window's selection whether it
+  // is watched as an input or an output: the user keeps the offered input
+  // and presses Enter, once for each.
+  void keepTheOfferedDirections(TMDIChild* child);
   // A click on the named button of a dialog; it must be visible and enabled.
   static void clickButton(QWidget& parent, const char* name);
   // One key press and release per character, as a keyboard layout sends
-  // them (QTest's own typing knows only ASCII).
+  // them, at the window with the keyboard focus; target must have the focus.
   static void typeText(QWidget* target, const QString& text);
-  // Replaces the text of a field by keys: select all, then type.
+  // Replaces the text of a field by keys: a click on it, select all, delete,
+  // then type.
   static void retype(QWidget* field, const QString& text);
-  // Picks an entry of a closed drop-down list by keys: Home, then Down.
+  // Picks an entry of a closed drop-down list by keys, once a click has
+  // given it the focus: Home, then Down.
   static void pickItem(QComboBox* combo, int index);
 
   ScriptedUi ui;
@@ -95,10 +102,5 @@ private:
   QString m_projectDir;
   QString m_previousCwd;
 };
-
-// A script for ProgramFixture::ui.dialogs that runs as exec() would: the
-// dialog is shown (its activation runs), the script acts on it, and when it
-// closes the window and the widget that had the focus get it back.
-std::function<int(QDialog&)> asModal(std::function<int(QDialog&)> script);
 
 }  // namespace testsupport

@@ -1,7 +1,10 @@
 #include "RealDialogs.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QKeySequence>
 #include <QPointer>
 #include <QTest>
 #include <QWidget>
@@ -64,35 +67,191 @@ QStringList doubleClickIntoDialogs(QWidget* widget, QPoint pos)
   return escape.titles;
 }
 
-std::function<int(QDialog&)> closedByKey(int key, std::function<void(QDialog&)> look)
+namespace {
+// The dialogs that scripts answer now, the innermost last.
+QList<QPointer<QDialog>> g_scripted;
+}  // namespace
+
+int runScriptedDialog(QDialog& dialog, const DialogScript& script)
 {
-  return [key, look](QDialog& dialog) {
-    constexpr int kPollMs = 20;
-    constexpr int kGiveUpMs = 5000;
-    QPointer<QDialog> guard = &dialog;
-    QTimer poll;
-    poll.setInterval(kPollMs);
-    int waited = 0;
-    bool pressed = false;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-      waited += kPollMs;
-      if (!guard) return;
-      if (!pressed && QApplication::activeModalWidget() == guard && guard->isVisible()) {
-        pressed = true;
-        if (look) look(*guard);
-        QTest::keyClick(QApplication::activeModalWidget(), Qt::Key(key));
+  constexpr int kPollMs = 10;
+  constexpr int kGiveUpMs = 5000;
+  const QPointer<QWidget> before = QApplication::activeWindow();
+  const QPointer<QDialog> guard = &dialog;
+  const QString title = dialog.windowTitle();
+  bool ran = false;
+  bool inScript = false;
+  bool askedActivation = false;
+  QElapsedTimer clock;
+  clock.start();
+  QTimer poll;
+  poll.setInterval(kPollMs);
+  const auto giveUp = [&](const char* what) {
+    QWidget* modal = QApplication::activeModalWidget();
+    ADD_FAILURE() << "the dialog \"" << title.toStdString() << "\" " << what
+                  << (modal && modal != guard ? " under \"" + modal->windowTitle().toStdString() + "\"" : std::string());
+    poll.stop();
+    guard->reject();
+    // A dialog that refuses to be cancelled is closed all the same.
+    if (guard && guard->isVisible())
+      guard->QDialog::done(QDialog::Rejected);
+  };
+  QElapsedTimer strangerUp;  // how long a modal window no script answers is up
+  QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
+    if (!guard)
+      return;
+    // The script may wait in event loops of its own (a nested dialog, a
+    // long command): the dialog is not judged while it runs. A modal window
+    // that no script answers (one of Qt's own boxes, say) would wait for
+    // ever: it fails the test and is closed.
+    if (inScript) {
+      QWidget* modal = QApplication::activeModalWidget();
+      const bool stranger = modal && modal != guard && !g_scripted.contains(qobject_cast<QDialog*>(modal)) &&
+                            g_scripted.last() == guard;
+      if (!stranger) {
+        strangerUp.invalidate();
+      } else if (!strangerUp.isValid()) {
+        strangerUp.start();
+      } else if (strangerUp.elapsed() > kGiveUpMs) {
+        ADD_FAILURE() << "a modal window no script answers stayed up: \"" << modal->windowTitle().toStdString()
+                      << "\"";
+        strangerUp.invalidate();
+        QTest::keyClick(modal->windowHandle(), Qt::Key_Escape);
+        if (auto* stuck = qobject_cast<QDialog*>(modal); stuck && stuck->isVisible())
+          stuck->QDialog::done(QDialog::Rejected);
+      }
+      return;
+    }
+    if (!guard->isVisible())
+      return;
+    if (!ran) {
+      if (QApplication::activeModalWidget() == guard && QApplication::activeWindow() == guard) {
+        ran = true;
+        inScript = true;
+        if (script)
+          script(*guard);
+        else
+          QTest::keyClick(guard->windowHandle(), Qt::Key_Escape);
+        inScript = false;
+        clock.restart();
         return;
       }
-      if (waited >= kGiveUpMs && guard->isVisible()) {
-        ADD_FAILURE() << "the dialog \"" << guard->windowTitle().toStdString() << "\" did not close by its key";
-        guard->reject();
+      if (!askedActivation) {
+        // A window manager activates a new modal window.
+        askedActivation = true;
+        guard->activateWindow();
       }
-    });
-    poll.start();
-    const int result = dialog.exec();
-    poll.stop();
-    return result;
+      if (clock.elapsed() > kGiveUpMs)
+        giveUp("never became the active window");
+      return;
+    }
+    if (clock.elapsed() > kGiveUpMs)
+      giveUp("was left open");
+  });
+  poll.start();
+  g_scripted.append(guard);
+  const int result = dialog.exec();
+  g_scripted.removeAll(guard);
+  poll.stop();
+  if (before && before->isVisible() && !QApplication::activeWindow())
+    before->activateWindow();
+  return result;
+}
+
+void installDialogRunner()
+{
+  ScriptedUi::setDialogRunner(&runScriptedDialog);
+}
+
+DialogScript closedByKey(int key, std::function<void(QDialog&)> look)
+{
+  return [key, look = std::move(look)](QDialog& dialog) {
+    if (look)
+      look(dialog);
+    QTest::keyClick(dialog.windowHandle(), Qt::Key(key));
   };
+}
+
+DialogScript closedByButton(const char* name, std::function<void(QDialog&)> look)
+{
+  return [name, look = std::move(look)](QDialog& dialog) {
+    if (look)
+      look(dialog);
+    auto* button = dialog.findChild<QAbstractButton*>(QString::fromLatin1(name));
+    if (!button) {
+      ADD_FAILURE() << "no button " << name << " in \"" << dialog.windowTitle().toStdString() << "\"";
+      return;
+    }
+    EXPECT_TRUE(button->isVisible() && button->isEnabled()) << name;
+    mouseClick(button);
+  };
+}
+
+QWindow* focusWindow()
+{
+  // An open popup (a drop-down list, a menu) holds the keyboard.
+  if (QWidget* popup = QApplication::activePopupWidget())
+    return popup->windowHandle();
+  QWindow* window = QGuiApplication::focusWindow();
+  EXPECT_NE(window, nullptr) << "no window has the keyboard focus";
+  return window;
+}
+
+void keyClick(int key, Qt::KeyboardModifiers modifiers)
+{
+  if (QWindow* window = focusWindow())
+    QTest::keyClick(window, Qt::Key(key), modifiers);
+}
+
+void keySequence(const QKeySequence& sequence)
+{
+  if (QWindow* window = focusWindow())
+    QTest::keySequence(window, sequence);
+}
+
+void typeText(const QString& text)
+{
+  for (const QChar c : text) {
+    QWindow* window = focusWindow();
+    if (!window)
+      return;
+    const int key = c.isDigit() || (c.unicode() >= u'A' && c.unicode() <= u'Z') ? c.unicode()
+                    : (c.unicode() >= u'a' && c.unicode() <= u'z')              ? c.toUpper().unicode()
+                                                                                : 0;
+    QTest::sendKeyEvent(QTest::Click, window, Qt::Key(key), QString(c), Qt::NoModifier);
+  }
+}
+
+void mouseClick(QWidget* widget, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pos)
+{
+  if (!widget) {
+    ADD_FAILURE() << "no widget to click";
+    return;
+  }
+  QWidget* top = widget->window();
+  const QPoint at = widget->mapTo(top, pos.isNull() ? widget->rect().center() : pos);
+  QTest::mouseClick(top->windowHandle(), button, modifiers, at);
+}
+
+void mouseDoubleClick(QWidget* widget, QPoint pos)
+{
+  if (!widget) {
+    ADD_FAILURE() << "no widget to click";
+    return;
+  }
+  QWidget* top = widget->window();
+  const QPoint at = widget->mapTo(top, pos.isNull() ? widget->rect().center() : pos);
+  QTest::mouseDClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+}
+
+void typeInto(QWidget* field, const QString& text)
+{
+  mouseClick(field);
+  EXPECT_TRUE(field && (field->hasFocus() || field->isAncestorOf(QApplication::focusWidget())))
+      << "the click gave the field no focus";
+  keyClick(Qt::Key_A, Qt::ControlModifier);
+  keyClick(Qt::Key_Delete);
+  typeText(text);
 }
 
 }  // namespace testsupport

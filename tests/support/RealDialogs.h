@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ScriptedUi.h"
 #include "platform/Ui.h"
 
 #include <QPoint>
@@ -10,6 +11,7 @@
 
 class QDialog;
 class QWidget;
+class QWindow;
 
 namespace testsupport {
 
@@ -54,12 +56,41 @@ private:
 // window is closed with Esc. Returns their titles.
 QStringList doubleClickIntoDialogs(QWidget* widget, QPoint pos);
 
-// A script for ProgramFixture::ui.dialogs that runs the real dialog as a user
-// meets it, while message boxes stay scripted: exec() with its own event
-// loop, and once the dialog is the active modal window, `look` sees it and
-// the key is pressed in it. A dialog that does not close on its key (a
-// disabled one, say) fails the test after a few seconds and is closed, so
-// that the test goes on.
-std::function<int(QDialog&)> closedByKey(int key, std::function<void(QDialog&)> look = {});
+// The test binaries' way of running a scripted dialog (ScriptedUi's
+// runner, installed by their main): exec() with its own event loop, as users
+// get it, so the dialog is shown, activated, deactivated and hidden. Once it
+// is the active modal window, the script acts on it; without a script it is
+// closed with Esc. A dialog that never becomes active, or that its script
+// leaves open, fails the test after a few seconds and is rejected, so that
+// the test goes on. When it has closed, the window that was active before
+// is activated again, as a window manager does.
+int runScriptedDialog(QDialog& dialog, const DialogScript& script);
+void installDialogRunner();
+
+// A script for ScriptedUi::dialogs: `look` sees the shown dialog, then the
+// key is pressed in it, through its window as the window system delivers it.
+DialogScript closedByKey(int key, std::function<void(QDialog&)> look = {});
+// A script that clicks the named button of the shown dialog with the mouse.
+DialogScript closedByButton(const char* name, std::function<void(QDialog&)> look = {});
+
+// Input as the window system hands it to Qt: to the window that has the
+// keyboard focus (an open popup, else the active window), which passes it
+// to its focus widget.
+// A test that has no such window fails.
+QWindow* focusWindow();
+void keyClick(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+void keySequence(const QKeySequence& sequence);
+// One key press and release per character, as a keyboard layout sends them,
+// Cyrillic letters included.
+void typeText(const QString& text);
+// A mouse click on a widget at pos (its centre by default), delivered
+// through its top-level window, which hands it to the widget under the
+// pointer.
+void mouseClick(QWidget* widget, Qt::MouseButton button = Qt::LeftButton,
+                Qt::KeyboardModifiers modifiers = Qt::NoModifier, QPoint pos = QPoint());
+void mouseDoubleClick(QWidget* widget, QPoint pos = QPoint());
+// Gives the keyboard focus to a field as a user does, by a click on it,
+// then replaces its text by keys: select all, delete, type.
+void typeInto(QWidget* field, const QString& text);
 
 }  // namespace testsupport

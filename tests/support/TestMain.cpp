@@ -1,7 +1,9 @@
 // The main of every test binary: a QApplication on the offscreen platform,
 // so that widgets, fonts and painting work without a display, and Qt's
-// warnings of programming faults failing the test that caused them.
+// warnings of programming faults failing the test that caused them, and
+// scripted dialogs run modally as users get them.
 #include "QtWarnings.h"
+#include "RealDialogs.h"
 
 #include <QApplication>
 
@@ -14,5 +16,6 @@ int main(int argc, char** argv)
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   testsupport::installQtWarningCheck();
+  testsupport::installDialogRunner();
   return RUN_ALL_TESTS();
 }
