@@ -165,6 +165,8 @@ public:
   TElement* InsertSymbol();
   // The state-machine element, when its kind is installed; null otherwise.
   TElement* InsertFSM();
+  // The same element not yet added to the document (owned by the caller).
+  TElement* NewFSM() const;
   TElement* InsertDriver();
   TElement* InsertVarDriver();
 
