@@ -214,6 +214,14 @@ public:
 
 WidgetResponder g_widgets;
 Ui::Responder* g_responder = &g_widgets;
+int g_asked = 0;
+
+// Every entry below counts itself before it hands over to the responder.
+Ui::Responder& asked()
+{
+  ++g_asked;
+  return *g_responder;
+}
 
 }  // namespace
 
@@ -236,29 +244,34 @@ QString applicationTitle()
   return g_applicationTitle;
 }
 
+int askedCount()
+{
+  return g_asked;
+}
+
 int messageDlg(const QString& text, MsgType type, Buttons buttons, int helpContext)
 {
-  return g_responder->messageDlg(text, type, buttons, helpContext);
+  return asked().messageDlg(text, type, buttons, helpContext);
 }
 
 void showMessage(const QString& text)
 {
-  g_responder->showMessage(text);
+  asked().showMessage(text);
 }
 
 int execDialog(QDialog& dialog)
 {
-  return g_responder->execDialog(dialog);
+  return asked().execDialog(dialog);
 }
 
 QString openFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter)
 {
-  return g_responder->fileDialog(FileDialogKind::Open, parent, caption, dir, filter, 1).path;
+  return asked().fileDialog(FileDialogKind::Open, parent, caption, dir, filter, 1).path;
 }
 
 QStringList openFileNames(QWidget* parent, const QString& caption, const QString& dir, const QString& filter)
 {
-  return g_responder->fileNamesDialog(parent, caption, dir, filter);
+  return asked().fileNamesDialog(parent, caption, dir, filter);
 }
 
 QString saveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter)
@@ -269,17 +282,17 @@ QString saveFileName(QWidget* parent, const QString& caption, const QString& dir
 FileChoice saveFile(QWidget* parent, const QString& caption, const QString& dir, const QString& filter,
                     int selectedFilter)
 {
-  return g_responder->fileDialog(FileDialogKind::Save, parent, caption, dir, filter, selectedFilter);
+  return asked().fileDialog(FileDialogKind::Save, parent, caption, dir, filter, selectedFilter);
 }
 
 QString existingDirectory(QWidget* parent, const QString& caption, const QString& dir)
 {
-  return g_responder->fileDialog(FileDialogKind::Directory, parent, caption, dir, QString(), 0).path;
+  return asked().fileDialog(FileDialogKind::Directory, parent, caption, dir, QString(), 0).path;
 }
 
 std::optional<quint32> chooseColor(QWidget* parent, quint32 initial)
 {
-  return g_responder->chooseColor(parent, initial);
+  return asked().chooseColor(parent, initial);
 }
 
 }  // namespace Ui

@@ -68,6 +68,11 @@ public:
 // restores the default that shows real dialogs.
 Responder* setResponder(Responder* responder);
 
+// How many message boxes, dialogs and choices have been asked for so far.
+// Two readings tell a caller whether one came up in between, and so took
+// the input that was on its way (the release of a mouse press, say).
+int askedCount();
+
 int messageDlg(const QString& text, MsgType type, Buttons buttons, int helpContext = 0);
 // The plain notice: the application's title and one OK button.
 void showMessage(const QString& text);

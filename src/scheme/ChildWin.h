@@ -197,6 +197,9 @@ private:
   void ApplyCursors();
   void SetScreenCursor(int number);  // 0 default, -1 hand point, 1..5 the editor cursors
   void FinishPlacement();
+  // A press in a mode whose element reads a file: insert makes it (or,
+  // when the file is refused, nothing), and it goes on the cursor.
+  void PlaceReadFromFile(const std::function<void()>& insert);
   void PressInMode(int mode, Qt::KeyboardModifiers mods, QPoint p);
   void ReleaseAtRest(int mode, Qt::KeyboardModifiers mods, QPoint p);
   void MoveRubberRect(QPoint p, Qt::KeyboardModifiers mods);

@@ -16,6 +16,8 @@
 #include <QComboBox>
 #include <QSaveFile>
 
+#include <memory>
+
 using namespace Entitys;
 
 namespace {
@@ -97,18 +99,29 @@ void TMDIChild::InsertSymbolActionExecute()
   SetCursorObject(nullptr);
   if (!fmOpenSymbolFile)
     return;
-  auto* symbol = static_cast<TSymbol*>(Scheme->InsertSymbol());
-  symbol->LoadSymbolFile(fmOpenSymbolFile->FileName());
-  InsertCommonEnd(symbol, false);
-  symbol->SetName(fmOpenSymbolFile->ElementName);
+  // The file is read before the symbol joins the document: a refused file
+  // (its message already shown) places nothing, and the document stays as
+  // it was, unmodified and with nothing to undo.
+  auto symbol = std::make_unique<TSymbol>(Scheme->Owner);
+  if (!symbol->LoadSymbolFile(fmOpenSymbolFile->FileName()))
+    return;
+  TSymbol* placed = symbol.release();
+  Scheme->AddEntity(placed, false);
+  InsertCommonEnd(placed, false);
+  placed->SetName(fmOpenSymbolFile->ElementName);
 }
 
 void TMDIChild::InsertFSMActionExecute()
 {
   SetCursorObject(nullptr);
-  TElement* fsm = Scheme->InsertFSM();
-  if (!fsm)
+  // Made apart from the document and added only once its file gave the
+  // pins, as a symbol is.
+  std::unique_ptr<TElement> machine(Scheme->NewFSM());
+  if (!machine)
     return;  // the element's kind is not installed
-  (void)FsmPinReader::Read(*fsm, FsmFileName);  // a damaged file was reported; the default pins stay
-  InsertCommonEnd(fsm, false);
+  if (!FsmPinReader::Read(*machine, FsmFileName))
+    return;  // refused, and said why; a missing file leaves the default pins
+  TElement* placed = machine.release();
+  Scheme->AddEntity(placed, false);
+  InsertCommonEnd(placed, false);
 }

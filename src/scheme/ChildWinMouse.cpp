@@ -2,6 +2,7 @@
 // click in every mode.
 #include "scheme/ChildWin.h"
 
+#include "platform/Ui.h"
 #include "scheme/EditorHost.h"
 #include "scheme/Scheme.h"
 #include "settings/InitApp.h"
@@ -50,16 +51,11 @@ void TMDIChild::PaintBox1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers
       SetMode(Mode | kObjectOnCursor);
       break;
     case 15:
-      InsertSymbolActionExecute();
-      if (LiveCursorObject())
-        SetMode(Mode | kObjectOnCursor);
+      PlaceReadFromFile([this] { InsertSymbolActionExecute(); });
       break;
     case 16:
-      if (!(Mode & kObjectOnCursor) && !FsmFileName.isEmpty()) {
-        InsertFSMActionExecute();
-        if (LiveCursorObject())
-          SetMode(Mode | kObjectOnCursor);
-      }
+      if (!(Mode & kObjectOnCursor) && !FsmFileName.isEmpty())
+        PlaceReadFromFile([this] { InsertFSMActionExecute(); });
       break;
     default:
       break;
@@ -69,6 +65,21 @@ void TMDIChild::PaintBox1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers
   }
   Q_UNUSED(ctrl);
   LastPoint = p;
+}
+
+void TMDIChild::PlaceReadFromFile(const std::function<void()>& insert)
+{
+  const int asked = Ui::askedCount();
+  insert();
+  if (!LiveCursorObject())
+    return;  // the file was refused: nothing to place, the mode goes on
+  SetMode(Mode | kObjectOnCursor);
+  // A message that came up while the file was read (a symbol inside it
+  // that cannot be read, say) took the release of this press with it: the
+  // element is dropped here, as the release would have dropped it, and
+  // does not follow the pointer afterwards.
+  if (Ui::askedCount() != asked)
+    FinishPlacement();
 }
 
 void TMDIChild::PressInMode(int mode, Qt::KeyboardModifiers mods, QPoint p)

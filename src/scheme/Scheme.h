@@ -165,6 +165,8 @@ public:
   TElement* InsertSymbol();
   // The state-machine element, when its kind is installed; null otherwise.
   TElement* InsertFSM();
+  // The same element not yet added to the document (owned by the caller).
+  TElement* NewFSM() const;
   TElement* InsertDriver();
   TElement* InsertVarDriver();
 
@@ -230,6 +232,11 @@ public:
   void ConnectEntity(TEntity* entity);
   bool ConnectPlacedEntity(TEntity* entity);
   TLink* AddLink(int x1, int y1, int x2, int y2) override;
+  // AddLink for an undo that draws a deleted link again: the new link takes
+  // the identifier that the undo records name it by (unless it is negative),
+  // so that an older step (the one that created it, say) finds it. The
+  // caller sees that no other entity holds that identifier.
+  TLink* RestoreLink(int id, int x1, int y1, int x2, int y2);
   void MergeOverlaps(TLink* link);
   TLink* MergeLink(TLink* link);
   void RemoveZeroLengthLinks();
@@ -336,6 +343,8 @@ private:
   void DeleteSelectedMember(TEntity* entity);
   bool LiesInside(TLink* link, int x, int y);
   bool SplitLinksAtPin(TInOut* q, TElement* self);
+  // The rest of AddLink for a link just made (or none).
+  TLink* ConnectDrawnLink(TLink* link);
   bool ChainAlive(const TChain* chain) const { return chain && Chains.contains(const_cast<TChain*>(chain)); }
 
 public:

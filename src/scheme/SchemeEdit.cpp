@@ -571,7 +571,21 @@ TLink* TScheme::AddLink(int x1, int y1, int x2, int y2)
 {
   if (x1 == x2 && y1 == y2)
     return nullptr;
+  return ConnectDrawnLink(CreateLink(x1, y1, x2, y2));
+}
+
+TLink* TScheme::RestoreLink(int id, int x1, int y1, int x2, int y2)
+{
+  if (x1 == x2 && y1 == y2)
+    return nullptr;
   TLink* link = CreateLink(x1, y1, x2, y2);
+  if (link && id >= 0)
+    link->Id = id;
+  return ConnectDrawnLink(link);
+}
+
+TLink* TScheme::ConnectDrawnLink(TLink* link)
+{
   if (!link)
     return nullptr;
   const Ref ref = RefTo(link);

@@ -7,6 +7,8 @@
 #include "scheme/SchemeKinds.h"
 #include "scheme/Symbol.h"
 
+#include <memory>
+
 using namespace Entitys;
 
 // One factory per element kind, as the insert commands call them.
@@ -34,10 +36,19 @@ TElement* TScheme::InsertFilter(int pitch) { return InsertPitched<TFilterElement
 TElement* TScheme::InsertGoto() { return Insert<TGotoElement>(); }
 TElement* TScheme::InsertSymbol() { return Insert<TSymbol>(); }
 
-TElement* TScheme::InsertFSM()
+TElement* TScheme::NewFSM() const
 {
   // The element's class lives above the documents and comes through its kind.
-  auto* element = dynamic_cast<TElement*>(SchemeKinds::Create(RecordFormat::KindFSM, false, Owner));
+  std::unique_ptr<TEntity> made(SchemeKinds::Create(RecordFormat::KindFSM, false, Owner));
+  auto* element = dynamic_cast<TElement*>(made.get());
+  if (element)
+    made.release();
+  return element;
+}
+
+TElement* TScheme::InsertFSM()
+{
+  TElement* element = NewFSM();
   if (!element)
     return nullptr;
   AddEntity(element, false);

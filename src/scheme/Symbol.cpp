@@ -42,24 +42,27 @@ TSymbol::TSymbol(TEntityOwner* owner) : TElement(owner), m_inner(std::make_uniqu
 
 TSymbol::~TSymbol() = default;
 
-void TSymbol::ReadInner(const QString& path)
+bool TSymbol::ReadInner(const QString& path)
 {
   m_inner->SetFileName(path);
-  m_fileMissing = m_inner->LoadFromFile() == TScheme::LoadResult::Missing;
+  const TScheme::LoadResult result = m_inner->LoadFromFile();
+  m_fileMissing = result == TScheme::LoadResult::Missing;
+  return result != TScheme::LoadResult::Refused;
 }
 
-void TSymbol::LoadSymbolFile(const QString& path)
+bool TSymbol::LoadSymbolFile(const QString& path)
 {
   QString full = path;
   if (WinPath::folderOf(path).isEmpty() && !path.contains(QLatin1Char(':'))) {
     const QString projectDir = g_symbolServices ? g_symbolServices->ProjectDir() : QString();
     full = projectDir.isEmpty() ? WinPath::absoluteIn(QDir::currentPath(), path) : projectDir + path;
   }
+  bool read = false;
   Redraw([&] {
     while (!Pins.isEmpty())
       FreePin(Pins.takeLast());
     Height = 10;
-    ReadInner(full);
+    read = ReadInner(full);
     m_fileName = WinPath::fileName(path);
 
     // One pin per connector name, in the connectors' processing order; the
@@ -80,6 +83,7 @@ void TSymbol::LoadSymbolFile(const QString& path)
     Height = qMax(inputs, outputs) * 10 + 10;
     InvalidatePicture();
   });
+  return read;
 }
 
 bool TSymbol::Edit()

@@ -43,8 +43,10 @@ public:
   bool FileMissing() const { return m_fileMissing; }
 
   // Loads the inner scheme from the file (a bare name is taken in the project
-  // folder) and rebuilds the pins from its connectors.
-  void LoadSymbolFile(const QString& path);
+  // folder) and rebuilds the pins from its connectors. False when the file
+  // was refused (its reader has said why); a missing file gives a symbol
+  // without pins and true.
+  bool LoadSymbolFile(const QString& path);
   // Copies the inner scheme's driver pins (not its connectors) into the
   // window-less document that owns the symbol.
   void ImportDrivers();
@@ -58,9 +60,8 @@ public:
   void WriteTranslatorText(QStringList& list) override;
 
 private:
-  // Opens the inner document from its file name; a bare name is taken in
-  // folder (the current folder when empty).
-  void ReadInner(const QString& path);
+  // Opens the inner document from its file name; false when it was refused.
+  bool ReadInner(const QString& path);
 
   std::unique_ptr<TScheme> m_inner;
   QString m_fileName;  // without folder

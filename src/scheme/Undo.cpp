@@ -2,6 +2,8 @@
 
 #include "scheme/Scheme.h"
 
+#include <QSet>
+
 using namespace Entitys;
 
 TUndoList::TUndoList(TScheme* owner) : m_owner(owner) {}
@@ -66,9 +68,11 @@ void TUndoList::Undo()
   std::vector<TScheme::Ref> restored;
   // Deleted links are drawn again once every other record of the step is
   // reversed, so that they meet the drawing as it was and not the group
-  // still standing where it was dragged. A link both made and merged away
-  // within the step is not drawn again; one that was moved before it was
-  // merged away is drawn where it stood before the move.
+  // still standing where it was dragged; each under the identifier its
+  // records name, so that an older step still finds it (the paste that made
+  // it, say). A link both made and merged away within the step is not drawn
+  // again; one that was moved before it was merged away is drawn where it
+  // stood before the move.
   struct Redraw {
     int Number;
     int X, Y, X1, Y1;
@@ -161,10 +165,19 @@ void TUndoList::Undo()
       break;
     }
   }
+  // An identifier still held by another entity stays with it; the links
+  // and junctions made below take new ones.
+  QSet<int> held;
+  if (!redraws.empty()) {
+    for (TEntity* e : doc.EntityList())
+      held.insert(e->Id);
+    for (TEntity* e : std::as_const(doc.DeletedEntities))
+      held.insert(e->Id);
+  }
   for (const Redraw& d : redraws) {
     if (!d.Wanted)
       continue;
-    if (TLink* link = doc.AddLink(d.X, d.Y, d.X1, d.Y1)) {
+    if (TLink* link = doc.RestoreLink(held.contains(d.Number) ? -1 : d.Number, d.X, d.Y, d.X1, d.Y1)) {
       restored.push_back(TScheme::RefTo(link));
       link->SetSelected(false);
     }

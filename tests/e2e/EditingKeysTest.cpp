@@ -432,3 +432,43 @@ TEST_F(EditingKeys, UndoOfAFlipGivesBackThePinAndItsLink)
   EXPECT_EQ(wiredAfter, wiredTo);
   EXPECT_TRUE(doc.SaveToBytes(doc.FileName, SchemeFormat::kSchemeVersion, true) == drawing);
 }
+
+// Two linked elements copied and pasted, the pasted group deleted, then
+// undone twice by its key: the deletion goes back, then the paste, the
+// link between the pasted elements with it. The drawing saved afterwards
+// is the one saved before the paste, byte for byte.
+TEST_F(EditingKeys, UndoingADeletedPasteTakesItsLinkAway)
+{
+  TScheme& doc = *child->Scheme;
+  const QPoint bandFrom(405, 25), bandTo(600, 95), pasteAt(620, 290);
+  TElement* driver = nullptr;  // the second X6, at the counter's input
+  for (TEntity* e : ofKind(&TScheme::IsDriverPin))
+    if (e->Name == QStringLiteral("X6") && e->GetX() == 420)
+      driver = static_cast<TElement*>(e);
+  auto* counter = dynamic_cast<TElement*>(named(QStringLiteral("RCNT1")));
+  ASSERT_TRUE(driver && counter);
+  ASSERT_TRUE(reaches(driver->Pins.first(), counter->Pins.first()));
+  const QByteArray drawing = doc.SaveToBytes(doc.FileName, SchemeFormat::kSchemeVersion, true);
+  const int links = int(ofKind(&TScheme::IsLink).size());
+
+  // The two and their link in a band: select mode by its key, a drag from
+  // empty ground.
+  ASSERT_NO_FATAL_FAILURE(focusSheet());
+  press(Qt::Key_M);
+  drag(paintBox(child), bandFrom, bandTo);
+  ASSERT_EQ(doc.Selection.size(), 3);
+  press(QKeySequence(QStringLiteral("Ctrl+C")));
+  press(QKeySequence(QStringLiteral("Ctrl+V")));
+  clickAt(pasteAt);
+  ASSERT_EQ(child->GetMode(), 1);
+  ASSERT_EQ(int(ofKind(&TScheme::IsLink).size()), links + 1);
+  ASSERT_EQ(doc.Selection.size(), 3);
+  press(Qt::Key_Delete);
+  ASSERT_EQ(int(ofKind(&TScheme::IsLink).size()), links);
+
+  press(QKeySequence(QStringLiteral("Ctrl+Z")));
+  EXPECT_EQ(int(ofKind(&TScheme::IsLink).size()), links + 1);
+  press(QKeySequence(QStringLiteral("Ctrl+Z")));
+  EXPECT_EQ(int(ofKind(&TScheme::IsLink).size()), links);
+  EXPECT_TRUE(doc.SaveToBytes(doc.FileName, SchemeFormat::kSchemeVersion, true) == drawing);
+}
