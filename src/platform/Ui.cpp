@@ -6,17 +6,168 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QGridLayout>
 #include <QIdentityProxyModel>
+#include <QLayout>
 #include <QLocale>
 #include <QMessageBox>
 #include <QMimeDatabase>
+#include <QPointer>
 #include <QPushButton>
 #include <QStringList>
+#include <QWindow>
 
 
 namespace {
 
 QString g_applicationTitle;
+
+// A window manager writes a window's title in a bold face of the title-bar
+// font, between the window's icon and its buttons, and cuts what does not
+// fit. The width a window needs for its whole title: the text, and room for
+// the icon, three buttons and the frame's ends, each about as wide as the
+// bar is high (half again the text's height).
+int titleBarWidth(const QString& title)
+{
+  QFont font = QApplication::font("QTitleBar");
+  font.setBold(true);
+  const QFontMetrics metrics(font);
+  constexpr int kBoxes = 5;
+  return metrics.horizontalAdvance(title) + kBoxes * (metrics.height() + metrics.height() / 2);
+}
+
+// Holds a dialog, while it is up, at least as wide as its title needs. A
+// dialog with a layout keeps the layout's sizes otherwise; the dialog's own
+// minimum and maximum come back when it goes.
+class WholeTitle final : public QObject
+{
+public:
+  explicit WholeTitle(QWidget& window)
+      : m_window(&window), m_minimum(window.minimumSize()), m_maximum(window.maximumSize())
+  {
+    // A minimum that the layout set (or none yet) goes back to the layout.
+    const QLayout* layout = window.layout();
+    m_layoutsMinimum = layout && layout->sizeConstraint() == QLayout::SetDefaultConstraint &&
+                       (m_minimum.isNull() || m_minimum == layout->totalMinimumSize());
+    window.installEventFilter(this);
+  }
+  ~WholeTitle() override
+  {
+    if (!m_window)
+      return;
+    m_window->removeEventFilter(this);
+    if (!m_held)
+      return;
+    m_window->setMaximumSize(m_maximum);
+    if (m_layoutsMinimum) {
+      m_window->setMinimumSize(0, 0);
+      m_window->layout()->invalidate();
+    } else {
+      m_window->setMinimumSize(m_minimum);
+    }
+  }
+  WholeTitle(const WholeTitle&) = delete;
+  WholeTitle& operator=(const WholeTitle&) = delete;
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override
+  {
+    // The layout has done its part by the time a filter sees its request.
+    if (watched == m_window && (event->type() == QEvent::Show || event->type() == QEvent::LayoutRequest ||
+                                event->type() == QEvent::WindowTitleChange))
+      fit();
+    return false;
+  }
+
+private:
+  void fit()
+  {
+    const int title = titleBarWidth(m_window->windowTitle());
+    if (!m_held && m_window->minimumWidth() >= title)
+      return;
+    QSize minimum(title, m_window->minimumHeight());
+    if (m_layoutsMinimum)
+      minimum = minimum.expandedTo(m_window->layout()->totalMinimumSize());
+    if (minimum == m_window->minimumSize())
+      return;
+    m_held = true;
+    if (m_window->maximumWidth() < minimum.width())
+      m_window->setMaximumWidth(minimum.width());
+    m_window->setMinimumSize(minimum);
+  }
+
+  QPointer<QWidget> m_window;
+  QSize m_minimum;
+  QSize m_maximum;
+  bool m_layoutsMinimum = false;
+  bool m_held = false;
+};
+
+// A message box makes itself as wide as its layout wants (and fixes that
+// size): an empty row as wide as its title needs, under everything else.
+void holdTitle(QMessageBox& box)
+{
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+    grid->addItem(new QSpacerItem(titleBarWidth(box.windowTitle()), 0, QSizePolicy::Fixed, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
+// While a modal window is up, the program's other windows that stay on top
+// (a progress form, the splash) give that up: a window manager keeps them
+// above every other window, the modal one included, whose text and buttons
+// they would cover. The window system hears of it directly, which leaves
+// them shown where they are.
+class OthersOffTop
+{
+public:
+  explicit OthersOffTop(const QWidget* modal)
+  {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      if (window != modal && window->isVisible() && window->windowType() != Qt::Popup &&
+          window->windowType() != Qt::ToolTip && window->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
+        stayOnTop(*window, false);
+        m_lowered << window;
+      }
+    }
+  }
+  ~OthersOffTop()
+  {
+    for (const QPointer<QWidget>& window : m_lowered) {
+      if (window)
+        stayOnTop(*window, true);
+    }
+  }
+  OthersOffTop(const OthersOffTop&) = delete;
+  OthersOffTop& operator=(const OthersOffTop&) = delete;
+
+private:
+  static void stayOnTop(QWidget& window, bool on)
+  {
+    const Qt::WindowFlags flags = window.windowFlags().setFlag(Qt::WindowStaysOnTopHint, on);
+    // setWindowFlags would hide the window.
+    window.overrideWindowFlags(flags);
+    if (QWindow* handle = window.windowHandle())
+      handle->setFlags(flags);
+  }
+
+  QList<QPointer<QWidget>> m_lowered;
+};
+
+// A modal window run as users get it: above the program's other windows,
+// wide enough for its title.
+int runModal(QDialog& dialog)
+{
+  const OthersOffTop lowered(&dialog);
+  const WholeTitle title(dialog);
+  return dialog.exec();
+}
+
+int runBox(QMessageBox& box)
+{
+  holdTitle(box);
+  const OthersOffTop lowered(&box);
+  return box.exec();
+}
 
 // Filters arrive in the "Text|*.ext|Text|*.ext" form of the stored forms,
 // whose texts are shown as they are; Qt wants "Text (*.ext)", one per
@@ -111,7 +262,7 @@ public:
   }
 
   // The chosen files; empty when cancelled.
-  QStringList exec() { return m_dialog.exec() == QDialog::Accepted ? m_dialog.selectedFiles() : QStringList(); }
+  QStringList exec() { return runModal(m_dialog) == QDialog::Accepted ? m_dialog.selectedFiles() : QStringList(); }
 
   // The filter in use, from 1; 0 without filters.
   int filter() const
@@ -164,7 +315,7 @@ public:
     if (!standard)
       standard = QMessageBox::Ok;
     box.setStandardButtons(standard);
-    const auto pressed = static_cast<QMessageBox::StandardButton>(box.exec());
+    const auto pressed = static_cast<QMessageBox::StandardButton>(runBox(box));
     for (const Map& m : kMap) {
       if (m.standard == pressed && (buttons & m.button))
         return m.code;
@@ -178,10 +329,10 @@ public:
                     QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
     box.setText(text);
-    box.exec();
+    runBox(box);
   }
 
-  int execDialog(QDialog& dialog) override { return dialog.exec(); }
+  int execDialog(QDialog& dialog) override { return runModal(dialog); }
 
   Ui::FileChoice fileDialog(Ui::FileDialogKind kind, QWidget* parent, const QString& caption, const QString& dir,
                             const QString& filter, int selectedFilter) override
@@ -205,7 +356,10 @@ public:
   std::optional<quint32> chooseColor(QWidget* parent, quint32 initial) override
   {
     const QColor start(int(initial & 0xFF), int((initial >> 8) & 0xFF), int((initial >> 16) & 0xFF));
-    const QColor chosen = QColorDialog::getColor(start, parent);
+    QColorDialog dialog(start, parent);
+    if (runModal(dialog) != QDialog::Accepted)
+      return std::nullopt;
+    const QColor chosen = dialog.selectedColor();
     if (!chosen.isValid())
       return std::nullopt;
     return quint32(chosen.red()) | (quint32(chosen.green()) << 8) | (quint32(chosen.blue()) << 16);
