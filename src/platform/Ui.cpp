@@ -3,10 +3,12 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDateTime>
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLayout>
 #include <QLocale>
@@ -14,7 +16,12 @@
 #include <QMimeDatabase>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QStringList>
+#include <QStyle>
+#include <QTimer>
+#include <QTreeView>
 #include <QWindow>
 
 
@@ -222,9 +229,121 @@ public:
     }
   }
 
+  const QString& folderType() const { return m_folderType; }
+
 private:
   // Looked up once per dialog, not for every folder the view paints.
   QString m_folderType;
+};
+
+// Qt sizes the columns of its file dialog for English texts: in the
+// program's locale the size, the type and the date came out cut. They are
+// fitted to what they show, the name takes the room that is left, and the
+// dialog opens wide enough for all four with the name as wide as Qt makes
+// it.
+class FileColumns final : public QObject
+{
+public:
+  FileColumns(QFileDialog& dialog, const LocaleFileColumns& columns)
+      : QObject(&dialog), m_dialog(dialog), m_view(dialog.findChild<QTreeView*>(QStringLiteral("treeView")))
+  {
+    if (!m_view)
+      return;
+    const QLocale locale;
+    QStringList sizes;
+    for (const qint64 unit : {Q_INT64_C(1), Q_INT64_C(1) << 10, Q_INT64_C(1) << 20, Q_INT64_C(1) << 30})
+      sizes << locale.formattedDataSize(1023 * unit + unit / 2);
+    m_samples[1] = sizes;
+    m_samples[2] = QStringList{columns.folderType()};
+    m_samples[3] = QStringList{locale.toString(QDateTime(QDate(2000, 12, 28), QTime(23, 58)), QLocale::ShortFormat)};
+    m_nameWidth = m_view->header()->sectionSize(0);
+    m_viewport = m_view->viewport();
+    dialog.installEventFilter(this);
+    m_viewport->installEventFilter(this);
+    // Rows come in the background and each folder anew.
+    m_refit.setSingleShot(true);
+    m_refit.setInterval(0);
+    connect(&m_refit, &QTimer::timeout, this, &FileColumns::fit);
+    const QAbstractItemModel* model = m_view->model();
+    connect(model, &QAbstractItemModel::rowsInserted, &m_refit, qOverload<>(&QTimer::start));
+    connect(model, &QAbstractItemModel::modelReset, &m_refit, qOverload<>(&QTimer::start));
+    connect(model, &QAbstractItemModel::dataChanged, &m_refit, qOverload<>(&QTimer::start));
+    connect(model, &QAbstractItemModel::layoutChanged, &m_refit, qOverload<>(&QTimer::start));
+  }
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override
+  {
+    if (watched == &m_dialog && event->type() == QEvent::Show && !m_shown) {
+      m_shown = true;
+      openWide();
+    } else if (watched == m_viewport && event->type() == QEvent::Resize) {
+      fit();
+    }
+    return false;
+  }
+
+private:
+  // The width a column needs for its heading and what it shows.
+  int needed(int column) const
+  {
+    const QHeaderView* header = m_view->header();
+    const QFontMetrics metrics(m_view->font());
+    const int margins = 2 * (m_view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_view) + 1);
+    const QAbstractItemView* view = m_view;  // where the hint is public
+    int width = qMax(header->sectionSizeHint(column), view->sizeHintForColumn(column));
+    for (const QString& sample : m_samples[column])
+      width = qMax(width, metrics.horizontalAdvance(sample) + margins);
+    return width;
+  }
+
+  // The room of the columns: the vertical scroll bar's is kept for when the
+  // rows fill the view.
+  int room() const
+  {
+    int width = m_view->viewport()->width();
+    if (!m_view->verticalScrollBar()->isVisible())
+      width -= m_view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_view);
+    return width;
+  }
+
+  int others() const { return needed(1) + needed(2) + needed(3); }
+
+  // Before the dialog is first seen, and placed (which the dialog does
+  // after this): as much wider as the columns need, within the screen.
+  void openWide()
+  {
+    const int lacking = m_nameWidth + others() - room();
+    if (lacking > 0) {
+      int width = m_dialog.width() + lacking;
+      if (const QScreen* screen = m_dialog.screen())
+        width = qMin(width, screen->availableGeometry().width());
+      m_dialog.resize(width, m_dialog.height());
+    }
+    fit();
+  }
+
+  void fit()
+  {
+    QHeaderView* header = m_view->header();
+    int used = 0;
+    for (int column = 1; column <= 3; ++column) {
+      const int width = needed(column);
+      header->resizeSection(column, width);
+      used += width;
+    }
+    header->resizeSection(0, qMax(header->sectionSizeHint(0), room() - used));
+  }
+
+  QFileDialog& m_dialog;
+  QTreeView* m_view;
+  // Compared with what the filter sees, never called through: the view may
+  // be on its way out.
+  QObject* m_viewport = nullptr;
+  QStringList m_samples[4];
+  int m_nameWidth = 0;
+  bool m_shown = false;
+  QTimer m_refit;
 };
 
 // Qt's file dialog as the program shows it: the filters' texts as given, the
@@ -238,7 +357,9 @@ public:
         m_dialog(parent, caption, dir, m_filters.filters.join(QLatin1String(";;")))
   {
     m_dialog.setOption(QFileDialog::HideNameFilterDetails, m_filters.textsOnly);
-    m_dialog.setProxyModel(new LocaleFileColumns(&m_dialog));
+    auto* columns = new LocaleFileColumns(&m_dialog);
+    m_dialog.setProxyModel(columns);
+    new FileColumns(m_dialog, *columns);
     switch (kind) {
     case Ui::FileDialogKind::Open: m_dialog.setFileMode(QFileDialog::ExistingFile); break;
     case Ui::FileDialogKind::Save:
