@@ -3,20 +3,178 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDateTime>
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QGridLayout>
+#include <QHeaderView>
 #include <QIdentityProxyModel>
+#include <QLayout>
 #include <QLocale>
 #include <QMessageBox>
 #include <QMimeDatabase>
+#include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QStringList>
+#include <QStyle>
+#include <QTimer>
+#include <QTreeView>
+#include <QWindow>
 
 
 namespace {
 
 QString g_applicationTitle;
+
+// A window manager writes a window's title in a bold face of the title-bar
+// font, between the window's icon and its buttons, and cuts what does not
+// fit. The width a window needs for its whole title: the text, and room for
+// the icon, three buttons and the frame's ends, each about as wide as the
+// bar is high (half again the text's height).
+int titleBarWidth(const QString& title)
+{
+  QFont font = QApplication::font("QTitleBar");
+  font.setBold(true);
+  const QFontMetrics metrics(font);
+  constexpr int kBoxes = 5;
+  return metrics.horizontalAdvance(title) + kBoxes * (metrics.height() + metrics.height() / 2);
+}
+
+// Holds a dialog, while it is up, at least as wide as its title needs. A
+// dialog with a layout keeps the layout's sizes otherwise; the dialog's own
+// minimum and maximum come back when it goes.
+class WholeTitle final : public QObject
+{
+public:
+  explicit WholeTitle(QWidget& window)
+      : m_window(&window), m_minimum(window.minimumSize()), m_maximum(window.maximumSize())
+  {
+    // A minimum that the layout set (or none yet) goes back to the layout.
+    const QLayout* layout = window.layout();
+    m_layoutsMinimum = layout && layout->sizeConstraint() == QLayout::SetDefaultConstraint &&
+                       (m_minimum.isNull() || m_minimum == layout->totalMinimumSize());
+    window.installEventFilter(this);
+  }
+  ~WholeTitle() override
+  {
+    if (!m_window)
+      return;
+    m_window->removeEventFilter(this);
+    if (!m_held)
+      return;
+    m_window->setMaximumSize(m_maximum);
+    if (m_layoutsMinimum) {
+      m_window->setMinimumSize(0, 0);
+      m_window->layout()->invalidate();
+    } else {
+      m_window->setMinimumSize(m_minimum);
+    }
+  }
+  WholeTitle(const WholeTitle&) = delete;
+  WholeTitle& operator=(const WholeTitle&) = delete;
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override
+  {
+    // The layout has done its part by the time a filter sees its request.
+    if (watched == m_window && (event->type() == QEvent::Show || event->type() == QEvent::LayoutRequest ||
+                                event->type() == QEvent::WindowTitleChange))
+      fit();
+    return false;
+  }
+
+private:
+  void fit()
+  {
+    const int title = titleBarWidth(m_window->windowTitle());
+    if (!m_held && m_window->minimumWidth() >= title)
+      return;
+    QSize minimum(title, m_window->minimumHeight());
+    if (m_layoutsMinimum)
+      minimum = minimum.expandedTo(m_window->layout()->totalMinimumSize());
+    if (minimum == m_window->minimumSize())
+      return;
+    m_held = true;
+    if (m_window->maximumWidth() < minimum.width())
+      m_window->setMaximumWidth(minimum.width());
+    m_window->setMinimumSize(minimum);
+  }
+
+  QPointer<QWidget> m_window;
+  QSize m_minimum;
+  QSize m_maximum;
+  bool m_layoutsMinimum = false;
+  bool m_held = false;
+};
+
+// A message box makes itself as wide as its layout wants (and fixes that
+// size): an empty row as wide as its title needs, under everything else.
+void holdTitle(QMessageBox& box)
+{
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+    grid->addItem(new QSpacerItem(titleBarWidth(box.windowTitle()), 0, QSizePolicy::Fixed, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
+// While a modal window is up, the program's other windows that stay on top
+// (a progress form, the splash) give that up: a window manager keeps them
+// above every other window, the modal one included, whose text and buttons
+// they would cover. The window system hears of it directly, which leaves
+// them shown where they are.
+class OthersOffTop
+{
+public:
+  explicit OthersOffTop(const QWidget* modal)
+  {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      if (window != modal && window->isVisible() && window->windowType() != Qt::Popup &&
+          window->windowType() != Qt::ToolTip && window->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
+        stayOnTop(*window, false);
+        m_lowered << window;
+      }
+    }
+  }
+  ~OthersOffTop()
+  {
+    for (const QPointer<QWidget>& window : m_lowered) {
+      if (window)
+        stayOnTop(*window, true);
+    }
+  }
+  OthersOffTop(const OthersOffTop&) = delete;
+  OthersOffTop& operator=(const OthersOffTop&) = delete;
+
+private:
+  static void stayOnTop(QWidget& window, bool on)
+  {
+    const Qt::WindowFlags flags = window.windowFlags().setFlag(Qt::WindowStaysOnTopHint, on);
+    // setWindowFlags would hide the window.
+    window.overrideWindowFlags(flags);
+    if (QWindow* handle = window.windowHandle())
+      handle->setFlags(flags);
+  }
+
+  QList<QPointer<QWidget>> m_lowered;
+};
+
+// A modal window run as users get it: above the program's other windows,
+// wide enough for its title.
+int runModal(QDialog& dialog)
+{
+  const OthersOffTop lowered(&dialog);
+  const WholeTitle title(dialog);
+  return dialog.exec();
+}
+
+int runBox(QMessageBox& box)
+{
+  holdTitle(box);
+  const OthersOffTop lowered(&box);
+  return box.exec();
+}
 
 // Filters arrive in the "Text|*.ext|Text|*.ext" form of the stored forms,
 // whose texts are shown as they are; Qt wants "Text (*.ext)", one per
@@ -71,9 +229,121 @@ public:
     }
   }
 
+  const QString& folderType() const { return m_folderType; }
+
 private:
   // Looked up once per dialog, not for every folder the view paints.
   QString m_folderType;
+};
+
+// Qt sizes the columns of its file dialog for English texts: in the
+// program's locale the size, the type and the date came out cut. They are
+// fitted to what they show, the name takes the room that is left, and the
+// dialog opens wide enough for all four with the name as wide as Qt makes
+// it.
+class FileColumns final : public QObject
+{
+public:
+  FileColumns(QFileDialog& dialog, const LocaleFileColumns& columns)
+      : QObject(&dialog), m_dialog(dialog), m_view(dialog.findChild<QTreeView*>(QStringLiteral("treeView")))
+  {
+    if (!m_view)
+      return;
+    const QLocale locale;
+    QStringList sizes;
+    for (const qint64 unit : {Q_INT64_C(1), Q_INT64_C(1) << 10, Q_INT64_C(1) << 20, Q_INT64_C(1) << 30})
+      sizes << locale.formattedDataSize(1023 * unit + unit / 2);
+    m_samples[1] = sizes;
+    m_samples[2] = QStringList{columns.folderType()};
+    m_samples[3] = QStringList{locale.toString(QDateTime(QDate(2000, 12, 28), QTime(23, 58)), QLocale::ShortFormat)};
+    m_nameWidth = m_view->header()->sectionSize(0);
+    m_viewport = m_view->viewport();
+    dialog.installEventFilter(this);
+    m_viewport->installEventFilter(this);
+    // Rows come in the background and each folder anew.
+    m_refit.setSingleShot(true);
+    m_refit.setInterval(0);
+    connect(&m_refit, &QTimer::timeout, this, &FileColumns::fit);
+    const QAbstractItemModel* model = m_view->model();
+    connect(model, &QAbstractItemModel::rowsInserted, &m_refit, qOverload<>(&QTimer::start));
+    connect(model, &QAbstractItemModel::modelReset, &m_refit, qOverload<>(&QTimer::start));
+    connect(model, &QAbstractItemModel::dataChanged, &m_refit, qOverload<>(&QTimer::start));
+    connect(model, &QAbstractItemModel::layoutChanged, &m_refit, qOverload<>(&QTimer::start));
+  }
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override
+  {
+    if (watched == &m_dialog && event->type() == QEvent::Show && !m_shown) {
+      m_shown = true;
+      openWide();
+    } else if (watched == m_viewport && event->type() == QEvent::Resize) {
+      fit();
+    }
+    return false;
+  }
+
+private:
+  // The width a column needs for its heading and what it shows.
+  int needed(int column) const
+  {
+    const QHeaderView* header = m_view->header();
+    const QFontMetrics metrics(m_view->font());
+    const int margins = 2 * (m_view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_view) + 1);
+    const QAbstractItemView* view = m_view;  // where the hint is public
+    int width = qMax(header->sectionSizeHint(column), view->sizeHintForColumn(column));
+    for (const QString& sample : m_samples[column])
+      width = qMax(width, metrics.horizontalAdvance(sample) + margins);
+    return width;
+  }
+
+  // The room of the columns: the vertical scroll bar's is kept for when the
+  // rows fill the view.
+  int room() const
+  {
+    int width = m_view->viewport()->width();
+    if (!m_view->verticalScrollBar()->isVisible())
+      width -= m_view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_view);
+    return width;
+  }
+
+  int others() const { return needed(1) + needed(2) + needed(3); }
+
+  // Before the dialog is first seen, and placed (which the dialog does
+  // after this): as much wider as the columns need, within the screen.
+  void openWide()
+  {
+    const int lacking = m_nameWidth + others() - room();
+    if (lacking > 0) {
+      int width = m_dialog.width() + lacking;
+      if (const QScreen* screen = m_dialog.screen())
+        width = qMin(width, screen->availableGeometry().width());
+      m_dialog.resize(width, m_dialog.height());
+    }
+    fit();
+  }
+
+  void fit()
+  {
+    QHeaderView* header = m_view->header();
+    int used = 0;
+    for (int column = 1; column <= 3; ++column) {
+      const int width = needed(column);
+      header->resizeSection(column, width);
+      used += width;
+    }
+    header->resizeSection(0, qMax(header->sectionSizeHint(0), room() - used));
+  }
+
+  QFileDialog& m_dialog;
+  QTreeView* m_view;
+  // Compared with what the filter sees, never called through: the view may
+  // be on its way out.
+  QObject* m_viewport = nullptr;
+  QStringList m_samples[4];
+  int m_nameWidth = 0;
+  bool m_shown = false;
+  QTimer m_refit;
 };
 
 // Qt's file dialog as the program shows it: the filters' texts as given, the
@@ -87,7 +357,9 @@ public:
         m_dialog(parent, caption, dir, m_filters.filters.join(QLatin1String(";;")))
   {
     m_dialog.setOption(QFileDialog::HideNameFilterDetails, m_filters.textsOnly);
-    m_dialog.setProxyModel(new LocaleFileColumns(&m_dialog));
+    auto* columns = new LocaleFileColumns(&m_dialog);
+    m_dialog.setProxyModel(columns);
+    new FileColumns(m_dialog, *columns);
     switch (kind) {
     case Ui::FileDialogKind::Open: m_dialog.setFileMode(QFileDialog::ExistingFile); break;
     case Ui::FileDialogKind::Save:
@@ -111,7 +383,7 @@ public:
   }
 
   // The chosen files; empty when cancelled.
-  QStringList exec() { return m_dialog.exec() == QDialog::Accepted ? m_dialog.selectedFiles() : QStringList(); }
+  QStringList exec() { return runModal(m_dialog) == QDialog::Accepted ? m_dialog.selectedFiles() : QStringList(); }
 
   // The filter in use, from 1; 0 without filters.
   int filter() const
@@ -164,7 +436,7 @@ public:
     if (!standard)
       standard = QMessageBox::Ok;
     box.setStandardButtons(standard);
-    const auto pressed = static_cast<QMessageBox::StandardButton>(box.exec());
+    const auto pressed = static_cast<QMessageBox::StandardButton>(runBox(box));
     for (const Map& m : kMap) {
       if (m.standard == pressed && (buttons & m.button))
         return m.code;
@@ -178,10 +450,10 @@ public:
                     QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
     box.setText(text);
-    box.exec();
+    runBox(box);
   }
 
-  int execDialog(QDialog& dialog) override { return dialog.exec(); }
+  int execDialog(QDialog& dialog) override { return runModal(dialog); }
 
   Ui::FileChoice fileDialog(Ui::FileDialogKind kind, QWidget* parent, const QString& caption, const QString& dir,
                             const QString& filter, int selectedFilter) override
@@ -205,7 +477,10 @@ public:
   std::optional<quint32> chooseColor(QWidget* parent, quint32 initial) override
   {
     const QColor start(int(initial & 0xFF), int((initial >> 8) & 0xFF), int((initial >> 16) & 0xFF));
-    const QColor chosen = QColorDialog::getColor(start, parent);
+    QColorDialog dialog(start, parent);
+    if (runModal(dialog) != QDialog::Accepted)
+      return std::nullopt;
+    const QColor chosen = dialog.selectedColor();
     if (!chosen.isValid())
       return std::nullopt;
     return quint32(chosen.red()) | (quint32(chosen.green()) << 8) | (quint32(chosen.blue()) << 16);

@@ -211,6 +211,51 @@ TEST_F(FrameDetails, QtsFileDialogShowsEachFilterOnceInRussian)
   EXPECT_EQ(child->Scheme->GetFileName(), name);
 }
 
+// At the size it opens with, the file dialog shows its name, size, type and
+// date columns whole, side by side inside its view, with the texts of the
+// program's locale.
+TEST_F(FrameDetails, QtsFileDialogShowsItsColumnsWholeAtItsDefaultSize)
+{
+  ASSERT_NE(openSchemeFromManager(QStringLiteral("Логика.qvs")), nullptr);
+  ASSERT_TRUE(QDir(projectDir()).mkdir(QStringLiteral("Документы")));
+  struct Column {
+    int width = 0;
+    int needed = 0;
+    int right = 0;
+  };
+  QList<Column> columns;
+  int room = 0;
+  {
+    const testsupport::RealDialogs real;
+    testsupport::EscapeEveryModal escape([&](QWidget& dialog) {
+      auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+      ASSERT_NE(view, nullptr);
+      // The folder is read in the background.
+      EXPECT_TRUE(QTest::qWaitFor([&] {
+        const QStringList row = rowOf(view, QStringLiteral("Логика.qvs"));
+        return !row.isEmpty() && !row[2].isEmpty() && !rowOf(view, QStringLiteral("Документы")).isEmpty();
+      }, 5000));
+      settle();
+      const QHeaderView* header = view->header();
+      const QAbstractItemView* cells = view;
+      for (int column = 0; column < 4; ++column) {
+        columns.push_back({header->sectionSize(column),
+                           qMax(header->sectionSizeHint(column), cells->sizeHintForColumn(column)),
+                           header->sectionViewportPosition(column) + header->sectionSize(column)});
+      }
+      room = view->viewport()->width();
+    });
+    choose(frame().FileSaveAs1);
+  }
+  ASSERT_EQ(columns.size(), 4);
+  const char* const names[] = {"name", "size", "type", "date"};
+  for (int column = 0; column < 4; ++column) {
+    SCOPED_TRACE(names[column]);
+    EXPECT_GE(columns[column].width, columns[column].needed);
+    EXPECT_LE(columns[column].right, room);
+  }
+}
+
 // Pictures of the dialogs as the window manager frames them, written when run
 // by hand on an X server with a window manager:
 //   xvfb-run -a -s "-screen 0 1600x1000x24" sh -c 'openbox & sleep 1;
@@ -229,13 +274,6 @@ TEST_F(FrameDetails, DISABLED_Screenshots)
     QTimer::singleShot(0, [&written, folder, name] {
       QWidget* dialog = QApplication::activeModalWidget();
       ASSERT_NE(dialog, nullptr);
-      // The file dialog wide enough to show its columns whole.
-      if (auto* files = qobject_cast<QFileDialog*>(dialog)) {
-        files->resize(1000, 520);
-        QTest::qWait(500);
-        if (auto* view = files->findChild<QTreeView*>(QStringLiteral("treeView")))
-          view->header()->resizeSections(QHeaderView::ResizeToContents);
-      }
       QTest::qWait(1000);
       const QString path = QDir(folder).filePath(name);
       if (QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), path}) == 0)
@@ -258,5 +296,7 @@ TEST_F(FrameDetails, DISABLED_Screenshots)
   doubleClick(paintBox(child), QPoint(timer->X + timer->Width / 2, timer->Y + timer->Height / 2));
   shoot(QStringLiteral("frame-file-dialog.png"));
   choose(frame().FileSaveAs1);
-  EXPECT_EQ(written.size(), 3) << written.join(u' ').toStdString();
+  shoot(QStringLiteral("frame-message.png"));
+  Ui::showMessage(QStringLiteral("Готово."));
+  EXPECT_EQ(written.size(), 4) << written.join(u' ').toStdString();
 }

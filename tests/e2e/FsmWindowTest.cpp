@@ -943,3 +943,42 @@ TEST_F(FsmPicture, RefusesAPictureTooLargeToMake)
   EXPECT_EQ(ui.lastText(), QStringLiteral("Схема слишком велика для картинки: далеко.fsm"));
   EXPECT_FALSE(QFile::exists(picture));
 }
+
+// A window manager writes a title in a bold face of the title-bar font
+// between the window's icon and its buttons, and cuts what does not fit:
+// the dialogs of a state and of a label are wide enough for their titles.
+TEST_F(FsmWindow, ItsDialogsAreWideEnoughForTheirTitles)
+{
+  InitModule->HideFsmCond = false;  // every label on the screen, to be clicked
+  TFSMChild* w = drawMachine(dir.file(QStringLiteral("заголовки.fsm")));
+  ASSERT_NE(w, nullptr);
+  TfsmElement* state = states(w)[0];
+  TfsmCond* output = state->LiveCond();
+  ASSERT_NE(output, nullptr);
+  const testsupport::RealDialogs real;
+  struct Seen {
+    QString title;
+    int width;
+    int minimumWidth;
+  };
+  QList<Seen> seen;
+  testsupport::EscapeEveryModal escape([&](QWidget& dialog) {
+    seen.push_back({dialog.windowTitle(), dialog.width(), dialog.minimumWidth()});
+  });
+  doubleClick(w->PaintBox1, QPoint(state->X, state->Y));
+  doubleClick(w->PaintBox1, QPoint(output->X + 3, output->Y + 3));
+  ASSERT_EQ(seen.size(), 2);
+  EXPECT_EQ(seen[0].title, QStringLiteral("Название состояния"));
+  EXPECT_EQ(seen[1].title, QStringLiteral("Настройка машины состояний"));
+  QFont font = QApplication::font("QTitleBar");
+  font.setBold(true);
+  const QFontMetrics metrics(font);
+  for (const Seen& dialog : seen) {
+    SCOPED_TRACE(dialog.title.toStdString());
+    // The text, and the icon, three buttons and the frame's ends, each at
+    // least as wide as the text is high.
+    const int title = metrics.horizontalAdvance(dialog.title) + 5 * metrics.height();
+    EXPECT_GE(dialog.minimumWidth, title);
+    EXPECT_GE(dialog.width, title);
+  }
+}

@@ -26,11 +26,14 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QTimer>
 #include <QPainter>
 #include <QPixmap>
+#include <QProcess>
 #include <QStatusBar>
 #include <QTest>
+#include <QWindow>
 
 #include <optional>
 
@@ -865,4 +868,76 @@ TEST_F(FtpSession, DISABLED_FailureMessages)
     poll.stop();
     EXPECT_TRUE(pictured);
   }
+}
+
+// The box of a refused login comes while the progress form, which stays on
+// top, is still up with its caption of the failure; a window manager keeps
+// such a window above every other, so while the box is up no other window
+// of the program may stay on top. The form does again for the next upload.
+TEST_F(FtpSession, TheBoxOfAFailedUploadIsAboveEveryOtherWindow)
+{
+  startServer();
+  ASSERT_TRUE(writeFile(projectFile(QStringLiteral("qvca.dat")), "data"));
+  selectServer(QStringLiteral("root"), QStringLiteral("wrong"));
+  ASSERT_NE(ProjectProgressForm, nullptr);
+  const testsupport::RealDialogs real;
+  QStringList texts;
+  QStringList onTop;
+  testsupport::EscapeEveryModal escape([&](QWidget& box) {
+    if (const auto* message = qobject_cast<QMessageBox*>(&box))
+      texts << message->text();
+    if (ProjectProgressForm->isVisible()) {
+      EXPECT_EQ(ProjectProgressForm->windowTitle(), QStringLiteral("Ошибка передачи по FTP"));
+    }
+    for (const QWidget* window : QApplication::topLevelWidgets()) {
+      if (window == &box || !window->isVisible())
+        continue;
+      const QWindow* handle = window->windowHandle();
+      if (window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) ||
+          (handle && handle->flags().testFlag(Qt::WindowStaysOnTopHint)))
+        onTop << window->windowTitle();
+    }
+  });
+  for (int upload = 1; upload <= 2; ++upload) {
+    SCOPED_TRACE(upload);
+    choose(frame().LoadQVCAtoQV);
+    ASSERT_EQ(texts.size(), upload);
+    EXPECT_TRUE(texts.last().startsWith(QStringLiteral("Ошибка: Login incorrect.\nПользователь по умолчанию root")))
+        << texts.last().toStdString();
+    EXPECT_TRUE(onTop.isEmpty()) << "over the box: " << onTop.join(QStringLiteral(", ")).toStdString();
+    EXPECT_FALSE(progressShown());
+    EXPECT_TRUE(ProjectProgressForm->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(ProjectProgressForm->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
+  }
+}
+
+// Pictures of the whole screen while the box of a refused login is up, for
+// two uploads in a row, written when run by hand on an X server with a
+// window manager:
+//   xvfb-run -a -s "-screen 0 1280x800x24" sh -c 'openbox & sleep 1;
+//     VELKATOR_SCREENSHOTS=<folder> QT_QPA_PLATFORM=xcb tests_e2e
+//     --gtest_also_run_disabled_tests --gtest_filter=FtpSession.DISABLED_RefusedLoginsOnScreen'
+// The progress form is shown without taking the focus, as a window manager
+// that keeps it where it was does: the box then belongs to the main window,
+// not to the form.
+TEST_F(FtpSession, DISABLED_RefusedLoginsOnScreen)
+{
+  const QString folder = qEnvironmentVariable("VELKATOR_SCREENSHOTS");
+  ASSERT_FALSE(folder.isEmpty());
+  startServer();
+  ASSERT_TRUE(writeFile(projectFile(QStringLiteral("qvca.dat")), "data"));
+  selectServer(QStringLiteral("root"), QStringLiteral("wrong"));
+  ASSERT_NE(ProjectProgressForm, nullptr);
+  ProjectProgressForm->setAttribute(Qt::WA_ShowWithoutActivating);
+  const testsupport::RealDialogs real;
+  QStringList written;
+  testsupport::EscapeEveryModal escape([&](QWidget&) {
+    QTest::qWait(1000);
+    const QString path = QDir(folder).filePath(QStringLiteral("ftp-refused-%1.png").arg(written.size() + 1));
+    if (QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), path}) == 0)
+      written << path;
+  });
+  for (int upload = 0; upload < 2; ++upload)
+    choose(frame().LoadQVCAtoQV);
+  EXPECT_EQ(written.size(), 2);
 }

@@ -2,14 +2,22 @@
 #include "platform/ProcessRunner.h"
 #include "platform/ScriptedUi.h"
 #include "platform/Shell.h"
+#include "platform/ApplicationTitle.h"
+#include "support/RealDialogs.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QLayout>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -152,4 +160,93 @@ TEST(WidgetUi, ShowsMessagesAsPlainText)
     EXPECT_EQ(format, Qt::PlainText);
     EXPECT_EQ(shown, text);
   }
+}
+
+namespace {
+
+// The least width of a whole title: its text in the bold face of the
+// title-bar font, as window managers write titles, and the window's icon,
+// three buttons and the frame's ends, each at least as wide as the text is
+// high.
+int wholeTitleWidth(const QString& title)
+{
+  QFont font = QApplication::font("QTitleBar");
+  font.setBold(true);
+  const QFontMetrics metrics(font);
+  return metrics.horizontalAdvance(title) + 5 * metrics.height();
+}
+
+}  // namespace
+
+// Every modal window of the seam, message boxes and dialogs whatever their
+// layout, is wide enough for its title while it is up, and no other window
+// of the program stays on top of it; afterwards a dialog's layout sizes it
+// again, a fixed dialog is as fixed as before, and the window that stays on
+// top does so again.
+TEST(WidgetUi, ModalWindowsAreWideEnoughForTheirTitlesAndAboveTheOthers)
+{
+  const testsupport::RealDialogs real;
+  const QString application = QStringLiteral("Графический редактор электроавтоматики");
+  Ui::setApplicationTitle(application);
+  QDialog progress(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint | Qt::WindowStaysOnTopHint);
+  progress.setWindowTitle(QStringLiteral("Сохранение проекта"));
+  progress.show();
+
+  QDialog laidOut;  // a line and a button, long-lived
+  laidOut.setWindowTitle(QStringLiteral("Настройка машины состояний"));
+  auto* lines = new QVBoxLayout(&laidOut);
+  lines->addWidget(new QLineEdit(&laidOut));
+  QDialog fixedByLayout;
+  fixedByLayout.setWindowTitle(QStringLiteral("Выберите сигнал и введите формулу"));
+  auto* fixedLines = new QVBoxLayout(&fixedByLayout);
+  fixedLines->setSizeConstraint(QLayout::SetFixedSize);
+  fixedLines->addWidget(new QLineEdit(&fixedByLayout));
+  QDialog fixed;  // no layout
+  fixed.setWindowTitle(QStringLiteral("Название состояния"));
+  fixed.setFixedSize(120, 60);
+
+  struct Case {
+    const char* what;
+    QString title;
+    std::function<void()> run;
+  };
+  const Case cases[] = {
+      {"message", application, [] { Ui::messageDlg(QStringLiteral("Да?"), Ui::MsgType::Confirmation, Ui::Yes | Ui::No); }},
+      {"notice", application, [] { Ui::showMessage(QStringLiteral("Готово.")); }},
+      {"laid out", laidOut.windowTitle(), [&] { Ui::execDialog(laidOut); }},
+      {"laid out again", laidOut.windowTitle(), [&] { Ui::execDialog(laidOut); }},
+      {"fixed by its layout", fixedByLayout.windowTitle(), [&] { Ui::execDialog(fixedByLayout); }},
+      {"fixed", fixed.windowTitle(), [&] { Ui::execDialog(fixed); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QString title;
+    int width = 0;
+    int minimumWidth = 0;
+    bool progressOnTop = true;
+    {
+      testsupport::EscapeEveryModal escape([&](QWidget& modal) {
+        title = modal.windowTitle();
+        width = modal.width();
+        minimumWidth = modal.minimumWidth();
+        progressOnTop = progress.windowFlags().testFlag(Qt::WindowStaysOnTopHint) ||
+                        progress.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint);
+        EXPECT_TRUE(progress.isVisible());
+      });
+      c.run();
+      ASSERT_EQ(escape.titles.size(), 1);
+    }
+    EXPECT_EQ(title, c.title);
+    EXPECT_GE(width, wholeTitleWidth(c.title));
+    EXPECT_GE(minimumWidth, wholeTitleWidth(c.title));
+    EXPECT_FALSE(progressOnTop);
+    EXPECT_TRUE(progress.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(progress.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
+  }
+  lines->activate();
+  EXPECT_EQ(laidOut.minimumSize(), lines->totalMinimumSize());
+  EXPECT_LT(laidOut.minimumWidth(), wholeTitleWidth(laidOut.windowTitle()));
+  EXPECT_EQ(fixed.minimumSize(), QSize(120, 60));
+  EXPECT_EQ(fixed.maximumSize(), QSize(120, 60));
+  Ui::setApplicationTitle(QString());
 }
