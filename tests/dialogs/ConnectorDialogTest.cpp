@@ -7,6 +7,7 @@
 #include "model/Driver.h"
 #include "platform/ScriptedUi.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -48,12 +49,17 @@ T* child(QWidget& form, const char* name)
   return widget;
 }
 
-void typeInto(QLineEdit* edit, const QString& text)
+// Replaces a field's text by keys that go where the application sends them:
+// a click on the field gives it the focus (an editable combo box takes it
+// itself), then all is selected and typed over.
+void typeInto(QWidget* field, const QString& text)
 {
-  edit->setFocus();
-  edit->selectAll();
-  QTest::keyClick(edit, Qt::Key_Delete);
-  QTest::keyClicks(edit, text);
+  QTest::mouseClick(field, Qt::LeftButton);
+  QWidget* focus = QApplication::focusWidget();
+  ASSERT_NE(focus, nullptr);
+  QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(focus, Qt::Key_Delete);
+  QTest::keyClicks(focus, text);
 }
 
 class ConnectorDialogTest : public ::testing::Test
@@ -77,6 +83,8 @@ protected:
   {
     ui.dialogs.push_back([body](QDialog& d) {
       d.show();
+      d.activateWindow();
+      EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
       body(d);
       if (d.isVisible())
         d.reject();
@@ -104,7 +112,7 @@ TEST_F(ConnectorDialogTest, ANewNameIsAddedToTheTableWithItsComment)
       EXPECT_GE(names->findText(QStringLiteral("Known")), 0);
       if (opening == 0) {
         EXPECT_EQ(child<QLineEdit>(d, "EditComment")->text(), QStringLiteral("known comment"));
-        typeInto(names->lineEdit(), QStringLiteral("Fresh"));
+        typeInto(names, QStringLiteral("Fresh"));
         EXPECT_TRUE(child<QLineEdit>(d, "EditComment")->text().isEmpty());  // typing clears it
         typeInto(child<QLineEdit>(d, "EditComment"), QStringLiteral("typed"));
       }
@@ -128,7 +136,7 @@ TEST_F(ConnectorDialogTest, AFullTableRefusesANewSignalAndTheDialogStaysOpen)
   TVarDriver connector(nullptr);
   connector.Name = QStringLiteral("Known");
   whileOpen([&](QDialog& d) {
-    typeInto(child<QComboBox>(d, "NameBox")->lineEdit(), QStringLiteral("OneTooMany"));
+    typeInto(child<QComboBox>(d, "NameBox"), QStringLiteral("OneTooMany"));
     child<QPushButton>(d, "Button3")->click();
     EXPECT_TRUE(d.isVisible());
     EXPECT_FALSE(ui.messages.empty());
@@ -152,7 +160,7 @@ TEST_F(ConnectorDialogTest, ToTheDebuggerAddsAKnownSignalAndReportsAnUnknownOne)
   EXPECT_EQ(debugger.added[0], qMakePair(QStringLiteral("Known"), 1));
 
   whileOpen([&](QDialog& d) {
-    typeInto(child<QComboBox>(d, "NameBox")->lineEdit(), QStringLiteral("Unknown"));
+    typeInto(child<QComboBox>(d, "NameBox"), QStringLiteral("Unknown"));
     child<QPushButton>(d, "btAddToDebug")->click();
   });
   ASSERT_TRUE(connector.Edit());
