@@ -5,6 +5,7 @@
 #include "support/ProgramFixture.h"
 
 #include "app/Main.h"
+#include "app/MenuItem.h"
 #include "drivers/DriversInfo.h"
 #include "model/Driver.h"
 #include "scheme/ChildWin.h"
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
@@ -149,5 +151,50 @@ TEST_F(TypedFields, TheConnectorCommentFollowsTheNameTypedAndIsWhatTheTableKeeps
       EXPECT_EQ(onDisk.GetVarBitComment(QString::fromUtf8(signal), onFile), 1) << signal;
       EXPECT_EQ(onFile.toStdString(), text) << signal;
     }
+  }
+}
+
+TEST_F(TypedFields, TheSpeedFieldsTakeWhatIsTypedWithEitherDecimalSeparator)
+{
+  struct Case {
+    const char* typed;
+    bool shiftedComma;  // the Russian layout gives the comma with Shift
+  };
+  // Start-up makes the comma the decimal separator; a user may type a dot.
+  const Case cases[] = {{"12,5", false}, {"12,5", true}, {"12.5", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.typed << (c.shiftedComma ? " shifted" : ""));
+    bool opened = false;
+    ui.dialogs.push_back(whileActive([&](QDialog& d) {
+      opened = true;
+      EXPECT_EQ(d.windowTitle(), QStringLiteral("Расчет скорости при максимальном задании"));
+      auto* vmax = d.findChild<QDoubleSpinBox*>(QStringLiteral("VmaxEdit"));
+      auto* vdat = d.findChild<QDoubleSpinBox*>(QStringLiteral("VdatEdit"));
+      auto* vabs = d.findChild<QDoubleSpinBox*>(QStringLiteral("VabsEdit"));
+      auto* result = d.findChild<QDoubleSpinBox*>(QStringLiteral("ResultVmaxEdit"));
+      ASSERT_TRUE(vmax && vdat && vabs && result);
+      QTest::mouseClick(vdat, Qt::LeftButton);
+      ASSERT_EQ(QApplication::focusWidget(), vdat);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+      EXPECT_EQ(vdat->text().toStdString(), "") << "the old value does not come back";
+      for (const char* key = c.typed; *key; ++key) {
+        const bool shifted = *key == ',' && c.shiftedComma;
+        QTest::keyClick(QApplication::focusWidget(), *key, shifted ? Qt::ShiftModifier : Qt::NoModifier);
+      }
+      EXPECT_EQ(vdat->text().toStdString(), "12,5");
+      EXPECT_DOUBLE_EQ(vdat->value(), 12.5);
+      // Shift held steps by ten, and by one again once it is let go.
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up, Qt::ShiftModifier);
+      EXPECT_DOUBLE_EQ(vdat->value(), 22.5);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+      EXPECT_DOUBLE_EQ(vdat->value(), 21.5);
+      clickOn(d, "ButtonCallculate");
+      EXPECT_DOUBLE_EQ(vdat->value(), 21.5);
+      EXPECT_DOUBLE_EQ(result->value(), vmax->value() * 21.5 / vabs->value());
+      clickOn(d, "ButtonClose");
+    }));
+    choose(frame().MaxSpeedMenu);
+    ASSERT_TRUE(opened);
   }
 }
