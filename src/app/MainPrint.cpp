@@ -3,6 +3,7 @@
 #include "app/MainPrint.h"
 
 #include "app/Main.h"
+#include "platform/Printing.h"
 #include "scheme/ChildWin.h"
 #include "scheme/Report.h"
 #include "scheme/ReportPrint.h"
@@ -73,7 +74,7 @@ void printChosenPages(const QMdiArea& area, QWidget* parent, Print print)
   if (windows.isEmpty())
     return;
   QPrinter& printer = ReportPrint::SharedPrinter();
-  if (!ReportPrint::RunPrintDialog(printer, parent, int(windows.size())))
+  if (!Printing::RunPrintDialog(printer, parent, int(windows.size())))
     return;
   ReportPrint::CopiesTaken copies(printer);
   int first = 0, last = 0;
@@ -121,14 +122,14 @@ void TMainForm::PrintElementActionExecute()
         if (painter.isActive()) {
           printer.newPage();
         } else if (!painter.begin(&printer)) {
-          ReportPrint::ReportStartFailure(title);
+          Printing::ReportStartFailure(title);
           return;
         }
         child->PrintInfoActionExecute(printer, painter);
       }
     }
     if (painter.isActive() && !painter.end())
-      ReportPrint::ReportEndFailure(title);
+      Printing::ReportEndFailure(title);
   };
   printChosenPages(*MdiArea, this, print);
 }

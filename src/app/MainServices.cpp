@@ -2,11 +2,11 @@
 
 #include "app/Main.h"
 #include "app/Project.h"
+#include "platform/Printing.h"
 #include "platform/Ui.h"
 #include "platform/WinPath.h"
 #include "scheme/Scheme.h"
 #include "scheme/ChildWin.h"
-#include "scheme/ReportPrint.h"
 #include "translator/LogFile.h"
 
 #include <QAction>
@@ -16,7 +16,6 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QPrintDialog>
 #include <QPrinter>
 
 MainServices::MainServices(TMainForm& main) : m_main(&main) {}
@@ -176,15 +175,13 @@ bool MainServices::TranslateSchemeForDebug(const QString& dir, const QString& lo
 QPrinter* MainServices::Printer()
 {
   if (!m_printer)
-    m_printer = ReportPrint::MakePrinter();
+    m_printer = Printing::MakePrinter();
   return m_printer.get();
 }
 
 bool MainServices::ExecPrintDialog()
 {
-  QPrintDialog dialog(Printer(), m_main);
-  dialog.setObjectName(QStringLiteral("PrintDialog1"));
-  return Ui::execDialog(dialog) == QDialog::Accepted;
+  return Printing::RunPrintDialog(*Printer(), m_main, 0);
 }
 
 bool MainServices::OpenCaseWindow(const QString& elementName, Entitys::TCaseElement* element)

@@ -12,14 +12,36 @@ TMaxSpeedForm* MaxSpeedForm = nullptr;
 
 namespace {
 
+// A spin edit of the form. Its step is kept apart from the box's own single
+// step: setting that redraws the box from its last value, over whatever the
+// user is typing, and the form changes the step on every key. A dot typed
+// where the locale's decimal separator is a comma is taken as that
+// separator: dropped, it would silently turn 12.5 into 125.
+class SpeedEdit final : public QDoubleSpinBox
+{
+public:
+  using QDoubleSpinBox::QDoubleSpinBox;
+
+  void stepBy(int steps) override { QDoubleSpinBox::stepBy(steps * step); }
+
+  QValidator::State validate(QString& input, int& pos) const override
+  {
+    const QString point = locale().decimalPoint();
+    if (point != QLatin1String(".") && locale().groupSeparator() != QLatin1String("."))
+      input.replace(u'.', point);
+    return QDoubleSpinBox::validate(input, pos);
+  }
+
+  int step = 1;
+};
+
 QDoubleSpinBox* speedEdit(QWidget* parent, const char* name, double minimum, double value, const QString& hint)
 {
-  auto* edit = new QDoubleSpinBox(parent);
+  auto* edit = new SpeedEdit(parent);
   edit->setObjectName(QLatin1String(name));
   edit->setDecimals(3);
   edit->setRange(minimum, 1000000);
   edit->setValue(value);
-  edit->setSingleStep(1);
   edit->setToolTip(hint);
   return edit;
 }
@@ -103,11 +125,11 @@ void TMaxSpeedForm::ButtonUpdateClick()
 
 bool TMaxSpeedForm::eventFilter(QObject* watched, QEvent* event)
 {
-  auto* edit = qobject_cast<QDoubleSpinBox*>(watched);
+  auto* edit = dynamic_cast<SpeedEdit*>(watched);
   if (edit && event->type() == QEvent::KeyPress &&
       (static_cast<QKeyEvent*>(event)->modifiers() & Qt::ShiftModifier))
-    edit->setSingleStep(10);
+    edit->step = 10;
   else if (edit && event->type() == QEvent::KeyRelease)
-    edit->setSingleStep(1);
+    edit->step = 1;
   return QDialog::eventFilter(watched, event);
 }

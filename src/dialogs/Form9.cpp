@@ -34,7 +34,9 @@ TForm9::TForm9(QWidget* owner) : QDialog(owner)
   NameBox->setObjectName(QStringLiteral("NameBox"));
   NameBox->setEditable(true);
   NameBox->setInsertPolicy(QComboBox::NoInsert);
-  NameBox->lineEdit()->installEventFilter(this);
+  // The combo box takes the keys and the focus changes of its line edit
+  // and hands them on by direct calls, past any filter on the line edit.
+  NameBox->installEventFilter(this);
   nameRow->addWidget(NameBox, 1);
   btFind = new QPushButton(QStringLiteral("?"), TabSheet1);
   btFind->setObjectName(QStringLiteral("btFind"));
@@ -121,10 +123,31 @@ void TForm9::showEvent(QShowEvent* event)
   FormActivate();
 }
 
+namespace {
+
+// A key that types into the name, as opposed to one that moves to another
+// field or closes the dialog: passing through the name by Tab keeps the
+// comment the user has just given a new name.
+bool typesText(const QKeyEvent& key)
+{
+  switch (key.key()) {
+  case Qt::Key_Tab:
+  case Qt::Key_Backtab:
+  case Qt::Key_Return:
+  case Qt::Key_Enter:
+  case Qt::Key_Escape:
+    return false;
+  default:
+    return !key.text().isEmpty();
+  }
+}
+
+}  // namespace
+
 bool TForm9::eventFilter(QObject* watched, QEvent* event)
 {
-  if (watched == NameBox->lineEdit()) {
-    if (event->type() == QEvent::KeyPress && !static_cast<QKeyEvent*>(event)->text().isEmpty())
+  if (watched == NameBox) {
+    if (event->type() == QEvent::KeyPress && typesText(*static_cast<QKeyEvent*>(event)))
       NameBoxKeyPress();
     else if (event->type() == QEvent::FocusOut)
       NameBoxExit();

@@ -1,12 +1,13 @@
 #include "drivers/DriversPrint.h"
 
-#include "platform/Ui.h"
+#include "platform/Printing.h"
 
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
+
+#include <memory>
 
 namespace DriversPrint {
 
@@ -51,15 +52,14 @@ std::vector<Page> LayoutPages(const QString& heading, const QStringList& lines, 
 
 bool PrintListing(QWidget* parent, const QString& heading, const QStringList& lines, Layout layout)
 {
-  QPrinter printer(QPrinter::HighResolution);
-  QPrintDialog dialog(&printer, parent);
-  dialog.setOptions({});
-  if (Ui::execDialog(dialog) != QDialog::Accepted)
-    return false;
+  const std::unique_ptr<QPrinter> owned = Printing::MakePrinter();
+  QPrinter& printer = *owned;
   printer.setDocName(heading);
+  if (!Printing::RunPrintDialog(printer, parent, 0))
+    return false;
   QPainter painter;
   if (!painter.begin(&printer)) {
-    Ui::messageDlg(QStringLiteral("Не удалось начать печать: ") + heading, Ui::MsgType::Error, Ui::Ok);
+    Printing::ReportStartFailure(heading);
     return false;
   }
   QFont font(QStringLiteral("Courier"));
@@ -74,7 +74,11 @@ bool PrintListing(QWidget* parent, const QString& heading, const QStringList& li
     for (const PlacedLine& line : pages[p])
       painter.drawText(kMargin, line.y + metrics.ascent(), line.text);
   }
-  return painter.end();
+  if (!painter.end()) {
+    Printing::ReportEndFailure(heading);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace DriversPrint

@@ -27,8 +27,9 @@ enum class Layout {
 std::vector<Page> LayoutPages(const QString& heading, const QStringList& lines, int pageHeight, int h,
                               Layout layout);
 
-// Shows the print dialog (through Ui) and, when confirmed, prints; the
-// heading is also the job's title. False when cancelled or failed.
+// Shows the program's print dialog (through Ui), which can also print into
+// a PDF file, and, when confirmed, prints; the heading is also the job's
+// title. False when cancelled or failed, after a message when failed.
 bool PrintListing(QWidget* parent, const QString& heading, const QStringList& lines, Layout layout);
 
 }  // namespace DriversPrint

@@ -1,6 +1,7 @@
 #include "scheme/ListElementDlg.h"
 
 #include "model/Driver.h"
+#include "platform/Printing.h"
 #include "platform/Ui.h"
 #include "scheme/ChildWin.h"
 #include "scheme/EditorHelpers.h"
@@ -123,7 +124,7 @@ bool printListing(QPrinter& printer, const QList<TMDIChild*>& windows, int copie
 {
   QPainter painter;
   if (!painter.begin(&printer)) {
-    ReportPrint::ReportStartFailure(printer.docName());
+    Printing::ReportStartFailure(printer.docName());
     return false;
   }
   const int w = painter.viewport().width() / 7;
@@ -138,7 +139,7 @@ bool printListing(QPrinter& printer, const QList<TMDIChild*>& windows, int copie
                                [](QPainter& p, int& yy, int ww) { PrintFooter(p, yy, ww); });
   }
   if (!painter.end()) {
-    ReportPrint::ReportEndFailure(printer.docName());
+    Printing::ReportEndFailure(printer.docName());
     return false;
   }
   return true;

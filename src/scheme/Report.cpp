@@ -1,5 +1,6 @@
 #include "scheme/Report.h"
 
+#include "platform/Printing.h"
 #include "scheme/ChildWin.h"
 #include "scheme/ReportPrint.h"
 
@@ -283,7 +284,7 @@ bool TReport1::SpeedButton1Click()
   QPrinter& printer = Printer();
   const QString name = ReportPrint::ShortName(window);
   printer.setDocName(name);
-  if (!ReportPrint::RunPrintDialog(printer, this, 0))
+  if (!Printing::RunPrintDialog(printer, this, 0))
     return false;
   // The window may have closed while the dialog was open.
   if (!PreviewedWindow())

@@ -1,5 +1,6 @@
 #include "scheme/ReportPrint.h"
 
+#include "platform/Printing.h"
 #include "platform/Ui.h"
 #include "scheme/ChildWin.h"
 #include "scheme/EditorHost.h"
@@ -7,7 +8,6 @@
 
 #include <QCoreApplication>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
 
 namespace ReportPrint {
@@ -20,7 +20,7 @@ constexpr int kPictureMargin = 30;
 class PrinterHolder final : public QObject
 {
 public:
-  explicit PrinterHolder(QObject* parent) : QObject(parent), printer(MakePrinter()) {}
+  explicit PrinterHolder(QObject* parent) : QObject(parent), printer(Printing::MakePrinter()) {}
   std::unique_ptr<QPrinter> printer;
 };
 
@@ -76,14 +76,6 @@ QImage BlankPicture(int maxX, int maxY, int marginX, int marginY)
   return QImage(int(width), int(height), QImage::Format_RGB32);
 }
 
-std::unique_ptr<QPrinter> MakePrinter()
-{
-  auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-  if (printer->outputFormat() == QPrinter::PdfFormat)
-    printer->setResolution(600);
-  return printer;
-}
-
 QPrinter& SharedPrinter()
 {
   if (TEditorHost* host = EditorHost()) {
@@ -94,20 +86,6 @@ QPrinter& SharedPrinter()
   if (!holder)
     holder = new PrinterHolder(QCoreApplication::instance());
   return *holder->printer;
-}
-
-bool RunPrintDialog(QPrinter& printer, QWidget* parent, int pageCount)
-{
-  printer.setPrintRange(QPrinter::AllPages);
-  QPrintDialog dialog(&printer, parent);
-  dialog.setObjectName(QStringLiteral("PrintDialog1"));
-  QAbstractPrintDialog::PrintDialogOptions options = QAbstractPrintDialog::PrintToFile;
-  if (pageCount > 0) {
-    options |= QAbstractPrintDialog::PrintPageRange;
-    dialog.setMinMax(1, pageCount);
-  }
-  dialog.setOptions(options);
-  return Ui::execDialog(dialog) == QDialog::Accepted;
 }
 
 CopiesTaken::CopiesTaken(QPrinter& printer) : m_printer(printer), m_count(std::max(1, printer.copyCount()))
@@ -124,18 +102,6 @@ void DrawStretched(QPainter& painter, const QImage& picture)
 {
   const QRect page = painter.viewport();
   painter.drawImage(QRect(0, 0, page.width(), page.height()), picture);
-}
-
-void ReportStartFailure(const QString& title)
-{
-  qWarning("Could not start the print job %s", qPrintable(title));
-  Ui::messageDlg(QStringLiteral("Не удалось начать печать: ") + title, Ui::MsgType::Error, Ui::Ok);
-}
-
-void ReportEndFailure(const QString& title)
-{
-  qWarning("The print job %s failed", qPrintable(title));
-  Ui::messageDlg(QStringLiteral("Ошибка печати: ") + title, Ui::MsgType::Error, Ui::Ok);
 }
 
 namespace {
@@ -166,18 +132,18 @@ bool PrintPictures(QPrinter& printer, const std::vector<PicturePage>& pages)
     } else {
       printer.setDocName(page.title);
       if (!painter.begin(&printer)) {
-        ReportStartFailure(page.title);
+        Printing::ReportStartFailure(page.title);
         return false;
       }
     }
     DrawStretched(painter, picture);
     if (!oneDocument && !painter.end()) {
-      ReportEndFailure(page.title);
+      Printing::ReportEndFailure(page.title);
       return false;
     }
   }
   if (painter.isActive() && !painter.end()) {
-    ReportEndFailure(printer.docName());
+    Printing::ReportEndFailure(printer.docName());
     return false;
   }
   return true;

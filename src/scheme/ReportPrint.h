@@ -5,7 +5,6 @@
 #include <QString>
 #include <QWidget>
 
-#include <memory>
 #include <vector>
 
 class QPainter;
@@ -50,16 +49,9 @@ constexpr qint64 kMaxPicturePixels = qint64(64) * 1024 * 1024;
 QImage BlankPicture(int maxX, int maxY, int marginX, int marginY);
 
 // The printer of the program's print dialog (the frame's, or one of our own
-// without a frame). Its settings carry from one print to the next.
+// without a frame, made by Printing::MakePrinter). Its settings carry from
+// one print to the next.
 QPrinter& SharedPrinter();
-// A printer at the device's own resolution; when no printer is installed
-// and the output goes to a file, at 600 dots per inch, as an office printer.
-std::unique_ptr<QPrinter> MakePrinter();
-
-// The print dialog "PrintDialog1" on the printer, offering printing to a
-// file and the page numbers 1 … pageCount (0: no page choice); false when
-// the user cancelled.
-[[nodiscard]] bool RunPrintDialog(QPrinter& printer, QWidget* parent, int pageCount);
 
 // The copy count the dialog chose; the printer is set back to one copy, so
 // that a caller printing the copies itself does not get them multiplied by
@@ -95,9 +87,5 @@ struct PicturePage {
 
 // Draws the picture stretched over the painter's whole viewport.
 void DrawStretched(QPainter& painter, const QImage& picture);
-
-// The messages of a print job that could not start, or failed at its end.
-void ReportStartFailure(const QString& title);
-void ReportEndFailure(const QString& title);
 
 }  // namespace ReportPrint

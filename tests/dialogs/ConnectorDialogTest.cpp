@@ -8,6 +8,7 @@
 #include "model/Driver.h"
 #include "platform/ScriptedUi.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -72,6 +73,8 @@ protected:
   {
     ui.dialogs.push_back([body](QDialog& d) {
       d.show();
+      d.activateWindow();
+      EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
       body(d);
       if (d.isVisible())
         d.reject();
@@ -98,7 +101,7 @@ TEST_F(ConnectorDialogTest, ANewNameIsAddedToTheTableWithItsComment)
       EXPECT_GE(names->findText(QStringLiteral("Known")), 0);
       if (opening == 0) {
         EXPECT_EQ(child<QLineEdit>(d, "EditComment")->text(), QStringLiteral("known comment"));
-        typeInto(names->lineEdit(), QStringLiteral("Fresh"));
+        typeInto(names, QStringLiteral("Fresh"));
         EXPECT_TRUE(child<QLineEdit>(d, "EditComment")->text().isEmpty());  // typing clears it
         typeInto(child<QLineEdit>(d, "EditComment"), QStringLiteral("typed"));
       }
@@ -122,7 +125,7 @@ TEST_F(ConnectorDialogTest, AFullTableRefusesANewSignalAndTheDialogStaysOpen)
   TVarDriver connector(nullptr);
   connector.Name = QStringLiteral("Known");
   whileOpen([&](QDialog& d) {
-    typeInto(child<QComboBox>(d, "NameBox")->lineEdit(), QStringLiteral("OneTooMany"));
+    typeInto(child<QComboBox>(d, "NameBox"), QStringLiteral("OneTooMany"));
     child<QPushButton>(d, "Button3")->click();
     EXPECT_TRUE(d.isVisible());
     EXPECT_FALSE(ui.messages.empty());
@@ -146,7 +149,7 @@ TEST_F(ConnectorDialogTest, ToTheDebuggerAddsAKnownSignalAndReportsAnUnknownOne)
   EXPECT_EQ(debugger.added[0], qMakePair(QStringLiteral("Known"), 1));
 
   whileOpen([&](QDialog& d) {
-    typeInto(child<QComboBox>(d, "NameBox")->lineEdit(), QStringLiteral("Unknown"));
+    typeInto(child<QComboBox>(d, "NameBox"), QStringLiteral("Unknown"));
     child<QPushButton>(d, "btAddToDebug")->click();
   });
   ASSERT_TRUE(connector.Edit());

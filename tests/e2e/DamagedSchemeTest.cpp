@@ -63,14 +63,13 @@ TEST_F(DamagedScheme, AnElementLargerThanAnySheetIsRefusedOnOpening)
 namespace {
 
 // The symbol chooser as a user fills it: the file, the element's name, OK.
-std::function<int(QDialog&)> chooseSymbol(const QString& file, const QString& name)
+DialogScript chooseSymbol(const QString& file, const QString& name)
 {
   return [file, name](QDialog& dialog) {
     auto& chooser = static_cast<TfmOpenSymbolFile&>(dialog);
     chooser.FilenameEdit->setText(file);
-    chooser.Edit1->setText(name);
-    chooser.Button1->click();
-    return dialog.result();
+    testsupport::typeInto(chooser.Edit1, name);
+    testsupport::mouseClick(chooser.Button1);
   };
 }
 

@@ -3,6 +3,7 @@
 // scheme and the project's properties.
 #include "support/RealDialogs.h"
 #include "support/ProgramFixture.h"
+#include "support/PrintSupport.h"
 
 #include "app/Main.h"
 #include "app/Project.h"
@@ -21,15 +22,22 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QHash>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QtEndian>
 
 #include <functional>
 
@@ -55,6 +63,88 @@ QStringList Names(const DriversGridModel* model)
   for (int row = 0; row < model->rowCount(); ++row)
     names << model->text(row, 0);
   return names;
+}
+
+// The text that a PDF written by Qt's printer shows, blanks simplified: the
+// glyphs of its text operators read back through their fonts' maps to
+// Unicode, in the order they are drawn.
+QString PdfText(const QByteArray& pdf)
+{
+  // The objects by number, each with its stream, inflated.
+  QHash<int, QByteArray> streams;
+  QHash<int, QByteArray> bodies;
+  QList<int> order;
+  static const QRegularExpression object(QStringLiteral("(\\d+) 0 obj\\b"));
+  const QString latin = QString::fromLatin1(pdf);
+  for (auto it = object.globalMatch(latin); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    const qsizetype end = pdf.indexOf("endobj", m.capturedEnd());
+    if (end < 0)
+      break;
+    const QByteArray body = pdf.mid(m.capturedEnd(), end - m.capturedEnd());
+    const int number = m.captured(1).toInt();
+    bodies[number] = body;
+    order << number;
+    const qsizetype start = body.indexOf("stream\n");
+    const qsizetype stop = body.lastIndexOf("endstream");
+    if (start < 0 || stop < start)
+      continue;
+    QByteArray data = body.mid(start + 7, stop - start - 7);
+    if (body.left(start).contains("/FlateDecode")) {
+      // qUncompress wants the zlib data after a guess of its size.
+      QByteArray sized(4, '\0');
+      qToBigEndian<quint32>(quint32(data.size() * 4), sized.data());
+      data = qUncompress(sized + data);
+    }
+    streams[number] = data;
+  }
+  // Each font's glyphs as characters, from its ToUnicode map.
+  static const QRegularExpression toUnicode(QStringLiteral("/ToUnicode (\\d+) 0 R"));
+  static const QRegularExpression hex(QStringLiteral("<([0-9A-Fa-f]+)>"));
+  static const QRegularExpression range(QStringLiteral("<([0-9A-Fa-f]+)> <([0-9A-Fa-f]+)> (\\[[^\\]]*\\]|<[0-9A-Fa-f]+>)"));
+  QHash<int, QHash<uint, QChar>> fonts;
+  for (const int number : order) {
+    const QRegularExpressionMatch m = toUnicode.match(QString::fromLatin1(bodies[number]));
+    if (!m.hasMatch())
+      continue;
+    const QString map = QString::fromLatin1(streams.value(m.captured(1).toInt()));
+    QHash<uint, QChar>& glyphs = fonts[number];
+    for (auto it = range.globalMatch(map); it.hasNext();) {
+      const QRegularExpressionMatch r = it.next();
+      const uint first = r.captured(1).toUInt(nullptr, 16);
+      const uint last = r.captured(2).toUInt(nullptr, 16);
+      const QString target = r.captured(3);
+      if (target.startsWith(u'[')) {
+        uint glyph = first;
+        for (auto c = hex.globalMatch(target); c.hasNext() && glyph <= last; ++glyph)
+          glyphs[glyph] = QChar(char16_t(c.next().captured(1).toUInt(nullptr, 16)));
+      } else {
+        const uint code = target.mid(1, target.size() - 2).toUInt(nullptr, 16);
+        for (uint glyph = first; glyph <= last; ++glyph)
+          glyphs[glyph] = QChar(char16_t(code + glyph - first));
+      }
+    }
+  }
+  // The text operators of every page, with the font each one uses.
+  static const QRegularExpression op(QStringLiteral("/F(\\d+) [0-9.]+ Tf|<([0-9A-Fa-f]*)> Tj"));
+  QString text;
+  for (const int number : order) {
+    const QString content = QString::fromLatin1(streams.value(number));
+    if (!content.contains(QLatin1String(" Tj")))
+      continue;
+    int font = -1;
+    for (auto it = op.globalMatch(content); it.hasNext();) {
+      const QRegularExpressionMatch m = it.next();
+      if (!m.captured(1).isEmpty()) {
+        font = m.captured(1).toInt();
+        continue;
+      }
+      const QString glyphs = m.captured(2);
+      for (qsizetype i = 0; i + 4 <= glyphs.size(); i += 4)
+        text += fonts.value(font).value(glyphs.mid(i, 4).toUInt(nullptr, 16), u'?');
+    }
+  }
+  return text.simplified();
 }
 
 class DriversTableSession : public testsupport::ProgramFixture
@@ -130,6 +220,60 @@ protected:
   static void showPage(TPinDriverDlg& dlg, const QString& title)
   {
     showPage(dlg.findChild<QTabWidget*>(QStringLiteral("PageControl3")), title);
+  }
+
+  // A script for the print dialog as users meet it: the output sent into
+  // the PDF file by the dialog's own entry for it, the file's name typed,
+  // the dialog's print button pressed. Any other modal window that comes up
+  // (the dialog's own questions about the file) fails the test and is
+  // closed with Esc, as is the dialog when it does not close.
+  static std::function<int(QDialog&)> printInto(const QString& pdf)
+  {
+    return [pdf](QDialog& dialog) {
+      constexpr int kPollMs = 20;
+      constexpr int kGiveUpMs = 5000;
+      QPointer<QDialog> guard = &dialog;
+      QTimer poll;
+      poll.setInterval(kPollMs);
+      int waited = 0;
+      bool acted = false;
+      QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!guard || !modal || !guard->isVisible())
+          return;
+        if (modal != guard) {
+          ADD_FAILURE() << "the print dialog asked: " << modal->windowTitle().toStdString();
+          QTest::keyClick(modal, Qt::Key_Escape);
+          return;
+        }
+        if (acted) {
+          waited += kPollMs;
+          if (waited >= kGiveUpMs) {
+            ADD_FAILURE() << "the print dialog did not close";
+            guard->reject();
+          }
+          return;
+        }
+        acted = true;
+        auto* printers = guard->findChild<QComboBox*>(QStringLiteral("printers"));
+        auto* name = guard->findChild<QLineEdit*>(QStringLiteral("filename"));
+        auto* buttons = guard->findChild<QDialogButtonBox*>();
+        ASSERT_TRUE(printers && name && buttons);
+        const int toFile = printers->findText(QStringLiteral("Печать в файл (PDF)"));
+        ASSERT_GE(toFile, 0) << "the print dialog offers no file";
+        pickItem(printers, toFile);
+        ASSERT_TRUE(name->isVisible() && name->isEnabled());
+        QTest::mouseClick(name, Qt::LeftButton);
+        ASSERT_EQ(QApplication::focusWidget(), name);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        typeText(QApplication::focusWidget(), pdf);
+        QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+      });
+      poll.start();
+      const int result = dialog.exec();
+      poll.stop();
+      return result;
+    };
   }
 
   static void clickRow(QTableView* grid, const QString& name)
@@ -423,4 +567,39 @@ TEST_F(DriversTableSession, ARefusedBitKeepsItsEditorOpenWithWhatWasTyped)
     EXPECT_EQ(ui.texts(), QStringList{tooLarge});
   }
   EXPECT_EQ(master().IndexOfBit(QStringLiteral("X3")), -1) << "the edit renamed X3";
+}
+
+TEST_F(DriversTableSession, EachPagePrintsIntoAPdfFileChosenInThePrintDialog)
+{
+  struct Case {
+    const char* page;
+    QTableView* (TPinDriverDlg::*grid)() const;
+    const char* row;
+    const char* button;
+    const char* file;
+    const char* line;  // a line of the listing, blanks simplified
+  };
+  const Case cases[] = {
+      {"Типы драйверов", &TPinDriverDlg::TypeDriverGrid, "DI", "PrintTypeDrvButton", "типы.pdf",
+       "Имя: DI Номер типа: 1"},
+      {"Драйвера", &TPinDriverDlg::DriverGrid, "IN0", "PrintDriverButton", "драйвера.pdf",
+       "Имя: IN0 Драйвер: DI Тип: in Адрес: 0х100 Бит: 16"},
+      {"Выводы", &TPinDriverDlg::SignalGrid, "X3", "PrintPinButton", "выводы.pdf", "Имя: X3 [IN0.3] Ком-й: Вход 3"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.page);
+    const QString pdf = dir.file(QString::fromUtf8(c.file));
+    withTable([&](TPinDriverDlg& dlg) {
+      showPage(dlg, QString::fromUtf8(c.page));
+      clickRow((dlg.*c.grid)(), QString::fromUtf8(c.row));
+      ui.dialogs.push_back(printInto(pdf));
+      clickButton(dlg, c.button);
+    });
+    EXPECT_TRUE(ui.messages.empty()) << ui.texts().join(u'\n').toStdString();
+    const QByteArray bytes = readFile(pdf);
+    EXPECT_EQ(testsupport::pdfPages(bytes), 1);
+    const QString text = PdfText(bytes);
+    EXPECT_TRUE(text.startsWith(QString::fromUtf8(c.page) + u' ' + frame().ProjNameLabel->text()))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromUtf8(c.line))) << text.toStdString();
+  }
 }
