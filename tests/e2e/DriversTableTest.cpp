@@ -223,57 +223,11 @@ protected:
   }
 
   // A script for the print dialog as users meet it: the output sent into
-  // the PDF file by the dialog's own entry for it, the file's name typed,
-  // the dialog's print button pressed. Any other modal window that comes up
-  // (the dialog's own questions about the file) fails the test and is
-  // closed with Esc, as is the dialog when it does not close.
-  static std::function<int(QDialog&)> printInto(const QString& pdf)
+  // the PDF file by the dialog's own entry for it, the file's name given,
+  // the dialog's print button pressed.
+  static DialogScript printInto(const QString& pdf)
   {
-    return [pdf](QDialog& dialog) {
-      constexpr int kPollMs = 20;
-      constexpr int kGiveUpMs = 5000;
-      QPointer<QDialog> guard = &dialog;
-      QTimer poll;
-      poll.setInterval(kPollMs);
-      int waited = 0;
-      bool acted = false;
-      QObject::connect(&poll, &QTimer::timeout, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!guard || !modal || !guard->isVisible())
-          return;
-        if (modal != guard) {
-          ADD_FAILURE() << "the print dialog asked: " << modal->windowTitle().toStdString();
-          QTest::keyClick(modal, Qt::Key_Escape);
-          return;
-        }
-        if (acted) {
-          waited += kPollMs;
-          if (waited >= kGiveUpMs) {
-            ADD_FAILURE() << "the print dialog did not close";
-            guard->reject();
-          }
-          return;
-        }
-        acted = true;
-        auto* printers = guard->findChild<QComboBox*>(QStringLiteral("printers"));
-        auto* name = guard->findChild<QLineEdit*>(QStringLiteral("filename"));
-        auto* buttons = guard->findChild<QDialogButtonBox*>();
-        ASSERT_TRUE(printers && name && buttons);
-        const int toFile = printers->findText(QStringLiteral("Печать в файл (PDF)"));
-        ASSERT_GE(toFile, 0) << "the print dialog offers no file";
-        pickItem(printers, toFile);
-        ASSERT_TRUE(name->isVisible() && name->isEnabled());
-        QTest::mouseClick(name, Qt::LeftButton);
-        ASSERT_EQ(QApplication::focusWidget(), name);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
-        typeText(QApplication::focusWidget(), pdf);
-        QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
-      });
-      poll.start();
-      const int result = dialog.exec();
-      poll.stop();
-      return result;
-    };
+    return [pdf](QDialog& dialog) { testsupport::printToPdf(dialog, pdf); };
   }
 
   static void clickRow(QTableView* grid, const QString& name)

@@ -32,28 +32,9 @@ protected:
   // A script for ui.dialogs: the real dialog runs in its own event loop;
   // once it is the active modal window, `act` works on it as a user does.
   // Left open, it fails the test and is cancelled.
-  static std::function<int(QDialog&)> whileActive(std::function<void(QDialog&)> act)
+  static DialogScript whileActive(std::function<void(QDialog&)> act)
   {
-    return [act = std::move(act)](QDialog& dialog) {
-      QPointer<QDialog> guard = &dialog;
-      QTimer poll;
-      poll.setInterval(20);
-      bool acted = false;
-      QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (acted || !guard || QApplication::activeModalWidget() != guard || !guard->isVisible())
-          return;
-        acted = true;
-        act(*guard);
-        if (guard && guard->isVisible()) {
-          ADD_FAILURE() << "the dialog \"" << guard->windowTitle().toStdString() << "\" is still open";
-          guard->reject();
-        }
-      });
-      poll.start();
-      const int result = dialog.exec();
-      poll.stop();
-      return result;
-    };
+    return [act = std::move(act)](QDialog& dialog) { act(dialog); };
   }
 
   static void clickOn(QWidget& parent, const char* name)

@@ -63,37 +63,36 @@ inline void printToPdf(QDialog& dialog, const QString& pdf, int from = 0, int to
   // The name's completion list may have opened over the dialog.
   if (QApplication::activePopupWidget())
     keyClick(Qt::Key_Escape);
-  {
-    // Range and copies are on the second page of the options, which the
-    // options button unfolds.
-    auto* tabs = dialog.findChild<QTabWidget*>(QStringLiteral("tabs"));
-    ASSERT_NE(tabs, nullptr);
-    if (!tabs->isVisible()) {
-      QPushButton* options = nullptr;
-      for (QPushButton* b : dialog.findChildren<QPushButton*>())
-        if (b->isVisible() && b->text().contains(QStringLiteral(">>")))
-          options = b;
-      ASSERT_NE(options, nullptr) << "no options button";
+  // Range and copies are on the copies page of the options, which the
+  // options button unfolds; a dialog may offer neither.
+  QPushButton* options = nullptr;
+  for (QPushButton* b : dialog.findChildren<QPushButton*>())
+    if (b->isVisible() && (b->text().contains(QStringLiteral(">>")) || b->text().contains(QStringLiteral("<<"))))
+      options = b;
+  auto* tabs = dialog.findChild<QTabWidget*>(QStringLiteral("tabs"));
+  QWidget* copiesTab = dialog.findChild<QWidget*>(QStringLiteral("copiesTab"));
+  if (!options || !tabs || !copiesTab || !copiesTab->isEnabled()) {
+    EXPECT_TRUE(from == 0 && copies == 1) << "the print dialog offers no range or copies";
+  } else {
+    if (!tabs->isVisible())
       mouseClick(options);
-    }
     // The dialog grows to hold them once the window system has resized it.
     ASSERT_TRUE(QTest::qWaitFor([&] {
       return tabs->isVisible() && dialog.rect().contains(QRect(tabs->mapTo(&dialog, QPoint()), tabs->size()));
     }));
-    QWidget* copiesTab = dialog.findChild<QWidget*>(QStringLiteral("copiesTab"));
     const int page = tabs->indexOf(copiesTab);
     mouseClick(tabs->tabBar(), Qt::LeftButton, Qt::NoModifier, tabs->tabBar()->tabRect(page).center());
     ASSERT_EQ(tabs->currentWidget(), copiesTab);
+    if (from == 0) {
+      mouseClick(dialog.findChild<QAbstractButton*>(QStringLiteral("printAll")));
+    } else {
+      mouseClick(dialog.findChild<QAbstractButton*>(QStringLiteral("printRange")));
+      // The end first: the start may not pass it.
+      typeInto(dialog.findChild<QSpinBox*>(QStringLiteral("to")), QString::number(to));
+      typeInto(dialog.findChild<QSpinBox*>(QStringLiteral("from")), QString::number(from));
+    }
+    typeInto(dialog.findChild<QSpinBox*>(QStringLiteral("copies")), QString::number(copies));
   }
-  if (from == 0) {
-    mouseClick(dialog.findChild<QAbstractButton*>(QStringLiteral("printAll")));
-  } else {
-    mouseClick(dialog.findChild<QAbstractButton*>(QStringLiteral("printRange")));
-    // The end first: the start may not pass it.
-    typeInto(dialog.findChild<QSpinBox*>(QStringLiteral("to")), QString::number(to));
-    typeInto(dialog.findChild<QSpinBox*>(QStringLiteral("from")), QString::number(from));
-  }
-  typeInto(dialog.findChild<QSpinBox*>(QStringLiteral("copies")), QString::number(copies));
   auto* buttons = dialog.findChild<QDialogButtonBox*>();
   ASSERT_NE(buttons, nullptr);
   // Over a file that is there, the dialog asks first; the user says yes.
