@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QKeySequence>
 #include <QPointer>
 #include <QTest>
@@ -76,7 +77,6 @@ int runScriptedDialog(QDialog& dialog, const DialogScript& script)
 {
   constexpr int kPollMs = 10;
   constexpr int kGiveUpMs = 5000;
-  const QPointer<QWidget> before = QApplication::activeWindow();
   const QPointer<QDialog> guard = &dialog;
   const QString title = dialog.windowTitle();
   bool ran = false;
@@ -153,14 +153,57 @@ int runScriptedDialog(QDialog& dialog, const DialogScript& script)
   const int result = dialog.exec();
   g_scripted.removeAll(guard);
   poll.stop();
-  if (before && before->isVisible() && !QApplication::activeWindow())
-    before->activateWindow();
   return result;
 }
+
+namespace {
+
+// Qt's offscreen platform has no window manager: when the active window
+// goes, no other one gets the keyboard. This gives it, as a window manager
+// does, to the window that was active last and is still on the screen.
+class FocusReturn final : public QObject
+{
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override
+  {
+    auto* window = qobject_cast<QWidget*>(watched);
+    if (!window || !window->isWindow() || window->windowType() == Qt::Popup || window->windowType() == Qt::ToolTip)
+      return false;
+    if (event->type() == QEvent::WindowActivate) {
+      m_history.removeAll(window);
+      m_history.append(window);
+    } else if (event->type() == QEvent::Hide) {
+      QTimer::singleShot(0, this, [this] { giveBack(); });
+    }
+    return false;
+  }
+
+private:
+  void giveBack()
+  {
+    if (QApplication::activeWindow() || QApplication::activePopupWidget())
+      return;
+    for (qsizetype i = m_history.size() - 1; i >= 0; --i) {
+      QWidget* last = m_history[i];
+      if (last && last->isVisible()) {
+        last->activateWindow();
+        return;
+      }
+    }
+  }
+
+  QList<QPointer<QWidget>> m_history;  // the windows in the order they were last active
+};
+
+}  // namespace
 
 void installDialogRunner()
 {
   ScriptedUi::setDialogRunner(&runScriptedDialog);
+  if (QGuiApplication::platformName() == QStringLiteral("offscreen")) {
+    static FocusReturn focusReturn;
+    qApp->installEventFilter(&focusReturn);
+  }
 }
 
 DialogScript closedByKey(int key, std::function<void(QDialog&)> look)

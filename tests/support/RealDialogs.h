@@ -62,9 +62,11 @@ QStringList doubleClickIntoDialogs(QWidget* widget, QPoint pos);
 // is the active modal window, the script acts on it; without a script it is
 // closed with Esc. A dialog that never becomes active, or that its script
 // leaves open, fails the test after a few seconds and is rejected, so that
-// the test goes on. When it has closed, the window that was active before
-// is activated again, as a window manager does.
+// the test goes on.
 int runScriptedDialog(QDialog& dialog, const DialogScript& script);
+// Installs the runner and, on the offscreen platform, what a window manager
+// does when the active window goes: the window active before it gets the
+// keyboard back.
 void installDialogRunner();
 
 // A script for ScriptedUi::dialogs: `look` sees the shown dialog, then the
