@@ -23,6 +23,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QMessageBox>
+#include <QTimer>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -196,15 +198,36 @@ TEST_F(PrintCommands, CancelledOrFailedPrintsSaySo)
   EXPECT_FALSE(QFile::exists(pdf));
   EXPECT_TRUE(ui.messages.empty());
 
-  // A name longer than the file system takes, in a folder that exists: the
-  // dialog lets it pass, the printer cannot open it.
+  // A file that cannot be written: the print dialog itself says so, with a
+  // box of its own, and stays open; the user gives up. Nothing is printed
+  // and the program has nothing to add.
   const QString nowhere = file(QString(300, u'я') + QStringLiteral(".pdf"));
-  answerPrintDialog(nowhere, 0, 0, 1);
-  form->PrintSchemAction->trigger();
-  EXPECT_EQ(ui.lastText(), QStringLiteral("Не удалось начать печать: Progekt-Станок  shem-a.qvs"));
-  answerPrintDialog(nowhere, 0, 0, 1);
-  form->PrintElementAction->trigger();
-  EXPECT_EQ(ui.lastText(), QStringLiteral("Не удалось начать печать: Элементы проекта Станок"));
+  for (QAction* command : {form->PrintSchemAction, form->PrintElementAction}) {
+    SCOPED_TRACE(command->text().toStdString());
+    bool refused = false;
+    bool stayed = false;
+    ui.dialogs.push_back([&](QDialog& d) {
+      QTimer box;
+      box.setInterval(10);
+      QObject::connect(&box, &QTimer::timeout, &box, [&] {
+        auto* warning = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (warning && warning != &d && QApplication::activeWindow() == warning) {
+          refused = true;
+          testsupport::keyClick(Qt::Key_Return);
+        }
+      });
+      box.start();
+      testsupport::printToPdf(d, nowhere);
+      box.stop();
+      stayed = d.isVisible();
+      testsupport::keyClick(Qt::Key_Escape);
+    });
+    command->trigger();
+    EXPECT_TRUE(refused);
+    EXPECT_TRUE(stayed);
+    EXPECT_TRUE(ui.messages.empty()) << ui.lastText().toStdString();
+  }
+  EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("*.pdf")}).isEmpty());
 }
 
 TEST_F(PrintCommands, ThePreviewShowsTheActiveWindowAndGoesWithIt)

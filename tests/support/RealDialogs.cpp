@@ -96,15 +96,16 @@ int runScriptedDialog(QDialog& dialog, const DialogScript& script)
     if (guard && guard->isVisible())
       guard->QDialog::done(QDialog::Rejected);
   };
+  // While the script runs, in event loops of its own (a nested dialog, a
+  // long command), the dialog is not judged, and the poll, whose slot runs
+  // the script, does not fire. A modal window that no script answers (one
+  // of Qt's own boxes, say) would wait for ever: a second timer fails the
+  // test and closes it.
   QElapsedTimer strangerUp;  // how long a modal window no script answers is up
-  QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
-    if (!guard)
-      return;
-    // The script may wait in event loops of its own (a nested dialog, a
-    // long command): the dialog is not judged while it runs. A modal window
-    // that no script answers (one of Qt's own boxes, say) would wait for
-    // ever: it fails the test and is closed.
-    if (inScript) {
+  QTimer watch;
+  watch.setInterval(kPollMs);
+  QObject::connect(&watch, &QTimer::timeout, &watch, [&] {
+    if (guard && inScript) {
       QWidget* modal = QApplication::activeModalWidget();
       const bool stranger = modal && modal != guard && !g_scripted.contains(qobject_cast<QDialog*>(modal)) &&
                             g_scripted.last() == guard;
@@ -120,9 +121,10 @@ int runScriptedDialog(QDialog& dialog, const DialogScript& script)
         if (auto* stuck = qobject_cast<QDialog*>(modal); stuck && stuck->isVisible())
           stuck->QDialog::done(QDialog::Rejected);
       }
-      return;
     }
-    if (!guard->isVisible())
+  });
+  QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
+    if (!guard || inScript || !guard->isVisible())
       return;
     if (!ran) {
       if (QApplication::activeModalWidget() == guard && QApplication::activeWindow() == guard) {
@@ -149,6 +151,7 @@ int runScriptedDialog(QDialog& dialog, const DialogScript& script)
       giveUp("was left open");
   });
   poll.start();
+  watch.start();
   g_scripted.append(guard);
   const int result = dialog.exec();
   g_scripted.removeAll(guard);
