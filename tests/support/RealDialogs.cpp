@@ -76,7 +76,11 @@ QList<QPointer<QDialog>> g_scripted;
 int runScriptedDialog(QDialog& dialog, const DialogScript& script)
 {
   constexpr int kPollMs = 10;
-  constexpr int kGiveUpMs = 5000;
+  // A few seconds; the memory check, which runs everything many times
+  // slower, gives more.
+  static const int kGiveUpMs = qEnvironmentVariableIntValue("VELKATOR_DIALOG_PATIENCE_MS") > 0
+                                   ? qEnvironmentVariableIntValue("VELKATOR_DIALOG_PATIENCE_MS")
+                                   : 5000;
   const QPointer<QDialog> guard = &dialog;
   const QString title = dialog.windowTitle();
   bool ran = false;
