@@ -167,7 +167,8 @@ namespace {
 
 // Qt's offscreen platform has no window manager: when the active window
 // goes, no other one gets the keyboard. This gives it, as a window manager
-// does, to the window that was active last and is still on the screen.
+// does, to the window shown or active last that is still on the screen (a
+// window just shown is about to be activated: it comes first).
 class FocusReturn final : public QObject
 {
 protected:
@@ -176,7 +177,7 @@ protected:
     auto* window = qobject_cast<QWidget*>(watched);
     if (!window || !window->isWindow() || window->windowType() == Qt::Popup || window->windowType() == Qt::ToolTip)
       return false;
-    if (event->type() == QEvent::WindowActivate) {
+    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Show) {
       m_history.removeAll(window);
       m_history.append(window);
     } else if (event->type() == QEvent::Hide) {
