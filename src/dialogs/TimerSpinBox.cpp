@@ -21,8 +21,14 @@ void TimerSpinBox::TakeLimitsFromSettings()
 
 void TimerSpinBox::keyPressEvent(QKeyEvent* event)
 {
+  // A key held with Ctrl is a command (select all, copy, paste, undo), not a
+  // character, even when the window system hands it a printable text; what
+  // it pastes still meets the validator. Ctrl with Alt is AltGr on some
+  // systems, which types characters.
+  const Qt::KeyboardModifiers held = event->modifiers();
+  const bool command = (held & (Qt::ControlModifier | Qt::MetaModifier)) && !(held & Qt::AltModifier);
   const QString text = event->text();
-  const bool character = !text.isEmpty() && text.at(0).isPrint();
+  const bool character = !command && !text.isEmpty() && text.at(0).isPrint();
   if (character && !(text.size() == 1 && text.at(0).isDigit())) {
     event->accept();  // letters and signs are dropped
     return;

@@ -147,11 +147,15 @@ TEST_F(ProjectDialog, OkRefusesAnEmptyPathAndKeepsTheDialogOpen)
   dlg.Mode = TProjectDlg::ModeNew;
   ui.dialogs.push_back([&](QDialog& d) {
     typeInto(child<QLineEdit>(d, "PathProjectNameEdit"), QString());
-    QTest::mouseClick(child<QPushButton>(d, "OKBtn"), Qt::LeftButton);
+    testsupport::mouseClick(child<QPushButton>(d, "OKBtn"));
     EXPECT_EQ(ui.lastText(), QStringLiteral("Не задано имя файла проекта"));
+    EXPECT_TRUE(d.isVisible());
     typeInto(child<QLineEdit>(d, "PathProjectNameEdit"), QStringLiteral("/нет такой папки/p.qvp"));
-    QTest::mouseClick(child<QPushButton>(d, "OKBtn"), Qt::LeftButton);
+    testsupport::mouseClick(child<QPushButton>(d, "OKBtn"));
     EXPECT_TRUE(ui.lastText().startsWith(QStringLiteral("Папка ")));
+    EXPECT_TRUE(d.isVisible());
+    // The user gives up.
+    testsupport::mouseClick(child<QPushButton>(d, "CancelBtn"));
   });
   EXPECT_EQ(dlg.Execute(), QDialog::Rejected);
 }

@@ -12,10 +12,13 @@
 #include "settings/InitApp.h"
 #include "support/TestSupport.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 
@@ -60,6 +63,44 @@ void click(QWidget& form, const char* name)
 }
 
 using testsupport::typeInto;
+
+// A click on the tab of the dialog's page with that title.
+void showPage(QDialog& d, const QString& title)
+{
+  auto* pages = child<QTabWidget>(d, "PageControl1");
+  ASSERT_NE(pages, nullptr);
+  int page = 0;
+  while (page < pages->count() && pages->tabText(page) != title)
+    ++page;
+  ASSERT_LT(page, pages->count()) << title.toStdString();
+  testsupport::mouseClick(pages->tabBar(), Qt::LeftButton, Qt::NoModifier, pages->tabBar()->tabRect(page).center());
+  ASSERT_EQ(pages->currentIndex(), page);
+}
+
+// A click on a row of a grid.
+void clickRow(QTableWidget* grid, int row)
+{
+  ASSERT_NE(grid, nullptr);
+  const QRect cell = grid->visualRect(grid->model()->index(row, 0));
+  ASSERT_TRUE(grid->viewport()->rect().contains(cell.center())) << "row " << row << " is out of sight";
+  testsupport::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+  ASSERT_EQ(grid->currentRow(), row);
+}
+
+// Picks an entry of a closed drop-down list by keys, once a click has given
+// it the focus (Esc closes the list the click opened).
+void pickItem(QComboBox* combo, int index)
+{
+  ASSERT_NE(combo, nullptr);
+  testsupport::mouseClick(combo);
+  if (QApplication::activePopupWidget())
+    testsupport::keyClick(Qt::Key_Escape);
+  ASSERT_TRUE(combo->hasFocus()) << "the click gave the list no focus";
+  testsupport::keyClick(Qt::Key_Home);
+  for (int i = 0; i < index; ++i)
+    testsupport::keyClick(Qt::Key_Down);
+  ASSERT_EQ(combo->currentIndex(), index);
+}
 
 class ElementDialogTest : public ::testing::Test
 {
@@ -119,10 +160,12 @@ TEST_F(ElementDialogTest, ElementDialogLoadsEditsAndAppliesThroughEdit)
       ASSERT_EQ(grid->rowCount(), 3);
       EXPECT_EQ(grid->item(2, 1)->text(), QStringLiteral("Выход"));
       typeInto(child<QLineEdit>(d, "Edit2"), QStringLiteral("Y"));
-      grid->setCurrentCell(1, 0);
+      // The pins are on a page of their own.
+      showPage(d, QStringLiteral("Выводы"));
+      clickRow(grid, 1);
       typeInto(child<QLineEdit>(d, "Edit1"), QStringLiteral("B") + QString::number(opening));
-      child<QComboBox>(d, "ComboBox1")->setCurrentIndex(1);
-      click(d, "Button1");
+      pickItem(child<QComboBox>(d, "ComboBox1"), 1);
+      testsupport::mouseClick(child<QPushButton>(d, "Button1"));
     });
     ASSERT_TRUE(e->Edit());
     EXPECT_EQ(e->Name, QStringLiteral("Y"));
@@ -204,9 +247,10 @@ TEST_F(ElementDialogTest, EmptyNamesKeepTheElementNameButClearThePinName)
   auto e = andElement();
   whileOpen([&](QDialog& d) {
     typeInto(child<QLineEdit>(d, "Edit2"), QString());
-    child<QTableWidget>(d, "InSG")->setCurrentCell(0, 0);
+    showPage(d, QStringLiteral("Выводы"));
+    clickRow(child<QTableWidget>(d, "InSG"), 0);
     typeInto(child<QLineEdit>(d, "Edit1"), QString());
-    click(d, "Button1");
+    testsupport::mouseClick(child<QPushButton>(d, "Button1"));
   });
   ASSERT_TRUE(e->Edit());
   EXPECT_EQ(e->Name, QStringLiteral("AND1"));

@@ -160,9 +160,8 @@ TEST_F(KindDialogTest, TimerDelayBelowTheMinimumGoesToTheMinimumWhenTheFieldIsLe
     delay->interpretText();
     EXPECT_EQ(delay->value(), 100);  // an emptied field reads as the minimum
     typeInto(delay, QStringLiteral("60"));
-    child<QLineEdit>(d, "Edit1")->setFocus();
-    QTest::keyClick(delay, Qt::Key_Tab);
-    delay->interpretText();
+    testsupport::keyClick(Qt::Key_Tab);
+    EXPECT_FALSE(delay->hasFocus());
     EXPECT_EQ(delay->value(), 100);
     click(d, "Button1");
   });

@@ -1,6 +1,8 @@
 #include "drivers/PinDriver.h"
 
 #include "DriversTestSupport.h"
+#include "support/PrintSupport.h"
+#include "support/RealDialogs.h"
 #include "drivers/DriverDialogs.h"
 #include "drivers/DriversGridModel.h"
 #include "drivers/DriversPrint.h"
@@ -9,14 +11,13 @@
 #include "platform/ScriptedUi.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableView>
@@ -96,17 +97,40 @@ protected:
     dlg.SignalGrid()->selectRow(row);
   }
 
-  // Answers the next bit editor with these values through its widgets.
+  // Picks an entry of a closed drop-down list as a user does: a click gives
+  // it the focus (Esc closes the list it opened), then Home and Down.
+  static void PickItem(QComboBox* combo, int index)
+  {
+    ASSERT_NE(combo, nullptr);
+    ASSERT_TRUE(index >= 0 && index < combo->count()) << index;
+    testsupport::mouseClick(combo);
+    if (QApplication::activePopupWidget())
+      testsupport::keyClick(Qt::Key_Escape);
+    ASSERT_TRUE(combo->hasFocus()) << "the click gave the list no focus";
+    testsupport::keyClick(Qt::Key_Home);
+    for (int i = 0; i < index; ++i)
+      testsupport::keyClick(Qt::Key_Down);
+    ASSERT_EQ(combo->currentIndex(), index);
+  }
+
+  // Answers the next bit editor as a user does: the fields typed, the
+  // driver picked from its list (none picked for an empty one), then
+  // "Применить". A refused bit keeps the editor open for a correction; the
+  // user gives up with "Отмена".
   void AnswerPinForm(const QString& name, const QString& driver, int bit, const QString& comment)
   {
     ui.dialogs.push_back([=](QDialog& d) {
       auto& form = static_cast<TAddPinForm&>(d);
-      form.NameEdit->clear();
-      QTest::keyClicks(form.NameEdit, name);
-      form.DrvComboBox->setCurrentIndex(form.DrvComboBox->findText(driver));
-      form.BitEdit->setValue(bit);
-      form.ComentEdit->setText(comment);
-      QTest::mouseClick(form.Button1, Qt::LeftButton);
+      testsupport::typeInto(form.NameEdit, name);
+      if (driver.isEmpty())
+        EXPECT_EQ(form.DrvComboBox->currentIndex(), -1) << "a driver is chosen for the user";
+      else
+        PickItem(form.DrvComboBox, form.DrvComboBox->findText(driver));
+      testsupport::typeInto(form.BitEdit, QString::number(bit));
+      testsupport::typeInto(form.ComentEdit, comment);
+      testsupport::mouseClick(form.Button1);
+      if (form.isVisible())
+        testsupport::mouseClick(form.Button2);
     });
   }
 
@@ -502,12 +526,7 @@ TEST_F(PinDriverDlgTest, PrintGoesThroughThePrintDialog)
   TempDir dir;
   const QString pdf = dir.file(QStringLiteral("выводы.pdf"));
   Open();
-  ui.dialogs.push_back([&](QDialog& d) {
-    auto& print = static_cast<QPrintDialog&>(d);
-    print.printer()->setOutputFormat(QPrinter::PdfFormat);
-    print.printer()->setOutputFileName(pdf);
-    d.accept();
-  });
+  ui.dialogs.push_back([&](QDialog& d) { testsupport::printToPdf(d, pdf); });
   Trigger("PrintPin");
   EXPECT_GT(QFile(pdf).size(), 0);
   Trigger("PrintDriver");  // cancelled: nothing printed, nothing shown

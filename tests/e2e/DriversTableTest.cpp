@@ -315,11 +315,12 @@ TEST_F(DriversTableSession, EditingATypeNumberedAboveTheEditorsRangeKeepsItsNumb
       clickButton(form, "Button1");
     });
     clickButton(dlg, "EditTypeDrvButton");
-    // A new type is offered the usual numbers again.
+    // A new type is offered the usual numbers again; the user adds none.
     answerNext([&](QDialog& form) {
       const auto* number = form.findChild<QSpinBox*>(QStringLiteral("NumberTypeDrv"));
       EXPECT_EQ(number->minimum(), 0);
       EXPECT_EQ(number->maximum(), 100);
+      clickButton(form, "Button2");
     });
     clickButton(dlg, "AddTypeDrvButton");
     clickButton(dlg, "ButtonOk");
@@ -400,6 +401,9 @@ TEST_F(DriversTableSession, TheDriverPinsNameListDropsDownWhileTypingAndComplete
     EXPECT_FALSE(list->isVisible());
     EXPECT_EQ(form.NameEdit->currentText(), QStringLiteral("X59")) << "Enter only closes the list";
     EXPECT_TRUE(d.isVisible());
+    // The user leaves the pin as it was.
+    testsupport::keyClick(Qt::Key_Escape);
+    EXPECT_FALSE(d.isVisible());
   });
   const QPoint centre(pin->GetX() + pin->GetWidth() / 2, pin->GetY() + pin->GetHeight() / 2);
   doubleClick(paintBox(child), centre * child->GetZoom() / 100);
