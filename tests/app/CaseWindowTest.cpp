@@ -22,6 +22,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 
@@ -97,7 +99,9 @@ protected:
     return child ? dynamic_cast<TCase16Element*>(child->Scheme->FindElementByName(elementName)) : nullptr;
   }
 
-  // Opens the element's dialog and clicks "Нарисовать логику" in it.
+  // Opens the element's dialog, turns to its table page and clicks
+  // "Нарисовать логику" there; a dialog that the click leaves open the user
+  // closes with Esc. Returns how the dialog closed.
   int drawLogic(TCase16Element* element)
   {
     int shown = -1;
@@ -106,10 +110,16 @@ protected:
       EXPECT_NE(dialog, nullptr);
       if (!dialog)
         return d.reject();
-      EXPECT_TRUE(dialog->Button5->isVisibleTo(dialog->TabSheet3));
+      QTabBar* tabs = dialog->PageControl1->tabBar();
+      testsupport::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier,
+                              tabs->tabRect(dialog->PageControl1->indexOf(dialog->TabSheet3)).center());
+      EXPECT_EQ(dialog->PageControl1->currentWidget(), dialog->TabSheet3);
+      EXPECT_TRUE(dialog->Button5->isVisible());
       EXPECT_TRUE(dialog->Button5->isEnabled());
       EXPECT_EQ(dialog->Button5->text(), QStringLiteral("Нарисовать логику"));
       testsupport::mouseClick(dialog->Button5);
+      if (dialog->isVisible())
+        testsupport::keyClick(Qt::Key_Escape);
       shown = dialog->result();
     });
     element->Edit();

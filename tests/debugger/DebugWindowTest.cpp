@@ -523,12 +523,18 @@ TEST(DebugServices, LowerSubsystemsReachTheDebuggerThroughTheirInterfaces)
   fmIO = &io;
   ui.dialogs.push_back([](QDialog& d) {
     auto& io = static_cast<TfmIO&>(d);
-    testsupport::mouseClick(io.rgIOButtons->button(1));
+    // On the item's text, where a user clicks a radio button.
+    QAbstractButton* output = io.rgIOButtons->button(1);
+    testsupport::mouseClick(output, Qt::LeftButton, Qt::NoModifier, QPoint(output->height() / 2, output->height() / 2));
+    EXPECT_TRUE(output->isChecked());
     testsupport::mouseClick(io.OKBtn);
   });
   EXPECT_EQ(SchemeDebugServices()->AskInternalSignalDirection(QStringLiteral("K1")), 1);
   EXPECT_EQ(io.windowTitle(), QStringLiteral("K1"));
-  // The choice stays for the next question.
+  // The choice stays for the next question, answered with OK alone.
+  ui.dialogs.push_back(testsupport::closedByButton("OKBtn", [](QDialog& d) {
+    EXPECT_TRUE(static_cast<TfmIO&>(d).rgIOButtons->button(1)->isChecked());
+  }));
   EXPECT_EQ(SchemeDebugServices()->AskInternalSignalDirection(QStringLiteral("K2")), 1);
   UninstallDebuggerServices();
   EXPECT_EQ(DriversDebugServices(), nullptr);

@@ -22,6 +22,7 @@
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
@@ -72,11 +73,16 @@ protected:
   }
   // A click at a scheme point of the window (zoom 100: pixels are units).
   void clickAt(QPoint scheme) { click(paintBox(child), scheme); }
-  // Select mode by its key, then a click on what lies at the point.
+  // Select mode by its key, then a click on what lies at the point; a point
+  // out of the window's view is scrolled into it first, as a user scrolls
+  // to what he means to click.
   void selectAt(QPoint scheme)
   {
     focusSheet();
     press(Qt::Key_M);
+    child->ScrollBox1->ensureVisible(scheme.x(), scheme.y());
+    settle();
+    ASSERT_TRUE(paintBox(child)->visibleRegion().contains(scheme)) << "the point is not in view";
     clickAt(scheme);
   }
 

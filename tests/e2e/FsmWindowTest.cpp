@@ -403,14 +403,16 @@ TEST_F(FsmWindow, ASessionOfEditsLeavesWhatARedrawFromScratchDraws)
   clickAt(w, QPoint(500, 400));
   ASSERT_EQ(states(w).size(), 3);
   expectAsRedrawn("a state pasted");
-  clickAt(w, QPoint(600, 500));  // nothing there: the selection goes
+  // Inside the window's view (about 590 x 430 of the drawing shows).
+  const QPoint empty(560, 40);
+  clickAt(w, empty);  // nothing there: the selection goes
   EXPECT_TRUE(w->Scheme->Selection.isEmpty());
   expectAsRedrawn("selection cleared");
   drag(w->PaintBox1, QPoint(10, 10), QPoint(450, 300));  // a band around everything
   drag(w->PaintBox1, QPoint(100, 100), QPoint(160, 130));
   EXPECT_EQ(QPoint(a->X, a->Y), QPoint(160, 130));
   expectAsRedrawn("everything dragged");
-  clickAt(w, QPoint(600, 500));
+  clickAt(w, empty);
   clickAt(w, QPoint(160, 130));
   w->PaintBox1->setFocus();
   press(Qt::Key_Delete);

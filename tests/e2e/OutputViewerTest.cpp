@@ -101,6 +101,7 @@ TEST_F(OutputViewer, TheSearchFieldHoldsOnlyWhatTheUserTypes)
     clickButton(dialog, "Button1");  // "Найти"
     EXPECT_EQ(view->textCursor().selectedText(), QStringLiteral("CNT1"));
     EXPECT_EQ(ui.texts(), QStringList{});
+    clickButton(dialog, "OKBtn");  // "Закрыть"
   });
   choose(frame().ShowFileExportAction);
   EXPECT_TRUE(opened);

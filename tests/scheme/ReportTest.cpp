@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QPainter>
 #include <QPrintDialog>
@@ -90,16 +91,16 @@ protected:
     chooseScale(QStringLiteral("400"));
     QApplication::processEvents();
   }
-  // The print dialog answered with a PDF file; optionally something happens
-  // while the dialog is open.
-  void acceptPrintTo(const QString& pdf, std::function<void()> meanwhile = {})
+  // The print dialog answered as a user does: its file entry, the PDF's
+  // name and its print button; optionally something happens first while
+  // the dialog is open.
+  void printTo(const QString& pdf, std::function<void()> meanwhile = {})
   {
     ui.dialogs.push_back([pdf, meanwhile](QDialog& d) {
       EXPECT_EQ(d.objectName(), QStringLiteral("PrintDialog1"));
-      static_cast<QPrintDialog&>(d).printer()->setOutputFileName(pdf);
       if (meanwhile)
         meanwhile();
-      d.accept();
+      testsupport::printToPdf(d, pdf);
     });
   }
 
@@ -165,7 +166,7 @@ TEST_F(ReportTest, PrintsOnePageToAFile)
 {
   const QString pdf = dir.file(QStringLiteral("просмотр.pdf"));
   report->ShowScheme(window);
-  acceptPrintTo(pdf);
+  printTo(pdf);
   EXPECT_TRUE(report->SpeedButton1Click());
   EXPECT_EQ(ReportPrint::SharedPrinter().docName(), QStringLiteral("схема 1.qvs"));
   const QByteArray bytes = testsupport::readFile(pdf);
@@ -182,7 +183,14 @@ TEST_F(ReportTest, PrintsOnePageToAFile)
 TEST_F(ReportTest, AFailedPrintIsReportedNotPassedOffAsDone)
 {
   report->ShowScheme(window);
-  acceptPrintTo(dir.file(QStringLiteral("нет папки/план.pdf")));
+  // The folder chosen in the dialog is gone by the time the print starts
+  // (a removed stick, say).
+  const QString folder = dir.file(QStringLiteral("флешка"));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  ui.dialogs.push_back([folder](QDialog& d) {
+    testsupport::printToPdf(d, folder + QStringLiteral("/план.pdf"));
+    QDir(folder).removeRecursively();
+  });
   EXPECT_FALSE(report->SpeedButton1Click());
   EXPECT_EQ(ui.lastText(), QStringLiteral("Не удалось начать печать: схема 1.qvs"));
 
@@ -191,7 +199,7 @@ TEST_F(ReportTest, AFailedPrintIsReportedNotPassedOffAsDone)
   far->Place(30000, 30000, 0, 0);
   EXPECT_TRUE(ReportPrint::Picture(window).isNull());
   const QString pdf = dir.file(QStringLiteral("большая.pdf"));
-  acceptPrintTo(pdf);
+  printTo(pdf);
   EXPECT_FALSE(report->SpeedButton1Click());
   EXPECT_EQ(ui.lastText(), QStringLiteral("Схема слишком велика для печати: схема 1.qvs"));
   EXPECT_FALSE(QFile::exists(pdf));
@@ -219,7 +227,7 @@ TEST_F(ReportTest, AWindowClosedDuringThePrintDialogIsNotPrinted)
 {
   const QString pdf = dir.file(QStringLiteral("план.pdf"));
   report->ShowScheme(window);
-  acceptPrintTo(pdf, [this] { delete window.data(); });
+  printTo(pdf, [this] { delete window.data(); });
   EXPECT_FALSE(report->SpeedButton1Click());
   EXPECT_FALSE(QFile::exists(pdf));
 }
@@ -236,7 +244,7 @@ TEST_F(ReportTest, StateMachineWindowsArePreviewedAndPrintedToo)
   EXPECT_EQ(ReportPrint::Picture(&fsm).size(), QSize(300, 200));
   EXPECT_TRUE(hasInk(page(), QRect(20, 20, 160, 210)));
   const QString pdf = dir.file(QStringLiteral("автомат.pdf"));
-  acceptPrintTo(pdf);
+  printTo(pdf);
   EXPECT_TRUE(report->SpeedButton1Click());
   EXPECT_EQ(ReportPrint::SharedPrinter().docName(), QStringLiteral("станок.fsm"));
   EXPECT_EQ(pdfPages(testsupport::readFile(pdf)), 1);
