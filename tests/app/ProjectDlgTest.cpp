@@ -257,7 +257,11 @@ TEST_F(ProjectDialog, DoubleClickOnTheVersionLabelShowsTheTiming)
   project.DeviceType = 1;
   project.DeviceVersion = 7;
   dlg.Project = &project;
-  QTest::mouseDClick(dlg.LabelVersion, Qt::LeftButton);
-  EXPECT_EQ(ui.lastText(), QStringLiteral("STMtime=50"));
+  ui.dialogs.push_back([&](QDialog& d) {
+    testsupport::mouseDoubleClick(child<QLabel>(d, "LabelVersion"));
+    EXPECT_EQ(ui.lastText(), QStringLiteral("STMtime=50"));
+    testsupport::keyClick(Qt::Key_Escape);
+  });
+  EXPECT_EQ(Ui::execDialog(dlg), QDialog::Rejected);
   dlg.Project = nullptr;
 }

@@ -278,9 +278,16 @@ TEST_F(DebugWindow, DeletingTheSecondOfThreeForcedInputsKeepsTheThirdForced)
   AddSignalsToDebugger({"A", "B", "C"}, {});
   SetDebugDataFile(dataFile, QString(), true);
   ASSERT_EQ(form->RunTime().ForcedInputs.Count(), 3);
-  form->in_signal->item(1)->setSelected(true);
+  // The user picks the line with the mouse, then presses Delete in the list.
+  form->show();
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+  QListWidget* list = form->in_signal;
+  testsupport::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          list->visualItemRect(list->item(1)).center());
+  ASSERT_TRUE(list->hasFocus());
   EXPECT_TRUE(form->DeleteAction1->isEnabled());
-  QTest::keyClick(form->in_signal, Qt::Key_Delete);
+  testsupport::keyClick(Qt::Key_Delete);
   EXPECT_EQ(texts(form->in_signal), QStringList({"A", "C"}));
   EXPECT_EQ(DebugWatchList::Program().Lines(), QStringList({"A=0", "C=0"}));
   const ForcedInputTable& forced = form->RunTime().ForcedInputs;
@@ -486,13 +493,13 @@ TEST_F(DebugWindow, CounterTextsResetOnDoubleClick)
   form->show();
   form->btStepClick();
   form->btStepClick();
-  QTest::mouseDClick(form->CountRun, Qt::LeftButton);
+  testsupport::mouseDoubleClick(form->CountRun);
   EXPECT_EQ(form->RunTime().CycleCount(), 0);
-  QTest::mouseDClick(form->TimerTicks, Qt::LeftButton);
+  testsupport::mouseDoubleClick(form->TimerTicks);
   EXPECT_EQ(form->RunTime().TickCount(), 0);
-  QTest::mouseDClick(form->LabelInputs, Qt::LeftButton);
+  testsupport::mouseDoubleClick(form->LabelInputs);
   EXPECT_EQ(ui.lastText(), QStringLiteral("All CountIV=1\ni=0 idn=2 Act=1\n"));
-  QTest::mouseDClick(form->LabelTimer, Qt::LeftButton);
+  testsupport::mouseDoubleClick(form->LabelTimer);
   EXPECT_EQ(ui.lastText(), QStringLiteral("Timer interval=50 MinTimerValue=50 checkMTV=0"));
 }
 

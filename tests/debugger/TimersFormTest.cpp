@@ -169,14 +169,11 @@ protected:
   static void clickName(TInGr* row)
   {
     ASSERT_NE(row, nullptr);
-    QTest::mouseClick(row->In, Qt::LeftButton, Qt::NoModifier, QPoint(30, 12));
+    testsupport::mouseClick(row->In, Qt::LeftButton, Qt::NoModifier, QPoint(30, 12));
   }
-  static void doubleClick(QWidget* widget, QPoint pos = QPoint(5, 5))
-  {
-    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, pos);
-    QTest::mouseDClick(widget, Qt::LeftButton, Qt::NoModifier, pos);
-    QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, pos);
-  }
+  // Through the window, as the window system hands a double click over:
+  // press, release, press (the double click), release.
+  static void doubleClick(QWidget* widget, QPoint pos = QPoint(5, 5)) { testsupport::mouseDoubleClick(widget, pos); }
   void step() { doubleClick(timers->LabelRun); }
   void events(int count)
   {

@@ -260,14 +260,23 @@ TEST_F(ElementDialogTest, EmptyNamesKeepTheElementNameButClearThePinName)
 TEST_F(ElementDialogTest, SpaceInThePinsGridTogglesTheInversion)
 {
   auto e = andElement();
-  Form4->LoadFromElement(e.get());
-  Form4->show();
-  Form4->InSG->setCurrentCell(1, 0);
-  QTest::keyClick(Form4->InSG, Qt::Key_Space);
-  EXPECT_EQ(Form4->InSG->item(1, 2)->text(), QStringLiteral("Да"));
-  QTest::keyClick(Form4->InSG, Qt::Key_Space);
-  EXPECT_EQ(Form4->InSG->item(1, 2)->text(), QStringLiteral("Нет"));
-  Form4->hide();
+  whileOpen([&](QDialog& d) {
+    // The pins page by a click on its tab, the second pin by a click on its
+    // line, then Space at the grid, as the keyboard sends it.
+    QTabBar* tabs = child<QTabWidget>(d, "PageControl1")->tabBar();
+    testsupport::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(1).center());
+    auto* grid = child<QTableWidget>(d, "InSG");
+    ASSERT_TRUE(grid->isVisible());
+    testsupport::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier,
+                            grid->visualItemRect(grid->item(1, 0)).center());
+    ASSERT_EQ(grid->currentRow(), 1);
+    ASSERT_TRUE(grid->hasFocus());
+    testsupport::keyClick(Qt::Key_Space);
+    EXPECT_EQ(grid->item(1, 2)->text(), QStringLiteral("Да"));
+    testsupport::keyClick(Qt::Key_Space);
+    EXPECT_EQ(grid->item(1, 2)->text(), QStringLiteral("Нет"));
+  });
+  e->Edit();
 }
 
 TEST_F(ElementDialogTest, ATakenOrderNumberIsRefusedAndTheRestApplied)

@@ -1,3 +1,4 @@
+#include "support/RealDialogs.h"
 #include "scheme/ChildWin.h"
 
 #include "TestWindow.h"
@@ -744,10 +745,11 @@ TEST(ChainJoinDialog, NeedsANameWhicheverButtonAndOffersTheFirstChain)
     form.SetChains(QStringLiteral("plan_chain000001"), QStringLiteral("X1"));
     EXPECT_EQ(form.Edit1->text(), QStringLiteral("plan_chain000001"));
     form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     form.Edit1->clear();
     form.BitBtn2->click();
     EXPECT_TRUE(form.isVisible());
-    QTest::mouseClick(form.lblChain2, Qt::LeftButton);
+    testsupport::mouseClick(form.lblChain2);
     EXPECT_EQ(form.Edit1->text(), QStringLiteral("X1"));
     form.BitBtn1->click();
     EXPECT_FALSE(form.isVisible());

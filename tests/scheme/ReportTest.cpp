@@ -84,6 +84,17 @@ protected:
   }
   // The scheme window previewed at 400 % in a 300 x 300 window: the page is
   // larger than the view and scrolls both ways.
+  // A wheel turn at pos of the widget, handed to its top-level window, which
+  // gives it to the widget under the pointer.
+  static void wheelOver(QWidget* widget, QPoint pos, int delta, Qt::KeyboardModifiers mods)
+  {
+    QWidget* top = widget->window();
+    ASSERT_NE(top->windowHandle(), nullptr);
+    const QPointF at = widget->mapTo(top, pos);
+    QWheelEvent wheel(at, top->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, mods, Qt::NoScrollPhase,
+                      false);
+    QApplication::sendEvent(top->windowHandle(), &wheel);
+  }
   void showEnlarged()
   {
     report->resize(300, 300);
@@ -277,17 +288,14 @@ TEST_F(ReportTest, WheelScrollsByFifteenOrSeventyFiveAndShiftGoesSideways)
     SCOPED_TRACE(c.delta);
     v->setValue(100);
     h->setValue(100);
-    // A real wheel turn over the page.
-    QWheelEvent wheel(QPointF(10, 10), report->PaintBox1->mapToGlobal(QPointF(10, 10)), QPoint(),
-                      QPoint(0, c.delta), Qt::NoButton, c.mods, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(report->PaintBox1, &wheel);
+    // A wheel turn over the page.
+    wheelOver(report->PaintBox1, QPoint(10, 10), c.delta, c.mods);
     EXPECT_EQ(v->value(), 100 + c.dv);
     EXPECT_EQ(h->value(), 100 + c.dh);
   }
-  // A wheel over the scale box leaves the scale alone.
-  QWheelEvent wheel(QPointF(5, 5), report->ComboBox2->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120),
-                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-  QApplication::sendEvent(report->ComboBox2, &wheel);
+  // A wheel over the scale box leaves the scale alone (up, where the list
+  // has more to offer).
+  wheelOver(report->ComboBox2, QPoint(5, 5), 120, Qt::NoModifier);
   EXPECT_EQ(report->ComboBox2->currentText(), QStringLiteral("400"));
 }
 
