@@ -18,6 +18,7 @@
 #include <QListWidget>
 #include <QScrollArea>
 #include <QStatusBar>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
