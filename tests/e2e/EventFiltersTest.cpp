@@ -9,6 +9,7 @@
 #include "app/MenuItem.h"
 #include "fsm/FSMChild.h"
 #include "scheme/ChildWin.h"
+#include "scheme/EditorChild.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QToolButton>
 
@@ -27,6 +29,23 @@ namespace {
 class EventFilters : public testsupport::ProgramFixture
 {
 protected:
+  // A click on an empty spot of the sheet gives the keys to the sheet's
+  // window; the arrows scroll by 32 points once let go, not by the scroll
+  // box's own step.
+  void arrowsScroll(TEditorChild* window, QPoint emptySpot)
+  {
+    click(window->PaintBox1, emptySpot);
+    QScrollBar* v = window->ScrollBox1->verticalScrollBar();
+    QScrollBar* h = window->ScrollBox1->horizontalScrollBar();
+    ASSERT_GT(v->maximum(), 100);
+    ASSERT_GT(h->maximum(), 100);
+    const int top = v->value(), left = h->value();
+    press(Qt::Key_Down);
+    EXPECT_EQ(v->value(), top + 32);
+    press(Qt::Key_Right);
+    EXPECT_EQ(h->value(), left + 32);
+  }
+
   // The next dialog is closed with Esc; its title is kept.
   void escapeNext(QString* title)
   {
@@ -69,10 +88,12 @@ TEST_F(EventFilters, ClosingTheProjectManagerByItsOwnButtonUnchecksItsMenuItem)
   EXPECT_FALSE(frame().N26->isChecked());
 }
 
-TEST_F(EventFilters, TheSchemeWindowAnswersTheSpaceBesideTheSheetAndItsProgressPanel)
+TEST_F(EventFilters, TheSchemeWindowTakesItsKeysTheSpaceBesideTheSheetAndItsProgressPanel)
 {
   TMDIChild* child = openSchemeFromManager(QStringLiteral("Логика.qvs"));
   ASSERT_NE(child, nullptr);
+  arrowsScroll(child, QPoint(20, 20));
+
   // A double click on the fifth panel clears it.
   auto* panel = child->findChild<QLabel*>(QStringLiteral("Panel4"));
   ASSERT_NE(panel, nullptr);
@@ -80,10 +101,12 @@ TEST_F(EventFilters, TheSchemeWindowAnswersTheSpaceBesideTheSheetAndItsProgressP
   doubleClick(panel, QPoint(10, panel->height() / 2));
   EXPECT_EQ(child->StatusText(4), QString());
 
-  // Zoomed out as far as it goes, the sheet leaves room beside it; a click
-  // there is no place to draw.
-  while (frame().ZoomOutAction->isEnabled())
+  // Zoomed out in a large frame with the window maximized, the sheet leaves
+  // room beside it; a click there is no place to draw.
+  for (int i = 0; i < 8 && frame().ZoomOutAction->isEnabled() && child->GetZoom() > 50; ++i)
     choose(frame().ZoomOutAction);
+  frame().resize(2400, 1600);
+  child->parentWidget()->showMaximized();
   settle();
   QWidget* viewport = child->ScrollBox1->viewport();
   ASSERT_LT(paintBox(child)->width(), viewport->width());
@@ -92,13 +115,16 @@ TEST_F(EventFilters, TheSchemeWindowAnswersTheSpaceBesideTheSheetAndItsProgressP
   EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Не рабочая область")});
 }
 
-TEST_F(EventFilters, AClickInTheOutputsListOfAStateMachineOpensItsOutputsDialog)
+TEST_F(EventFilters, TheStateMachineWindowTakesItsKeysAndAClickInItsOutputsList)
 {
   ui.fileNames.push_back(dir.file(QStringLiteral("автомат.fsm")));
   choose(frame().FileOpen1);
   settle();
   TFSMChild* w = frame().ActiveFsmChild();
   ASSERT_NE(w, nullptr);
+  click(w->ToolbarButton978, QPoint(5, 5));
+  arrowsScroll(w, QPoint(20, 20));
+
   QString byButton;
   escapeNext(&byButton);
   click(w->ToolbarButton973, QPoint(5, 5));

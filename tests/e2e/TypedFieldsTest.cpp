@@ -3,6 +3,7 @@
 // name, whose comment follows the name typed, and the fields of the speed
 // calculator.
 #include "support/ProgramFixture.h"
+#include "support/RealDialogs.h"
 
 #include "app/Main.h"
 #include "app/MenuItem.h"
@@ -102,11 +103,11 @@ TEST_F(TypedFields, TheConnectorCommentFollowsTheNameTypedAndIsWhatTheTableKeeps
       EXPECT_NE(QApplication::focusWidget(), names);
       EXPECT_EQ(comment->text().toStdString(), c.shown) << "the comment of the name typed";
       if (*c.comment) {
-        QTest::mouseClick(comment, Qt::LeftButton);
+        testsupport::mouseClick(comment);
         ASSERT_EQ(QApplication::focusWidget(), comment);
         testsupport::ProgramFixture::typeText(QApplication::focusWidget(), QString::fromUtf8(c.comment));
         // Passing through the name by Tab types nothing into it.
-        QTest::mouseClick(names, Qt::LeftButton);
+        testsupport::mouseClick(names);
         ASSERT_EQ(QApplication::focusWidget(), names);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(comment->text().toStdString(), c.comment);
@@ -154,7 +155,7 @@ TEST_F(TypedFields, TheSpeedFieldsTakeWhatIsTypedWithEitherDecimalSeparator)
       auto* vabs = d.findChild<QDoubleSpinBox*>(QStringLiteral("VabsEdit"));
       auto* result = d.findChild<QDoubleSpinBox*>(QStringLiteral("ResultVmaxEdit"));
       ASSERT_TRUE(vmax && vdat && vabs && result);
-      QTest::mouseClick(vdat, Qt::LeftButton);
+      testsupport::mouseClick(vdat);
       ASSERT_EQ(QApplication::focusWidget(), vdat);
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);

@@ -82,8 +82,6 @@ protected:
     report->ComboBox2->setCurrentText(text);
     report->ComboBox2Change();
   }
-  // The scheme window previewed at 400 % in a 300 x 300 window: the page is
-  // larger than the view and scrolls both ways.
   // A wheel turn at pos of the widget, handed to its top-level window, which
   // gives it to the widget under the pointer.
   static void wheelOver(QWidget* widget, QPoint pos, int delta, Qt::KeyboardModifiers mods)
@@ -95,6 +93,8 @@ protected:
                       false);
     QApplication::sendEvent(top->windowHandle(), &wheel);
   }
+  // The scheme window previewed at 400 % in a 300 x 300 window: the page is
+  // larger than the view and scrolls both ways.
   void showEnlarged()
   {
     report->resize(300, 300);
@@ -288,8 +288,9 @@ TEST_F(ReportTest, WheelScrollsByFifteenOrSeventyFiveAndShiftGoesSideways)
     SCOPED_TRACE(c.delta);
     v->setValue(100);
     h->setValue(100);
-    // A wheel turn over the page.
-    wheelOver(report->PaintBox1, QPoint(10, 10), c.delta, c.mods);
+    // A wheel turn over the page, in the middle of the view.
+    QWidget* view = report->ScrollBox1->viewport();
+    wheelOver(report->PaintBox1, report->PaintBox1->mapFrom(view, view->rect().center()), c.delta, c.mods);
     EXPECT_EQ(v->value(), 100 + c.dv);
     EXPECT_EQ(h->value(), 100 + c.dh);
   }
