@@ -87,20 +87,7 @@ void clickRow(QTableWidget* grid, int row)
   ASSERT_EQ(grid->currentRow(), row);
 }
 
-// Picks an entry of a closed drop-down list by keys, once a click has given
-// it the focus (Esc closes the list the click opened).
-void pickItem(QComboBox* combo, int index)
-{
-  ASSERT_NE(combo, nullptr);
-  testsupport::mouseClick(combo);
-  if (QApplication::activePopupWidget())
-    testsupport::keyClick(Qt::Key_Escape);
-  ASSERT_TRUE(combo->hasFocus()) << "the click gave the list no focus";
-  testsupport::keyClick(Qt::Key_Home);
-  for (int i = 0; i < index; ++i)
-    testsupport::keyClick(Qt::Key_Down);
-  ASSERT_EQ(combo->currentIndex(), index);
-}
+using testsupport::pickItem;
 
 class ElementDialogTest : public ::testing::Test
 {

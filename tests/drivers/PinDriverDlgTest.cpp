@@ -97,21 +97,7 @@ protected:
     dlg.SignalGrid()->selectRow(row);
   }
 
-  // Picks an entry of a closed drop-down list as a user does: a click gives
-  // it the focus (Esc closes the list it opened), then Home and Down.
-  static void PickItem(QComboBox* combo, int index)
-  {
-    ASSERT_NE(combo, nullptr);
-    ASSERT_TRUE(index >= 0 && index < combo->count()) << index;
-    testsupport::mouseClick(combo);
-    if (QApplication::activePopupWidget())
-      testsupport::keyClick(Qt::Key_Escape);
-    ASSERT_TRUE(combo->hasFocus()) << "the click gave the list no focus";
-    testsupport::keyClick(Qt::Key_Home);
-    for (int i = 0; i < index; ++i)
-      testsupport::keyClick(Qt::Key_Down);
-    ASSERT_EQ(combo->currentIndex(), index);
-  }
+  static void PickItem(QComboBox* combo, int index) { testsupport::pickItem(combo, index); }
 
   // Answers the next bit editor as a user does: the fields typed, the
   // driver picked from its list (none picked for an empty one), then

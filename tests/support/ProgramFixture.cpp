@@ -257,20 +257,8 @@ void ProgramFixture::retype(QWidget* field, const QString& text)
 
 void ProgramFixture::pickItem(QComboBox* combo, int index)
 {
-  ASSERT_NE(combo, nullptr);
-  ASSERT_LT(index, combo->count());
-  if (!combo->hasFocus()) {
-    // A click opens the list; Esc closes it and leaves the focus on the box.
-    testsupport::mouseClick(combo);
-    if (QApplication::activePopupWidget())
-      keyClick(Qt::Key_Escape);
-  }
-  ASSERT_TRUE(combo->hasFocus()) << "the click gave the list no focus";
-  keyClick(Qt::Key_Home);
-  for (int i = 0; i < index; ++i)
-    keyClick(Qt::Key_Down);
+  testsupport::pickItem(combo, index);
   settle();
-  ASSERT_EQ(combo->currentIndex(), index);
 }
 
 }  // namespace testsupport

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -293,6 +294,22 @@ void mouseDoubleClick(QWidget* widget, QPoint pos)
   QWidget* top = widget->window();
   const QPoint at = widget->mapTo(top, pos.isNull() ? widget->rect().center() : pos);
   QTest::mouseDClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+}
+
+void pickItem(QComboBox* combo, int index)
+{
+  ASSERT_NE(combo, nullptr);
+  ASSERT_TRUE(index >= 0 && index < combo->count()) << index;
+  if (!combo->hasFocus()) {
+    mouseClick(combo);
+    if (QApplication::activePopupWidget())
+      keyClick(Qt::Key_Escape);
+  }
+  ASSERT_TRUE(combo->hasFocus()) << "the click gave the list no focus";
+  keyClick(Qt::Key_Home);
+  for (int i = 0; i < index; ++i)
+    keyClick(Qt::Key_Down);
+  ASSERT_EQ(combo->currentIndex(), index);
 }
 
 void typeInto(QWidget* field, const QString& text)

@@ -9,6 +9,7 @@
 
 #include <functional>
 
+class QComboBox;
 class QDialog;
 class QWidget;
 class QWindow;
@@ -91,6 +92,9 @@ void typeText(const QString& text);
 void mouseClick(QWidget* widget, Qt::MouseButton button = Qt::LeftButton,
                 Qt::KeyboardModifiers modifiers = Qt::NoModifier, QPoint pos = QPoint());
 void mouseDoubleClick(QWidget* widget, QPoint pos = QPoint());
+// Picks an entry of a closed drop-down list as a user does: a click gives it
+// the focus (Esc closes the list the click opened), then Home and Down.
+void pickItem(QComboBox* combo, int index);
 // Gives the keyboard focus to a field as a user does, by a click on it,
 // then replaces its text by keys: select all, delete, type.
 void typeInto(QWidget* field, const QString& text);
