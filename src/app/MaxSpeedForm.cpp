@@ -100,6 +100,11 @@ TMaxSpeedForm::TMaxSpeedForm(QWidget* parent) : QDialog(parent)
   layout->addLayout(buttons);
   setFixedSize(sizeHint());
 
+  // The form has no default button: Enter in a field takes what was typed
+  // and presses nothing (a dialog would make its first button the default).
+  for (QPushButton* button : {ButtonUpdate, ButtonCallculate, ButtonClose})
+    button->setAutoDefault(false);
+
   connect(ButtonCallculate, &QPushButton::clicked, this, &TMaxSpeedForm::ButtonCallculateClick);
   connect(ButtonUpdate, &QPushButton::clicked, this, &TMaxSpeedForm::ButtonUpdateClick);
   connect(ButtonClose, &QPushButton::clicked, this, &QDialog::reject);

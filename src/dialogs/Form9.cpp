@@ -5,6 +5,7 @@
 #include "drivers/DriversServices.h"
 #include "model/Entity.h"
 #include "dialogs/DialogKinds.h"
+#include "platform/EnterKey.h"
 #include "platform/Ui.h"
 
 #include <QComboBox>
@@ -37,6 +38,7 @@ TForm9::TForm9(QWidget* owner) : QDialog(owner)
   // The combo box takes the keys and the focus changes of its line edit
   // and hands them on by direct calls, past any filter on the line edit.
   NameBox->installEventFilter(this);
+  EnterKey::passOn(*NameBox);
   nameRow->addWidget(NameBox, 1);
   btFind = new QPushButton(QStringLiteral("?"), TabSheet1);
   btFind->setObjectName(QStringLiteral("btFind"));
@@ -146,11 +148,14 @@ bool typesText(const QKeyEvent& key)
 
 bool TForm9::eventFilter(QObject* watched, QEvent* event)
 {
-  if (watched == NameBox) {
-    if (event->type() == QEvent::KeyPress && typesText(*static_cast<QKeyEvent*>(event)))
+  if (watched == NameBox && event->type() == QEvent::KeyPress) {
+    const auto& key = *static_cast<QKeyEvent*>(event);
+    if (typesText(key))
       NameBoxKeyPress();
-    else if (event->type() == QEvent::FocusOut)
-      NameBoxExit();
+    else if (EnterKey::isEnter(key))
+      NameBoxExit();  // Enter applies the dialog: the name's comment first, as leaving the name gives it
+  } else if (watched == NameBox && event->type() == QEvent::FocusOut) {
+    NameBoxExit();
   }
   return QDialog::eventFilter(watched, event);
 }

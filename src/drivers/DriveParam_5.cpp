@@ -3,6 +3,7 @@
 #include "drivers/DriversInfo.h"
 #include "drivers/DriversServices.h"
 #include "drivers/PinDriver.h"
+#include "platform/EnterKey.h"
 #include "platform/Ui.h"
 
 #include <QCheckBox>
@@ -67,11 +68,11 @@ bool LookUp(const QString& name, QString& driver, int& bit, QString& comment)
 
 // The name box's list drops down as soon as the user types, and the typed
 // text stays as typed: nothing is completed or chosen until the user picks
-// an entry with the mouse or the arrow keys. Enter with no entry picked
-// only closes the list.
+// an entry with the mouse or the arrow keys. Enter closes the list and
+// applies the dialog with the name as it shows.
 QCompleter* DropDownWhileTyping(QComboBox* box)
 {
-  auto* completer = new QCompleter(box->model(), box);
+  auto* completer = new EnterKey::DropDownCompleter(*box);
   completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
   completer->setCaseSensitivity(Qt::CaseInsensitive);
   QAbstractItemView* list = completer->popup();

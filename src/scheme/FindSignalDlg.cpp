@@ -2,6 +2,7 @@
 
 #include "drivers/DriversInfo.h"
 #include "drivers/DriversServices.h"
+#include "platform/EnterKey.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -27,6 +28,7 @@ TFindSignalDlg::TFindSignalDlg(QWidget* parent) : QDialog(parent)
   ComboBox->setEditable(true);
   ComboBox->setInsertPolicy(QComboBox::NoInsert);
   ComboBox->setMinimumWidth(260);
+  EnterKey::passOn(*ComboBox);  // one Enter searches the name offered, selected
   nameLayout->addWidget(ComboBox);
   layout->addWidget(nameBox);
   auto* where = new QGroupBox(QStringLiteral("Искать:"), this);

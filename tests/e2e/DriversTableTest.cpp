@@ -397,10 +397,10 @@ TEST_F(DriversTableSession, TheDriverPinsNameListDropsDownWhileTypingAndComplete
     EXPECT_EQ(form.DrvComboBox->currentText(), QStringLiteral("IN0"));
     EXPECT_EQ(form.BitEdit->value(), 5);
     typeKeys(QStringLiteral("9"));
-    pressKey(Qt::Key_Return);
+    pressKey(Qt::Key_Escape);
     EXPECT_FALSE(list->isVisible());
-    EXPECT_EQ(form.NameEdit->currentText(), QStringLiteral("X59")) << "Enter only closes the list";
-    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(form.NameEdit->currentText(), QStringLiteral("X59")) << "nothing is completed";
+    EXPECT_TRUE(d.isVisible()) << "Esc closes only the list";
     // The user leaves the pin as it was.
     testsupport::keyClick(Qt::Key_Escape);
     EXPECT_FALSE(d.isVisible());

@@ -1,0 +1,67 @@
+#include "platform/EnterKey.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPointer>
+
+#include <memory>
+
+namespace EnterKey {
+
+bool isEnter(const QKeyEvent& key)
+{
+  const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
+  return (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) && modifiers == Qt::NoModifier;
+}
+
+namespace {
+
+class LeaveTextAsShown final : public QObject
+{
+public:
+  explicit LeaveTextAsShown(QComboBox& box) : QObject(&box), m_box(&box) { box.installEventFilter(this); }
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override
+  {
+    if (watched == m_box && event->type() == QEvent::KeyPress && isEnter(*static_cast<QKeyEvent*>(event))) {
+      QLineEdit* edit = m_box->lineEdit();
+      const QCompleter* completer = edit ? edit->completer() : nullptr;
+      const bool listOpen = completer && completer->popup() && completer->popup()->isVisible();
+      if (edit && !listOpen)
+        edit->deselect();
+    }
+    return false;
+  }
+
+private:
+  QComboBox* m_box;  // the parent
+};
+
+}  // namespace
+
+void passOn(QComboBox& box)
+{
+  new LeaveTextAsShown(box);
+}
+
+DropDownCompleter::DropDownCompleter(QComboBox& box) : QCompleter(box.model(), &box), m_box(&box) {}
+
+bool DropDownCompleter::eventFilter(QObject* watched, QEvent* event)
+{
+  if (watched != popup() || event->type() != QEvent::KeyPress || !popup()->isVisible() ||
+      !isEnter(*static_cast<QKeyEvent*>(event)))
+    return QCompleter::eventFilter(watched, event);
+  const std::unique_ptr<QKeyEvent> again(static_cast<QKeyEvent*>(event->clone()));
+  again->setAccepted(true);
+  QCompleter::eventFilter(watched, event);
+  const QPointer<QComboBox> box = m_box;
+  if (box && !popup()->isVisible() && box->hasFocus())
+    QApplication::sendEvent(box, again.get());
+  return true;
+}
+
+}  // namespace EnterKey

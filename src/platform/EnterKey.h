@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QCompleter>
+
+class QComboBox;
+class QKeyEvent;
+
+// Enter in a dialog's editable name box: the name as the box shows it is
+// taken, and the key goes on to the dialog, whose default button it presses.
+namespace EnterKey {
+
+// Return, or Enter on the keypad, with no other modifier.
+bool isEnter(const QKeyEvent& key);
+
+// Qt's line edit keeps Enter for itself while its text is selected to the
+// end, as an offered name or an inline completion is: it replaces the text
+// by its completer's current entry, which need not be the name shown, and
+// the dialog never sees the key. The box lets the key go, the text as shown.
+void passOn(QComboBox& box);
+
+// A completer whose list drops down as the user types into box. Enter while
+// the list is open closes it, taking an entry the user picked, and goes on
+// to the box as if the list had been closed, so that the same key presses
+// the dialog's default button.
+class DropDownCompleter final : public QCompleter
+{
+public:
+  explicit DropDownCompleter(QComboBox& box);
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  QComboBox* m_box;  // the parent
+};
+
+}  // namespace EnterKey

@@ -1,0 +1,199 @@
+// Enter in the fields of the program's forms, pressed once as users press
+// it: the form's default button takes what the fields show once the field
+// left has done its part (a name's comment looked up, a completion list
+// closed); a form without a default button presses none.
+#include "support/ProgramFixture.h"
+#include "support/RealDialogs.h"
+
+#include "app/Main.h"
+#include "app/MenuItem.h"
+#include "drivers/DriveParam_5.h"
+#include "drivers/DriversInfo.h"
+#include "model/Driver.h"
+#include "scheme/ChildWin.h"
+#include "scheme/FindSignalDlg.h"
+#include "scheme/Scheme.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QCompleter>
+#include <QDialog>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QTest>
+#include <QTreeWidget>
+#include <QWindow>
+
+namespace {
+
+class EnterKeys : public testsupport::ProgramFixture
+{
+protected:
+  // The element's centre on the editor's drawing surface.
+  static QPoint centreOf(TMDIChild* child, const Entitys::TEntity& e)
+  {
+    return QPoint(e.GetX() + e.GetWidth() / 2, e.GetY() + e.GetHeight() / 2) * child->GetZoom() / 100;
+  }
+
+  // A double click on the element; the button is let go over the dialog
+  // it opens, which `act` then works on.
+  void editElement(TMDIChild* child, const Entitys::TEntity& e, const std::function<void(QDialog&)>& act)
+  {
+    QWidget* sheet = paintBox(child);
+    const QPoint at = centreOf(child, e);
+    bool opened = false;
+    answerNext([&](QDialog& d) {
+      opened = true;
+      QWidget* top = sheet->window();
+      QTest::mouseRelease(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, sheet->mapTo(top, at));
+      act(d);
+    });
+    QTest::mouseClick(sheet, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(sheet, Qt::LeftButton, Qt::NoModifier, at);
+    settle();
+    EXPECT_TRUE(opened);
+  }
+};
+
+template <class Kind>
+QList<Kind*> elementsNamed(TMDIChild* child, const QString& name)
+{
+  QList<Kind*> found;
+  for (Entitys::TEntity* e : child->Scheme->EntityList()) {
+    auto* element = dynamic_cast<Kind*>(e);
+    if (element && element->Name == name)
+      found << element;
+  }
+  return found;
+}
+
+TEST_F(EnterKeys, EnterInTheConnectorsNameAppliesItWithTheCommentOfTheName)
+{
+  struct Case {
+    const char* what;
+    const char* typed;  // over the selected name, after Ctrl+A; nullptr: nothing, the name is kept
+    const char* name;
+    const char* comment;
+  };
+  // The name offered first: a second case would find the scheme changed.
+  const Case cases[] = {{"offered", nullptr, "C_DONE", "Цикл окончен"},
+                        {"typed", "C_START", "C_START", "Пуск цикла"}};
+  TMDIChild* child = openSchemeFromManager(QStringLiteral("Логика.qvs"));
+  ASSERT_NE(child, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QList<Entitys::TVarDriver*> done = elementsNamed<Entitys::TVarDriver>(child, QStringLiteral("C_DONE"));
+    ASSERT_FALSE(done.isEmpty());
+    Entitys::TVarDriver* connector = done.front();
+    editElement(child, *connector, [&](QDialog& d) {
+      EXPECT_EQ(d.windowTitle(), QStringLiteral("Соединение"));
+      ASSERT_EQ(QApplication::focusWidget(), d.findChild<QComboBox*>(QStringLiteral("NameBox")));
+      if (c.typed) {
+        testsupport::keyClick(Qt::Key_A, Qt::ControlModifier);
+        testsupport::typeText(QString::fromUtf8(c.typed));
+      }
+      testsupport::keyClick(Qt::Key_Return);
+      EXPECT_FALSE(d.isVisible()) << "one Enter applies";
+    });
+    EXPECT_EQ(connector->Name, QString::fromUtf8(c.name));
+    EXPECT_EQ(connector->GetComment().toStdString(), c.comment);
+    for (const Entitys::TVarDriver* same : elementsNamed<Entitys::TVarDriver>(child, QString::fromUtf8(c.name)))
+      EXPECT_EQ(same->GetComment().toStdString(), c.comment);
+
+    choose(frame().FileSave1);
+    choose(frame().SaveProjectAction);
+    EXPECT_TRUE(ui.messages.empty()) << ui.texts().join(u'\n').toStdString();
+    TDriversInfo onDisk;
+    ASSERT_TRUE(onDisk.LoadFromFile(projectFile(QStringLiteral("sample.btb"))));
+    for (const auto& [signal, text] : {std::pair{"C_START", "Пуск цикла"}, std::pair{"C_DONE", "Цикл окончен"}}) {
+      QString onFile;
+      EXPECT_EQ(onDisk.GetVarBitComment(QString::fromUtf8(signal), onFile), 1) << signal;
+      EXPECT_EQ(onFile.toStdString(), text) << signal;
+    }
+  }
+}
+
+TEST_F(EnterKeys, EnterInTheSpeedCalculatorsFieldsKeepsWhatWasTypedAndPressesNoButton)
+{
+  bool opened = false;
+  answerNext([&](QDialog& d) {
+    opened = true;
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Расчет скорости при максимальном задании"));
+    QDoubleSpinBox* fields[3] = {d.findChild<QDoubleSpinBox*>(QStringLiteral("VmaxEdit")),
+                                 d.findChild<QDoubleSpinBox*>(QStringLiteral("VdatEdit")),
+                                 d.findChild<QDoubleSpinBox*>(QStringLiteral("VabsEdit"))};
+    auto* result = d.findChild<QDoubleSpinBox*>(QStringLiteral("ResultVmaxEdit"));
+    ASSERT_TRUE(fields[0] && fields[1] && fields[2] && result);
+    clickButton(d, "ButtonCallculate");
+    ASSERT_DOUBLE_EQ(result->value(), 4500);
+    double values[3] = {6000, 15, 20};
+    for (int i = 0; i < 3; ++i) {
+      SCOPED_TRACE(fields[i]->objectName().toStdString());
+      testsupport::typeInto(fields[i], QStringLiteral("7"));
+      testsupport::keyClick(Qt::Key_Return);
+      values[i] = 7;
+      EXPECT_TRUE(d.isVisible());
+      for (int j = 0; j < 3; ++j)
+        EXPECT_DOUBLE_EQ(fields[j]->value(), values[j]) << fields[j]->objectName().toStdString();
+      EXPECT_DOUBLE_EQ(result->value(), 4500);
+    }
+    clickButton(d, "ButtonClose");
+  });
+  choose(frame().MaxSpeedMenu);
+  EXPECT_TRUE(opened);
+}
+
+TEST_F(EnterKeys, OneEnterSearchesTheNameTheSignalSearchOffers)
+{
+  ASSERT_NE(openSchemeFromManager(QStringLiteral("Ввод.qvs")), nullptr);
+  // The second search offers the name of the first.
+  for (const char* name : {"X0", "X0"}) {
+    SCOPED_TRACE(name);
+    QString offered;
+    bool stillOpen = true;
+    answerNext([&](QDialog& d) {
+      auto& find = static_cast<TFindSignalDlg&>(d);
+      offered = find.ComboBox->currentText();
+      EXPECT_EQ(find.ComboBox->lineEdit()->selectedText(), offered);
+      EXPECT_EQ(QApplication::focusWidget(), find.ComboBox);
+      testsupport::keyClick(Qt::Key_Return);
+      stillOpen = d.isVisible();
+    });
+    press(Qt::Key_F3);
+    EXPECT_FALSE(stillOpen) << "one Enter searches";
+    EXPECT_EQ(offered, QString::fromUtf8(name));
+    EXPECT_EQ(FindSignalDlg->SearchName, QString::fromUtf8(name));
+    EXPECT_GT(frame().FindSignalListView->topLevelItemCount(), 0);
+  }
+}
+
+TEST_F(EnterKeys, OneEnterAppliesTheDriverPinsNameWhileItsListIsOpen)
+{
+  TMDIChild* child = openSchemeFromManager(QStringLiteral("Ввод.qvs"));
+  ASSERT_NE(child, nullptr);
+  Entitys::TDriver* pin = nullptr;
+  for (Entitys::TEntity* e : child->Scheme->EntityList()) {
+    if (TScheme::IsDriverPin(e) && e->Name != QStringLiteral("X2")) {
+      pin = static_cast<Entitys::TDriver*>(e);
+      break;
+    }
+  }
+  ASSERT_NE(pin, nullptr);
+  editElement(child, *pin, [&](QDialog& d) {
+    auto& form = static_cast<TForm5&>(d);
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Вывод драйвера"));
+    ASSERT_EQ(QApplication::focusWidget(), form.NameEdit);
+    testsupport::typeText(QStringLiteral("X2"));
+    QAbstractItemView* list = form.NameEdit->completer()->popup();
+    EXPECT_TRUE(list->isVisible()) << "the list drops down while the name is typed";
+    EXPECT_EQ(form.NameEdit->currentText(), QStringLiteral("X2"));
+    testsupport::keyClick(Qt::Key_Return);
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_FALSE(d.isVisible()) << "one Enter applies";
+  });
+  EXPECT_EQ(pin->Name, QStringLiteral("X2"));
+}
+
+}  // namespace
