@@ -52,8 +52,9 @@ DropDownCompleter::DropDownCompleter(QComboBox& box) : QCompleter(box.model(), &
 
 bool DropDownCompleter::eventFilter(QObject* watched, QEvent* event)
 {
-  if (watched != popup() || event->type() != QEvent::KeyPress || !popup()->isVisible() ||
-      !isEnter(*static_cast<QKeyEvent*>(event)))
+  // The key first: asking for the list makes it, which sends events here.
+  if (event->type() != QEvent::KeyPress || !isEnter(*static_cast<QKeyEvent*>(event)) || watched != popup() ||
+      !popup()->isVisible())
     return QCompleter::eventFilter(watched, event);
   const std::unique_ptr<QKeyEvent> again(static_cast<QKeyEvent*>(event->clone()));
   again->setAccepted(true);

@@ -32,14 +32,16 @@ class EnterKeys : public testsupport::ProgramFixture
 {
 protected:
   // The element's centre on the editor's drawing surface.
-  static QPoint centreOf(TMDIChild* child, const Entitys::TEntity& e)
+  template <class Element>
+  static QPoint centreOf(TMDIChild* child, const Element& e)
   {
     return QPoint(e.GetX() + e.GetWidth() / 2, e.GetY() + e.GetHeight() / 2) * child->GetZoom() / 100;
   }
 
   // A double click on the element; the button is let go over the dialog
   // it opens, which `act` then works on.
-  void editElement(TMDIChild* child, const Entitys::TEntity& e, const std::function<void(QDialog&)>& act)
+  template <class Element>
+  void editElement(TMDIChild* child, const Element& e, const std::function<void(QDialog&)>& act)
   {
     QWidget* sheet = paintBox(child);
     const QPoint at = centreOf(child, e);

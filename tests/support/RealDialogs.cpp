@@ -244,7 +244,13 @@ QWindow* focusWindow()
   // An open popup (a drop-down list, a menu) holds the keyboard.
   if (QWidget* popup = QApplication::activePopupWidget())
     return popup->windowHandle();
-  QWindow* window = QGuiApplication::focusWindow();
+  // A window manager gives the keyboard to another window a moment after
+  // the active one goes; a user waits for that before typing on.
+  const auto shownWithFocus = [] {
+    QWindow* window = QGuiApplication::focusWindow();
+    return window && window->isVisible() ? window : nullptr;
+  };
+  QWindow* window = QTest::qWaitFor([&] { return shownWithFocus() != nullptr; }, 5000) ? shownWithFocus() : nullptr;
   EXPECT_NE(window, nullptr) << "no window has the keyboard focus";
   return window;
 }
