@@ -250,7 +250,7 @@ QWindow* focusWindow()
     QWindow* window = QGuiApplication::focusWindow();
     return window && window->isVisible() ? window : nullptr;
   };
-  QWindow* window = QTest::qWaitFor([&] { return shownWithFocus() != nullptr; }, 5000) ? shownWithFocus() : nullptr;
+  QWindow* window = QTest::qWaitFor([&] { return shownWithFocus() != nullptr; }, 10000) ? shownWithFocus() : nullptr;
   EXPECT_NE(window, nullptr) << "no window has the keyboard focus";
   return window;
 }

@@ -79,7 +79,7 @@ DialogScript closedByButton(const char* name, std::function<void(QDialog&)> look
 // Input as the window system hands it to Qt: to the window that has the
 // keyboard focus (an open popup, else the active window), which passes it
 // to its focus widget. Where none has it yet (a window manager gives it
-// back a moment after a window goes), they wait a few seconds for one; a
+// back a moment after a window goes), they wait up to ten seconds for one; a
 // test that has no such window then fails.
 QWindow* focusWindow();
 void keyClick(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
