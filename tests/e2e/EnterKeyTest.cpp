@@ -26,6 +26,8 @@
 #include <QTreeWidget>
 #include <QWindow>
 
+#include <functional>
+
 namespace {
 
 class EnterKeys : public testsupport::ProgramFixture
