@@ -30,6 +30,7 @@
 #include <QTest>
 #include <QTextEdit>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -220,30 +221,43 @@ protected:
     return nullptr;
   }
 
-  // What Enter presses in the dialog once it is shown as the program shows
-  // it; the dialog is closed afterwards with Esc, or, where Esc does
-  // nothing, with Enter.
-  QString enterIn(QDialog& dialog, Shown shown)
+  // Shows the dialog as the program shows it and, once it is the active
+  // window, lets look see it; closes it afterwards with Esc, or, where Esc
+  // does nothing, with Enter.
+  void whileShown(QDialog& dialog, Shown shown, const std::function<void(QDialog&)>& look)
   {
-    QString pressed = QStringLiteral("(not shown)");
-    const QList<const QPushButton*> named = namedDefaults(dialog);
     if (shown == Shown::Modeless) {
       dialog.show();
       dialog.activateWindow();
-      if (QTest::qWaitForWindowActive(&dialog))
-        pressed = pressedByEnter(dialog, named);
+      EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+      look(dialog);
       dialog.hide();
       settle();
-      return pressed;
+      return;
     }
+    bool looked = false;
     ui.dialogs.push_back([&](QDialog& d) {
-      pressed = pressedByEnter(d, named);
+      looked = true;
+      look(d);
       testsupport::keyClick(Qt::Key_Escape);
       if (d.isVisible())
         testsupport::keyClick(Qt::Key_Return);
     });
     Ui::execDialog(dialog);
-    return pressed;
+    EXPECT_TRUE(looked);
+  }
+
+  // Enter pressed as the window system hands it on: the captions of the
+  // buttons it clicked.
+  static QStringList clickedByEnter(QDialog& dialog)
+  {
+    QStringList clicked;
+    QObject spy;
+    for (QPushButton* button : dialog.findChildren<QPushButton*>())
+      QObject::connect(button, &QPushButton::clicked, &spy, [&clicked, button] { clicked << button->text(); });
+    testsupport::keyClick(Qt::Key_Return);
+    settle();
+    return clicked;
   }
 };
 
@@ -266,6 +280,8 @@ TEST_F(DialogEnter, EveryDialogOfTheSourcesHasARow)
 
 TEST_F(DialogEnter, EnterPressesTheDialogsOwnButtonOrNothing)
 {
+  // A scheme in the editor, for the forms that show what it holds.
+  ASSERT_NE(openSchemeFromManager(QStringLiteral("Логика.qvs")), nullptr);
   for (const Row& row : kRows) {
     if (row.shown == Shown::Base)
       continue;
@@ -278,8 +294,16 @@ TEST_F(DialogEnter, EnterPressesTheDialogsOwnButtonOrNothing)
     if (!QString::fromLatin1(row.dialog).startsWith(u"QDialog in ")) {
       EXPECT_STREQ(dialog->metaObject()->className(), row.dialog);
     }
-    const QString title = dialog->windowTitle();
-    EXPECT_EQ(enterIn(*dialog, row.shown).toStdString(), row.enter ? row.enter : kNone)
-        << row.dialog << " \"" << title.toStdString() << "\"";
+    const std::string title = dialog->windowTitle().toStdString();
+    const QList<const QPushButton*> named = namedDefaults(*dialog);
+    whileShown(*dialog, row.shown, [&](QDialog& shown) {
+      EXPECT_EQ(pressedByEnter(shown, named).toStdString(), row.enter ? row.enter : kNone)
+          << row.dialog << " \"" << title << "\"";
+      if (!row.enter) {
+        // Where Enter must press nothing, it is pressed.
+        EXPECT_EQ(clickedByEnter(shown).join(u'|').toStdString(), "") << row.dialog << " \"" << title << "\"";
+        EXPECT_TRUE(shown.isVisible()) << row.dialog << " \"" << title << "\"";
+      }
+    });
   }
 }
