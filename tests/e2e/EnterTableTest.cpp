@@ -229,7 +229,9 @@ protected:
     if (shown == Shown::Modeless) {
       dialog.show();
       dialog.activateWindow();
-      EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+      // Not qWaitForWindowActive: Qt counts a modeless dialog active while
+      // its parent is.
+      EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &dialog; }));
       look(dialog);
       dialog.hide();
       settle();
