@@ -56,11 +56,11 @@ template <class Dialog> QDialog* made(QWidget& frame)
   return new Dialog(&frame);
 }
 
-// (*) The four forms whose Enter the branch "enter" mends: there Enter
-// applies the connector after the look-up of its name's comment, searches
-// the name the signal search offers at the first press, applies the driver
-// pin's name while its list is open, and presses nothing in the speed
-// calculator.
+// (*) Forms whose fields take Enter first (the connector's name looks up its
+// comment, the signal search takes the name it offers, the driver pin's
+// name closes its list), tested in EnterKeyTest.cpp; their rows hold what
+// Enter presses once that mend (branch "enter") is in, the speed calculator
+// none.
 // clang-format off
 const Row kRows[] = {
     // The element property dialogs: "Применить" applies, the CASE tables' from the generator fields too.
