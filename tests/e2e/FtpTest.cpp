@@ -25,6 +25,7 @@
 #include <QFileInfo>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMap>
 #include <QMenu>
 #include <QMessageBox>
 #include <QTimer>
@@ -35,6 +36,7 @@
 #include <QTest>
 #include <QWindow>
 
+#include <algorithm>
 #include <optional>
 
 using testsupport::FtpTestServer;
@@ -943,13 +945,15 @@ TEST_F(FtpSession, TheProgressFormShowsItsWholeTitleThroughoutTheUpload)
   choose(frame().LoadQVCAtoQV);
   ProjectProgressForm->removeEventFilter(&painted);
   EXPECT_EQ(readFile(onServer(QStringLiteral("/home/qvca.dat"))), "data");
-  QStringList titles;
-  for (const auto& [title, width] : painted.seen) {
-    SCOPED_TRACE(title.toStdString());
-    EXPECT_GE(width, testsupport::wholeTitleWidth(title));
-    titles << title;
+  QMap<QString, int> narrowest;  // by title
+  for (const auto& [title, width] : painted.seen)
+    narrowest[title] = narrowest.contains(title) ? std::min(narrowest[title], width) : width;
+  for (auto at = narrowest.cbegin(); at != narrowest.cend(); ++at) {
+    SCOPED_TRACE(at.key().toStdString());
+    EXPECT_GE(at.value(), testsupport::wholeTitleWidth(at.key()));
   }
   const QString cnc = name + QStringLiteral(" HOST [ 127.0.0.1 ]");
+  const QStringList titles = narrowest.keys();
   EXPECT_TRUE(titles.contains(QStringLiteral("Подключение к ЧПУ ") + cnc)) << titles.join(u'|').toStdString();
   EXPECT_TRUE(titles.contains(QStringLiteral("Передача файла в ЧПУ ") + cnc)) << titles.join(u'|').toStdString();
 }

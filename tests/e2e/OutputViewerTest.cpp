@@ -132,8 +132,9 @@ TEST_F(OutputViewer, BeforeAnyTranslationTheMissingLogIsReportedOnce)
   });
   ASSERT_FALSE(QFileInfo::exists(projectFile(QStringLiteral("err.log"))));
   choose(frame().ShowErrorAction);
-  EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Файл err.log не найден.\nПопробуйте сперва скомпилировать проект.")});
-  EXPECT_EQ(opened, QStringList{});
+  EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Файл err.log не найден.\nПопробуйте сперва скомпилировать проект.")})
+      << ui.texts().join(u'\n').toStdString();
+  EXPECT_EQ(opened, QStringList{}) << opened.join(u'\n').toStdString();
   EXPECT_FALSE(ui.dialogTitles.contains(kViewerTitle));
 }
 
