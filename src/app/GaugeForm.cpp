@@ -27,6 +27,8 @@ GaugeForm::GaugeForm(QWidget* parent, const QString& name, const QString& captio
   btHalt = new QPushButton(QStringLiteral(" Остановить"), this);
   btHalt->setObjectName(QStringLiteral("btHalt"));
   btHalt->hide();
+  // Only a click stops a run: Enter in the window presses nothing.
+  btHalt->setAutoDefault(false);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(Label1);
   layout->addWidget(CGauge1);

@@ -534,6 +534,11 @@ void TMainForm::ShowErrorActionExecute()
 
 void TMainForm::ShowCompileLog(const QString& path)
 {
+  // Before the first translation there is no log to show, in any viewer.
+  if (!QFileInfo(WinPath::resolveExisting(path)).isFile()) {
+    TShowExportDlg::SayNotFound(QFileInfo(path).fileName());
+    return;
+  }
   if (Shell::openFile(path))
     return;
   // A desktop without a program for the log's type opens nothing, and the

@@ -1,6 +1,7 @@
 #include "app/ProjectProgressForm.h"
 
 #include "app/ProgressPaint.h"
+#include "platform/Ui.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -28,6 +29,8 @@ TProjectProgressForm::TProjectProgressForm(QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(Label1);
   layout->addWidget(CGauge1);
+  // The upload names the controller and its host in the title.
+  Ui::keepTitleWhole(*this);
 }
 
 void TProjectProgressForm::ShowProgress()

@@ -150,12 +150,17 @@ void TShowExportDlg::ComboBox1Change()
   const QString path = WinPath::resolveExisting(full.isEmpty() ? WinPath::join(m_projectDir, name) : full);
   QFile file(path);
   if (name.isEmpty() || !QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
-    Ui::showMessage(QStringLiteral("Файл ") + name + QStringLiteral(" не найден.\nПопробуйте сперва скомпилировать проект."));
+    SayNotFound(name);
     return;
   }
   QString text = Cp1251::decode(file.readAll());
   text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
   RichEdit1->setPlainText(text);
+}
+
+void TShowExportDlg::SayNotFound(const QString& name)
+{
+  Ui::showMessage(QStringLiteral("Файл ") + name + QStringLiteral(" не найден.\nПопробуйте сперва скомпилировать проект."));
 }
 
 void TShowExportDlg::Button1Click()

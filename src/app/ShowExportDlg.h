@@ -41,6 +41,9 @@ public:
   // of the system opened) is offered after the list files and shown first.
   int Execute(const TProject& project, const QString& logPath = QString());
 
+  // The notice that a file of the translation is not there yet.
+  static void SayNotFound(const QString& name);
+
   // Offers the four list files for projectDir and shows the element list.
   void FormActivate(const QString& projectDir);
   void ComboBox1Change();

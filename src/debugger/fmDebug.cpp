@@ -138,6 +138,10 @@ void TfmDebug::CreateComponents()
   cbRealTime = new QCheckBox(QStringLiteral("Таймер = ПЛК"), this);
   cbRealTime->setObjectName(QStringLiteral("cbRealTime"));
   cbRealTime->setChecked(false);
+  // The window names no default button: Enter, in the timer field say,
+  // presses none of its buttons ("Обновить", "Удалить входы", "Загрузить" ...).
+  for (QPushButton* button : {Button1, btClose, DeleteButton1, DeleteButton2, ButtonSaveDbList, ButtonLoadDbList})
+    button->setAutoDefault(false);
   CountRun = readOnlyText(this, "CountRun", QStringLiteral("Количество запусков отладчика"));
   TimerTicks = readOnlyText(this, "TimerTicks", QStringLiteral("Количество тиков таймера (по 50 мс каждый)"));
 

@@ -46,6 +46,9 @@ QPushButton* button(QWidget* parent, const char* name, const QString& text)
 {
   auto* b = new QPushButton(text, parent);
   b->setObjectName(QLatin1String(name));
+  // The window and its progress name no default button: Enter presses none
+  // of them (neither "Найти" nor " Остановить").
+  b->setAutoDefault(false);
   return b;
 }
 

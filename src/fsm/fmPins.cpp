@@ -40,6 +40,9 @@ TfmPins::TfmPins(QWidget* parent) : QDialog(parent)
   BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
   BitBtn2 = new QPushButton(QStringLiteral("Выход"), this);
   BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+  // Enter takes the signals as the grid shows them.
+  BitBtn1->setDefault(true);
+  BitBtn2->setAutoDefault(false);
   buttons->addStretch();
   buttons->addWidget(BitBtn1);
   buttons->addWidget(BitBtn2);

@@ -45,12 +45,16 @@ int titleBarWidth(const QString& title)
 
 // Holds a dialog, while it is up, at least as wide as its title needs. A
 // dialog with a layout keeps the layout's sizes otherwise; the dialog's own
-// minimum and maximum come back when it goes.
+// minimum and maximum come back when the holder goes, unless it holds the
+// window for the window's whole life.
 class WholeTitle final : public QObject
 {
 public:
-  explicit WholeTitle(QWidget& window)
-      : m_window(&window), m_minimum(window.minimumSize()), m_maximum(window.maximumSize())
+  enum Span { WhileUp, ForLife };
+
+  explicit WholeTitle(QWidget& window, Span span = WhileUp)
+      : QObject(span == ForLife ? &window : nullptr), m_window(&window), m_minimum(window.minimumSize()),
+        m_maximum(window.maximumSize()), m_forLife(span == ForLife)
   {
     // A minimum that the layout set (or none yet) goes back to the layout.
     const QLayout* layout = window.layout();
@@ -60,7 +64,7 @@ public:
   }
   ~WholeTitle() override
   {
-    if (!m_window)
+    if (!m_window || m_forLife)
       return;
     m_window->removeEventFilter(this);
     if (!m_held)
@@ -106,6 +110,7 @@ private:
   QPointer<QWidget> m_window;
   QSize m_minimum;
   QSize m_maximum;
+  bool m_forLife = false;
   bool m_layoutsMinimum = false;
   bool m_held = false;
 };
@@ -537,6 +542,11 @@ void showMessage(const QString& text)
 int execDialog(QDialog& dialog)
 {
   return asked().execDialog(dialog);
+}
+
+void keepTitleWhole(QWidget& window)
+{
+  new WholeTitle(window, WholeTitle::ForLife);  // the window owns it
 }
 
 QString openFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter)

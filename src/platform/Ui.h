@@ -77,6 +77,10 @@ int messageDlg(const QString& text, MsgType type, Buttons buttons, int helpConte
 // The plain notice: the application's title and one OK button.
 void showMessage(const QString& text);
 int execDialog(QDialog& dialog);
+// A window that is not modal (a progress form) is held, for its whole life,
+// at least as wide as its title needs, whatever title it is given; modal
+// windows run through this seam are held so while they are up.
+void keepTitleWhole(QWidget& window);
 QString openFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter);
 QStringList openFileNames(QWidget* parent, const QString& caption, const QString& dir, const QString& filter);
 QString saveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter);

@@ -11,6 +11,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 TCheckConnectivityDialog* CheckConnectivityDialog = nullptr;
 
 namespace {
@@ -222,16 +224,23 @@ QTableWidget* TCheckConnectivityDialog::NewGrid(const char* name, const QString&
 
 void TCheckConnectivityDialog::showEvent(QShowEvent* event)
 {
+  // The layout has sized the splitter by now. The handle goes back where it
+  // was left, as a drag puts it: the pane right of it takes the difference,
+  // and the last pane only what that one cannot give up. Splitting the rest
+  // anew would squeeze a pane below its least width, which the splitter
+  // takes back from the chain list, a little more on every opening.
   const int width = Registry::readInteger(kFormKey, kSplitterKey, -1);
-  if (width > 0) {
-    QList<int> sizes = Splitter1->sizes();
-    int total = 0;
-    for (int s : sizes)
-      total += s;
-    if (total > width && sizes.size() == 3) {
-      const int rest = total - width;
-      Splitter1->setSizes({width, rest / 2, rest - rest / 2});
+  QList<int> sizes = Splitter1->sizes();
+  if (width > 0 && sizes.size() == 3 && width < sizes[0] + sizes[1] + sizes[2]) {
+    sizes[1] += sizes[0] - width;
+    sizes[0] = width;
+    const QWidget* middle = Splitter1->widget(1);
+    const int least = std::max(middle->minimumWidth(), middle->minimumSizeHint().width());
+    if (sizes[1] < least) {
+      sizes[2] -= least - sizes[1];
+      sizes[1] = least;
     }
+    Splitter1->setSizes(sizes);
   }
   QDialog::showEvent(event);
   FormShow();

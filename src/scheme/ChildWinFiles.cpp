@@ -50,8 +50,15 @@ void TMDIChild::PasteAt(QPoint p)
   ++m_modalDepth;  // a refusal message must not let the autosave in
   const bool pasted = Scheme->PasteFromClipboard(p.x(), p.y());
   --m_modalDepth;
-  if (!pasted)
+  if (!pasted) {
     SetMode(1);
+    return;
+  }
+  // The copy stands on the sheet from this press on, whether the pointer
+  // moves before the release or not: the drawing has changed. A copy whose
+  // every part was already there (links on identical links) adds nothing.
+  if (Scheme->HasSelection())
+    Scheme->SetModified(true);
 }
 
 // Autosave and reload ------------------------------------------------------------------------

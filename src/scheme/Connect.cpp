@@ -32,6 +32,9 @@ TfmConnect::TfmConnect(QWidget* parent) : QDialog(parent)
   BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
   BitBtn2 = new QPushButton(QStringLiteral("Нет"), this);
   BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+  // Enter takes the name typed: "Да" is the default, "Нет" only by its own click.
+  BitBtn1->setDefault(true);
+  BitBtn2->setAutoDefault(false);
   grid->addWidget(BitBtn1, 6, 0);
   grid->addWidget(BitBtn2, 6, 1);
   connect(BitBtn1, &QPushButton::clicked, this, [this] { done(Ui::mrYes); });

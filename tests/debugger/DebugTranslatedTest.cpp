@@ -80,6 +80,7 @@ protected:
   void startTheDrive(int events)
   {
     form.btRetryClick();
+    form.Timer.stop();  // the events come from the test
     tick("START", true);
     form.TimerTimer();
     tick("START", false);

@@ -221,6 +221,7 @@ TEST_F(DebugWindow, TimerEventsTickByThePeriodOrEveryEventAsThePlc)
     SCOPED_TRACE(c.increment);
     SetDebugDataFile(dataFile, QString(), true);
     form->btRetryClick();
+    form->Timer.stop();  // the events come from the test
     form->TimeIncr->setValue(c.increment);
     form->cbRealTime->setChecked(c.realTime);
     for (int i = 0; i < c.events; ++i) form->TimerTimer();
@@ -234,6 +235,7 @@ TEST_F(DebugWindow, TimerEventsWaitWhileALongRunIsBusy)
 {
   loadWatched();
   form->btRetryClick();
+  form->Timer.stop();  // the events come from the test
   {
     BusyGuard busy;
     form->TimerTimer();

@@ -122,6 +122,7 @@ TEST_F(SignatureWindow, TheDebuggerKeepsItsProgramListsAndRun)
   debugger.in_signal->item(0)->setCheckState(Qt::Checked);
   QTest::mouseClick(debugger.btRetry, Qt::LeftButton);
   ASSERT_TRUE(debugger.IsRunning());
+  debugger.Timer.stop();  // the cycles come from the test
   for (int i = 0; i < 3; ++i)
     debugger.RunOneCycle();
   const QVAC& qvac = debugger.RunTime();

@@ -179,6 +179,13 @@ protected:
   {
     for (int i = 0; i < count; ++i) timers->Timer1Timer();
   }
+  // "Пуск" as its button runs it, with the events coming from the test: the
+  // real 50 ms timer would add a cycle wherever a click takes longer.
+  void runOnTheTestsEvents()
+  {
+    timers->btRetryClick();
+    timers->Timer1.stop();
+  }
   void clickToolbar(QAction* action)
   {
     QToolButton* button = buttonOf(timers->ToolBar, action);
@@ -473,7 +480,7 @@ TEST_F(TimersWindow, TimerEventsWaitWhileALongRunIsBusyAndSurviveAReload)
 {
   watch({"X0", "X1"}, {"Y0"});
   open();
-  timers->btRetryClick();
+  runOnTheTestsEvents();
   {
     BusyGuard busy;
     events(3);
@@ -618,8 +625,7 @@ TEST_F(TimersWindow, AFormulaDrivesItsInputHighAtOnceThenByItsSegments)
   EXPECT_TRUE(checked(debug->in_signal, QStringLiteral("X0")));
   // Each event's cycle sees the input as the formula left it: high for 3
   // ticks, low for 2, high again.
-  timers->btRetryClick();
-  timers->Timer1.stop();
+  runOnTheTestsEvents();
   QString seen;
   for (int i = 0; i < 10; ++i) {
     events(1);
@@ -636,8 +642,7 @@ TEST_F(TimersWindow, AZeroSegmentShowsForOneExtraCycleInsideItsTick)
   open();
   inFormulaDialog([](TfmFormuls& d) { addFormula(d, QStringLiteral("X0"), QStringLiteral("2H0L")); });
   TOutGr* y0 = out(QStringLiteral("Y0"));
-  timers->btRetryClick();
-  timers->Timer1.stop();
+  runOnTheTestsEvents();
   events(1);
   EXPECT_EQ(debug->RunTime().CycleCount(), 1);
   EXPECT_TRUE(bit("Y0"));

@@ -13,6 +13,7 @@
 #include "scheme/SchemeFormat.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QToolButton>
@@ -21,6 +22,8 @@
 #include <QFile>
 #include <QKeySequence>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSet>
@@ -478,3 +481,111 @@ TEST_F(EditingKeys, UndoingADeletedPasteTakesItsLinkAway)
   EXPECT_EQ(int(ofKind(&TScheme::IsLink).size()), links);
   EXPECT_TRUE(doc.SaveToBytes(doc.FileName, SchemeFormat::kSchemeVersion, true) == drawing);
 }
+
+namespace {
+
+class PastePlaced;
+
+// What follows Ctrl+V on the connector's copy, and what the program must
+// then keep and ask when it is left.
+struct PasteCase {
+  const char* what;
+  std::function<void(PastePlaced&)> after;
+  int copies;   // connectors named C_DONE on the sheet afterwards
+  bool edited;  // the title shows "*" and leaving asks to save
+};
+
+void PrintTo(const PasteCase& c, std::ostream* out)
+{
+  *out << c.what;
+}
+
+class PastePlaced : public EditingKeys, public ::testing::WithParamInterface<PasteCase>
+{
+public:
+  static constexpr QPoint kSpot{620, 290};  // empty ground in view
+  void clickTheSpot() { clickAt(kSpot); }
+  void undo() { press(QKeySequence(QStringLiteral("Ctrl+Z"))); }
+  void escape() { press(Qt::Key_Escape); }
+
+  // "Velkator" on the menu bar, then "Выход".
+  void leaveByTheMenu()
+  {
+    QMenuBar* bar = frame().menuBar();
+    click(bar, bar->actionGeometry(frame().Velkator1->menuAction()).center());
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_EQ(menu, frame().Velkator1);
+    clickMenuItem(menu, menu->findChild<QAction*>(QStringLiteral("Exit1")));
+  }
+};
+
+int connectorsNamedDone(const QList<TEntity*>& entities)
+{
+  int count = 0;
+  for (const TEntity* e : entities)
+    count += TScheme::IsConnector(e) && e->Name == QStringLiteral("C_DONE") ? 1 : 0;
+  return count;
+}
+
+}  // namespace
+
+// The connector C_DONE copied and pasted: a copy placed by a click (press
+// and release at one point) is an edit like any other, the title shows it
+// and leaving the program asks to save it; a paste taken back by Esc before
+// it was placed leaves the drawing as it was, and nothing is asked.
+TEST_P(PastePlaced, MarksTheSchemeAndLeavingAsksToSaveIt)
+{
+  const PasteCase& c = GetParam();
+  TScheme& doc = *child->Scheme;
+  const QString file = doc.GetFileName();
+  const QByteArray onDisk = testsupport::readFile(file);
+  auto* done = named(QStringLiteral("C_DONE"));
+  ASSERT_NE(done, nullptr);
+  ASSERT_EQ(connectorsNamedDone(doc.EntityList()), 1);
+  QWidget* window = child->parentWidget();
+  ASSERT_NE(window, nullptr);
+  ASSERT_FALSE(window->windowTitle().endsWith(u'*'));
+
+  auto* box = static_cast<TElement*>(done);
+  ASSERT_NO_FATAL_FAILURE(selectAt(QPoint(box->X + box->Width / 2, box->Y + box->Height / 2)));
+  ASSERT_EQ(doc.Selection, QList<TEntity*>{done});
+  press(QKeySequence(QStringLiteral("Ctrl+C")));
+  press(QKeySequence(QStringLiteral("Ctrl+V")));
+  ASSERT_EQ(child->GetMode(), 13);
+  c.after(*this);
+  EXPECT_EQ(child->GetMode(), 1);
+  EXPECT_EQ(connectorsNamedDone(doc.EntityList()), c.copies);
+  EXPECT_EQ(window->windowTitle().endsWith(u'*'), c.edited) << window->windowTitle().toStdString();
+
+  ui.messages.clear();
+  ui.answers = {Ui::mrYes, Ui::mrYes};  // leave; save
+  ASSERT_NO_FATAL_FAILURE(leaveByTheMenu());
+  QStringList asked{QStringLiteral("Закрыть программу и проект?")};
+  if (c.edited)
+    asked << QStringLiteral("Схема не сохранена! Сохранить?");
+  EXPECT_EQ(ui.texts().join(u'|').toStdString(), asked.join(u'|').toStdString());
+  EXPECT_FALSE(frame().isVisible());
+  if (!c.edited) {
+    EXPECT_TRUE(testsupport::readFile(file) == onDisk);
+    return;
+  }
+  TScheme saved;
+  saved.SetFileName(file);
+  ASSERT_EQ(saved.LoadFromFile(), TScheme::LoadResult::Loaded);
+  EXPECT_EQ(connectorsNamedDone(saved.EntityList()), c.copies);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paste, PastePlaced,
+    ::testing::Values(
+        PasteCase{"PlacedByAClick", [](PastePlaced& t) { t.clickTheSpot(); }, 2, true},
+        // Undo takes the copy away; the scheme stays marked, as after any
+        // edit taken back.
+        PasteCase{"PlacedThenUndone",
+                  [](PastePlaced& t) {
+                    t.clickTheSpot();
+                    t.undo();
+                  },
+                  1, true},
+        PasteCase{"CancelledByEscBeforeTheClick", [](PastePlaced& t) { t.escape(); }, 1, false}),
+    [](const ::testing::TestParamInfo<PasteCase>& info) { return std::string(info.param.what); });

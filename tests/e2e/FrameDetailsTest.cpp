@@ -8,6 +8,7 @@
 #include "app/Main.h"
 #include "model/LogicElements.h"
 #include "platform/ApplicationTitle.h"
+#include "platform/Registry.h"
 #include "scheme/ChildWin.h"
 #include "scheme/Scheme.h"
 
@@ -28,6 +29,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
@@ -154,6 +156,41 @@ TEST_F(FrameDetails, DialogsKeepTheirOwnTitlesAndTheFrameNamesTheApplication)
   EXPECT_EQ(frame().windowTitle(), QStringLiteral("Графический редактор ПЛК для QV4. v") + frame().VersionText +
                                        QStringLiteral(" \u2014 Графический редактор электроавтоматики"));
   EXPECT_EQ(Ui::applicationTitle(), QStringLiteral("Графический редактор электроавтоматики"));
+}
+
+// The handle right of the chain list is kept where it was dragged: every
+// later opening shows it there, and closing stores it unchanged, also where
+// the drag leaves the panes beside it at their least widths.
+TEST_F(FrameDetails, TheChainListKeepsTheWidthItWasDraggedTo)
+{
+  const auto stored = [] {
+    return Registry::readInteger(QStringLiteral("CheckConnectivityDialog"), QStringLiteral("Splitter1.Left"), -1);
+  };
+  int dragged = -1;
+  answerNext([&](QDialog& d) {
+    auto* splitter = d.findChild<QSplitter*>(QStringLiteral("Splitter1"));
+    ASSERT_NE(splitter, nullptr);
+    QSplitterHandle* handle = splitter->handle(1);
+    const QPoint middle = handle->rect().center();
+    drag(handle, middle, middle + QPoint(splitter->width() / 6, 0));
+    dragged = splitter->sizes().value(0);
+    clickButton(d, "BitBtn2");  // OK
+  });
+  choose(frame().CheckConnectivityAction);
+  ASSERT_GT(dragged, 0);
+  EXPECT_EQ(stored(), dragged);
+  for (int opening = 2; opening <= 5; ++opening) {
+    SCOPED_TRACE(opening);
+    int shown = -1;
+    answerNext([&](QDialog& d) {
+      shown = d.findChild<QSplitter*>(QStringLiteral("Splitter1"))->sizes().value(0);
+      clickButton(d, "BitBtn2");
+    });
+    choose(frame().CheckConnectivityAction);
+    EXPECT_TRUE(ui.dialogs.empty());
+    EXPECT_EQ(shown, dragged);
+    EXPECT_EQ(stored(), dragged);
+  }
 }
 
 TEST_F(FrameDetails, QtsFileDialogShowsEachFilterOnceInRussian)

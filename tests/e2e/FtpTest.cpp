@@ -25,6 +25,7 @@
 #include <QFileInfo>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMap>
 #include <QMenu>
 #include <QMessageBox>
 #include <QTimer>
@@ -35,6 +36,7 @@
 #include <QTest>
 #include <QWindow>
 
+#include <algorithm>
 #include <optional>
 
 using testsupport::FtpTestServer;
@@ -203,6 +205,23 @@ struct FirstUseCase {
   int version;
   const char* user;
   const char* password;
+};
+
+// The title and the width of a window at each of its paintings.
+class TitlesPainted final : public QObject
+{
+public:
+  QList<QPair<QString, int>> seen;
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override
+  {
+    if (event->type() == QEvent::Paint) {
+      const auto* window = static_cast<const QWidget*>(watched);
+      seen.append({window->windowTitle(), window->width()});
+    }
+    return false;
+  }
 };
 
 class FtpFirstUse : public FtpSession, public ::testing::WithParamInterface<FirstUseCase>
@@ -909,6 +928,34 @@ TEST_F(FtpSession, TheBoxOfAFailedUploadIsAboveEveryOtherWindow)
     EXPECT_TRUE(ProjectProgressForm->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_TRUE(ProjectProgressForm->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
   }
+}
+
+// The progress form of an upload names the controller and its host in its
+// title, which a window manager cuts in the middle where the form is too
+// narrow: at every painting the form is wide enough for the title it shows.
+TEST_F(FtpSession, TheProgressFormShowsItsWholeTitleThroughoutTheUpload)
+{
+  startServer();
+  ASSERT_TRUE(writeFile(projectFile(QStringLiteral("qvca.dat")), "data"));
+  const QString name = QStringLiteral("LOC токарный центр");
+  selectServer(QStringLiteral("root"), QStringLiteral(" "), name);
+  ASSERT_NE(ProjectProgressForm, nullptr);
+  TitlesPainted painted;
+  ProjectProgressForm->installEventFilter(&painted);
+  choose(frame().LoadQVCAtoQV);
+  ProjectProgressForm->removeEventFilter(&painted);
+  EXPECT_EQ(readFile(onServer(QStringLiteral("/home/qvca.dat"))), "data");
+  QMap<QString, int> narrowest;  // by title
+  for (const auto& [title, width] : painted.seen)
+    narrowest[title] = narrowest.contains(title) ? std::min(narrowest[title], width) : width;
+  for (auto at = narrowest.cbegin(); at != narrowest.cend(); ++at) {
+    SCOPED_TRACE(at.key().toStdString());
+    EXPECT_GE(at.value(), testsupport::wholeTitleWidth(at.key()));
+  }
+  const QString cnc = name + QStringLiteral(" HOST [ 127.0.0.1 ]");
+  const QStringList titles = narrowest.keys();
+  EXPECT_TRUE(titles.contains(QStringLiteral("Подключение к ЧПУ ") + cnc)) << titles.join(u'|').toStdString();
+  EXPECT_TRUE(titles.contains(QStringLiteral("Передача файла в ЧПУ ") + cnc)) << titles.join(u'|').toStdString();
 }
 
 // Pictures of the whole screen while the box of a refused login is up, for

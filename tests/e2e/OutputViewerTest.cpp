@@ -123,6 +123,21 @@ TEST_F(OutputViewer, TheCompileLogGoesToTheSystemsViewer)
   EXPECT_FALSE(ui.dialogTitles.contains(kViewerTitle));
 }
 
+TEST_F(OutputViewer, BeforeAnyTranslationTheMissingLogIsReportedOnce)
+{
+  QStringList opened;
+  Shell::setRecorder([&](Shell::Verb, const QString& target) {
+    opened << target;
+    return false;  // a desktop that cannot open the missing file either
+  });
+  ASSERT_FALSE(QFileInfo::exists(projectFile(QStringLiteral("err.log"))));
+  choose(frame().ShowErrorAction);
+  EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Файл err.log не найден.\nПопробуйте сперва скомпилировать проект.")})
+      << ui.texts().join(u'\n').toStdString();
+  EXPECT_EQ(opened, QStringList{}) << opened.join(u'\n').toStdString();
+  EXPECT_FALSE(ui.dialogTitles.contains(kViewerTitle));
+}
+
 TEST_F(OutputViewer, ACompileLogThatNoProgramOpensIsShownInTheViewer)
 {
   Shell::setRecorder([](Shell::Verb, const QString&) { return false; });

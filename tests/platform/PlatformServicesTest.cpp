@@ -162,22 +162,6 @@ TEST(WidgetUi, ShowsMessagesAsPlainText)
   }
 }
 
-namespace {
-
-// The least width of a whole title: its text in the bold face of the
-// title-bar font, as window managers write titles, and the window's icon,
-// three buttons and the frame's ends, each at least as wide as the text is
-// high.
-int wholeTitleWidth(const QString& title)
-{
-  QFont font = QApplication::font("QTitleBar");
-  font.setBold(true);
-  const QFontMetrics metrics(font);
-  return metrics.horizontalAdvance(title) + 5 * metrics.height();
-}
-
-}  // namespace
-
 // Every modal window of the seam, message boxes and dialogs whatever their
 // layout, is wide enough for its title while it is up, and no other window
 // of the program stays on top of it; afterwards a dialog's layout sizes it
@@ -237,15 +221,15 @@ TEST(WidgetUi, ModalWindowsAreWideEnoughForTheirTitlesAndAboveTheOthers)
       ASSERT_EQ(escape.titles.size(), 1);
     }
     EXPECT_EQ(title, c.title);
-    EXPECT_GE(width, wholeTitleWidth(c.title));
-    EXPECT_GE(minimumWidth, wholeTitleWidth(c.title));
+    EXPECT_GE(width, testsupport::wholeTitleWidth(c.title));
+    EXPECT_GE(minimumWidth, testsupport::wholeTitleWidth(c.title));
     EXPECT_FALSE(progressOnTop);
     EXPECT_TRUE(progress.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_TRUE(progress.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
   }
   lines->activate();
   EXPECT_EQ(laidOut.minimumSize(), lines->totalMinimumSize());
-  EXPECT_LT(laidOut.minimumWidth(), wholeTitleWidth(laidOut.windowTitle()));
+  EXPECT_LT(laidOut.minimumWidth(), testsupport::wholeTitleWidth(laidOut.windowTitle()));
   EXPECT_EQ(fixed.minimumSize(), QSize(120, 60));
   EXPECT_EQ(fixed.maximumSize(), QSize(120, 60));
   Ui::setApplicationTitle(QString());

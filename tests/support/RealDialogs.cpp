@@ -5,6 +5,8 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QFont>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QPointer>
@@ -326,6 +328,14 @@ void typeInto(QWidget* field, const QString& text)
   keyClick(Qt::Key_A, Qt::ControlModifier);
   keyClick(Qt::Key_Delete);
   typeText(text);
+}
+
+int wholeTitleWidth(const QString& title)
+{
+  QFont font = QApplication::font("QTitleBar");
+  font.setBold(true);
+  const QFontMetrics metrics(font);
+  return metrics.horizontalAdvance(title) + 5 * metrics.height();
 }
 
 }  // namespace testsupport

@@ -76,6 +76,12 @@ DialogScript closedByKey(int key, std::function<void(QDialog&)> look = {});
 // A script that clicks the named button of the shown dialog with the mouse.
 DialogScript closedByButton(const char* name, std::function<void(QDialog&)> look = {});
 
+// The least width of a window whose title shows whole: its text in the bold
+// face of the title-bar font, as window managers write titles, and the
+// window's icon, three buttons and the frame's ends, each at least as wide
+// as the text is high.
+int wholeTitleWidth(const QString& title);
+
 // Input as the window system hands it to Qt: to the window that has the
 // keyboard focus (an open popup, else the active window), which passes it
 // to its focus widget. Where none has it yet (a window manager gives it

@@ -1,0 +1,318 @@
+// Enter in the program's dialogs presses the dialog's OK or apply button,
+// where the dialog has one for Enter, or nothing at all: never a button that
+// does something else ("Обновить", "Удалить", "Загрузить", "Найти" ...).
+// Qt's QDialog presses its default button on Enter and, where none is named,
+// makes the first auto-default push button after the focus the default when
+// the dialog is shown. One table holds every dialog of the program to what
+// Enter must press once it is shown; a dialog class of the sources without a
+// row fails it, so that a new dialog cannot slip by.
+#include "support/ProgramFixture.h"
+#include "support/RealDialogs.h"
+
+#include "app/About.h"
+#include "app/Main.h"
+#include "debugger/fmRun.h"
+#include "drivers/DriverDialogs.h"
+#include "drivers/Generators.h"
+#include "scheme/Connect.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTest>
+#include <QTextEdit>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+enum class Shown {
+  Modal,     // shown modally, with its own event loop
+  Modeless,  // shown beside the frame
+  Made,      // made by the command that shows it (modally) and freed after
+  Base,      // never shown itself: the rows of the dialogs built on it test it
+};
+
+struct Row {
+  const char* dialog;  // the class, or "QDialog in <file>" for a plain QDialog that file makes
+  Shown shown;
+  const char* enter;  // the caption of the button Enter presses once the dialog is shown; nullptr: none
+  // The dialog as the command that shows it has it ready; nullptr: the
+  // long-lived form of that class.
+  QDialog* (*ready)(QWidget& frame) = nullptr;
+};
+
+template <class Dialog> QDialog* made(QWidget& frame)
+{
+  return new Dialog(&frame);
+}
+
+// (*) Forms whose fields take Enter first (the connector's name looks up its
+// comment, the signal search takes the name it offers, the driver pin's
+// name closes its list), tested in EnterKeyTest.cpp; their rows hold what
+// Enter presses once that mend (branch "enter") is in, the speed calculator
+// none.
+// clang-format off
+const Row kRows[] = {
+    // The element property dialogs: "Применить" applies, the CASE tables' from the generator fields too.
+    {"ElementDialogBase", Shown::Base, nullptr},
+    {"CaseDialogBase", Shown::Base, nullptr},
+    {"TForm1", Shown::Modal, "Применить"},
+    {"TForm2", Shown::Modal, "Применить"},
+    {"TForm4", Shown::Modal, "Применить"},
+    {"TForm7", Shown::Modal, "Применить"},   // "Таймер"
+    {"TForm8", Shown::Modal, "Применить"},   // "Триггер"
+    {"TForm10", Shown::Modal, "Применить"},
+    {"TForm12", Shown::Modal, "Применить"},  // "Параметры перехода"
+    {"TForm13", Shown::Modal, "Применить"},
+    {"TForm3", Shown::Modal, "ОК"},          // "Свойства символа..."
+    {"TForm6", Shown::Modal, "Применить"},   // "Свойства связи"
+    {"TForm9", Shown::Modal, "Применить"},   // "Соединение" (*)
+    {"TForm5", Shown::Modal, "Применить"},   // "Вывод драйвера" (*)
+    {"TfmConnect", Shown::Modal, "Да",
+     [](QWidget&) -> QDialog* { fmConnect->SetChains(QStringLiteral("A"), QStringLiteral("B")); return fmConnect; }},
+    // Inserting into a scheme.
+    {"TInsertElementForm", Shown::Modal, "Вставить"},
+    {"TInsertPinForm", Shown::Modal, "OK"},
+    {"TfmOpenSymbolFile", Shown::Modal, "OK"},
+    {"TOneLineForm", Shown::Base, nullptr},
+    {"TfmAutoNames", Shown::Modal, "Да"},
+    {"TFindSignalDlg", Shown::Modal, "Поиск"},  // (*)
+    {"TCheckConnectivityDialog", Shown::Modal, "OK"},
+    {"TListElementDlg", Shown::Modeless, nullptr},
+    {"TReport1", Shown::Modeless, nullptr},      // "Предварительный просмотр"
+    // The drivers and signals table.
+    {"TPinDriverDlg", Shown::Modal, "Да"},
+    {"TAddTypeDrvForm", Shown::Made, "Применить", made<TAddTypeDrvForm>},
+    {"TAddDriverForm", Shown::Made, "Применить", made<TAddDriverForm>},
+    {"TAddPinForm", Shown::Made, "Применить", made<TAddPinForm>},
+    {"TfmMcommands", Shown::Made, "OK", made<TfmMcommands>},
+    {"TFormAddBit", Shown::Made, "Добавить", made<TFormAddBit>},
+    {"TFormAddParam", Shown::Made, "OK", made<TFormAddParam>},
+    // State machines.
+    {"TfmFSMCond", Shown::Modal, "OK"},
+    {"TfmPins", Shown::Modal, "OK"},
+    {"TfmStProp", Shown::Modal, "OK"},
+    // The frame's commands.
+    {"TOptionDlg", Shown::Modal, "OK"},
+    {"TProjectDlg", Shown::Modal, "OK"},
+    {"TNewNameFile", Shown::Modal, "Да"},
+    {"TShowExportDlg", Shown::Modal, "Закрыть"},
+    {"TfmStat", Shown::Modal, "OK"},
+    {"TfmChooseDirUnZip", Shown::Modal, "OK"},
+    {"TFormSetFTP", Shown::Modal, nullptr},     // "Применить", "Добавить", "Удалить": none of them by Enter
+    {"TMaxSpeedForm", Shown::Modal, nullptr},   // (*)
+    {"TAboutBox", Shown::Made, "ДА",
+     [](QWidget& frame) -> QDialog* { return new TAboutBox(&frame, QStringLiteral("1.0")); }},
+    {"GaugeForm", Shown::Base, nullptr},
+    {"TProgressForm", Shown::Modeless, nullptr},
+    {"TProgressCheck", Shown::Modeless, nullptr},
+    {"TProjectProgressForm", Shown::Modeless, nullptr},
+    // The debugger.
+    {"TfmDebug", Shown::Modeless, nullptr},      // not "Обновить", "Удалить входы", "Загрузить" ...
+    {"TfmRun", Shown::Modeless, nullptr},        // not "Найти"
+    {"QDialog in fmRun.cpp", Shown::Modal, nullptr,  // the analysis' progress: not " Остановить"
+     [](QWidget&) -> QDialog* { return fmRun->ProgressDlg; }},
+    {"TfmFormuls", Shown::Modal, nullptr},
+    {"TfmIO", Shown::Modal, "OK"},
+    {"TfmMTValue", Shown::Modal, "Да"},
+};
+// clang-format on
+
+const char* const kNone = "(none)";
+
+// What Enter presses in the shown, active dialog: the focused push button
+// when it takes Enter itself; nothing where the focused field keeps Enter;
+// else the dialog's default button. A default button that the dialog did
+// not name before it was shown is Qt's pick from where the focus happened to
+// be; a hidden one is pressed once it shows.
+QString pressedByEnter(const QWidget& dialog, const QList<const QPushButton*>& named)
+{
+  QWidget* focus = QApplication::focusWidget();
+  const auto caption = [&](const QPushButton* button) {
+    QString text = button->text().remove(u'&').trimmed();
+    if (!named.contains(button))
+      text += QStringLiteral(" (picked by Qt)");
+    if (!button->isVisible())
+      text += QStringLiteral(" (hidden)");
+    return text;
+  };
+  if (auto* button = qobject_cast<QPushButton*>(focus); button && (button->autoDefault() || button->isDefault()))
+    return caption(button);
+  const auto* text = qobject_cast<QTextEdit*>(focus);
+  const auto* plain = qobject_cast<QPlainTextEdit*>(focus);
+  if ((text && !text->isReadOnly()) || (plain && !plain->isReadOnly()))
+    return QString::fromLatin1(kNone);
+  for (const QPushButton* button : dialog.findChildren<QPushButton*>()) {
+    if (button->window() == &dialog && button->isDefault())
+      return caption(button);
+  }
+  return QString::fromLatin1(kNone);
+}
+
+// The default buttons that a dialog names itself.
+QList<const QPushButton*> namedDefaults(const QWidget& dialog)
+{
+  QList<const QPushButton*> named;
+  for (const QPushButton* button : dialog.findChildren<QPushButton*>()) {
+    if (button->isDefault())
+      named << button;
+  }
+  return named;
+}
+
+// The dialogs of the sources: every class that derives, directly or not,
+// from QDialog, and "QDialog in <file>" for each file that makes a plain one.
+QSet<QString> dialogsInSources()
+{
+  static const QRegularExpression declaration(QStringLiteral(R"(\bclass\s+(\w+)\s*(?:final\s*)?:([^{;]*)\{)"));
+  static const QRegularExpression base(QStringLiteral(R"((?:public|protected|private)\s+([\w:]+))"));
+  static const QRegularExpression plain(QStringLiteral(R"(\bnew\s+QDialog\s*\(|\bQDialog\s+\w+\s*[({])"));
+  QMap<QString, QStringList> bases;
+  QSet<QString> dialogs;
+  QDirIterator it(QStringLiteral(VELKATOR_SOURCE_DIR), {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    QFile file(it.next());
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+    const QString text = QString::fromUtf8(file.readAll());
+    for (const QRegularExpressionMatch& m : declaration.globalMatch(text)) {
+      for (const QRegularExpressionMatch& b : base.globalMatch(m.captured(2)))
+        bases[m.captured(1)] << b.captured(1);
+    }
+    if (plain.match(text).hasMatch())
+      dialogs.insert(QStringLiteral("QDialog in ") + QFileInfo(file.fileName()).fileName());
+  }
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (auto c = bases.cbegin(); c != bases.cend(); ++c) {
+      if (dialogs.contains(c.key()))
+        continue;
+      for (const QString& b : c.value()) {
+        if (b == u"QDialog" || dialogs.contains(b)) {
+          dialogs.insert(c.key());
+          grew = true;
+          break;
+        }
+      }
+    }
+  }
+  return dialogs;
+}
+
+class DialogEnter : public testsupport::ProgramFixture
+{
+protected:
+  // As long as the dialog runner waits for a dialog to come up.
+  static int patienceMs()
+  {
+    const int set = qEnvironmentVariableIntValue("VELKATOR_DIALOG_PATIENCE_MS");
+    return set > 0 ? set : 5000;
+  }
+
+  static QDialog* longLived(const char* className)
+  {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (qstrcmp(w->metaObject()->className(), className) == 0)
+        return qobject_cast<QDialog*>(w);
+    }
+    return nullptr;
+  }
+
+  // Shows the dialog as the program shows it and, once it is the active
+  // window, lets look see it; closes it afterwards with Esc, or, where Esc
+  // does nothing, with Enter.
+  void whileShown(QDialog& dialog, Shown shown, const std::function<void(QDialog&)>& look)
+  {
+    if (shown == Shown::Modeless) {
+      dialog.show();
+      dialog.activateWindow();
+      // Not qWaitForWindowActive: Qt counts a modeless dialog active while
+      // its parent is.
+      EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &dialog; }, patienceMs()));
+      look(dialog);
+      dialog.hide();
+      settle();
+      return;
+    }
+    bool looked = false;
+    ui.dialogs.push_back([&](QDialog& d) {
+      looked = true;
+      look(d);
+      testsupport::keyClick(Qt::Key_Escape);
+      if (d.isVisible())
+        testsupport::keyClick(Qt::Key_Return);
+    });
+    Ui::execDialog(dialog);
+    EXPECT_TRUE(looked);
+  }
+
+  // Enter pressed as the window system hands it on: the captions of the
+  // buttons it clicked.
+  static QStringList clickedByEnter(QDialog& dialog)
+  {
+    QStringList clicked;
+    QObject spy;
+    for (QPushButton* button : dialog.findChildren<QPushButton*>())
+      QObject::connect(button, &QPushButton::clicked, &spy, [&clicked, button] { clicked << button->text(); });
+    testsupport::keyClick(Qt::Key_Return);
+    settle();
+    return clicked;
+  }
+};
+
+}  // namespace
+
+TEST_F(DialogEnter, EveryDialogOfTheSourcesHasARow)
+{
+  QSet<QString> rows;
+  for (const Row& row : kRows) {
+    EXPECT_FALSE(rows.contains(QString::fromLatin1(row.dialog))) << "two rows: " << row.dialog;
+    rows.insert(QString::fromLatin1(row.dialog));
+  }
+  const QSet<QString> sources = dialogsInSources();
+  ASSERT_TRUE(sources.contains(QStringLiteral("TOptionDlg"))) << "the sources were not read";
+  for (const QString& name : sources)
+    EXPECT_TRUE(rows.contains(name)) << "a dialog with no row: " << name.toStdString();
+  for (const QString& name : rows)
+    EXPECT_TRUE(sources.contains(name)) << "a row of no dialog: " << name.toStdString();
+}
+
+TEST_F(DialogEnter, EnterPressesTheDialogsOwnButtonOrNothing)
+{
+  // A scheme in the editor, for the forms that show what it holds.
+  ASSERT_NE(openSchemeFromManager(QStringLiteral("Логика.qvs")), nullptr);
+  for (const Row& row : kRows) {
+    if (row.shown == Shown::Base)
+      continue;
+    SCOPED_TRACE(row.dialog);
+    std::unique_ptr<QDialog> owned;
+    QDialog* dialog = row.ready ? row.ready(frame()) : longLived(row.dialog);
+    if (row.shown == Shown::Made)
+      owned.reset(dialog);
+    ASSERT_NE(dialog, nullptr);
+    if (!QString::fromLatin1(row.dialog).startsWith(u"QDialog in ")) {
+      EXPECT_STREQ(dialog->metaObject()->className(), row.dialog);
+    }
+    const std::string title = dialog->windowTitle().toStdString();
+    const QList<const QPushButton*> named = namedDefaults(*dialog);
+    whileShown(*dialog, row.shown, [&](QDialog& shown) {
+      EXPECT_EQ(pressedByEnter(shown, named).toStdString(), row.enter ? row.enter : kNone)
+          << row.dialog << " \"" << title << "\"";
+      if (!row.enter) {
+        // Where Enter must press nothing, it is pressed.
+        EXPECT_EQ(clickedByEnter(shown).join(u'|').toStdString(), "") << row.dialog << " \"" << title << "\"";
+        EXPECT_TRUE(shown.isVisible()) << row.dialog << " \"" << title << "\"";
+      }
+    });
+  }
+}
