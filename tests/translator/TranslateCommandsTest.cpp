@@ -147,6 +147,9 @@ TEST_F(TranslateCommands, PlcConversionStartsItsLogWhenNoneExists)
 TEST_F(TranslateCommands, ShowErrorsOpensTheCompileLog)
 {
   openProject(0, 0);
+  QFile log(file(QStringLiteral("err.log")));
+  ASSERT_TRUE(log.open(QIODevice::WriteOnly));
+  log.close();
   form->ShowErrorActionExecute();
   EXPECT_EQ(opened, QStringList({file(QStringLiteral("err.log"))}));
 }
