@@ -5,6 +5,7 @@
 #include "debugger/GrRows.h"
 #include "debugger/TimersForm.h"
 #include "debugger/fmDebug.h"
+#include "platform/EnterKey.h"
 #include "platform/Ui.h"
 
 #include <QAction>
@@ -70,10 +71,13 @@ TfmFormuls::TfmFormuls(QWidget* parent) : QDialog(parent)
   ComboBoxSignal->setObjectName(QStringLiteral("ComboBoxSignal"));
   ComboBoxSignal->setEditable(true);
   ComboBoxSignal->setInsertPolicy(QComboBox::NoInsert);
+  // No default button here: Enter presses none, and leaves the text as shown.
+  EnterKey::passOn(*ComboBoxSignal);
   ComboBoxFormula = new QComboBox(this);
   ComboBoxFormula->setObjectName(QStringLiteral("ComboBoxFormula"));
   ComboBoxFormula->setEditable(true);
   ComboBoxFormula->setInsertPolicy(QComboBox::NoInsert);
+  EnterKey::passOn(*ComboBoxFormula);
 
   JvSpinEditTime = new QSpinBox(this);
   JvSpinEditTime->setObjectName(QStringLiteral("JvSpinEditTime"));

@@ -2,6 +2,7 @@
 
 #include "dialogs/DialogServices.h"
 #include "dialogs/ElementDialogBase.h"
+#include "platform/EnterKey.h"
 #include "platform/Ui.h"
 #include "settings/ClampSpinBox.h"
 
@@ -21,6 +22,7 @@ QComboBox* NewOrderBox(QWidget* parent)
   order->setEditable(true);
   order->setInsertPolicy(QComboBox::NoInsert);
   order->setEditText(QStringLiteral("0"));
+  EnterKey::passOn(*order);
   return order;
 }
 

@@ -3,6 +3,7 @@
 #include "dialogs/DialogParts.h"
 #include "dialogs/DialogServices.h"
 #include "model/Entity.h"
+#include "platform/EnterKey.h"
 #include "platform/Ui.h"
 #include "settings/ClampSpinBox.h"
 #include "settings/InitApp.h"
@@ -73,6 +74,7 @@ QWidget* ElementDialogBase::BuildParamsPage(bool withPitch)
   ComboBox2 = new QComboBox(TabSheet1);
   ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
   ComboBox2->setEditable(true);
+  EnterKey::passOn(*ComboBox2);
   QGroupBox* typeGroup = group(QStringLiteral("Тип элемента"), ComboBox2, TabSheet1);
   typeGroup->setEnabled(false);
   layout->addWidget(typeGroup);
@@ -82,6 +84,7 @@ QWidget* ElementDialogBase::BuildParamsPage(bool withPitch)
   Order->setEditable(true);
   Order->setInsertPolicy(QComboBox::NoInsert);
   Order->setEditText(QStringLiteral("0"));
+  EnterKey::passOn(*Order);
   layout->addWidget(group(QStringLiteral("Порядок элемента"), Order, TabSheet1));
 
   if (withPitch) {

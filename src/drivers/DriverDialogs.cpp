@@ -1,6 +1,7 @@
 #include "drivers/DriverDialogs.h"
 
 #include "drivers/DriversInfo.h"
+#include "platform/EnterKey.h"
 #include "platform/Ui.h"
 #include "settings/InitApp.h"
 #include "settings/KXStrList.h"
@@ -158,6 +159,7 @@ TAddDriverForm::TAddDriverForm(QWidget* parent) : QDialog(parent)
   InterruptEdit = new QComboBox(this);
   InterruptEdit->setObjectName(QStringLiteral("InterruptEdit"));
   InterruptEdit->setEditable(true);
+  EnterKey::passOn(*InterruptEdit);
   form->addRow(QStringLiteral("Имя"), NameEdit);
   form->addRow(QStringLiteral("Тип драйвера"), DrvTypeComboBox);
   form->addRow(QStringLiteral("Тип"), TypeInOutComboBox);

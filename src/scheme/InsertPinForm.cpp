@@ -4,6 +4,7 @@
 #include "drivers/DriversServices.h"
 #include "drivers/PinDriver.h"
 #include "model/Driver.h"
+#include "platform/EnterKey.h"
 #include "platform/Ui.h"
 
 #include <QComboBox>
@@ -28,6 +29,7 @@ TInsertPinForm::TInsertPinForm(QWidget* parent) : QDialog(parent), m_preview(std
   NamePin->setEditable(true);
   NamePin->setInsertPolicy(QComboBox::NoInsert);
   NamePin->setMinimumWidth(220);
+  EnterKey::passOn(*NamePin);  // one Enter takes the name as shown, completed or not
   grid->addWidget(NamePin, 0, 1, 1, 3);
   EditSelektIndex = new QLineEdit(QStringLiteral("1"), this);
   EditSelektIndex->setObjectName(QStringLiteral("EditSelektIndex"));

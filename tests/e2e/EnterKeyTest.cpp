@@ -12,6 +12,7 @@
 #include "model/Driver.h"
 #include "scheme/ChildWin.h"
 #include "scheme/FindSignalDlg.h"
+#include "scheme/InsertPinForm.h"
 #include "scheme/Scheme.h"
 
 #include <QAbstractButton>
@@ -198,6 +199,62 @@ TEST_F(EnterKeys, OneEnterAppliesTheDriverPinsNameWhileItsListIsOpen)
     EXPECT_FALSE(d.isVisible()) << "one Enter applies";
   });
   EXPECT_EQ(pin->Name, QStringLiteral("X2"));
+}
+
+// Qt's line edit takes Enter for its inline completion while the text is
+// selected to the end, as after a completion or a Tab into the box. One
+// Enter in the insert-pin dialog's name applies the name as the box shows
+// it, not the completion last made.
+TEST_F(EnterKeys, OneEnterAppliesThePinNameAsShownAfterItsInlineCompletion)
+{
+  struct Case {
+    const char* what;
+    const char* typed;
+    bool backAgain;     // then the last character deleted, Tab out of the box and Shift+Tab back
+    const char* shown;  // what the box shows when Enter is pressed
+  };
+  const Case cases[] = {
+      {"completed as typed", "Y", false, "Y0"},
+      {"shortened after its completion", "Y9", true, "Y"},
+  };
+  TMDIChild* child = openSchemeFromManager(QStringLiteral("Логика.qvs"));
+  ASSERT_NE(child, nullptr);
+  QWidget* sheet = paintBox(child);
+  int placed = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString shown = QString::fromUtf8(c.shown);
+    const auto pinsNamed = [&] { return elementsNamed<Entitys::TDriver>(child, shown).size(); };
+    const qsizetype before = pinsNamed();
+    QString seen;
+    bool stillOpen = true;
+    answerNext([&](QDialog& d) {
+      auto& form = static_cast<TInsertPinForm&>(d);
+      ASSERT_EQ(QApplication::focusWidget(), form.NamePin);
+      testsupport::typeText(QString::fromUtf8(c.typed));
+      if (c.backAgain) {
+        testsupport::keyClick(Qt::Key_Backspace);
+        testsupport::keyClick(Qt::Key_Tab);
+        testsupport::keyClick(Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget(), form.NamePin);
+      }
+      seen = form.NamePin->currentText();
+      EXPECT_FALSE(form.NamePin->lineEdit()->selectedText().isEmpty()) << "the name is selected to its end";
+      testsupport::keyClick(Qt::Key_Return);
+      stillOpen = d.isVisible();
+      if (stillOpen)
+        testsupport::keyClick(Qt::Key_Escape);
+    });
+    press(Qt::Key_I);
+    const QPoint at(560, 320 + 60 * placed++);
+    click(sheet, at);
+    EXPECT_FALSE(stillOpen) << "one Enter applies";
+    EXPECT_EQ(seen, shown);
+    click(sheet, at);
+    press(Qt::Key_Escape);
+    press(Qt::Key_M);
+    EXPECT_EQ(pinsNamed(), before + 1) << "a pin named as shown";
+  }
 }
 
 }  // namespace
