@@ -58,9 +58,8 @@ template <class Dialog> QDialog* made(QWidget& frame)
 
 // (*) Forms whose fields take Enter first (the connector's name looks up its
 // comment, the signal search takes the name it offers, the driver pin's
-// name closes its list), tested in EnterKeyTest.cpp; their rows hold what
-// Enter presses once that mend (branch "enter") is in, the speed calculator
-// none.
+// name closes its list), tested in EnterKeyTest.cpp; the speed calculator
+// names no default button.
 // clang-format off
 const Row kRows[] = {
     // The element property dialogs: "Применить" applies, the CASE tables' from the generator fields too.
