@@ -41,24 +41,11 @@ protected:
     return QPoint(e.GetX() + e.GetWidth() / 2, e.GetY() + e.GetHeight() / 2) * child->GetZoom() / 100;
   }
 
-  // A double click on the element; the button is let go over the dialog
-  // it opens, which `act` then works on.
+  // A double click on the element opens its dialog, which `act` works on.
   template <class Element>
   void editElement(TMDIChild* child, const Element& e, const std::function<void(QDialog&)>& act)
   {
-    QWidget* sheet = paintBox(child);
-    const QPoint at = centreOf(child, e);
-    bool opened = false;
-    answerNext([&](QDialog& d) {
-      opened = true;
-      QWidget* top = sheet->window();
-      QTest::mouseRelease(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, sheet->mapTo(top, at));
-      act(d);
-    });
-    QTest::mouseClick(sheet, Qt::LeftButton, Qt::NoModifier, at);
-    QTest::mouseDClick(sheet, Qt::LeftButton, Qt::NoModifier, at);
-    settle();
-    EXPECT_TRUE(opened);
+    doubleClickIntoDialog(paintBox(child), centreOf(child, e), act);
   }
 };
 

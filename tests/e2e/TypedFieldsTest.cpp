@@ -83,12 +83,7 @@ TEST_F(TypedFields, TheConnectorCommentFollowsTheNameTypedAndIsWhatTheTableKeeps
     const QPoint at =
         QPoint(connector->GetX() + connector->GetWidth() / 2, connector->GetY() + connector->GetHeight() / 2) *
         child->GetZoom() / 100;
-    bool opened = false;
-    ui.dialogs.push_back(whileActive([&](QDialog& d) {
-      opened = true;
-      // The button of the double click is let go over the dialog.
-      QWidget* top = sheet->window();
-      QTest::mouseRelease(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, sheet->mapTo(top, at));
+    doubleClickIntoDialog(sheet, at, [&](QDialog& d) {
       EXPECT_EQ(d.windowTitle(), QStringLiteral("Соединение"));
       auto* names = d.findChild<QComboBox*>(QStringLiteral("NameBox"));
       auto* comment = d.findChild<QLineEdit*>(QStringLiteral("EditComment"));
@@ -113,11 +108,7 @@ TEST_F(TypedFields, TheConnectorCommentFollowsTheNameTypedAndIsWhatTheTableKeeps
         EXPECT_EQ(comment->text().toStdString(), c.comment);
       }
       clickOn(d, "Button3");
-    }));
-    QTest::mouseClick(sheet, Qt::LeftButton, Qt::NoModifier, at);
-    QTest::mouseDClick(sheet, Qt::LeftButton, Qt::NoModifier, at);
-    settle();
-    ASSERT_TRUE(opened);
+    });
     EXPECT_EQ(connector->Name, QString::fromUtf8(c.typed));
     EXPECT_EQ(connector->GetComment().toStdString(), stored);
 

@@ -177,6 +177,26 @@ void ProgramFixture::doubleClick(QWidget* widget, QPoint pos)
   settle();
 }
 
+void ProgramFixture::doubleClickIntoDialog(QWidget* widget, QPoint pos, std::function<void(QDialog&)> act)
+{
+  const WindowPoint at = inWindow(widget, pos);
+  ASSERT_NE(at.window, nullptr);
+  bool opened = false;
+  answerNext([&](QDialog& dialog) {
+    opened = true;
+    QTest::mouseRelease(at.window, Qt::LeftButton, Qt::NoModifier, at.pos);
+    act(dialog);
+  });
+  QTest::mouseClick(at.window, Qt::LeftButton, Qt::NoModifier, at.pos);
+  // The second press comes soon enough to be the double click.
+  QTest::lastMouseTimestamp -= QTest::mouseDoubleClickInterval;
+  QTest::mousePress(at.window, Qt::LeftButton, Qt::NoModifier, at.pos);
+  if (!opened)
+    QTest::mouseRelease(at.window, Qt::LeftButton, Qt::NoModifier, at.pos);
+  settle();
+  EXPECT_TRUE(opened) << "the double click opened no dialog";
+}
+
 void ProgramFixture::drag(QWidget* widget, QPoint from, QPoint to)
 {
   const WindowPoint start = inWindow(widget, from);

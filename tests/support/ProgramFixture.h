@@ -66,6 +66,11 @@ protected:
   static void click(QWidget* widget, QPoint pos, Qt::MouseButton button = Qt::LeftButton,
                     Qt::KeyboardModifiers modifiers = Qt::NoModifier);
   static void doubleClick(QWidget* widget, QPoint pos);
+  // A double click at the widget that opens a dialog, through its window:
+  // press, release and the second press; the button is let go while the
+  // dialog is up, where the frame, blocked by it, does not get the release.
+  // `act` then works on the shown dialog, as answerNext's scripts do.
+  void doubleClickIntoDialog(QWidget* widget, QPoint pos, std::function<void(QDialog&)> act);
   static void drag(QWidget* widget, QPoint from, QPoint to);
   // A right click at the widget: the context menu it opens, if any.
   static QMenu* rightClick(QWidget* widget, QPoint pos);
