@@ -211,13 +211,6 @@ QSet<QString> dialogsInSources()
 class DialogEnter : public testsupport::ProgramFixture
 {
 protected:
-  // As long as the dialog runner waits for a dialog to come up.
-  static int patienceMs()
-  {
-    const int set = qEnvironmentVariableIntValue("VELKATOR_DIALOG_PATIENCE_MS");
-    return set > 0 ? set : 5000;
-  }
-
   static QDialog* longLived(const char* className)
   {
     for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -237,7 +230,8 @@ protected:
       dialog.activateWindow();
       // Not qWaitForWindowActive: Qt counts a modeless dialog active while
       // its parent is.
-      EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &dialog; }, patienceMs()));
+      EXPECT_TRUE(
+          QTest::qWaitFor([&] { return QApplication::activeWindow() == &dialog; }, testsupport::dialogPatienceMs()));
       look(dialog);
       dialog.hide();
       settle();

@@ -76,14 +76,20 @@ namespace {
 QList<QPointer<QDialog>> g_scripted;
 }  // namespace
 
+int dialogPatienceMs()
+{
+  // A few seconds; the memory check, which runs everything many times
+  // slower, gives more.
+  static const int patience = qEnvironmentVariableIntValue("VELKATOR_DIALOG_PATIENCE_MS") > 0
+                                  ? qEnvironmentVariableIntValue("VELKATOR_DIALOG_PATIENCE_MS")
+                                  : 5000;
+  return patience;
+}
+
 int runScriptedDialog(QDialog& dialog, const DialogScript& script)
 {
   constexpr int kPollMs = 10;
-  // A few seconds; the memory check, which runs everything many times
-  // slower, gives more.
-  static const int kGiveUpMs = qEnvironmentVariableIntValue("VELKATOR_DIALOG_PATIENCE_MS") > 0
-                                   ? qEnvironmentVariableIntValue("VELKATOR_DIALOG_PATIENCE_MS")
-                                   : 5000;
+  const int giveUpMs = dialogPatienceMs();
   const QPointer<QDialog> guard = &dialog;
   const QString title = dialog.windowTitle();
   bool ran = false;
@@ -120,7 +126,7 @@ int runScriptedDialog(QDialog& dialog, const DialogScript& script)
         strangerUp.invalidate();
       } else if (!strangerUp.isValid()) {
         strangerUp.start();
-      } else if (strangerUp.elapsed() > kGiveUpMs) {
+      } else if (strangerUp.elapsed() > giveUpMs) {
         ADD_FAILURE() << "a modal window no script answers stayed up: \"" << modal->windowTitle().toStdString()
                       << "\"";
         strangerUp.invalidate();
@@ -150,11 +156,11 @@ int runScriptedDialog(QDialog& dialog, const DialogScript& script)
         askedActivation = true;
         guard->activateWindow();
       }
-      if (clock.elapsed() > kGiveUpMs)
+      if (clock.elapsed() > giveUpMs)
         giveUp("never became the active window");
       return;
     }
-    if (clock.elapsed() > kGiveUpMs)
+    if (clock.elapsed() > giveUpMs)
       giveUp("was left open");
   });
   poll.start();

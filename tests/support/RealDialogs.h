@@ -65,6 +65,8 @@ QStringList doubleClickIntoDialogs(QWidget* widget, QPoint pos);
 // leaves open, fails the test after a few seconds and is rejected, so that
 // the test goes on.
 int runScriptedDialog(QDialog& dialog, const DialogScript& script);
+// How long the runner waits for a dialog to come up or to be closed.
+int dialogPatienceMs();
 // Installs the runner and, on the offscreen platform, what a window manager
 // does when the active window goes: the window active before it gets the
 // keyboard back.
