@@ -27,8 +27,10 @@ GaugeForm::GaugeForm(QWidget* parent, const QString& name, const QString& captio
   btHalt = new QPushButton(QStringLiteral(" Остановить"), this);
   btHalt->setObjectName(QStringLiteral("btHalt"));
   btHalt->hide();
-  // Only a click stops a run: Enter in the window presses nothing.
+  // Only a click stops a run: the button never holds the focus, where Enter
+  // or Space pressed while waiting would stop it.
   btHalt->setAutoDefault(false);
+  btHalt->setFocusPolicy(Qt::NoFocus);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(Label1);
   layout->addWidget(CGauge1);

@@ -5,6 +5,7 @@
 #include "app/Main.h"
 #include "app/Splash.h"
 #include "platform/ApplicationTitle.h"
+#include "platform/EnterKey.h"
 #include "platform/Ui.h"
 #include "settings/InitApp.h"
 
@@ -53,6 +54,7 @@ public:
     m_main.reset();
     delete SplashForm;
     SplashForm = nullptr;
+    m_buttonEnter.reset();
     // Last: the box about unsaved settings above still speaks Russian.
     if (m_qtTranslation) {
       QCoreApplication::removeTranslator(m_qtTranslation.get());
@@ -82,6 +84,9 @@ public:
     m_qtTranslation = std::move(translator);
   }
 
+  // A focused button of any dialog takes Enter itself.
+  void takeEnterOnButtons() { m_buttonEnter = EnterKey::focusedButtonTakesEnter(*QCoreApplication::instance()); }
+
   TMainForm& createMain()
   {
     m_main = std::make_unique<TMainForm>();
@@ -105,6 +110,7 @@ public:
   bool settingsSaved() const { return m_settingsSaved; }
 
 private:
+  std::unique_ptr<QObject> m_buttonEnter;
   std::unique_ptr<QTranslator> m_qtTranslation;
   std::optional<QLocale> m_previousLocale;
   std::unique_ptr<TMainForm> m_main;
@@ -148,6 +154,7 @@ void Program::start(const StartupOptions& options)
   }
   Ui::setApplicationTitle(QStringLiteral("Графический редактор электроавтоматики"));
   m_forms->translateQt();
+  m_forms->takeEnterOnButtons();
   step();
   g_helpFile = QStringLiteral("VlkHelp.chm");
   step();

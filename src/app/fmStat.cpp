@@ -23,6 +23,7 @@ TfmStat::TfmStat(QWidget* parent) : QDialog(parent)
   setWindowTitle(QStringLiteral("Статистика проекта"));
   StringGrid1 = new QTableWidget(kRows, 2, this);
   StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
+  StringGrid1->setTabKeyNavigation(false);  // Tab moves on to the next control; the arrows move in the grid
   StringGrid1->horizontalHeader()->hide();
   StringGrid1->verticalHeader()->hide();
   StringGrid1->setColumnWidth(0, 281);

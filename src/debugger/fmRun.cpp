@@ -113,6 +113,9 @@ void TfmRun::CreateComponents()
   ProgressBar->setRange(0, kGaugeSteps);
   ProgressBar->setMinimumWidth(360);
   btStop = button(ProgressDlg, "btStop", QStringLiteral(" Остановить"));
+  // A click, Esc or the close box stops the analysis; the button never holds
+  // the focus, where Enter or Space pressed while waiting would stop it.
+  btStop->setFocusPolicy(Qt::NoFocus);
   auto* progress = new QVBoxLayout(ProgressDlg);
   progress->addWidget(ProgressBar);
   progress->addWidget(btStop, 0, Qt::AlignHCenter);

@@ -68,6 +68,7 @@ QWidget* CaseDialogBase::BuildTablePage(int inputColumns)
   auto* left = new QVBoxLayout;
   Tabl = new QTableView(TabSheet3);
   Tabl->setObjectName(QStringLiteral("Tabl"));
+  Tabl->setTabKeyNavigation(false);  // Tab moves on to the next control; the arrows move in the grid
   Tabl->setModel(m_table);
   Tabl->horizontalHeader()->setVisible(false);
   Tabl->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);

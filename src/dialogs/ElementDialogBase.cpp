@@ -107,6 +107,7 @@ QWidget* ElementDialogBase::BuildPinsPage()
 
   InSG = new QTableWidget(0, 3, TabSheet2);
   InSG->setObjectName(QStringLiteral("InSG"));
+  InSG->setTabKeyNavigation(false);  // Tab moves on to the next control; the arrows move in the grid
   InSG->setHorizontalHeaderLabels({QStringLiteral("Имя"), QStringLiteral("Тип"), QStringLiteral("Инверсия")});
   InSG->setSelectionBehavior(QAbstractItemView::SelectRows);
   InSG->setSelectionMode(QAbstractItemView::SingleSelection);

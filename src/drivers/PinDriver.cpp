@@ -46,6 +46,7 @@ QTableView* MakeGrid(QWidget* parent, const char* name, DriversGridModel* model)
 {
   auto* view = new QTableView(parent);
   view->setObjectName(QString::fromLatin1(name));
+  view->setTabKeyNavigation(false);  // Tab moves on to the next control; the arrows move in the grid
   view->setModel(model);
   view->setEditTriggers(QAbstractItemView::NoEditTriggers);
   view->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -31,6 +31,7 @@ TfmPins::TfmPins(QWidget* parent) : QDialog(parent)
   layout->addLayout(tools);
   sgPin = new QTableWidget(0, 1, this);
   sgPin->setObjectName(QStringLiteral("sgPin"));
+  sgPin->setTabKeyNavigation(false);  // Tab moves on to the next control; the arrows move in the grid
   sgPin->horizontalHeader()->hide();
   sgPin->verticalHeader()->hide();
   sgPin->horizontalHeader()->setStretchLastSection(true);

@@ -3,9 +3,11 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 
 #include <memory>
 
@@ -41,7 +43,31 @@ private:
   QComboBox* m_box;  // the parent
 };
 
+class FocusedButtonEnter final : public QObject
+{
+public:
+  explicit FocusedButtonEnter(QCoreApplication& app) { app.installEventFilter(this); }
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override
+  {
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+      return false;
+    auto* button = qobject_cast<QPushButton*>(watched);
+    if (!button || !isEnter(*static_cast<QKeyEvent*>(event)) || !button->hasFocus() || !button->isVisible() ||
+        !button->isEnabled() || !qobject_cast<QDialog*>(button->window()))
+      return false;
+    button->click();
+    return true;
+  }
+};
+
 }  // namespace
+
+std::unique_ptr<QObject> focusedButtonTakesEnter(QCoreApplication& app)
+{
+  return std::make_unique<FocusedButtonEnter>(app);
+}
 
 void passOn(QComboBox& box)
 {

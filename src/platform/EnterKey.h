@@ -2,7 +2,10 @@
 
 #include <QCompleter>
 
+#include <memory>
+
 class QComboBox;
+class QCoreApplication;
 class QKeyEvent;
 
 // Enter in a dialog's editable name box: the name as the box shows it is
@@ -33,5 +36,14 @@ protected:
 private:
   QComboBox* m_box;  // the parent
 };
+
+// While it lives, a push button of a dialog that has the keyboard focus
+// takes Enter itself, as it takes Space, whatever the dialog's default
+// button is: the user who moved onto "Отменить" with Tab means that button.
+// Qt hands Enter on a button that is not auto-default on to the dialog,
+// which presses its default button instead; the dialogs make their buttons
+// non-auto-default so that Qt never picks a default from where the focus
+// happens to be. Start-up installs it for the program's whole run.
+[[nodiscard]] std::unique_ptr<QObject> focusedButtonTakesEnter(QCoreApplication& app);
 
 }  // namespace EnterKey

@@ -211,6 +211,7 @@ QTableWidget* TCheckConnectivityDialog::NewGrid(const char* name, const QString&
 {
   auto* grid = new QTableWidget(1, 2, this);
   grid->setObjectName(QLatin1String(name));
+  grid->setTabKeyNavigation(false);  // Tab moves on to the next control; the arrows move in the grid
   grid->setHorizontalHeaderLabels({head0, head1});
   grid->verticalHeader()->hide();
   grid->horizontalHeader()->setDefaultSectionSize(kColumnWidth);

@@ -192,6 +192,7 @@ TListElementDlg::TListElementDlg(QWidget* parent) : QDialog(parent)
   GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
   SG = new QTableWidget(0, 0, GroupBox2);
   SG->setObjectName(QStringLiteral("SG"));
+  SG->setTabKeyNavigation(false);  // Tab moves on to the next control; the arrows move in the grid
   SG->verticalHeader()->hide();
   SG->verticalHeader()->setMinimumSectionSize(1);
   SG->verticalHeader()->setDefaultSectionSize(std::max(kRowHeight, SG->fontMetrics().height() + 2));

@@ -27,6 +27,7 @@
 #include <QTreeWidget>
 #include <QWindow>
 
+#include <cstdlib>
 #include <functional>
 
 namespace {
@@ -241,6 +242,72 @@ TEST_F(EnterKeys, OneEnterAppliesThePinNameAsShownAfterItsInlineCompletion)
     press(Qt::Key_Escape);
     press(Qt::Key_M);
     EXPECT_EQ(pinsNamed(), before + 1) << "a pin named as shown";
+  }
+}
+
+// A button reached with Tab takes Enter as it takes Space: "Отменить"
+// leaves the element and the signals as they were, whatever the fields show
+// and whatever the dialog's default button would make of them.
+TEST_F(EnterKeys, EnterOnCancelReachedWithTabChangesNothing)
+{
+  struct Case {
+    const char* what;
+    const char* element;  // its name in Логика.qvs
+    bool pin;             // a driver pin, else a connector
+    const char* typed;    // over the selected name
+    int tabs;             // Tab presses onto "Отменить"; negative: Shift+Tab
+  };
+  const Case cases[] = {
+      {"connector", "C_DONE", false, "C_XYZ2", 5},
+      {"driver pin", "X6", true, "X6B", -3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TMDIChild* child = openSchemeFromManager(QStringLiteral("Логика.qvs"));
+    ASSERT_NE(child, nullptr);
+    Entitys::TElement* element = nullptr;
+    for (Entitys::TEntity* e : child->Scheme->EntityList()) {
+      const bool connector = dynamic_cast<Entitys::TVarDriver*>(e) != nullptr;
+      if (e->Name == QString::fromUtf8(c.element) && (c.pin ? TScheme::IsDriverPin(e) : connector))
+        element = dynamic_cast<Entitys::TElement*>(e);
+    }
+    ASSERT_NE(element, nullptr);
+    editElement(child, *element, [&](QDialog& d) {
+      testsupport::keyClick(Qt::Key_A, Qt::ControlModifier);
+      testsupport::typeText(QString::fromUtf8(c.typed));
+      if (QApplication::activePopupWidget())
+        testsupport::keyClick(Qt::Key_Escape);  // closes the name list, where it dropped down
+      ASSERT_TRUE(d.isVisible());
+      for (int i = 0; i < std::abs(c.tabs); ++i)
+        testsupport::keyClick(c.tabs > 0 ? Qt::Key_Tab : Qt::Key_Backtab,
+                              c.tabs > 0 ? Qt::NoModifier : Qt::ShiftModifier);
+      auto* onCancel = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+      ASSERT_NE(onCancel, nullptr);
+      ASSERT_EQ(onCancel->text(), QStringLiteral("Отменить"));
+      testsupport::keyClick(Qt::Key_Return);
+      EXPECT_FALSE(d.isVisible()) << "Enter cancels";
+      if (d.isVisible())
+        testsupport::keyClick(Qt::Key_Escape);
+    });
+    EXPECT_TRUE(ui.messages.empty()) << ui.texts().join(u'\n').toStdString();
+    EXPECT_EQ(element->Name.toStdString(), c.element);
+    EXPECT_FALSE(child->Scheme->IsModified());
+
+    choose(frame().SaveProjectAction);
+    TDriversInfo onDisk;
+    TDriversInfo sample;
+    ASSERT_TRUE(onDisk.LoadFromFile(projectFile(QStringLiteral("sample.btb"))));
+    testsupport::TempDir original;
+    ASSERT_NO_FATAL_FAILURE(testsupport::copySampleProject(original.path()));
+    ASSERT_TRUE(sample.LoadFromFile(original.file(QStringLiteral("sample.btb"))));
+    QStringList bits[2];
+    QStringList signalsOf[2];
+    onDisk.GetBitNames(bits[0]);
+    sample.GetBitNames(bits[1]);
+    onDisk.GetVarBitList(signalsOf[0]);
+    sample.GetVarBitList(signalsOf[1]);
+    EXPECT_EQ(bits[0].join(u' ').toStdString(), bits[1].join(u' ').toStdString());
+    EXPECT_EQ(signalsOf[0].join(u' ').toStdString(), signalsOf[1].join(u' ').toStdString());
   }
 }
 

@@ -24,14 +24,19 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
 #include <QTextEdit>
 
+#include <cctype>
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -49,6 +54,9 @@ struct Row {
   // The dialog as the command that shows it has it ready; nullptr: the
   // long-lived form of that class.
   QDialog* (*ready)(QWidget& frame) = nullptr;
+  // Why no button of the dialog can have the keyboard focus; nullptr: each
+  // visible one can, and takes Enter while it has it.
+  const char* noFocusedButton = nullptr;
 };
 
 template <class Dialog> QDialog* made(QWidget& frame)
@@ -60,6 +68,8 @@ template <class Dialog> QDialog* made(QWidget& frame)
 // comment, the signal search takes the name it offers, the driver pin's
 // name closes its list), tested in EnterKeyTest.cpp; the speed calculator
 // names no default button.
+const char* const kStopOnly = "its only button, \" Остановить\", takes no focus: a click stops the run";
+
 // clang-format off
 const Row kRows[] = {
     // The element property dialogs: "Применить" applies, the CASE tables' from the generator fields too.
@@ -113,14 +123,14 @@ const Row kRows[] = {
     {"TAboutBox", Shown::Made, "ДА",
      [](QWidget& frame) -> QDialog* { return new TAboutBox(&frame, QStringLiteral("1.0")); }},
     {"GaugeForm", Shown::Base, nullptr},
-    {"TProgressForm", Shown::Modeless, nullptr},
-    {"TProgressCheck", Shown::Modeless, nullptr},
-    {"TProjectProgressForm", Shown::Modeless, nullptr},
+    {"TProgressForm", Shown::Modeless, nullptr, nullptr, kStopOnly},
+    {"TProgressCheck", Shown::Modeless, nullptr, nullptr, kStopOnly},
+    {"TProjectProgressForm", Shown::Modeless, nullptr, nullptr, "a progress bar and a label only"},
     // The debugger.
     {"TfmDebug", Shown::Modeless, nullptr},      // not "Обновить", "Удалить входы", "Загрузить" ...
     {"TfmRun", Shown::Modeless, nullptr},        // not "Найти"
     {"QDialog in fmRun.cpp", Shown::Modal, nullptr,  // the analysis' progress: not " Остановить"
-     [](QWidget&) -> QDialog* { return fmRun->ProgressDlg; }},
+     [](QWidget&) -> QDialog* { return fmRun->ProgressDlg; }, kStopOnly},
     {"TfmFormuls", Shown::Modal, nullptr},
     {"TfmIO", Shown::Modal, "OK"},
     {"TfmMTValue", Shown::Modal, "Да"},
@@ -129,8 +139,8 @@ const Row kRows[] = {
 
 const char* const kNone = "(none)";
 
-// What Enter presses in the shown, active dialog: the focused push button
-// when it takes Enter itself; nothing where the focused field keeps Enter;
+// What Enter presses in the shown, active dialog: the focused push button;
+// nothing where the focused field keeps Enter;
 // else the dialog's default button. A default button that the dialog did
 // not name before it was shown is Qt's pick from where the focus happened to
 // be; a hidden one is pressed once it shows.
@@ -145,8 +155,9 @@ QString pressedByEnter(const QWidget& dialog, const QList<const QPushButton*>& n
       text += QStringLiteral(" (hidden)");
     return text;
   };
-  if (auto* button = qobject_cast<QPushButton*>(focus); button && (button->autoDefault() || button->isDefault()))
-    return caption(button);
+  if (auto* button = qobject_cast<QPushButton*>(focus);
+      button && button->window() == &dialog && button->isVisible() && button->isEnabled())
+    return button->text().remove(u'&').trimmed();
   const auto* text = qobject_cast<QTextEdit*>(focus);
   const auto* plain = qobject_cast<QPlainTextEdit*>(focus);
   if ((text && !text->isReadOnly()) || (plain && !plain->isReadOnly()))
@@ -256,7 +267,7 @@ protected:
     QStringList clicked;
     QObject spy;
     for (QPushButton* button : dialog.findChildren<QPushButton*>())
-      QObject::connect(button, &QPushButton::clicked, &spy, [&clicked, button] { clicked << button->text(); });
+      QObject::connect(button, &QPushButton::clicked, &spy, [&clicked, text = button->text()] { clicked << text; });
     testsupport::keyClick(Qt::Key_Return);
     settle();
     return clicked;
@@ -309,3 +320,124 @@ TEST_F(DialogEnter, EnterPressesTheDialogsOwnButtonOrNothing)
     });
   }
 }
+
+namespace {
+
+// Each push button of each dialog, once a user has moved onto it with Tab,
+// takes Enter itself, as it takes Space: "Отменить" cancels, "?" looks up,
+// whatever the dialog's default button is. One program per dialog, as a
+// click may change what the next dialog shows; the dialog is shown afresh
+// for each button, and what a click opens is answered by the dialog runner.
+class FocusedButtonEnter : public DialogEnter, public ::testing::WithParamInterface<int>
+{
+protected:
+  // Shows the dialog as the program shows it, lets act work on it once it
+  // is active, then closes it with Esc where act left it open.
+  void onceShown(const Row& row, const std::function<void(QDialog&)>& act)
+  {
+    std::unique_ptr<QDialog> owned;
+    QDialog* dialog = row.ready ? row.ready(frame()) : longLived(row.dialog);
+    if (row.shown == Shown::Made)
+      owned.reset(dialog);
+    ASSERT_NE(dialog, nullptr);
+    const QPointer<QDialog> guard = dialog;
+    const auto closeIfOpen = [&guard] {
+      // Esc, or Enter where the dialog keeps Esc from closing it.
+      for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
+        if (guard && guard->isVisible())
+          QTest::keyClick(guard->windowHandle(), key);
+        settle();
+      }
+    };
+    if (row.shown == Shown::Modeless) {
+      dialog->show();
+      dialog->activateWindow();
+      ASSERT_TRUE(
+          QTest::qWaitFor([&] { return QApplication::activeWindow() == dialog; }, testsupport::dialogPatienceMs()));
+      act(*dialog);
+      if (guard)
+        guard->hide();
+      settle();
+      return;
+    }
+    bool acted = false;
+    ui.dialogs.push_back([&](QDialog& d) {
+      acted = true;
+      act(d);
+      closeIfOpen();
+      EXPECT_FALSE(guard && guard->isVisible()) << "Esc or Enter closes the dialog";
+    });
+    Ui::execDialog(*dialog);
+    EXPECT_TRUE(acted);
+  }
+};
+
+// The push buttons of the dialog that a user can move onto, by their place
+// among its push buttons, and their captions.
+QList<std::pair<int, QString>> reachableButtons(const QDialog& dialog)
+{
+  QList<std::pair<int, QString>> found;
+  const QList<QPushButton*> buttons = dialog.findChildren<QPushButton*>();
+  for (int i = 0; i < buttons.size(); ++i) {
+    const QPushButton* b = buttons[i];
+    if (b->window() == &dialog && b->isVisible() && b->isEnabled() && (b->focusPolicy() & Qt::TabFocus))
+      found.append({i, b->text()});
+  }
+  return found;
+}
+
+// Tab, as a user presses it, until target has the keyboard focus; Shift+Tab
+// where a field keeps Tab for itself. Whether it got there.
+bool tabOnto(QWidget& target)
+{
+  const qsizetype most = target.window()->findChildren<QWidget*>().size() + 1;
+  for (const auto& [key, modifier] : {std::pair{Qt::Key_Tab, Qt::NoModifier}, std::pair{Qt::Key_Backtab, Qt::ShiftModifier}}) {
+    for (qsizetype i = 0; i < most && QApplication::focusWidget() != &target; ++i)
+      testsupport::keyClick(key, modifier);
+  }
+  return QApplication::focusWidget() == &target;
+}
+
+std::vector<int> shownRows()
+{
+  std::vector<int> rows;
+  for (int i = 0; i < int(std::size(kRows)); ++i) {
+    if (kRows[i].shown != Shown::Base)
+      rows.push_back(i);
+  }
+  return rows;
+}
+
+}  // namespace
+
+TEST_P(FocusedButtonEnter, EnterClicksTheFocusedButtonAndNoOther)
+{
+  const Row& row = kRows[GetParam()];
+  ASSERT_NE(openSchemeFromManager(QStringLiteral("Логика.qvs")), nullptr);
+  QList<std::pair<int, QString>> buttons;
+  onceShown(row, [&](QDialog& d) { buttons = reachableButtons(d); });
+  ASSERT_EQ(buttons.isEmpty(), row.noFocusedButton != nullptr)
+      << (buttons.isEmpty() ? "no button to move onto" : "buttons to move onto");
+  for (const auto& [index, caption] : buttons) {
+    SCOPED_TRACE(caption.toStdString());
+    onceShown(row, [&, index = index, caption = caption](QDialog& d) {
+      const QList<QPushButton*> all = d.findChildren<QPushButton*>();
+      ASSERT_LT(index, all.size());
+      QPushButton* target = all[index];
+      ASSERT_EQ(target->text(), caption);
+      ASSERT_TRUE(target->isVisible() && target->isEnabled());
+      ASSERT_TRUE(tabOnto(*target)) << "Tab never reaches it";
+      EXPECT_EQ(clickedByEnter(d).join(u'|').toStdString(), caption.toStdString());
+    });
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EachDialog, FocusedButtonEnter, ::testing::ValuesIn(shownRows()),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           std::string name = kRows[info.param].dialog;
+                           for (char& c : name) {
+                             if (!std::isalnum(static_cast<unsigned char>(c)))
+                               c = '_';
+                           }
+                           return name;
+                         });

@@ -184,8 +184,14 @@ protected:
   bool eventFilter(QObject* watched, QEvent* event) override
   {
     auto* window = qobject_cast<QWidget*>(watched);
-    if (!window || !window->isWindow() || window->windowType() == Qt::Popup || window->windowType() == Qt::ToolTip)
+    if (!window || !window->isWindow() || window->windowType() == Qt::ToolTip)
       return false;
+    // A drop-down list that closes gives the keyboard back to its window.
+    if (window->windowType() == Qt::Popup) {
+      if (event->type() == QEvent::Hide)
+        QTimer::singleShot(0, this, [this] { giveBack(); });
+      return false;
+    }
     if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Show) {
       m_history.removeAll(window);
       m_history.append(window);
@@ -198,8 +204,14 @@ protected:
 private:
   void giveBack()
   {
-    if (QApplication::activeWindow() || QApplication::activePopupWidget())
+    if (QApplication::activePopupWidget())
       return;
+    if (QWidget* active = QApplication::activeWindow()) {
+      const QWindow* focus = QGuiApplication::focusWindow();
+      if ((!focus || !focus->isVisible()) && active->windowHandle())
+        active->windowHandle()->requestActivate();
+      return;
+    }
     for (qsizetype i = m_history.size() - 1; i >= 0; --i) {
       QWidget* last = m_history[i];
       if (last && last->isVisible()) {
