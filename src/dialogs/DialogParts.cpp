@@ -66,7 +66,13 @@ void FillOrderBox(QComboBox* order, int number, bool clearFirst)
     if (clearFirst || order->findText(item, Qt::MatchFixedString) < 0)
       order->addItem(item);
   }
-  order->setEditText(QString::number(number));
+  // Up and Down step from the list's current entry and the opened list starts
+  // on it, while filling leaves the first entry current: make it the number
+  // shown. A number the list lacks leaves none current, which also empties the
+  // text, hence the text after; Down then gives the list's first entry.
+  const QString shown = QString::number(number);
+  order->setCurrentIndex(order->findText(shown, Qt::MatchFixedString));
+  order->setEditText(shown);
 }
 
 bool CheckOrderText(QComboBox* order, QTabWidget* pages, QWidget* page)

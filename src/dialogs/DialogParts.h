@@ -19,7 +19,8 @@ ClampSpinBox* NewPitchBox(QWidget* parent, QFormLayout* layout);
 // "Применить" (Button1, default) and "Отменить" (Button2, cancels).
 void AddDialogButtons(QDialog* dialog, QVBoxLayout* layout, QPushButton*& apply, QPushButton*& cancel);
 // The order text set to number; the list completed (or first cleared) with
-// "1".."N" of the active scheme window.
+// "1".."N" of the active scheme window, its current entry the number's own
+// (none when the list lacks it).
 void FillOrderBox(QComboBox* order, int number, bool clearFirst);
 // True when the order text is a whole number; otherwise the refusal is shown,
 // the page opened and the field focused.

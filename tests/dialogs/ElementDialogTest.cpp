@@ -12,8 +12,10 @@
 #include "settings/InitApp.h"
 #include "support/TestSupport.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -294,6 +296,34 @@ TEST_F(ElementDialogTest, ATakenOrderNumberIsRefusedAndTheRestApplied)
   Form4->Order->setEditText(QStringLiteral("2"));
   ASSERT_TRUE(Form4->ApplyToElement(e.get()));
   EXPECT_EQ(e->Number, 2);
+}
+
+// A number the list lacks (numbers may skip) stays as shown with no entry
+// current: the opened list highlights none and Down starts at its top.
+TEST_F(ElementDialogTest, AnOrderNumberTheListLacksStaysShownAndDownStartsTheList)
+{
+  auto e = andElement();
+  auto other = andElement();
+  e->Number = 7;
+  other->Number = 1;
+  scheme.elements = {e.get(), other.get()};
+  whileOpen([&](QDialog& d) {
+    auto* order = child<QComboBox>(d, "Order");
+    const auto shown = [order] { return order->currentText().toStdString(); };
+    testsupport::mouseClick(order);
+    ASSERT_EQ(QApplication::focusWidget(), order);
+    EXPECT_EQ(shown(), "7");
+    testsupport::keyClick(Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(order->view()->isVisible());
+    EXPECT_TRUE(order->view()->selectionModel()->selectedIndexes().isEmpty()) << "no entry is highlighted";
+    testsupport::keyClick(Qt::Key_Escape);
+    EXPECT_EQ(shown(), "7");
+    testsupport::keyClick(Qt::Key_Up);
+    EXPECT_EQ(shown(), "7");
+    testsupport::keyClick(Qt::Key_Down);
+    EXPECT_EQ(shown(), "1");
+  });
+  EXPECT_FALSE(e->Edit());
 }
 
 TEST_F(ElementDialogTest, OutputButtonsActOnOutputs)

@@ -1,7 +1,7 @@
 // Fields of the program's dialogs typed into with keys as the window system
 // delivers them, to the widget that has the focus: the connector dialog's
-// name, whose comment follows the name typed, and the fields of the speed
-// calculator.
+// name, whose comment follows the name typed, the fields of the speed
+// calculator and the element dialogs' order box.
 #include "support/ProgramFixture.h"
 #include "support/RealDialogs.h"
 
@@ -9,14 +9,17 @@
 #include "app/MenuItem.h"
 #include "drivers/DriversInfo.h"
 #include "model/Driver.h"
+#include "model/Entity.h"
 #include "scheme/ChildWin.h"
 #include "scheme/Scheme.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QDoubleSpinBox>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
@@ -24,6 +27,7 @@
 #include <QWindow>
 
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -45,14 +49,21 @@ protected:
     ASSERT_TRUE(button->isVisible() && button->isEnabled()) << name;
     QTest::mouseClick(button, Qt::LeftButton);
   }
+
+  // The element's centre on the editor's drawing surface.
+  static QPoint centreOf(TMDIChild* child, const Entitys::TElement& e)
+  {
+    return QPoint(e.GetX() + e.GetWidth() / 2, e.GetY() + e.GetHeight() / 2) * child->GetZoom() / 100;
+  }
 };
 
-Entitys::TVarDriver* connectorNamed(TMDIChild* child, const QString& name)
+template <class Kind>
+Kind* entityNamed(TMDIChild* child, const QString& name)
 {
   for (Entitys::TEntity* e : child->Scheme->EntityList()) {
-    auto* connector = dynamic_cast<Entitys::TVarDriver*>(e);
-    if (connector && connector->Name == name)
-      return connector;
+    auto* found = dynamic_cast<Kind*>(e);
+    if (found && found->Name == name)
+      return found;
   }
   return nullptr;
 }
@@ -77,13 +88,9 @@ TEST_F(TypedFields, TheConnectorCommentFollowsTheNameTypedAndIsWhatTheTableKeeps
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     const char* const stored = *c.comment ? c.comment : c.shown;
-    Entitys::TVarDriver* connector = connectorNamed(child, QString::fromUtf8(c.from));
+    auto* connector = entityNamed<Entitys::TVarDriver>(child, QString::fromUtf8(c.from));
     ASSERT_NE(connector, nullptr);
-    QWidget* sheet = paintBox(child);
-    const QPoint at =
-        QPoint(connector->GetX() + connector->GetWidth() / 2, connector->GetY() + connector->GetHeight() / 2) *
-        child->GetZoom() / 100;
-    doubleClickIntoDialog(sheet, at, [&](QDialog& d) {
+    doubleClickIntoDialog(paintBox(child), centreOf(child, *connector), [&](QDialog& d) {
       EXPECT_EQ(d.windowTitle(), QStringLiteral("Соединение"));
       auto* names = d.findChild<QComboBox*>(QStringLiteral("NameBox"));
       auto* comment = d.findChild<QLineEdit*>(QStringLiteral("EditComment"));
@@ -169,5 +176,60 @@ TEST_F(TypedFields, TheSpeedFieldsTakeWhatIsTypedWithEitherDecimalSeparator)
     }));
     choose(frame().MaxSpeedMenu);
     ASSERT_TRUE(opened);
+  }
+}
+
+TEST_F(TypedFields, UpAndDownInTheOrderBoxStepFromTheElementsNumberAndEnterAppliesTheOneShown)
+{
+  struct Case {
+    const char* scheme;
+    const char* element;
+    const char* title;  // of its dialog
+    int number;         // the element's, shown as its dialog opens
+  };
+  // The trigger's and the timer's own dialogs and the shared one; the
+  // trigger's again on another scheme, its list kept from its last opening.
+  const Case cases[] = {{"Логика.qvs", "D1", "Триггер", 4},
+                        {"Логика.qvs", "DRS1", "Свойства элемента", 5},
+                        {"Ввод.qvs", "T1", "Таймер", 5},
+                        {"Ввод.qvs", "RS1", "Триггер", 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.element);
+    TMDIChild* child = openSchemeFromManager(QString::fromUtf8(c.scheme));
+    ASSERT_NE(child, nullptr);
+    auto* element = entityNamed<Entitys::TElement>(child, QString::fromUtf8(c.element));
+    ASSERT_NE(element, nullptr);
+    ASSERT_EQ(element->Number, c.number);
+    doubleClickIntoDialog(paintBox(child), centreOf(child, *element), [&](QDialog& d) {
+      EXPECT_EQ(d.windowTitle(), QString::fromUtf8(c.title));
+      auto* order = d.findChild<QComboBox*>(QStringLiteral("Order"));
+      ASSERT_NE(order, nullptr);
+      const auto shown = [order] { return order->currentText().toStdString(); };
+      testsupport::mouseClick(order);
+      ASSERT_EQ(QApplication::focusWidget(), order);
+      EXPECT_EQ(shown(), std::to_string(c.number));
+
+      testsupport::keyClick(Qt::Key_Down);
+      EXPECT_EQ(shown(), std::to_string(c.number + 1));
+      testsupport::keyClick(Qt::Key_Up);
+      EXPECT_EQ(shown(), std::to_string(c.number));
+
+      testsupport::keyClick(Qt::Key_Down, Qt::AltModifier);
+      QAbstractItemView* list = order->view();
+      ASSERT_TRUE(list->isVisible()) << "Alt+Down opens the list";
+      const QModelIndexList highlighted = list->selectionModel()->selectedIndexes();
+      ASSERT_EQ(highlighted.size(), 1);
+      EXPECT_EQ(highlighted.front().data().toString().toStdString(), std::to_string(c.number))
+          << "the list opens on the number shown";
+      testsupport::keyClick(Qt::Key_Escape);
+      ASSERT_FALSE(list->isVisible());
+      ASSERT_EQ(QApplication::focusWidget(), order);
+
+      testsupport::keyClick(Qt::Key_Up);
+      EXPECT_EQ(shown(), std::to_string(c.number - 1));
+      testsupport::keyClick(Qt::Key_Return);
+      EXPECT_FALSE(d.isVisible()) << "one Enter applies";
+    });
+    EXPECT_EQ(element->Number, c.number - 1) << "the number shown is applied";
   }
 }
