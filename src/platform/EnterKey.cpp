@@ -54,10 +54,13 @@ protected:
     if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
       return false;
     auto* button = qobject_cast<QPushButton*>(watched);
-    if (!button || !isEnter(*static_cast<QKeyEvent*>(event)) || !button->hasFocus() || !button->isVisible() ||
-        !button->isEnabled() || !qobject_cast<QDialog*>(button->window()))
+    const auto& key = *static_cast<QKeyEvent*>(event);
+    if (!button || !isEnter(key) || !button->hasFocus() || !button->isVisible() || !button->isEnabled() ||
+        !qobject_cast<QDialog*>(button->window()))
       return false;
-    button->click();
+    // One press, one click: a held key does not repeat "Удалить".
+    if (!key.isAutoRepeat())
+      button->click();
     return true;
   }
 };

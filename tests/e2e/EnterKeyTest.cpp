@@ -23,6 +23,7 @@
 #include <QDialog>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
 #include <QWindow>
@@ -309,6 +310,34 @@ TEST_F(EnterKeys, EnterOnCancelReachedWithTabChangesNothing)
     EXPECT_EQ(bits[0].join(u' ').toStdString(), bits[1].join(u' ').toStdString());
     EXPECT_EQ(signalsOf[0].join(u' ').toStdString(), signalsOf[1].join(u' ').toStdString());
   }
+}
+
+// Enter held down on a focused button clicks it once, as the key went down:
+// the repeats of a held key press nothing more.
+TEST_F(EnterKeys, AHeldEnterOnAFocusedButtonClicksItOnce)
+{
+  bool opened = false;
+  answerNext([&](QDialog& d) {
+    opened = true;
+    auto* calculate = d.findChild<QPushButton*>(QStringLiteral("ButtonCallculate"));
+    ASSERT_NE(calculate, nullptr);
+    int clicks = 0;
+    QObject::connect(calculate, &QPushButton::clicked, &d, [&clicks] { ++clicks; });
+    for (int i = 0; i < 10 && QApplication::focusWidget() != calculate; ++i)
+      testsupport::keyClick(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), calculate);
+    QWindow* window = testsupport::focusWindow();
+    ASSERT_NE(window, nullptr);
+    // As QTest hands keys to the window, with the repeats a held key sends.
+    for (const bool repeat : {false, true, true, true})
+      qt_handleKeyEvent(window, QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), repeat);
+    qt_handleKeyEvent(window, QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    settle();
+    EXPECT_EQ(clicks, 1);
+    clickButton(d, "ButtonClose");
+  });
+  choose(frame().MaxSpeedMenu);
+  EXPECT_TRUE(opened);
 }
 
 }  // namespace
