@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMap>
 #include <QMenu>
@@ -31,12 +32,14 @@
 #include <QTimer>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QProcess>
 #include <QStatusBar>
 #include <QTest>
 #include <QWindow>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 using testsupport::FtpTestServer;
@@ -63,6 +66,7 @@ struct ServerOptions {
   double replyDelay = 0;
   QString lateReply;
   QString mode;
+  QString commandLog;
 };
 
 const QString kFtpFailure = QStringLiteral("Ошибка в FTP передаче файла!\n");
@@ -115,6 +119,7 @@ protected:
     o.replyDelay = options.replyDelay;
     o.lateReply = options.lateReply;
     o.mode = options.mode;
+    o.commandLog = options.commandLog;
     ASSERT_TRUE(server.start(o)) << server.error().toStdString();
     FtpSite::targets().cncPort = server.port();
     FtpSite::targets().updatePort = server.port();
@@ -222,6 +227,51 @@ protected:
     }
     return false;
   }
+};
+
+// What a widget showed over an upload: a text of it at each of its events of
+// one kind (a painting, a change of title), with the time of each on the
+// clock of the server's command log. A step of the upload holds the program
+// until the server answers: what the widget showed last before the step's
+// command came to the server is on the screen while the step runs.
+class ShownOverTime final : public QObject
+{
+public:
+  ShownOverTime(QWidget* widget, QEvent::Type showing, std::function<QString()> text)
+      : m_widget(widget), m_showing(showing), m_text(std::move(text))
+  {
+    widget->installEventFilter(this);
+  }
+  ~ShownOverTime() override
+  {
+    if (m_widget)
+      m_widget->removeEventFilter(this);
+  }
+  ShownOverTime(const ShownOverTime&) = delete;
+  ShownOverTime& operator=(const ShownOverTime&) = delete;
+
+  QString lastBefore(qint64 at) const
+  {
+    QString shown = QStringLiteral("(nothing yet)");
+    for (const auto& [time, text] : m_seen)
+      if (time < at)
+        shown = text;
+    return shown;
+  }
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override
+  {
+    if (watched == m_widget && event->type() == m_showing)
+      m_seen.append({FtpTestServer::now(), m_text()});
+    return false;
+  }
+
+private:
+  QPointer<QWidget> m_widget;
+  QEvent::Type m_showing;
+  std::function<QString()> m_text;
+  QList<QPair<qint64, QString>> m_seen;
 };
 
 class FtpFirstUse : public FtpSession, public ::testing::WithParamInterface<FirstUseCase>
@@ -956,6 +1006,54 @@ TEST_F(FtpSession, TheProgressFormShowsItsWholeTitleThroughoutTheUpload)
   const QStringList titles = narrowest.keys();
   EXPECT_TRUE(titles.contains(QStringLiteral("Подключение к ЧПУ ") + cnc)) << titles.join(u'|').toStdString();
   EXPECT_TRUE(titles.contains(QStringLiteral("Передача файла в ЧПУ ") + cnc)) << titles.join(u'|').toStdString();
+}
+
+// A step of the upload holds the program while the controller answers; the
+// status bar says which step it is. By the time a step's command reaches the
+// server, the step's text is on the screen, painted, while the progress
+// form's title is the step's (the goodbye names itself in the form's label,
+// under the transfer's title).
+TEST_F(FtpSession, TheStatusBarShowsEachStepWhileItRuns)
+{
+  ServerOptions options;
+  options.commandLog = dir.file(QStringLiteral("команды сервера.log"));
+  startServer(options);
+  ASSERT_TRUE(writeFile(projectFile(QStringLiteral("qvca.dat")), "data"));
+  selectServer();
+  ASSERT_NE(ProjectProgressForm, nullptr);
+  auto* panel = frame().findChild<QLabel*>(QStringLiteral("StatusPanel1"));
+  ASSERT_NE(panel, nullptr);
+  {
+    ShownOverTime title(ProjectProgressForm, QEvent::WindowTitleChange,
+                        [] { return ProjectProgressForm->windowTitle(); });
+    ShownOverTime status(panel, QEvent::Paint, [panel] { return panel->text(); });
+    choose(frame().LoadQVCAtoQV);
+    EXPECT_EQ(readFile(onServer(QStringLiteral("/home/qvca.dat"))), "data");
+    EXPECT_EQ(ui.texts(), QStringList{reboot(QStringLiteral("IP62"))});
+
+    const QString cnc = QStringLiteral("IP62 HOST [ 127.0.0.1 ]");
+    struct Step {
+      const char* command;
+      QString title;
+      QString status;
+    };
+    const Step steps[] = {
+        {"PASS", QStringLiteral("Подключение к ЧПУ ") + cnc, QStringLiteral("Подключение к ЧПУ по FTPIP62")},
+        {"STOR", QStringLiteral("Передача файла в ЧПУ ") + cnc, QStringLiteral("Передача файла в ЧПУ по FTP")},
+        {"QUIT", QStringLiteral("Передача файла в ЧПУ ") + cnc, QStringLiteral("Отключение от ЧПУ")},
+    };
+    const QList<FtpTestServer::Command> commands = server.commands();
+    for (const Step& step : steps) {
+      SCOPED_TRACE(step.command);
+      const auto came = std::find_if(commands.cbegin(), commands.cend(), [&](const FtpTestServer::Command& c) {
+        return c.name == QLatin1String(step.command);
+      });
+      ASSERT_NE(came, commands.cend());
+      EXPECT_EQ(title.lastBefore(came->at).toStdString(), step.title.toStdString());
+      EXPECT_EQ(status.lastBefore(came->at).toStdString(), step.status.toStdString());
+    }
+  }
+  EXPECT_EQ(frame().StatusText(1), QStringLiteral("Файл загружен в IP62 ."));
 }
 
 // Pictures of the whole screen while the box of a refused login is up, for
