@@ -274,6 +274,35 @@ private:
   QList<QPair<qint64, QString>> m_seen;
 };
 
+// The text of a label at each of its paintings, and whether it fitted: the
+// lines it takes at the label's width inside the label's box, and the box
+// inside its window.
+class LabelPaintings final : public QObject
+{
+public:
+  struct Seen {
+    QString text;
+    QRect lines;  // the text as drawn, in the label's coordinates
+    QRect box;    // the label's contents
+    bool inWindow;
+  };
+  QList<Seen> seen;
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override
+  {
+    if (event->type() == QEvent::Paint) {
+      const auto* label = static_cast<const QLabel*>(watched);
+      const QRect box = label->contentsRect();
+      seen.append({label->text(),
+                   label->fontMetrics().boundingRect(box, int(label->alignment()) | Qt::TextWordWrap, label->text()),
+                   box,
+                   label->window()->rect().contains(QRect(label->mapTo(label->window(), QPoint()), label->size()))});
+    }
+    return false;
+  }
+};
+
 class FtpFirstUse : public FtpSession, public ::testing::WithParamInterface<FirstUseCase>
 {
 };
@@ -1054,6 +1083,39 @@ TEST_F(FtpSession, TheStatusBarShowsEachStepWhileItRuns)
     }
   }
   EXPECT_EQ(frame().StatusText(1), QStringLiteral("Файл загружен в IP62 ."));
+}
+
+// The label of the progress form names the controller and its host as the
+// title does: at every painting its text takes the lines it needs inside the
+// label, and the label lies inside the form.
+TEST_F(FtpSession, TheProgressFormShowsItsWholeLabelThroughoutTheUpload)
+{
+  startServer();
+  ASSERT_TRUE(writeFile(projectFile(QStringLiteral("qvca.dat")), "data"));
+  const QString name = QStringLiteral("Milling_machine_shop3_assembly_line_units");
+  selectServer(QStringLiteral("root"), QStringLiteral(" "), name);
+  ASSERT_NE(ProjectProgressForm, nullptr);
+  auto* label = ProjectProgressForm->findChild<QLabel*>(QStringLiteral("Label1"));
+  ASSERT_NE(label, nullptr);
+  LabelPaintings painted;
+  label->installEventFilter(&painted);
+  choose(frame().LoadQVCAtoQV);
+  label->removeEventFilter(&painted);
+  EXPECT_EQ(readFile(onServer(QStringLiteral("/home/qvca.dat"))), "data");
+  QStringList texts;
+  QStringList cut;  // each reported once, at its first painting that did not fit
+  for (const LabelPaintings::Seen& seen : painted.seen) {
+    if (!texts.contains(seen.text))
+      texts << seen.text;
+    if ((seen.box.contains(seen.lines) && seen.inWindow) || cut.contains(seen.text))
+      continue;
+    cut << seen.text;
+    ADD_FAILURE() << "\"" << seen.text.toStdString() << "\": lines of " << seen.lines.width() << "x"
+                  << seen.lines.height() << " from y " << seen.lines.y() << " in a label of " << seen.box.width() << "x"
+                  << seen.box.height() << (seen.inWindow ? "" : ", the label partly outside the form");
+  }
+  const QString disconnecting = QStringLiteral("Отключение от ЧПУ ") + name + QStringLiteral(" HOST [ 127.0.0.1 ]");
+  EXPECT_TRUE(texts.contains(disconnecting)) << texts.join(u'|').toStdString();
 }
 
 // Pictures of the whole screen while the box of a refused login is up, for
