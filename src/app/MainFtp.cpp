@@ -7,6 +7,7 @@
 #include "app/FtpSite.h"
 #include "app/MainTranslate.h"
 #include "app/MenuItem.h"
+#include "app/ProgressPaint.h"
 #include "app/ProjectProgressForm.h"
 #include "app/RecentFileList.h"
 #include "platform/BusyGuard.h"
@@ -21,6 +22,7 @@
 #include <QMenu>
 #include <QLabel>
 #include <QProgressBar>
+#include <QStatusBar>
 
 namespace {
 
@@ -40,10 +42,15 @@ bool isCnc(const TProject& project, int version)
   return project.DeviceType == 0 && project.DeviceVersion == version;
 }
 
-// The progress form of the upload, when this build has one.
+// What an upload shows of its steps: the progress form, when this build has
+// one, and the frame's status bar. A step holds the program while it talks
+// to the controller, so whatever it shows is painted before it starts; a
+// text only set would stay unseen behind the one painted last.
 class UploadProgress
 {
 public:
+  explicit UploadProgress(TMainForm& frame) : m_frame(frame) {}
+
   void start(const QString& caption)
   {
     if (!m_form)
@@ -70,6 +77,11 @@ public:
       m_form->PaintNow();
     }
   }
+  void setStatus(const QString& text)
+  {
+    m_frame.SetStatusText(1, text);
+    ProgressPaint::paintNow(m_frame.statusBar());
+  }
   void close()
   {
     if (m_form)
@@ -85,6 +97,7 @@ private:
       m_form->PaintNow();
     }
   }
+  TMainForm& m_frame;
   TProjectProgressForm* m_form = ProjectProgressForm;
 };
 
@@ -208,29 +221,37 @@ bool TMainForm::LoadFileToQVftp(const QString& localFolder, const QString& fileN
   const QString remote = remoteName.isEmpty() ? fileName : remoteName;
   const QString cnc = CurrentFtp.Name + QStringLiteral(" HOST [ ") + CurrentFtp.Host + QStringLiteral(" ]");
 
-  UploadProgress progress;
-  progress.start(QStringLiteral("Подключение к ЧПУ ") + cnc);
-  SetStatusText(1, QStringLiteral("Подключение к ЧПУ по FTP"));
-  progress.step();
-  SetStatusText(1, QStringLiteral("Подключение к ЧПУ по FTP") + CurrentFtp.Name);
+  UploadProgress progress(*this);
   bool done = false;
+  QString error;
   {
-    // The transfer holds the program; the timers wait for it.
+    // The upload holds the program from its first painting to the goodbye;
+    // the timers wait for it.
     const BusyGuard busy;
+    progress.start(QStringLiteral("Подключение к ЧПУ ") + cnc);
+    SetStatusText(1, QStringLiteral("Подключение к ЧПУ по FTP"));
+    progress.step();
+    progress.setStatus(QStringLiteral("Подключение к ЧПУ по FTP") + CurrentFtp.Name);
     done = client.connectToHost();
     if (done) {
       progress.step();
       progress.setCaption(QStringLiteral("Передача файла в ЧПУ ") + cnc);
-      SetStatusText(1, QStringLiteral("Передача файла в ЧПУ по FTP"));
+      progress.setStatus(QStringLiteral("Передача файла в ЧПУ по FTP"));
       done = client.store(local, remoteFolder, remote);
     }
+    if (done) {
+      progress.step();
+      progress.setLabel(QStringLiteral("Отключение от ЧПУ ") + cnc);
+      progress.setStatus(QStringLiteral("Отключение от ЧПУ"));
+    } else {
+      error = client.errorString();
+      progress.step();
+      progress.setCaption(QStringLiteral("Ошибка передачи по FTP"));
+      progress.setStatus(QStringLiteral("Ошибка FTP"));
+    }
+    client.disconnect();
   }
   if (!done) {
-    const QString error = client.errorString();
-    progress.step();
-    progress.setCaption(QStringLiteral("Ошибка передачи по FTP"));
-    SetStatusText(1, QStringLiteral("Ошибка FTP"));
-    client.disconnect();
     QString message;
     if (error.contains(QLatin1String("Could not create file."))) {
       message = QStringLiteral("Ошибка: ") + error + QStringLiteral("\nОткройте папку ") + remoteFolder +
@@ -256,10 +277,6 @@ bool TMainForm::LoadFileToQVftp(const QString& localFolder, const QString& fileN
     SetStatusText(1, QString());
     return false;
   }
-  progress.step();
-  progress.setLabel(QStringLiteral("Отключение от ЧПУ ") + cnc);
-  SetStatusText(1, QStringLiteral("Отключение от ЧПУ"));
-  client.disconnect();
   progress.finish();
   progress.setCaption(QStringLiteral("Отключение от ЧПУ ") + cnc);
   progress.close();

@@ -4,6 +4,7 @@
 #include "platform/Ui.h"
 
 #include <QLabel>
+#include <QLayout>
 #include <QProgressBar>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -18,7 +19,9 @@ TProjectProgressForm::TProjectProgressForm(QWidget* parent)
   setModal(false);
   Label1 = new QLabel(QStringLiteral("Сохранение проекта"), this);
   Label1->setObjectName(QStringLiteral("Label1"));
-  Label1->setFixedSize(362, 16);
+  // The upload's label names the controller and its host: the label spans
+  // the form, which its title may widen, and takes the lines it needs there.
+  Label1->setMinimumSize(362, 16);
   Label1->setWordWrap(true);
   CGauge1 = new QProgressBar(this);
   CGauge1->setObjectName(QStringLiteral("CGauge1"));
@@ -40,7 +43,20 @@ void TProjectProgressForm::ShowProgress()
 
 void TProjectProgressForm::PaintNow()
 {
+  FitLabel();
   ProgressPaint::paintNow(this);
+}
+
+void TProjectProgressForm::FitLabel()
+{
+  // A long run lets no layout request through: the label's new text is
+  // laid out here, and the form grows to the lines it needs, before the
+  // painting; else they would be cut to the box of the text before.
+  QLayout* lines = layout();
+  lines->activate();
+  const int needed = lines->totalHeightForWidth(width());
+  if (needed > height())
+    resize(width(), needed);
 }
 
 void TProjectProgressForm::showEvent(QShowEvent* event)

@@ -18,15 +18,19 @@ public:
   ~TProjectProgressForm() override;
 
   QProgressBar* CGauge1;
-  QLabel* Label1;  // fixed 362 × 16, word-wrapped
+  QLabel* Label1;  // at least 362 × 16, as wide as the form, word-wrapped
 
   // Shows the window and paints it at once; repaints after the caller has
-  // changed the gauge or the label (see ProgressPaint).
+  // changed the gauge or the label, grown first to the label's lines (see
+  // ProgressPaint).
   void ShowProgress();
   void PaintNow();
 
 protected:
   void showEvent(QShowEvent* event) override;
+
+private:
+  void FitLabel();
 };
 
 extern TProjectProgressForm* ProjectProgressForm;

@@ -61,7 +61,9 @@ TEST(ProgressForms, TheProjectSaveFormIsDrivenThroughItsGaugeAndLabel)
   TProjectProgressForm form;
   EXPECT_EQ(form.windowTitle(), QStringLiteral("Сохранение проекта"));
   EXPECT_EQ(form.Label1->text(), QStringLiteral("Сохранение проекта"));
-  EXPECT_EQ(form.Label1->size(), QSize(362, 16));
+  // At least the box it had when fixed; it spans the form and takes the
+  // lines its text needs there.
+  EXPECT_EQ(form.Label1->minimumSize(), QSize(362, 16));
   EXPECT_FALSE(form.windowFlags() & Qt::WindowCloseButtonHint);
   for (int run = 0; run < 2; ++run) {
     form.CGauge1->setMaximum(3);

@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMap>
 #include <QMenu>
@@ -31,12 +32,14 @@
 #include <QTimer>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QProcess>
 #include <QStatusBar>
 #include <QTest>
 #include <QWindow>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 using testsupport::FtpTestServer;
@@ -63,6 +66,7 @@ struct ServerOptions {
   double replyDelay = 0;
   QString lateReply;
   QString mode;
+  QString commandLog;
 };
 
 const QString kFtpFailure = QStringLiteral("Ошибка в FTP передаче файла!\n");
@@ -115,6 +119,7 @@ protected:
     o.replyDelay = options.replyDelay;
     o.lateReply = options.lateReply;
     o.mode = options.mode;
+    o.commandLog = options.commandLog;
     ASSERT_TRUE(server.start(o)) << server.error().toStdString();
     FtpSite::targets().cncPort = server.port();
     FtpSite::targets().updatePort = server.port();
@@ -219,6 +224,80 @@ protected:
     if (event->type() == QEvent::Paint) {
       const auto* window = static_cast<const QWidget*>(watched);
       seen.append({window->windowTitle(), window->width()});
+    }
+    return false;
+  }
+};
+
+// What a widget showed over an upload: a text of it at each of its events of
+// one kind (a painting, a change of title), with the time of each on the
+// clock of the server's command log. A step of the upload holds the program
+// until the server answers: what the widget showed last before the step's
+// command came to the server is on the screen while the step runs.
+class ShownOverTime final : public QObject
+{
+public:
+  ShownOverTime(QWidget* widget, QEvent::Type showing, std::function<QString()> text)
+      : m_widget(widget), m_showing(showing), m_text(std::move(text))
+  {
+    widget->installEventFilter(this);
+  }
+  ~ShownOverTime() override
+  {
+    if (m_widget)
+      m_widget->removeEventFilter(this);
+  }
+  ShownOverTime(const ShownOverTime&) = delete;
+  ShownOverTime& operator=(const ShownOverTime&) = delete;
+
+  QString lastBefore(qint64 at) const
+  {
+    QString shown = QStringLiteral("(nothing yet)");
+    for (const auto& [time, text] : m_seen)
+      if (time < at)
+        shown = text;
+    return shown;
+  }
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override
+  {
+    if (watched == m_widget && event->type() == m_showing)
+      m_seen.append({FtpTestServer::now(), m_text()});
+    return false;
+  }
+
+private:
+  QPointer<QWidget> m_widget;
+  QEvent::Type m_showing;
+  std::function<QString()> m_text;
+  QList<QPair<qint64, QString>> m_seen;
+};
+
+// The text of a label at each of its paintings, and whether it fitted: the
+// lines it takes at the label's width inside the label's box, and the box
+// inside its window.
+class LabelPaintings final : public QObject
+{
+public:
+  struct Seen {
+    QString text;
+    QRect lines;  // the text as drawn, in the label's coordinates
+    QRect box;    // the label's contents
+    bool inWindow;
+  };
+  QList<Seen> seen;
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override
+  {
+    if (event->type() == QEvent::Paint) {
+      const auto* label = static_cast<const QLabel*>(watched);
+      const QRect box = label->contentsRect();
+      seen.append({label->text(),
+                   label->fontMetrics().boundingRect(box, int(label->alignment()) | Qt::TextWordWrap, label->text()),
+                   box,
+                   label->window()->rect().contains(QRect(label->mapTo(label->window(), QPoint()), label->size()))});
     }
     return false;
   }
@@ -956,6 +1035,87 @@ TEST_F(FtpSession, TheProgressFormShowsItsWholeTitleThroughoutTheUpload)
   const QStringList titles = narrowest.keys();
   EXPECT_TRUE(titles.contains(QStringLiteral("Подключение к ЧПУ ") + cnc)) << titles.join(u'|').toStdString();
   EXPECT_TRUE(titles.contains(QStringLiteral("Передача файла в ЧПУ ") + cnc)) << titles.join(u'|').toStdString();
+}
+
+// A step of the upload holds the program while the controller answers; the
+// status bar says which step it is. By the time a step's command reaches the
+// server, the step's text is on the screen, painted, while the progress
+// form's title is the step's (the goodbye names itself in the form's label,
+// under the transfer's title).
+TEST_F(FtpSession, TheStatusBarShowsEachStepWhileItRuns)
+{
+  ServerOptions options;
+  options.commandLog = dir.file(QStringLiteral("команды сервера.log"));
+  startServer(options);
+  ASSERT_TRUE(writeFile(projectFile(QStringLiteral("qvca.dat")), "data"));
+  selectServer();
+  ASSERT_NE(ProjectProgressForm, nullptr);
+  auto* panel = frame().findChild<QLabel*>(QStringLiteral("StatusPanel1"));
+  ASSERT_NE(panel, nullptr);
+  {
+    ShownOverTime title(ProjectProgressForm, QEvent::WindowTitleChange,
+                        [] { return ProjectProgressForm->windowTitle(); });
+    ShownOverTime status(panel, QEvent::Paint, [panel] { return panel->text(); });
+    choose(frame().LoadQVCAtoQV);
+    EXPECT_EQ(readFile(onServer(QStringLiteral("/home/qvca.dat"))), "data");
+    EXPECT_EQ(ui.texts(), QStringList{reboot(QStringLiteral("IP62"))});
+
+    const QString cnc = QStringLiteral("IP62 HOST [ 127.0.0.1 ]");
+    struct Step {
+      const char* command;
+      QString title;
+      QString status;
+    };
+    const Step steps[] = {
+        {"PASS", QStringLiteral("Подключение к ЧПУ ") + cnc, QStringLiteral("Подключение к ЧПУ по FTPIP62")},
+        {"STOR", QStringLiteral("Передача файла в ЧПУ ") + cnc, QStringLiteral("Передача файла в ЧПУ по FTP")},
+        {"QUIT", QStringLiteral("Передача файла в ЧПУ ") + cnc, QStringLiteral("Отключение от ЧПУ")},
+    };
+    const QList<FtpTestServer::Command> commands = server.commands();
+    for (const Step& step : steps) {
+      SCOPED_TRACE(step.command);
+      const auto came = std::find_if(commands.cbegin(), commands.cend(), [&](const FtpTestServer::Command& c) {
+        return c.name == QLatin1String(step.command);
+      });
+      ASSERT_NE(came, commands.cend());
+      EXPECT_EQ(title.lastBefore(came->at).toStdString(), step.title.toStdString());
+      EXPECT_EQ(status.lastBefore(came->at).toStdString(), step.status.toStdString());
+    }
+  }
+  EXPECT_EQ(frame().StatusText(1), QStringLiteral("Файл загружен в IP62 ."));
+}
+
+// The label of the progress form names the controller and its host as the
+// title does: at every painting its text takes the lines it needs inside the
+// label, and the label lies inside the form.
+TEST_F(FtpSession, TheProgressFormShowsItsWholeLabelThroughoutTheUpload)
+{
+  startServer();
+  ASSERT_TRUE(writeFile(projectFile(QStringLiteral("qvca.dat")), "data"));
+  const QString name = QStringLiteral("Milling_machine_shop3_assembly_line_units");
+  selectServer(QStringLiteral("root"), QStringLiteral(" "), name);
+  ASSERT_NE(ProjectProgressForm, nullptr);
+  auto* label = ProjectProgressForm->findChild<QLabel*>(QStringLiteral("Label1"));
+  ASSERT_NE(label, nullptr);
+  LabelPaintings painted;
+  label->installEventFilter(&painted);
+  choose(frame().LoadQVCAtoQV);
+  label->removeEventFilter(&painted);
+  EXPECT_EQ(readFile(onServer(QStringLiteral("/home/qvca.dat"))), "data");
+  QStringList texts;
+  QStringList cut;  // each reported once, at its first painting that did not fit
+  for (const LabelPaintings::Seen& seen : painted.seen) {
+    if (!texts.contains(seen.text))
+      texts << seen.text;
+    if ((seen.box.contains(seen.lines) && seen.inWindow) || cut.contains(seen.text))
+      continue;
+    cut << seen.text;
+    ADD_FAILURE() << "\"" << seen.text.toStdString() << "\": lines of " << seen.lines.width() << "x"
+                  << seen.lines.height() << " from y " << seen.lines.y() << " in a label of " << seen.box.width() << "x"
+                  << seen.box.height() << (seen.inWindow ? "" : ", the label partly outside the form");
+  }
+  const QString disconnecting = QStringLiteral("Отключение от ЧПУ ") + name + QStringLiteral(" HOST [ 127.0.0.1 ]");
+  EXPECT_TRUE(texts.contains(disconnecting)) << texts.join(u'|').toStdString();
 }
 
 // Pictures of the whole screen while the box of a refused login is up, for

@@ -1,7 +1,10 @@
 #include "FtpTestServer.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QFileInfo>
+
+#include <ctime>
 
 namespace testsupport {
 
@@ -56,6 +59,9 @@ bool FtpTestServer::start(const Options& options)
     args << QStringLiteral("--late-reply") << options.lateReply;
   if (!options.mode.isEmpty())
     args << QStringLiteral("--mode") << options.mode;
+  m_commandLog = options.commandLog;
+  if (!m_commandLog.isEmpty())
+    args << QStringLiteral("--command-log") << m_commandLog;
 
   m_process = std::make_unique<QProcess>();
   m_process->setProcessChannelMode(QProcess::SeparateChannels);
@@ -97,6 +103,30 @@ void FtpTestServer::stop()
   }
   m_process.reset();
   m_port = 0;
+}
+
+QList<FtpTestServer::Command> FtpTestServer::commands() const
+{
+  QList<Command> commands;
+  QFile log(m_commandLog);
+  if (m_commandLog.isEmpty() || !log.open(QIODevice::ReadOnly))
+    return commands;
+  // A line the server is still writing has no end yet.
+  const QList<QByteArray> lines = log.readAll().split('\n');
+  for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+    const QByteArray& line = lines[i];
+    const qsizetype blank = line.indexOf(' ');
+    if (blank > 0)
+      commands.append({line.left(blank).toLongLong(), QString::fromUtf8(line.mid(blank + 1))});
+  }
+  return commands;
+}
+
+qint64 FtpTestServer::now()
+{
+  timespec time{};
+  clock_gettime(CLOCK_MONOTONIC, &time);
+  return qint64(time.tv_sec) * 1000000000 + time.tv_nsec;
 }
 
 }  // namespace testsupport

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -26,6 +27,13 @@ public:
     double replyDelay = 0;   // seconds the server waits before every reply
     QString lateReply;       // "COMMAND:seconds": a wait before each reply to that command ("greeting")
     QString mode;            // "ftp" (default), "silent" or "backlog"
+    QString commandLog;      // a file the server writes every command into as it comes (see commands())
+  };
+
+  // A command that came to the server, as its command log has it.
+  struct Command {
+    qint64 at;     // when it came, on the clock of now()
+    QString name;  // upper case: "USER", "STOR"
   };
 
   FtpTestServer() = default;
@@ -41,11 +49,18 @@ public:
   // error() when it did not come up.
   [[nodiscard]] bool start(const Options& options);
   void stop();
+  // The commands logged so far, in the order they came.
+  QList<Command> commands() const;
+  // The time on the system's monotonic clock (CLOCK_MONOTONIC, nanoseconds),
+  // which the server's command log uses: what a test records at this time
+  // happened before a command logged later, and after one logged earlier.
+  static qint64 now();
   quint16 port() const { return m_port; }
   QString error() const { return m_error; }
 
 private:
   std::unique_ptr<QProcess> m_process;
+  QString m_commandLog;
   quint16 m_port = 0;
   QString m_error;
 };

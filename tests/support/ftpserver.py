@@ -8,7 +8,7 @@
 #                [--readonly FOLDER]... [--nocreate FOLDER]...
 #                [--abort-after BYTES] [--drop-after BYTES] [--stall-after BYTES]
 #                [--reply-delay SECONDS] [--late-reply COMMAND:SECONDS]
-#                [--mode ftp|silent|backlog]
+#                [--mode ftp|silent|backlog] [--command-log FILE]
 #
 # Accounts log in with their password; any other login is answered
 # "530 Login incorrect.". A login folder (relative to the root) is the
@@ -26,6 +26,9 @@
 # the greeting included; --late-reply waits before each reply to one
 # command ("greeting" for the greeting). --mode silent accepts and never
 # greets; --mode backlog listens with a full queue and accepts nothing.
+# --command-log appends a line for every command as it comes in: the time
+# on the system's monotonic clock (CLOCK_MONOTONIC, nanoseconds) and the
+# command, so that a test can tell what its client did before and after.
 import argparse
 import os
 import select
@@ -51,6 +54,7 @@ def parse():
     p.add_argument("--reply-delay", type=float, default=0.0)
     p.add_argument("--late-reply", default=None)
     p.add_argument("--mode", default="ftp", choices=["ftp", "silent", "backlog"])
+    p.add_argument("--command-log", default=None)
     return p.parse_args()
 
 
@@ -136,6 +140,7 @@ def run_ftp(args):
     if args.late_reply:
         late_command, late_delay = args.late_reply.rsplit(":", 1)
         late_command, late_delay = late_command.upper(), float(late_delay)
+    command_log = open(args.command_log, "a", encoding="utf-8") if args.command_log else None
 
     def in_folders(path, folders):
         folder = os.path.dirname(os.path.abspath(path))
@@ -171,6 +176,9 @@ def run_ftp(args):
 
         def pre_process_command(self, line, cmd, arg):
             self.answering = cmd.upper()
+            if command_log:
+                command_log.write("%d %s\n" % (time.clock_gettime_ns(time.CLOCK_MONOTONIC), self.answering))
+                command_log.flush()
             return FTPHandler.pre_process_command(self, line, cmd, arg)
 
         # The server holds everything while it waits: a client that is
