@@ -179,21 +179,35 @@ TEST_F(SignatureWindow, ALongAnalysisShowsItsGaugeAndStops)
   for (int i = 0; i <= kInputs / 2; ++i)
     b.signal(O(i), QByteArray("y") + QByteArray::number(i));
   SetDebugDataFile(write(b), QString(), true);
-  bool shown = false;
-  bool working = false;
-  ui.dialogs.push_back([&](QDialog& dialog) {
-    shown = &dialog == window.ProgressDlg;
-    // The stop once the walk is under way.
-    working = QTest::qWaitFor([&] { return window.CyclesRun() > 1000; }, 60000);
-    testsupport::mouseClick(window.btStop);
-  });
-  QTest::mouseClick(window.SignatureButton, Qt::LeftButton);
-  EXPECT_TRUE(shown);
-  EXPECT_TRUE(working);
-  EXPECT_TRUE(window.windowTitle().contains(QStringLiteral("остановлена"))) << window.windowTitle().toStdString();
-  EXPECT_EQ(window.ListBox1->count(), kInputs);
-  EXPECT_EQ(window.ListBox3->count(), 0);
-  EXPECT_FALSE(window.ProgressDlg->isVisible());
+  // A click on " Остановить" or Esc stops it; Enter and Space pressed while
+  // waiting stop nothing, as the button never holds the focus.
+  for (const bool byClick : {true, false}) {
+    SCOPED_TRACE(byClick ? "a click" : "Esc");
+    bool shown = false;
+    bool working = false;
+    bool keptOn = false;
+    ui.dialogs.push_back([&](QDialog& dialog) {
+      shown = &dialog == window.ProgressDlg;
+      // The stop once the walk is under way.
+      working = QTest::qWaitFor([&] { return window.CyclesRun() > 1000; }, 60000);
+      testsupport::keyClick(Qt::Key_Return);
+      testsupport::keyClick(Qt::Key_Space);
+      const qint64 cycles = window.CyclesRun();
+      keptOn = dialog.isVisible() && QTest::qWaitFor([&] { return window.CyclesRun() > cycles; }, 60000);
+      if (byClick)
+        testsupport::mouseClick(window.btStop);
+      else
+        testsupport::keyClick(Qt::Key_Escape);
+    });
+    QTest::mouseClick(window.SignatureButton, Qt::LeftButton);
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(working);
+    EXPECT_TRUE(keptOn) << "Enter or Space stopped the analysis";
+    EXPECT_TRUE(window.windowTitle().contains(QStringLiteral("остановлена"))) << window.windowTitle().toStdString();
+    EXPECT_EQ(window.ListBox1->count(), kInputs);
+    EXPECT_EQ(window.ListBox3->count(), 0);
+    EXPECT_FALSE(window.ProgressDlg->isVisible());
+  }
 }
 
 TEST_F(SignatureWindow, TheSearchButtonsSearchTheSelectedSignal)

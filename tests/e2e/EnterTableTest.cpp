@@ -234,11 +234,22 @@ protected:
     return nullptr;
   }
 
+  // The row's dialog as the command that shows it has it ready; one the
+  // command makes goes into owned.
+  QDialog* dialogOf(const Row& row, std::unique_ptr<QDialog>& owned)
+  {
+    QDialog* dialog = row.ready ? row.ready(frame()) : longLived(row.dialog);
+    if (row.shown == Shown::Made)
+      owned.reset(dialog);
+    return dialog;
+  }
+
   // Shows the dialog as the program shows it and, once it is the active
-  // window, lets look see it; closes it afterwards with Esc, or, where Esc
-  // does nothing, with Enter.
+  // window, lets look act on it; a modal one left open is closed afterwards
+  // through its window with Esc, or, where Esc does nothing, with Enter.
   void whileShown(QDialog& dialog, Shown shown, const std::function<void(QDialog&)>& look)
   {
+    const QPointer<QDialog> guard = &dialog;
     if (shown == Shown::Modeless) {
       dialog.show();
       dialog.activateWindow();
@@ -247,7 +258,8 @@ protected:
       EXPECT_TRUE(
           QTest::qWaitFor([&] { return QApplication::activeWindow() == &dialog; }, testsupport::dialogPatienceMs()));
       look(dialog);
-      dialog.hide();
+      if (guard)
+        guard->hide();
       settle();
       return;
     }
@@ -255,9 +267,12 @@ protected:
     ui.dialogs.push_back([&](QDialog& d) {
       looked = true;
       look(d);
-      testsupport::keyClick(Qt::Key_Escape);
-      if (d.isVisible())
-        testsupport::keyClick(Qt::Key_Return);
+      for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
+        if (guard && guard->isVisible())
+          QTest::keyClick(guard->windowHandle(), key);
+        settle();
+      }
+      EXPECT_FALSE(guard && guard->isVisible()) << "Esc or Enter closes the dialog";
     });
     Ui::execDialog(dialog);
     EXPECT_TRUE(looked);
@@ -303,9 +318,7 @@ TEST_F(DialogEnter, EnterPressesTheDialogsOwnButtonOrNothing)
       continue;
     SCOPED_TRACE(row.dialog);
     std::unique_ptr<QDialog> owned;
-    QDialog* dialog = row.ready ? row.ready(frame()) : longLived(row.dialog);
-    if (row.shown == Shown::Made)
-      owned.reset(dialog);
+    QDialog* dialog = dialogOf(row, owned);
     ASSERT_NE(dialog, nullptr);
     if (!QString::fromLatin1(row.dialog).startsWith(u"QDialog in ")) {
       EXPECT_STREQ(dialog->metaObject()->className(), row.dialog);
@@ -334,44 +347,13 @@ namespace {
 class FocusedButtonEnter : public DialogEnter, public ::testing::WithParamInterface<int>
 {
 protected:
-  // Shows the dialog as the program shows it, lets act work on it once it
-  // is active, then closes it with Esc where act left it open.
+  // Shows the row's dialog afresh and lets act work on it once it is active.
   void onceShown(const Row& row, const std::function<void(QDialog&)>& act)
   {
     std::unique_ptr<QDialog> owned;
-    QDialog* dialog = row.ready ? row.ready(frame()) : longLived(row.dialog);
-    if (row.shown == Shown::Made)
-      owned.reset(dialog);
+    QDialog* dialog = dialogOf(row, owned);
     ASSERT_NE(dialog, nullptr);
-    const QPointer<QDialog> guard = dialog;
-    const auto closeIfOpen = [&guard] {
-      // Esc, or Enter where the dialog keeps Esc from closing it.
-      for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
-        if (guard && guard->isVisible())
-          QTest::keyClick(guard->windowHandle(), key);
-        settle();
-      }
-    };
-    if (row.shown == Shown::Modeless) {
-      dialog->show();
-      dialog->activateWindow();
-      ASSERT_TRUE(
-          QTest::qWaitFor([&] { return QApplication::activeWindow() == dialog; }, testsupport::dialogPatienceMs()));
-      act(*dialog);
-      if (guard)
-        guard->hide();
-      settle();
-      return;
-    }
-    bool acted = false;
-    ui.dialogs.push_back([&](QDialog& d) {
-      acted = true;
-      act(d);
-      closeIfOpen();
-      EXPECT_FALSE(guard && guard->isVisible()) << "Esc or Enter closes the dialog";
-    });
-    Ui::execDialog(*dialog);
-    EXPECT_TRUE(acted);
+    whileShown(*dialog, row.shown, act);
   }
 };
 

@@ -192,6 +192,17 @@ protected:
     ui.messages.clear();
   }
 
+  // A server started, the data file of the project made and a configuration
+  // picked: ready for "upload", whose progress form start-up made.
+  void readyToUpload(const QString& password, const QString& name = QStringLiteral("IP62"),
+                     const ServerOptions& options = ServerOptions())
+  {
+    ASSERT_NO_FATAL_FAILURE(startServer(options));
+    ASSERT_TRUE(writeFile(projectFile(QStringLiteral("qvca.dat")), "data"));
+    ASSERT_NO_FATAL_FAILURE(selectServer(QStringLiteral("root"), password, name));
+    ASSERT_NE(ProjectProgressForm, nullptr);
+  }
+
   bool progressShown() const { return ProjectProgressForm && ProjectProgressForm->isVisible(); }
 
   QString serverRoot;
@@ -212,33 +223,22 @@ struct FirstUseCase {
   const char* password;
 };
 
-// The title and the width of a window at each of its paintings.
-class TitlesPainted final : public QObject
-{
-public:
-  QList<QPair<QString, int>> seen;
-
-protected:
-  bool eventFilter(QObject* watched, QEvent* event) override
-  {
-    if (event->type() == QEvent::Paint) {
-      const auto* window = static_cast<const QWidget*>(watched);
-      seen.append({window->windowTitle(), window->width()});
-    }
-    return false;
-  }
-};
-
-// What a widget showed over an upload: a text of it at each of its events of
-// one kind (a painting, a change of title), with the time of each on the
-// clock of the server's command log. A step of the upload holds the program
-// until the server answers: what the widget showed last before the step's
-// command came to the server is on the screen while the step runs.
+// What a widget showed over an upload: a reading of it at each of its
+// events of one kind (a painting, a change of title), with the time of each
+// on the clock of the server's command log. A step of the upload holds the
+// program until the server answers: what the widget showed last before the
+// step's command came to the server is on the screen while the step runs.
+template <class Reading>
 class ShownOverTime final : public QObject
 {
 public:
-  ShownOverTime(QWidget* widget, QEvent::Type showing, std::function<QString()> text)
-      : m_widget(widget), m_showing(showing), m_text(std::move(text))
+  struct Seen {
+    qint64 at;
+    Reading reading;
+  };
+
+  ShownOverTime(QWidget* widget, QEvent::Type showing, std::function<Reading()> read)
+      : m_widget(widget), m_showing(showing), m_read(std::move(read))
   {
     widget->installEventFilter(this);
   }
@@ -250,58 +250,47 @@ public:
   ShownOverTime(const ShownOverTime&) = delete;
   ShownOverTime& operator=(const ShownOverTime&) = delete;
 
-  QString lastBefore(qint64 at) const
+  const QList<Seen>& seen() const { return m_seen; }
+  // The last reading before the time at; none where there was none yet.
+  Reading lastBefore(qint64 at, Reading none) const
   {
-    QString shown = QStringLiteral("(nothing yet)");
-    for (const auto& [time, text] : m_seen)
-      if (time < at)
-        shown = text;
-    return shown;
+    for (const Seen& s : m_seen) {
+      if (s.at < at)
+        none = s.reading;
+    }
+    return none;
   }
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override
   {
     if (watched == m_widget && event->type() == m_showing)
-      m_seen.append({FtpTestServer::now(), m_text()});
+      m_seen.append({FtpTestServer::now(), m_read()});
     return false;
   }
 
 private:
   QPointer<QWidget> m_widget;
   QEvent::Type m_showing;
-  std::function<QString()> m_text;
-  QList<QPair<qint64, QString>> m_seen;
+  std::function<Reading()> m_read;
+  QList<Seen> m_seen;
 };
 
-// The text of a label at each of its paintings, and whether it fitted: the
-// lines it takes at the label's width inside the label's box, and the box
-// inside its window.
-class LabelPaintings final : public QObject
+// A label as it was painted, and whether it fitted: the lines its text takes
+// at the label's width inside the label's box, and the box inside its window.
+struct LabelPainted {
+  QString text;
+  QRect lines;  // the text as drawn, in the label's coordinates
+  QRect box;    // the label's contents
+  bool inWindow;
+};
+
+LabelPainted labelAsPainted(const QLabel& label)
 {
-public:
-  struct Seen {
-    QString text;
-    QRect lines;  // the text as drawn, in the label's coordinates
-    QRect box;    // the label's contents
-    bool inWindow;
-  };
-  QList<Seen> seen;
-
-protected:
-  bool eventFilter(QObject* watched, QEvent* event) override
-  {
-    if (event->type() == QEvent::Paint) {
-      const auto* label = static_cast<const QLabel*>(watched);
-      const QRect box = label->contentsRect();
-      seen.append({label->text(),
-                   label->fontMetrics().boundingRect(box, int(label->alignment()) | Qt::TextWordWrap, label->text()),
-                   box,
-                   label->window()->rect().contains(QRect(label->mapTo(label->window(), QPoint()), label->size()))});
-    }
-    return false;
-  }
-};
+  const QRect box = label.contentsRect();
+  return {label.text(), label.fontMetrics().boundingRect(box, int(label.alignment()) | Qt::TextWordWrap, label.text()),
+          box, label.window()->rect().contains(QRect(label.mapTo(label.window(), QPoint()), label.size()))};
+}
 
 class FtpFirstUse : public FtpSession, public ::testing::WithParamInterface<FirstUseCase>
 {
@@ -974,10 +963,7 @@ TEST_F(FtpSession, DISABLED_FailureMessages)
 // of the program may stay on top. The form does again for the next upload.
 TEST_F(FtpSession, TheBoxOfAFailedUploadIsAboveEveryOtherWindow)
 {
-  startServer();
-  ASSERT_TRUE(writeFile(projectFile(QStringLiteral("qvca.dat")), "data"));
-  selectServer(QStringLiteral("root"), QStringLiteral("wrong"));
-  ASSERT_NE(ProjectProgressForm, nullptr);
+  ASSERT_NO_FATAL_FAILURE(readyToUpload(QStringLiteral("wrong")));
   const testsupport::RealDialogs real;
   QStringList texts;
   QStringList onTop;
@@ -1014,19 +1000,18 @@ TEST_F(FtpSession, TheBoxOfAFailedUploadIsAboveEveryOtherWindow)
 // narrow: at every painting the form is wide enough for the title it shows.
 TEST_F(FtpSession, TheProgressFormShowsItsWholeTitleThroughoutTheUpload)
 {
-  startServer();
-  ASSERT_TRUE(writeFile(projectFile(QStringLiteral("qvca.dat")), "data"));
   const QString name = QStringLiteral("LOC токарный центр");
-  selectServer(QStringLiteral("root"), QStringLiteral(" "), name);
-  ASSERT_NE(ProjectProgressForm, nullptr);
-  TitlesPainted painted;
-  ProjectProgressForm->installEventFilter(&painted);
+  ASSERT_NO_FATAL_FAILURE(readyToUpload(QStringLiteral(" "), name));
+  const ShownOverTime<QPair<QString, int>> painted(ProjectProgressForm, QEvent::Paint, [] {
+    return qMakePair(ProjectProgressForm->windowTitle(), ProjectProgressForm->width());
+  });
   choose(frame().LoadQVCAtoQV);
-  ProjectProgressForm->removeEventFilter(&painted);
   EXPECT_EQ(readFile(onServer(QStringLiteral("/home/qvca.dat"))), "data");
   QMap<QString, int> narrowest;  // by title
-  for (const auto& [title, width] : painted.seen)
+  for (const auto& seen : painted.seen()) {
+    const auto& [title, width] = seen.reading;
     narrowest[title] = narrowest.contains(title) ? std::min(narrowest[title], width) : width;
+  }
   for (auto at = narrowest.cbegin(); at != narrowest.cend(); ++at) {
     SCOPED_TRACE(at.key().toStdString());
     EXPECT_GE(at.value(), testsupport::wholeTitleWidth(at.key()));
@@ -1046,16 +1031,13 @@ TEST_F(FtpSession, TheStatusBarShowsEachStepWhileItRuns)
 {
   ServerOptions options;
   options.commandLog = dir.file(QStringLiteral("команды сервера.log"));
-  startServer(options);
-  ASSERT_TRUE(writeFile(projectFile(QStringLiteral("qvca.dat")), "data"));
-  selectServer();
-  ASSERT_NE(ProjectProgressForm, nullptr);
+  ASSERT_NO_FATAL_FAILURE(readyToUpload(QStringLiteral(" "), QStringLiteral("IP62"), options));
   auto* panel = frame().findChild<QLabel*>(QStringLiteral("StatusPanel1"));
   ASSERT_NE(panel, nullptr);
   {
-    ShownOverTime title(ProjectProgressForm, QEvent::WindowTitleChange,
-                        [] { return ProjectProgressForm->windowTitle(); });
-    ShownOverTime status(panel, QEvent::Paint, [panel] { return panel->text(); });
+    const ShownOverTime<QString> title(ProjectProgressForm, QEvent::WindowTitleChange,
+                                       [] { return ProjectProgressForm->windowTitle(); });
+    const ShownOverTime<QString> status(panel, QEvent::Paint, [panel] { return panel->text(); });
     choose(frame().LoadQVCAtoQV);
     EXPECT_EQ(readFile(onServer(QStringLiteral("/home/qvca.dat"))), "data");
     EXPECT_EQ(ui.texts(), QStringList{reboot(QStringLiteral("IP62"))});
@@ -1078,8 +1060,9 @@ TEST_F(FtpSession, TheStatusBarShowsEachStepWhileItRuns)
         return c.name == QLatin1String(step.command);
       });
       ASSERT_NE(came, commands.cend());
-      EXPECT_EQ(title.lastBefore(came->at).toStdString(), step.title.toStdString());
-      EXPECT_EQ(status.lastBefore(came->at).toStdString(), step.status.toStdString());
+      const QString none = QStringLiteral("(nothing yet)");
+      EXPECT_EQ(title.lastBefore(came->at, none).toStdString(), step.title.toStdString());
+      EXPECT_EQ(status.lastBefore(came->at, none).toStdString(), step.status.toStdString());
     }
   }
   EXPECT_EQ(frame().StatusText(1), QStringLiteral("Файл загружен в IP62 ."));
@@ -1090,21 +1073,16 @@ TEST_F(FtpSession, TheStatusBarShowsEachStepWhileItRuns)
 // label, and the label lies inside the form.
 TEST_F(FtpSession, TheProgressFormShowsItsWholeLabelThroughoutTheUpload)
 {
-  startServer();
-  ASSERT_TRUE(writeFile(projectFile(QStringLiteral("qvca.dat")), "data"));
   const QString name = QStringLiteral("Milling_machine_shop3_assembly_line_units");
-  selectServer(QStringLiteral("root"), QStringLiteral(" "), name);
-  ASSERT_NE(ProjectProgressForm, nullptr);
+  ASSERT_NO_FATAL_FAILURE(readyToUpload(QStringLiteral(" "), name));
   auto* label = ProjectProgressForm->findChild<QLabel*>(QStringLiteral("Label1"));
   ASSERT_NE(label, nullptr);
-  LabelPaintings painted;
-  label->installEventFilter(&painted);
+  const ShownOverTime<LabelPainted> painted(label, QEvent::Paint, [label] { return labelAsPainted(*label); });
   choose(frame().LoadQVCAtoQV);
-  label->removeEventFilter(&painted);
   EXPECT_EQ(readFile(onServer(QStringLiteral("/home/qvca.dat"))), "data");
   QStringList texts;
   QStringList cut;  // each reported once, at its first painting that did not fit
-  for (const LabelPaintings::Seen& seen : painted.seen) {
+  for (const auto& [at, seen] : painted.seen()) {
     if (!texts.contains(seen.text))
       texts << seen.text;
     if ((seen.box.contains(seen.lines) && seen.inWindow) || cut.contains(seen.text))
@@ -1131,10 +1109,7 @@ TEST_F(FtpSession, DISABLED_RefusedLoginsOnScreen)
 {
   const QString folder = qEnvironmentVariable("VELKATOR_SCREENSHOTS");
   ASSERT_FALSE(folder.isEmpty());
-  startServer();
-  ASSERT_TRUE(writeFile(projectFile(QStringLiteral("qvca.dat")), "data"));
-  selectServer(QStringLiteral("root"), QStringLiteral("wrong"));
-  ASSERT_NE(ProjectProgressForm, nullptr);
+  ASSERT_NO_FATAL_FAILURE(readyToUpload(QStringLiteral("wrong")));
   ProjectProgressForm->setAttribute(Qt::WA_ShowWithoutActivating);
   const testsupport::RealDialogs real;
   QStringList written;
