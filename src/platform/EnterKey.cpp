@@ -1,13 +1,14 @@
 #include "platform/EnterKey.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
-#include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
-#include <QPushButton>
+#include <QRadioButton>
 
 #include <memory>
 
@@ -53,10 +54,12 @@ protected:
   {
     if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
       return false;
-    auto* button = qobject_cast<QPushButton*>(watched);
+    // A push or tool button; a check box or radio button is a field, and
+    // Enter on it goes on to the window as from any other field.
+    auto* button = qobject_cast<QAbstractButton*>(watched);
     const auto& key = *static_cast<QKeyEvent*>(event);
-    if (!button || !isEnter(key) || !button->hasFocus() || !button->isVisible() || !button->isEnabled() ||
-        !qobject_cast<QDialog*>(button->window()))
+    if (!button || qobject_cast<QCheckBox*>(button) || qobject_cast<QRadioButton*>(button) || !isEnter(key) ||
+        !button->hasFocus() || !button->isVisible() || !button->isEnabled())
       return false;
     // One press, one click: a held key does not repeat "Удалить".
     if (!key.isAutoRepeat())

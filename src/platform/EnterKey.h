@@ -37,13 +37,15 @@ private:
   QComboBox* m_box;  // the parent
 };
 
-// While it lives, a push button of a dialog that has the keyboard focus
-// takes Enter itself, as it takes Space, whatever the dialog's default
-// button is: the user who moved onto "Отменить" with Tab means that button.
-// Qt hands Enter on a button that is not auto-default on to the dialog,
-// which presses its default button instead; the dialogs make their buttons
-// non-auto-default so that Qt never picks a default from where the focus
-// happens to be. Start-up installs it for the program's whole run.
+// While it lives, a button of any window, push or tool button, that has the
+// keyboard focus takes Enter itself, as it takes Space, whatever the
+// dialog's default button is: the user who moved onto "Отменить" or "..."
+// with Tab means that button. Qt hands Enter on a push button that is not
+// auto-default, and on every tool button, on to the dialog, which presses its
+// default button instead; the dialogs make their buttons non-auto-default so
+// that Qt never picks a default from where the focus happens to be. A check
+// box or radio button is left alone. Start-up installs it for the program's
+// whole run.
 [[nodiscard]] std::unique_ptr<QObject> focusedButtonTakesEnter(QCoreApplication& app);
 
 }  // namespace EnterKey
