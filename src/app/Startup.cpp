@@ -5,6 +5,7 @@
 #include "app/Main.h"
 #include "app/Splash.h"
 #include "platform/ApplicationTitle.h"
+#include "platform/DialogFocus.h"
 #include "platform/EnterKey.h"
 #include "platform/Ui.h"
 #include "settings/InitApp.h"
@@ -84,8 +85,13 @@ public:
     m_qtTranslation = std::move(translator);
   }
 
-  // A focused button of any dialog takes Enter itself.
-  void takeEnterOnButtons() { m_buttonEnter = EnterKey::focusedButtonTakesEnter(*QCoreApplication::instance()); }
+  // A focused button of any window takes Enter itself; a dialog shown again
+  // starts where its first showing started.
+  void takeEnterOnButtons()
+  {
+    m_buttonEnter = EnterKey::focusedButtonTakesEnter(*QCoreApplication::instance());
+    m_dialogFocus = DialogFocus::startWhereFirstShown(*QCoreApplication::instance());
+  }
 
   TMainForm& createMain()
   {
@@ -111,6 +117,7 @@ public:
 
 private:
   std::unique_ptr<QObject> m_buttonEnter;
+  std::unique_ptr<QObject> m_dialogFocus;
   std::unique_ptr<QTranslator> m_qtTranslation;
   std::optional<QLocale> m_previousLocale;
   std::unique_ptr<TMainForm> m_main;

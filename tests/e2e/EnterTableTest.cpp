@@ -19,7 +19,9 @@
 #include "drivers/Generators.h"
 #include "scheme/Connect.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QDir>
 #include <QDirIterator>
@@ -29,6 +31,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
@@ -101,7 +104,7 @@ const Row kRows[] = {
     {"TFindSignalDlg", Shown::Modal, "Поиск"},  // (*)
     {"TCheckConnectivityDialog", Shown::Modal, "OK"},
     {"TListElementDlg", Shown::Modeless, nullptr},
-    {"TReport1", Shown::Modeless, nullptr},      // "Предварительный просмотр"
+    {"TReport1", Shown::Modeless, "Печать"},     // "Предварительный просмотр": it starts on its print button
     // The drivers and signals table.
     {"TPinDriverDlg", Shown::Modal, "Да"},
     {"TAddTypeDrvForm", Shown::Made, "Применить", made<TAddTypeDrvForm>},
@@ -112,7 +115,7 @@ const Row kRows[] = {
     {"TFormAddParam", Shown::Made, "OK", made<TFormAddParam>},
     // State machines.
     {"TfmFSMCond", Shown::Modal, "OK"},
-    {"TfmPins", Shown::Modal, "OK"},
+    {"TfmPins", Shown::Modal, "+"},  // it starts on its add button
     {"TfmStProp", Shown::Modal, "OK"},
     // The frame's commands.
     {"TOptionDlg", Shown::Modal, "OK"},
@@ -142,7 +145,35 @@ const Row kRows[] = {
 
 const char* const kNone = "(none)";
 
-// What Enter presses in the shown, active dialog: the focused push button;
+// A button as users see one, push or tool button; a check box or radio
+// button is a field.
+QAbstractButton* asButton(QWidget* widget)
+{
+  auto* button = qobject_cast<QAbstractButton*>(widget);
+  return button && !qobject_cast<QCheckBox*>(button) && !qobject_cast<QRadioButton*>(button) ? button : nullptr;
+}
+
+// The buttons of the dialog itself, in the order findChildren gives them.
+QList<QAbstractButton*> buttonsOf(const QDialog& dialog)
+{
+  QList<QAbstractButton*> buttons;
+  for (QAbstractButton* b : dialog.findChildren<QAbstractButton*>()) {
+    if (asButton(b) && b->window() == &dialog)
+      buttons << b;
+  }
+  return buttons;
+}
+
+// The button's caption; an icon button by its name.
+QString label(const QAbstractButton& button)
+{
+  const QString text = button.text().remove(u'&').trimmed();
+  if (!text.isEmpty())
+    return text;
+  return button.objectName().isEmpty() ? QStringLiteral("(an unnamed button)") : button.objectName();
+}
+
+// What Enter presses in the shown, active dialog: the focused button;
 // nothing where the focused field keeps Enter;
 // else the dialog's default button. A default button that the dialog did
 // not name before it was shown is Qt's pick from where the focus happened to
@@ -158,9 +189,9 @@ QString pressedByEnter(const QWidget& dialog, const QList<const QPushButton*>& n
       text += QStringLiteral(" (hidden)");
     return text;
   };
-  if (auto* button = qobject_cast<QPushButton*>(focus);
+  if (const QAbstractButton* button = asButton(focus);
       button && button->window() == &dialog && button->isVisible() && button->isEnabled())
-    return button->text().remove(u'&').trimmed();
+    return label(*button);
   const auto* text = qobject_cast<QTextEdit*>(focus);
   const auto* plain = qobject_cast<QPlainTextEdit*>(focus);
   if ((text && !text->isReadOnly()) || (plain && !plain->isReadOnly()))
@@ -284,8 +315,8 @@ protected:
   {
     QStringList clicked;
     QObject spy;
-    for (QPushButton* button : dialog.findChildren<QPushButton*>())
-      QObject::connect(button, &QPushButton::clicked, &spy, [&clicked, text = button->text()] { clicked << text; });
+    for (QAbstractButton* button : buttonsOf(dialog))
+      QObject::connect(button, &QAbstractButton::clicked, &spy, [&clicked, text = label(*button)] { clicked << text; });
     testsupport::keyClick(Qt::Key_Return);
     settle();
     return clicked;
@@ -339,9 +370,10 @@ TEST_F(DialogEnter, EnterPressesTheDialogsOwnButtonOrNothing)
 
 namespace {
 
-// Each push button of each dialog, once a user has moved onto it with Tab,
-// takes Enter itself, as it takes Space: "Отменить" cancels, "?" looks up,
-// whatever the dialog's default button is. One program per dialog, as a
+// Each button of each dialog, push or tool button, once a user has moved
+// onto it with Tab, takes Enter itself, as it takes Space: "Отменить"
+// cancels, "?" looks up, "..." browses, whatever the dialog's default button
+// is. One program per dialog, as a
 // click may change what the next dialog shows; the dialog is shown afresh
 // for each button, and what a click opens is answered by the dialog runner.
 class FocusedButtonEnter : public DialogEnter, public ::testing::WithParamInterface<int>
@@ -357,16 +389,16 @@ protected:
   }
 };
 
-// The push buttons of the dialog that a user can move onto, by their place
-// among its push buttons, and their captions.
+// The buttons of the dialog that a user can move onto, by their place
+// among its buttons, and their captions.
 QList<std::pair<int, QString>> reachableButtons(const QDialog& dialog)
 {
   QList<std::pair<int, QString>> found;
-  const QList<QPushButton*> buttons = dialog.findChildren<QPushButton*>();
+  const QList<QAbstractButton*> buttons = buttonsOf(dialog);
   for (int i = 0; i < buttons.size(); ++i) {
-    const QPushButton* b = buttons[i];
-    if (b->window() == &dialog && b->isVisible() && b->isEnabled() && (b->focusPolicy() & Qt::TabFocus))
-      found.append({i, b->text()});
+    const QAbstractButton* b = buttons[i];
+    if (b->isVisible() && b->isEnabled() && (b->focusPolicy() & Qt::TabFocus))
+      found.append({i, label(*b)});
   }
   return found;
 }
@@ -406,10 +438,10 @@ TEST_P(FocusedButtonEnter, EnterClicksTheFocusedButtonAndNoOther)
   for (const auto& [index, caption] : buttons) {
     SCOPED_TRACE(caption.toStdString());
     onceShown(row, [&, index = index, caption = caption](QDialog& d) {
-      const QList<QPushButton*> all = d.findChildren<QPushButton*>();
+      const QList<QAbstractButton*> all = buttonsOf(d);
       ASSERT_LT(index, all.size());
-      QPushButton* target = all[index];
-      ASSERT_EQ(target->text(), caption);
+      QAbstractButton* target = all[index];
+      ASSERT_EQ(label(*target), caption);
       ASSERT_TRUE(target->isVisible() && target->isEnabled());
       ASSERT_TRUE(tabOnto(*target)) << "Tab never reaches it";
       EXPECT_EQ(clickedByEnter(d).join(u'|').toStdString(), caption.toStdString());
@@ -418,6 +450,82 @@ TEST_P(FocusedButtonEnter, EnterClicksTheFocusedButtonAndNoOther)
 }
 
 INSTANTIATE_TEST_SUITE_P(EachDialog, FocusedButtonEnter, ::testing::ValuesIn(shownRows()),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           std::string name = kRows[info.param].dialog;
+                           for (char& c : name) {
+                             if (!std::isalnum(static_cast<unsigned char>(c)))
+                               c = '_';
+                           }
+                           return name;
+                         });
+
+namespace {
+
+// A dialog the program keeps and shows again starts where its first showing
+// started, wherever the user left the focus: a button left focused shows no
+// focus frame until a key moves the focus, yet takes the next Enter. The
+// user moves onto a button with Tab and closes the dialog with Esc.
+class ShownAgain : public FocusedButtonEnter
+{
+};
+
+std::vector<int> keptRows()
+{
+  std::vector<int> rows;
+  for (int i = 0; i < int(std::size(kRows)); ++i) {
+    if (kRows[i].shown == Shown::Modal || kRows[i].shown == Shown::Modeless)
+      rows.push_back(i);
+  }
+  return rows;
+}
+
+std::string describe(const QWidget* widget)
+{
+  if (!widget)
+    return "nothing";
+  QString text = QString::fromLatin1(widget->metaObject()->className());
+  if (!widget->objectName().isEmpty())
+    text += u' ' + widget->objectName();
+  if (const QAbstractButton* button = asButton(const_cast<QWidget*>(widget)))
+    text += QStringLiteral(" \"") + label(*button) + u'"';
+  return text.toStdString();
+}
+
+// The widget of the dialog that has the keyboard focus.
+QWidget* focusIn(const QDialog& dialog)
+{
+  QWidget* focus = QApplication::focusWidget();
+  return focus && focus->window() == &dialog ? focus : nullptr;
+}
+
+}  // namespace
+
+TEST_P(ShownAgain, StartsWhereItsFirstShowingStarted)
+{
+  const Row& row = kRows[GetParam()];
+  ASSERT_NE(openSchemeFromManager(QStringLiteral("Логика.qvs")), nullptr);
+  QPointer<QWidget> first;
+  std::string left = "nothing";
+  onceShown(row, [&](QDialog& d) {
+    first = focusIn(d);
+    const QList<QAbstractButton*> all = buttonsOf(d);
+    const QList<std::pair<int, QString>> buttons = reachableButtons(d);
+    for (auto b = buttons.crbegin(); b != buttons.crend(); ++b) {
+      QAbstractButton* target = all[b->first];
+      if (target == first)
+        continue;
+      ASSERT_TRUE(tabOnto(*target)) << "Tab never reaches " << describe(target);
+      left = describe(target);
+      break;
+    }
+  });
+  QPointer<QWidget> again;
+  onceShown(row, [&](QDialog& d) { again = focusIn(d); });
+  EXPECT_EQ(describe(again), describe(first)) << "left on " << left;
+  EXPECT_EQ(again, first);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachDialog, ShownAgain, ::testing::ValuesIn(keptRows()),
                          [](const ::testing::TestParamInfo<int>& info) {
                            std::string name = kRows[info.param].dialog;
                            for (char& c : name) {

@@ -383,6 +383,35 @@ TEST_F(FtpSession, TheDialogAppliesAddsAndDeletesConfigurations)
                        QFile::WriteOther | QFile::ExeOther));
 }
 
+// The dialog is kept and shown again. Shown again, it starts in its first
+// field, not on the button the last showing left focused, which would show
+// no focus frame yet take the next Enter: "Удалить" pressed again unseen.
+TEST_F(FtpSession, EnterInTheDialogShownAgainAfterADeletionDeletesNothing)
+{
+  configure({QStringLiteral("AAA"), QStringLiteral("10.0.0.1"), QStringLiteral("root"), QStringLiteral(" ")}, "BtnOK");
+  configure({QStringLiteral("BBB"), QStringLiteral("10.0.0.2"), QStringLiteral("root"), QStringLiteral(" ")}, "BtnAdd");
+  ASSERT_EQ(entries(), (QStringList{QStringLiteral("BBB HOST: [10.0.0.2]"), QStringLiteral("AAA HOST: [10.0.0.1]")}));
+  pick(1);
+  answerNext([](QDialog& d) { clickButton(d, "BtnDel"); });
+  choose(frame().SettingFTP);
+  ASSERT_EQ(entries(), QStringList{QStringLiteral("BBB HOST: [10.0.0.2]")});
+
+  pick(0);
+  QString startedIn;
+  answerNext([&](QDialog& d) {
+    const QWidget* focus = QApplication::focusWidget();
+    startedIn = focus ? focus->objectName() : QString();
+    testsupport::keyClick(Qt::Key_Return);
+    settle();
+    if (d.isVisible())
+      testsupport::keyClick(Qt::Key_Escape);
+  });
+  choose(frame().SettingFTP);
+  EXPECT_EQ(startedIn.toStdString(), "EditName");
+  EXPECT_EQ(entries(), QStringList{QStringLiteral("BBB HOST: [10.0.0.2]")}) << "one Enter deleted BBB";
+  EXPECT_TRUE(ui.texts().isEmpty()) << ui.texts().join(u'\n').toStdString();
+}
+
 TEST_F(FtpSession, AnEntryThatDoesNotReadIsOfferedForDeletion)
 {
   // A list written before names with blanks were quoted.

@@ -21,6 +21,7 @@
 #include "scheme/ChildWin.h"
 #include "scheme/Scheme.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -382,6 +383,51 @@ TEST_F(TimingDiagram, HelpWithoutItsFileSaysSoAsTheFramesHelpDoes)
   ui.messages.clear();
   press(Qt::Key_F1);
   EXPECT_EQ(ui.texts(), QStringList{missing});
+}
+
+// The window is no dialog, yet a button a user moved onto with Tab takes
+// Enter, as it takes Space: ▼ fits the window to its signals, the formula
+// button opens its dialog; each press clicks that button and no other.
+TEST_F(TimingDiagram, EnterOnAButtonMovedOntoWithTabClicksIt)
+{
+  ASSERT_NO_FATAL_FAILURE(translateAndWatchTheInputScheme());
+  TTimersForm* timers = openTimingDiagram();
+  ASSERT_NE(timers, nullptr);
+  struct Case {
+    const char* name;
+    QAbstractButton* button;
+    bool opensDialog;
+  } cases[] = {
+      {"SpeedButton1", timers->SpeedButton1, false},
+      {"SpeedButton2", timers->SpeedButton2, false},
+      {"BitBtn1", timers->BitBtn1, true},
+      {"btRetry", timers->btRetry, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!timers->isVisible()) {
+      activate(&frame());
+      choose(frame().N9);
+    }
+    ASSERT_TRUE(QTest::qWaitForWindowActive(timers));
+    settle();
+    QStringList clicked;
+    QObject spy;
+    for (QAbstractButton* b : timers->findChildren<QAbstractButton*>())
+      QObject::connect(b, &QAbstractButton::clicked, &spy, [&clicked, b] { clicked << b->objectName(); });
+    const qsizetype most = timers->findChildren<QWidget*>().size();
+    for (qsizetype i = 0; i < most && QApplication::focusWidget() != c.button; ++i)
+      press(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), c.button) << "Tab never reaches it";
+    if (c.opensDialog)
+      ui.dialogs.push_back(testsupport::closedByKey(Qt::Key_Escape));
+    press(Qt::Key_Return);
+    EXPECT_TRUE(ui.dialogs.empty());
+    EXPECT_EQ(clicked, QStringList{QString::fromLatin1(c.name)});
+    timers->Timer1.stop();
+  }
+  timers->btHalt->click();
+  EXPECT_FALSE(timers->Timer1.isActive());
 }
 
 TEST_F(TimingDiagram, DISABLED_Screenshot)

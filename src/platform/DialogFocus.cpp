@@ -1,0 +1,111 @@
+#include "platform/DialogFocus.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QHash>
+#include <QPointer>
+#include <QWidget>
+
+namespace DialogFocus {
+
+namespace {
+
+class StartWhereFirstShown final : public QObject
+{
+public:
+  explicit StartWhereFirstShown(QCoreApplication& app) { app.installEventFilter(this); }
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override
+  {
+    switch (event->type()) {
+    case QEvent::Show:
+      if (!event->spontaneous())
+        shown(watched);
+      break;
+    case QEvent::Hide:
+      if (!event->spontaneous())
+        hidden(watched);
+      break;
+    case QEvent::FocusIn:
+      focused(watched);
+      break;
+    default:
+      break;
+    }
+    return false;
+  }
+
+private:
+  struct Showings {
+    QPointer<QWidget> start;  // where the focus went first in the first showing
+    QPointer<QWidget> left;   // where the focus was when the last showing ended
+    bool started = false;     // the first showing has given the focus somewhere
+    bool hiddenOnce = false;
+  };
+
+  static QDialog* dialogWindow(QObject* watched)
+  {
+    auto* dialog = qobject_cast<QDialog*>(watched);
+    return dialog && dialog->isWindow() ? dialog : nullptr;
+  }
+
+  // Seen before the dialog's own showEvent and before QDialog settles its
+  // focus and default button, so that both work as in the first showing.
+  void shown(QObject* watched)
+  {
+    QDialog* dialog = dialogWindow(watched);
+    if (!dialog)
+      return;
+    const auto found = m_showings.find(dialog);
+    if (found == m_showings.end()) {
+      m_showings.insert(dialog, Showings{});
+      connect(dialog, &QObject::destroyed, this, [this, dialog] { m_showings.remove(dialog); });
+      return;
+    }
+    Showings& showings = *found;
+    if (!showings.hiddenOnce || dialog->focusWidget() != showings.left)
+      return;  // the dialog's own code chose where to start
+    QWidget* start = showings.start;
+    if (start && start->window() == dialog && start->isEnabled() && start->isVisibleTo(dialog) &&
+        (start->focusPolicy() & Qt::TabFocus)) {
+      start->setFocus(Qt::OtherFocusReason);  // the window is not active: this only marks it
+    } else if (QWidget* focus = dialog->focusWidget()) {
+      focus->clearFocus();  // Qt starts from the first control again, as it did the first time
+    }
+  }
+
+  void hidden(QObject* watched)
+  {
+    QDialog* dialog = dialogWindow(watched);
+    const auto found = dialog ? m_showings.find(dialog) : m_showings.end();
+    if (found == m_showings.end())
+      return;
+    found->left = dialog->focusWidget();
+    found->hiddenOnce = true;
+  }
+
+  void focused(QObject* watched)
+  {
+    if (!watched->isWidgetType())
+      return;
+    auto* widget = static_cast<QWidget*>(watched);
+    const auto found = m_showings.find(widget->window());
+    if (found == m_showings.end() || found->started || found->hiddenOnce)
+      return;
+    found->start = widget;
+    found->started = true;
+  }
+
+  QHash<const QObject*, Showings> m_showings;
+};
+
+}  // namespace
+
+std::unique_ptr<QObject> startWhereFirstShown(QCoreApplication& app)
+{
+  return std::make_unique<StartWhereFirstShown>(app);
+}
+
+}  // namespace DialogFocus
