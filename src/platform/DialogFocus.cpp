@@ -28,8 +28,10 @@ protected:
       if (!event->spontaneous())
         hidden(watched);
       break;
-    case QEvent::FocusIn:
-      focused(watched);
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+      touched(watched);
       break;
     default:
       break;
@@ -38,10 +40,14 @@ protected:
   }
 
 private:
+  // Where the first showing started is where the focus was when the user
+  // first pressed a key or a mouse button in it, or, untouched, when it
+  // ended: Qt and the dialog's code may move the focus more than once while
+  // the window opens and activates.
   struct Showings {
-    QPointer<QWidget> start;  // where the focus went first in the first showing
-    QPointer<QWidget> left;   // where the focus was when the last showing ended
-    bool started = false;     // the first showing has given the focus somewhere
+    QPointer<QWidget> start;
+    QPointer<QWidget> left;  // where the focus was when the last showing ended
+    bool started = false;    // start is known
     bool hiddenOnce = false;
   };
 
@@ -82,19 +88,25 @@ private:
     const auto found = dialog ? m_showings.find(dialog) : m_showings.end();
     if (found == m_showings.end())
       return;
+    if (!found->started) {
+      found->start = dialog->focusWidget();
+      found->started = true;
+    }
     found->left = dialog->focusWidget();
     found->hiddenOnce = true;
   }
 
-  void focused(QObject* watched)
+  // Seen before the widget takes the key or the click, and so before a click
+  // moves the focus.
+  void touched(QObject* watched)
   {
     if (!watched->isWidgetType())
       return;
-    auto* widget = static_cast<QWidget*>(watched);
-    const auto found = m_showings.find(widget->window());
-    if (found == m_showings.end() || found->started || found->hiddenOnce)
+    QWidget* window = static_cast<QWidget*>(watched)->window();
+    const auto found = m_showings.find(window);
+    if (found == m_showings.end() || found->started || !window->isVisible())
       return;
-    found->start = widget;
+    found->start = window->focusWidget();
     found->started = true;
   }
 
