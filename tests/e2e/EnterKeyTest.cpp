@@ -491,7 +491,9 @@ TEST_F(EnterKeys, EnterOnASideButtonOfTheDriversTableRunsItsCommandAndKeepsTheTa
   EXPECT_TRUE(shown);
   EXPECT_TRUE(ui.dialogs.empty() && ui.answers.empty());
   EXPECT_LT(PinDriverDlg->MasterInfo->IndexOfBit(QStringLiteral("X8")), 0);
-  EXPECT_EQ(testsupport::readFile(tableFile), onDisk) << "the table file holds nothing the user did not apply";
+  const QByteArray after = testsupport::readFile(tableFile);
+  EXPECT_FALSE(after.contains("X8=")) << "the signal the user did not apply is in the table file";
+  EXPECT_TRUE(after == onDisk) << "the table file changed";
 }
 
 // "..." beside the bit table's file, reached with Tab from the project's
@@ -519,8 +521,8 @@ TEST_F(EnterKeys, EnterOnTheBitTablesFileButtonOpensTheFileChoiceAndKeepsTheProp
   });
   choose(frame().OptionProjectAction);
   EXPECT_TRUE(shown);
-  EXPECT_EQ(frame().Project->Name, name);
-  EXPECT_EQ(frame().Project->GetBitTableFile(), table);
+  EXPECT_EQ(frame().Project->Name.toStdString(), name.toStdString());
+  EXPECT_EQ(frame().Project->GetBitTableFile().toStdString(), table.toStdString());
 }
 
 // "+" and "-" of a state machine's signals, reached with Tab (the focus
