@@ -1,14 +1,22 @@
 // Enter in the fields of the program's forms, pressed once as users press
 // it: the form's default button takes what the fields show once the field
 // left has done its part (a name's comment looked up, a completion list
-// closed); a form without a default button presses none.
+// closed); a form without a default button presses none. A button the user
+// moved onto with Tab, push or tool button, takes Enter itself.
 #include "support/ProgramFixture.h"
 #include "support/RealDialogs.h"
 
 #include "app/Main.h"
 #include "app/MenuItem.h"
+#include "app/Project.h"
 #include "drivers/DriveParam_5.h"
+#include "drivers/DriversGridModel.h"
 #include "drivers/DriversInfo.h"
+#include "drivers/PinDriver.h"
+#include "fsm/FSM.h"
+#include "fsm/FSMChild.h"
+#include "fsm/fmPins.h"
+#include "fsm/fsmScheme.h"
 #include "model/Driver.h"
 #include "scheme/ChildWin.h"
 #include "scheme/FindSignalDlg.h"
@@ -24,7 +32,12 @@
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QWindow>
 
@@ -48,6 +61,16 @@ protected:
   void editElement(TMDIChild* child, const Element& e, const std::function<void(QDialog&)>& act)
   {
     doubleClickIntoDialog(paintBox(child), centreOf(child, e), act);
+  }
+
+  // Tab, as a user presses it, until target has the keyboard focus; whether
+  // it got there.
+  static bool tabOnto(const QWidget* target)
+  {
+    const qsizetype most = target->window()->findChildren<QWidget*>().size() + 1;
+    for (qsizetype i = 0; i < most && QApplication::focusWidget() != target; ++i)
+      testsupport::keyClick(Qt::Key_Tab);
+    return QApplication::focusWidget() == target;
   }
 };
 
@@ -338,6 +361,225 @@ TEST_F(EnterKeys, AHeldEnterOnAFocusedButtonClicksItOnce)
   });
   choose(frame().MaxSpeedMenu);
   EXPECT_TRUE(opened);
+}
+
+// The row of a drivers-table grid that bears the name; -1: none.
+int rowNamed(const QTableView* grid, const QString& name)
+{
+  const auto* model = static_cast<const DriversGridModel*>(grid->model());
+  for (int row = 0; row < model->rowCount(); ++row) {
+    if (model->text(row, 0) == name)
+      return row;
+  }
+  return -1;
+}
+
+// Clicks the tab of the drivers table's page with that title.
+void showPage(QDialog& table, const QString& title)
+{
+  auto* pages = table.findChild<QTabWidget*>(QStringLiteral("PageControl3"));
+  ASSERT_NE(pages, nullptr);
+  QTabBar* bar = pages->tabBar();
+  for (int i = 0; i < bar->count(); ++i) {
+    if (bar->tabText(i) == title) {
+      testsupport::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(i).center());
+      ASSERT_EQ(pages->currentIndex(), i);
+      return;
+    }
+  }
+  FAIL() << "no page " << title.toStdString();
+}
+
+// Selects a row of a drivers-table grid as a user does: a click on its
+// current row (or its first) gives the grid the focus, then the arrow keys
+// move to the row.
+void selectByArrows(QTableView* grid, const QString& name)
+{
+  const int target = rowNamed(grid, name);
+  ASSERT_GE(target, 0) << name.toStdString();
+  if (!grid->hasFocus()) {
+    const QRect cell = grid->visualRect(grid->model()->index(qMax(grid->currentIndex().row(), 0), 0));
+    ASSERT_TRUE(grid->viewport()->rect().contains(cell.center()));
+    testsupport::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+  }
+  ASSERT_TRUE(grid->hasFocus());
+  for (int moves = grid->model()->rowCount(); moves > 0 && grid->currentIndex().row() != target; --moves)
+    testsupport::keyClick(grid->currentIndex().row() < target ? Qt::Key_Down : Qt::Key_Up);
+  ASSERT_EQ(grid->currentIndex().row(), target);
+}
+
+// The side tool buttons of the drivers table, reached with Tab, take Enter
+// as a click and the table stays open. Were Enter to go on to the table's
+// "Да", the table would close and write the signal the user added, but has
+// not yet applied, into the project's table file.
+TEST_F(EnterKeys, EnterOnASideButtonOfTheDriversTableRunsItsCommandAndKeepsTheTableOpen)
+{
+  struct Step {
+    const char* page;
+    const char* grid;
+    const char* row;     // selected with the arrow keys
+    const char* button;  // reached with Tab
+    const char* opens;   // the form Enter opens, closed with Esc; nullptr: the row is deleted
+    const char* field;   // the form's field that shows the row's name
+  };
+  const Step steps[] = {
+      {"Выводы", "AllSignal", "Y7", "EditPinButton", "Редактирование вывода", "NameEdit"},
+      {"Выводы", "AllSignal", "X8", "DelPinButton", nullptr, nullptr},
+      {"Типы драйверов", "TypeDriver", "DI", "EditTypeDrvButton", "Редактировать тип драйвера", "NameTypeDrv"},
+  };
+  const QString tableFile = projectFile(QStringLiteral("sample.btb"));
+  const QByteArray onDisk = testsupport::readFile(tableFile);
+  bool shown = false;
+  answerNext([&](QDialog& d) {
+    shown = true;
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Настройка сигналов станка"));
+    ASSERT_NO_FATAL_FAILURE(showPage(d, QStringLiteral("Выводы")));
+    answerNext([](QDialog& form) {
+      testsupport::typeInto(form.findChild<QLineEdit*>(QStringLiteral("NameEdit")), QStringLiteral("X8"));
+      auto* driver = form.findChild<QComboBox*>(QStringLiteral("DrvComboBox"));
+      ASSERT_NE(driver, nullptr);
+      testsupport::pickItem(driver, driver->findText(QStringLiteral("IN0")));
+      testsupport::typeInto(form.findChild<QWidget*>(QStringLiteral("BitEdit")), QStringLiteral("8"));
+      testsupport::typeInto(form.findChild<QLineEdit*>(QStringLiteral("ComentEdit")), QStringLiteral("Вход 8"));
+      clickButton(form, "Button1");
+    });
+    clickButton(d, "AddPinButton");
+    ASSERT_GE(rowNamed(d.findChild<QTableView*>(QStringLiteral("AllSignal")), QStringLiteral("X8")), 0);
+    for (const Step& s : steps) {
+      SCOPED_TRACE(s.button);
+      // As a user waits for the table to have the keyboard again once the
+      // form before has gone.
+      ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &d; }, testsupport::dialogPatienceMs()));
+      ASSERT_NO_FATAL_FAILURE(showPage(d, QString::fromUtf8(s.page)));
+      auto* grid = d.findChild<QTableView*>(QString::fromLatin1(s.grid));
+      ASSERT_NE(grid, nullptr);
+      ASSERT_NO_FATAL_FAILURE(selectByArrows(grid, QString::fromUtf8(s.row)));
+      auto* button = d.findChild<QToolButton*>(QString::fromLatin1(s.button));
+      ASSERT_NE(button, nullptr);
+      ASSERT_TRUE(tabOnto(button)) << "Tab never reaches it";
+      QString opened;
+      QString offered;
+      if (s.opens) {
+        answerNext(testsupport::closedByKey(Qt::Key_Escape, [&](QDialog& form) {
+          opened = form.windowTitle();
+          if (auto* field = form.findChild<QLineEdit*>(QString::fromLatin1(s.field)))
+            offered = field->text();
+        }));
+      } else {
+        ui.answers.push_back(Ui::mrYes);  // "Удалить?"
+      }
+      ui.messages.clear();
+      testsupport::keyClick(Qt::Key_Return);
+      if (s.opens) {
+        EXPECT_EQ(opened.toStdString(), s.opens);
+        EXPECT_EQ(offered.toStdString(), s.row);
+      } else {
+        EXPECT_EQ(ui.texts().join(u'|').toStdString(), "Удалить?");
+        EXPECT_EQ(rowNamed(grid, QString::fromUtf8(s.row)), -1);
+      }
+      if (!d.isVisible()) {
+        ui.dialogs.clear();
+        ui.answers.clear();
+        FAIL() << "Enter closed the table";
+      }
+    }
+    ui.answers.push_back(Ui::mrNo);  // " Применить? "
+    clickButton(d, "ButtonCancel");
+    EXPECT_FALSE(d.isVisible());
+  });
+  choose(frame().TypeAction);
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(ui.dialogs.empty() && ui.answers.empty());
+  EXPECT_LT(PinDriverDlg->MasterInfo->IndexOfBit(QStringLiteral("X8")), 0);
+  const QByteArray after = testsupport::readFile(tableFile);
+  EXPECT_FALSE(after.contains("X8=")) << "the signal the user did not apply is in the table file";
+  EXPECT_TRUE(after == onDisk) << "the table file changed";
+}
+
+// "..." beside the bit table's file, reached with Tab from the project's
+// name, takes Enter as a click: the file choice opens, and the properties
+// stay open instead of taking the name typed as OK would.
+TEST_F(EnterKeys, EnterOnTheBitTablesFileButtonOpensTheFileChoiceAndKeepsThePropertiesOpen)
+{
+  ASSERT_NE(frame().Project, nullptr);
+  const QString name = frame().Project->Name;
+  const QString table = frame().Project->GetBitTableFile();
+  bool shown = false;
+  answerNext([&](QDialog& d) {
+    shown = true;
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Свойства проекта"));
+    testsupport::typeInto(d.findChild<QLineEdit*>(QStringLiteral("ProjectNameEdit")), QStringLiteral("Станок 2"));
+    testsupport::keyClick(Qt::Key_Tab);
+    testsupport::keyClick(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), d.findChild<QToolButton*>(QStringLiteral("BitTableFileButton")));
+    const qsizetype asked = ui.dialogTitles.size();
+    // The file choice is answered with no file: cancelled.
+    testsupport::keyClick(Qt::Key_Return);
+    EXPECT_EQ(ui.dialogTitles.mid(asked).join(u'|').toStdString(), "Открыть файл таблицы битов");
+    ASSERT_TRUE(d.isVisible()) << "Enter closed the properties";
+    clickButton(d, "CancelBtn");
+  });
+  choose(frame().OptionProjectAction);
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(frame().Project->Name.toStdString(), name.toStdString());
+  EXPECT_EQ(frame().Project->GetBitTableFile().toStdString(), table.toStdString());
+}
+
+// "+" and "-" of a state machine's signals, reached with Tab (the focus
+// starts on "+"), take Enter as a click and keep the dialog open: Enter
+// must not take the signals as OK. "Выход" then leaves the machine as it
+// was, whether the row was added by Enter or by a click.
+TEST_F(EnterKeys, EnterOnTheSignalButtonsOfAStateMachineAddsAndRemovesARow)
+{
+  struct Case {
+    const char* what;
+    bool byEnter;  // the row added by Enter on "+", else by a click on it
+  };
+  const Case cases[] = {{"added by Enter", true}, {"added by a click", false}};
+  TMDIChild* child = openSchemeFromManager(QStringLiteral("Автомат.qvs"));
+  ASSERT_NE(child, nullptr);
+  const QList<TFSM*> named = elementsNamed<TFSM>(child, QStringLiteral("FSM1"));
+  ASSERT_EQ(named.size(), 1);
+  editElement(child, *named.front(), [](QDialog& d) {
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Свойства символа..."));
+    const auto* open = d.findChild<QAbstractButton*>(QStringLiteral("Check1"));
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(open->text(), QStringLiteral("Открыть схему символа"));
+    EXPECT_TRUE(open->isChecked());
+    clickButton(d, "Button1");
+  });
+  TFSMChild* machine = frame().ActiveFsmChild();
+  ASSERT_NE(machine, nullptr);
+  const QStringList inputs = machine->Scheme->InputNames;
+  ASSERT_FALSE(machine->windowTitle().contains(u'*'));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    bool shown = false;
+    answerNext([&](QDialog& d) {
+      shown = true;
+      auto& pins = static_cast<TfmPins&>(d);
+      EXPECT_EQ(d.windowTitle(), QStringLiteral("Сигналы машины состояний"));
+      const int rows = pins.sgPin->rowCount();
+      if (c.byEnter) {
+        ASSERT_EQ(QApplication::focusWidget(), pins.SpeedButton1) << "the focus starts on \"+\"";
+        testsupport::keyClick(Qt::Key_Return);
+        ASSERT_TRUE(d.isVisible()) << "Enter on \"+\" closed the dialog";
+      } else {
+        testsupport::mouseClick(pins.SpeedButton1);
+      }
+      ASSERT_EQ(pins.sgPin->rowCount(), rows + 1);
+      EXPECT_EQ(pins.sgPin->item(rows, 0)->text(), QStringLiteral("new"));
+      ASSERT_TRUE(tabOnto(pins.SpeedButton2)) << "Tab never reaches \"-\"";
+      testsupport::keyClick(Qt::Key_Return);
+      ASSERT_TRUE(d.isVisible()) << "Enter on \"-\" closed the dialog";
+      EXPECT_EQ(pins.sgPin->rowCount(), rows);
+      clickButton(d, "BitBtn2");  // "Выход"
+    });
+    click(machine->ToolbarButton975, QPoint(5, 5));  // "Входы"
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(machine->Scheme->InputNames.join(u' ').toStdString(), inputs.join(u' ').toStdString());
+    EXPECT_FALSE(machine->windowTitle().contains(u'*')) << machine->windowTitle().toStdString();
+  }
 }
 
 }  // namespace
