@@ -1,12 +1,13 @@
 // Enter in the program's dialogs, from a field, presses the dialog's OK or
 // apply button, where the dialog has one for Enter, or nothing at all: never
 // a button that does something else ("Обновить", "Удалить", "Загрузить",
-// "Найти" ...). A push button that the user moved onto with Tab takes Enter
-// itself, whatever the default is. Qt's QDialog presses its default button
-// on Enter and, where none is named, makes the first auto-default push
-// button after the focus the default when the dialog is shown. One table
-// holds every dialog of the program to what Enter must press once it is
-// shown, and each of its buttons to Enter while it has the focus; a dialog
+// "Найти" ...). A button, push or tool button, that the user moved onto with
+// Tab takes Enter itself, whatever the default is. Qt's QDialog presses its
+// default button on Enter and, where none is named, makes the first
+// auto-default push button after the focus the default when the dialog is
+// shown. One table holds every dialog of the program to what Enter must
+// press once it is shown, each of its buttons to Enter while it has the
+// focus, and its showing again to where its first showing started; a dialog
 // class of the sources without a row fails it, so that a new dialog cannot
 // slip by.
 #include "support/ProgramFixture.h"
