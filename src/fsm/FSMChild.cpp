@@ -130,7 +130,7 @@ protected:
   {
     m_window->UpdateActionStates();
     QMenu* menu = (m_window->ModeWord() & TFSMChild::kPending) ? m_window->PopupMenu3 : m_window->PopupMenu1;
-    menu->popup(e->globalPos());
+    menu->popup(m_window->ContextMenuPosition(*e));
   }
 
 private:

@@ -167,6 +167,7 @@ protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void ApplyZoom(int percent) override;
   bool IsDocumentModified() const override;
+  QRect SelectionBounds() const override;
   [[nodiscard]] bool SaveDocumentForClose() override;
   void StopTimers() override;
 

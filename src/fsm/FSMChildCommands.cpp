@@ -137,6 +137,14 @@ void TFSMChild::CenterSelectedActionExecute()
                            (r.top() + r.bottom()) / 2 - ScrollBox1->height() / 2));
 }
 
+QRect TFSMChild::SelectionBounds() const
+{
+  QRect bounds;
+  if (Scheme && Scheme->HasSelection())
+    Scheme->GetSelectionRect(bounds);
+  return bounds;
+}
+
 void TFSMChild::CheckSchemeActionExecute()
 {
   (void)CheckMachine();

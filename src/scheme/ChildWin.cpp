@@ -67,7 +67,7 @@ protected:
     QMenu* menu = (m_window->ModeWord() & TMDIChild::kRunning) ? m_window->PopupMenu3 : m_window->PopupMenu1;
     if (menu == m_window->PopupMenu1)
       m_window->PopupMenu1Popup();
-    menu->popup(e->globalPos());
+    menu->popup(m_window->ContextMenuPosition(*e));
   }
 
 private:

@@ -187,6 +187,7 @@ protected:
   void wheelEvent(QWheelEvent* event) override;
   void ApplyZoom(int percent) override;
   bool IsDocumentModified() const override;
+  QRect SelectionBounds() const override;
   [[nodiscard]] bool SaveDocumentForClose() override;
 
 private:

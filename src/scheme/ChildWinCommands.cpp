@@ -241,6 +241,14 @@ void TMDIChild::CenterSelectedActionExecute()
                            (top + bottom) / 2 - ScrollBox1->viewport()->height() / 2));
 }
 
+QRect TMDIChild::SelectionBounds() const
+{
+  QRect bounds;
+  if (Scheme && Scheme->HasSelection())
+    Scheme->GetSelectionRect(bounds);
+  return bounds;
+}
+
 void TMDIChild::TestActionSaveListExecute()
 {
   TElement* first = Scheme->FirstElement();

@@ -9,6 +9,8 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QCursor>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
@@ -17,6 +19,7 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QSaveFile>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -282,6 +285,40 @@ void TEditorChild::FormKeyUp(int key, Qt::KeyboardModifiers)
   default: break;
   }
   ShowBuffer();
+}
+
+// Context menu ---------------------------------------------------------------------------
+
+QPoint TEditorChild::ContextMenuPosition(const QContextMenuEvent& request) const
+{
+  // Qt puts a request from the keyboard amid the widget with the focus. The
+  // paint box is the whole sheet, mostly scrolled out of the scroll box, so
+  // its middle lies far outside the window and the menu would open in a
+  // corner of the screen, away from anything the user looks at.
+  if (request.reason() != QContextMenuEvent::Keyboard)
+    return request.globalPos();
+  const QRect visible = VisibleSheet();
+  if (visible.isEmpty())
+    return request.globalPos();
+  if (const QRect bounds = SelectionBounds(); !bounds.isNull()) {
+    const QRect shown = QRect(ToPixel(bounds.topLeft()), ToPixel(bounds.bottomRight())) & visible;
+    if (!shown.isEmpty())
+      return PaintBox1->mapToGlobal(shown.center());
+  }
+  const QPoint pointer = QCursor::pos();
+  if (visible.contains(PaintBox1->mapFromGlobal(pointer)))
+    return pointer;
+  return PaintBox1->mapToGlobal(visible.center());
+}
+
+QRect TEditorChild::VisibleSheet() const
+{
+  QRect visible = PaintBox1->rect();
+  for (const QWidget* p = PaintBox1->parentWidget(); p; p = p->isWindow() ? nullptr : p->parentWidget())
+    visible &= QRect(PaintBox1->mapFrom(p, QPoint(0, 0)), p->size());
+  if (const QScreen* screen = PaintBox1->screen())
+    visible &= screen->geometry().translated(-PaintBox1->mapToGlobal(QPoint(0, 0)));
+  return visible;
 }
 
 void TEditorChild::ScrollBox1MouseWheel(int delta, Qt::KeyboardModifiers mods)

@@ -10,6 +10,7 @@
 #include <functional>
 
 class QAction;
+class QContextMenuEvent;
 class QDialog;
 class QKeyEvent;
 class QLabel;
@@ -89,6 +90,12 @@ public:
   bool PrintToFileActionExecute();
   [[nodiscard]] bool SavePicture(const QString& chosenName);
 
+  // Where the sheet's context menu opens, in screen pixels: at the click for
+  // the mouse; for the keyboard at the selection where it is in view, else at
+  // the pointer where it is over the visible sheet, else amid the visible
+  // sheet.
+  QPoint ContextMenuPosition(const QContextMenuEvent& request) const;
+
   // Scroll position of the paint box in the scroll box, pixels.
   QPoint ScrollPosition() const;
   void SetScrollPosition(QPoint p);
@@ -109,6 +116,9 @@ protected:
   // Sets the document's zoom and shows the sheet at it.
   virtual void ApplyZoom(int percent) = 0;
   virtual bool IsDocumentModified() const = 0;
+  // The bounds of the document's selection in document units; null when
+  // nothing is selected.
+  virtual QRect SelectionBounds() const = 0;
   // The frame's save command for this window's document; true only when
   // the document was written.
   [[nodiscard]] virtual bool SaveDocumentForClose() = 0;
@@ -167,4 +177,7 @@ protected:
 private:
   friend class TEditorPaintBox;
   bool TakeViewKey(QKeyEvent* key);
+  // The paint-box pixels on the screen: within the scroll box's view, the
+  // window area around this window, the window and the screen.
+  QRect VisibleSheet() const;
 };
