@@ -1096,6 +1096,30 @@ TEST_F(FtpSession, TheProgressFormShowsItsWholeLabelThroughoutTheUpload)
   EXPECT_TRUE(texts.contains(disconnecting)) << texts.join(u'|').toStdString();
 }
 
+// The upload and the project save show the same progress form: the save's
+// showing starts with the save's label, not with the upload's goodbye.
+TEST_F(FtpSession, TheProjectSaveAfterAnUploadShowsItsOwnLabel)
+{
+  ASSERT_NO_FATAL_FAILURE(readyToUpload(QStringLiteral(" ")));
+  choose(frame().LoadQVCAtoQV);
+  ASSERT_EQ(readFile(onServer(QStringLiteral("/home/qvca.dat"))), "data");
+  auto* label = ProjectProgressForm->findChild<QLabel*>(QStringLiteral("Label1"));
+  ASSERT_NE(label, nullptr);
+  QStringList texts;  // each once, in the order painted
+  {
+    const ShownOverTime<QString> painted(label, QEvent::Paint, [label] { return label->text(); });
+    frame().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame()));
+    press(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S));
+    for (const auto& seen : painted.seen()) {
+      if (!texts.contains(seen.reading))
+        texts << seen.reading;
+    }
+  }
+  EXPECT_EQ(texts.join(u'|').toStdString(), "Сохранение проекта");
+  EXPECT_FALSE(progressShown());
+}
+
 // Pictures of the whole screen while the box of a refused login is up, for
 // two uploads in a row, written when run by hand on an X server with a
 // window manager:
