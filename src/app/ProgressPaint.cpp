@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QLayout>
 #include <QWidget>
 #include <QWindow>
 
@@ -30,6 +31,10 @@ void paintNow(QWidget* form)
   const QWindow* window = form->window()->windowHandle();
   if (!window || !window->isExposed())
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  // Nor does a layout request get through: the caller's new text is laid
+  // out here, else it would be painted in the box of the one before.
+  if (QLayout* layout = form->layout())
+    layout->activate();
   form->repaint();
   g_painting = false;
 }

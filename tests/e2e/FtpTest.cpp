@@ -1120,6 +1120,55 @@ TEST_F(FtpSession, TheProjectSaveAfterAnUploadShowsItsOwnLabel)
   EXPECT_FALSE(progressShown());
 }
 
+// The room a one-line label leaves its text: its contents less the margins
+// and the indent that a framed label takes on its left.
+int textRoom(const QLabel& label)
+{
+  int indent = label.indent();
+  if (indent < 0)
+    indent = label.frameWidth() > 0 ? label.fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2 : 0;
+  return label.contentsRect().width() - 2 * label.margin() - indent;
+}
+
+// The status bar names the configuration that the upload connects to: at
+// every painting its panel has room for the whole text, a long name
+// included, while the panels beside it keep their widths.
+TEST_F(FtpSession, TheStatusBarShowsALongConfigurationNameWhole)
+{
+  const QString name = QStringLiteral("Milling_machine_shop3_assembly_line_units");
+  ServerOptions options;
+  options.commandLog = dir.file(QStringLiteral("команды сервера.log"));
+  ASSERT_NO_FATAL_FAILURE(readyToUpload(QStringLiteral(" "), name, options));
+  auto* panel = frame().findChild<QLabel*>(QStringLiteral("StatusPanel1"));
+  ASSERT_NE(panel, nullptr);
+  struct PanelPainted {
+    QString text;
+    int room;    // pixels the panel leaves its text
+    int needed;  // pixels the text advances
+  };
+  const ShownOverTime<PanelPainted> painted(panel, QEvent::Paint, [panel] {
+    return PanelPainted{panel->text(), textRoom(*panel), panel->fontMetrics().horizontalAdvance(panel->text())};
+  });
+  choose(frame().LoadQVCAtoQV);
+  EXPECT_EQ(readFile(onServer(QStringLiteral("/home/qvca.dat"))), "data");
+
+  QStringList cut;  // each reported once
+  for (const auto& [at, seen] : painted.seen()) {
+    if (seen.room >= seen.needed || cut.contains(seen.text))
+      continue;
+    cut << seen.text;
+    ADD_FAILURE() << "\"" << seen.text.toStdString() << "\" needs " << seen.needed << " px, painted in " << seen.room;
+  }
+  const QList<FtpTestServer::Command> commands = server.commands();
+  const auto login = std::find_if(commands.cbegin(), commands.cend(),
+                                  [](const FtpTestServer::Command& c) { return c.name == QLatin1String("USER"); });
+  ASSERT_NE(login, commands.cend());
+  EXPECT_EQ(painted.lastBefore(login->at, {}).text.toStdString(),
+            (QStringLiteral("Подключение к ЧПУ по FTP") + name).toStdString());
+  EXPECT_EQ(frame().findChild<QLabel*>(QStringLiteral("StatusPanel0"))->width(), 400);
+  EXPECT_EQ(frame().findChild<QLabel*>(QStringLiteral("StatusPanel2"))->width(), 50);
+}
+
 // Pictures of the whole screen while the box of a refused login is up, for
 // two uploads in a row, written when run by hand on an X server with a
 // window manager:
