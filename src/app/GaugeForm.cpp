@@ -3,6 +3,7 @@
 #include "app/ProgressPaint.h"
 
 #include <QGuiApplication>
+#include <QHideEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -81,4 +82,19 @@ void GaugeForm::showEvent(QShowEvent* event)
   if (area.isValid())
     move(area.center() - rect().center());
   QDialog::showEvent(event);
+}
+
+void GaugeForm::hideEvent(QHideEvent* event)
+{
+  // The form serves one run after another: the next run's showing would
+  // start with this run's last step in its labels. The window system hides
+  // a minimised form too, while its run goes on.
+  if (!event->spontaneous())
+    ResetLabels();
+  QDialog::hideEvent(event);
+}
+
+void GaugeForm::ResetLabels()
+{
+  Label1->clear();
 }

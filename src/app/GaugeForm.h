@@ -33,6 +33,9 @@ public:
 protected:
   GaugeForm(QWidget* parent, const QString& name, const QString& caption);
   void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+  // Gives the labels back the texts the form was made with.
+  virtual void ResetLabels();
   // Centred on the parent window, or else on the screen.
   bool m_centreOnParent = true;
 

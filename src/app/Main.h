@@ -215,7 +215,8 @@ public:
   QLabel* FindSignalName = nullptr;
   QTreeWidget* FindSignalListView = nullptr;
 
-  // The status bar's three panels (400, 400 and 50 pixels wide).
+  // The status bar's three panels (400, at least 400 and as wide as its
+  // text, and 50 pixels wide).
   QString StatusText(int panel) const;
   void SetStatusText(int panel, const QString& text);
 

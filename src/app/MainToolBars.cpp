@@ -167,7 +167,12 @@ void TMainForm::CreateStatusBar()
   for (int i = 0; i < 3; ++i) {
     auto* panel = new QLabel(bar);
     panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-    panel->setFixedWidth(widths[i]);
+    // The second panel names the controller a run talks to, by the name its
+    // user gave it: cut at a fixed width, a long name would lose its end.
+    if (i == 1)
+      panel->setMinimumWidth(widths[i]);
+    else
+      panel->setFixedWidth(widths[i]);
     panel->setFrameShape(QFrame::Panel);
     panel->setFrameShadow(QFrame::Sunken);
     panel->setTextFormat(Qt::PlainText);

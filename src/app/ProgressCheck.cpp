@@ -16,6 +16,12 @@ TProgressCheck::TProgressCheck(QWidget* parent)
   static_cast<QVBoxLayout*>(layout())->insertWidget(1, JvLabel1);
 }
 
+void TProgressCheck::ResetLabels()
+{
+  GaugeForm::ResetLabels();
+  JvLabel1->clear();
+}
+
 TProgressCheck::~TProgressCheck()
 {
   if (ProgressCheck == this)

@@ -17,6 +17,9 @@ public:
   ~TProgressCheck() override;
 
   QLabel* JvLabel1;  // transparent: the window's own background shows through
+
+protected:
+  void ResetLabels() override;
 };
 
 extern TProgressCheck* ProgressCheck;

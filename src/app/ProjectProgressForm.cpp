@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QProgressBar>
+#include <QHideEvent>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -19,6 +20,7 @@ TProjectProgressForm::TProjectProgressForm(QWidget* parent)
   setModal(false);
   Label1 = new QLabel(QStringLiteral("Сохранение проекта"), this);
   Label1->setObjectName(QStringLiteral("Label1"));
+  m_ownLabel = Label1->text();
   // The upload's label names the controller and its host: the label spans
   // the form, which its title may widen, and takes the lines it needs there.
   Label1->setMinimumSize(362, 16);
@@ -65,6 +67,16 @@ void TProjectProgressForm::showEvent(QShowEvent* event)
   if (const QWidget* over = parentWidget())
     move(over->window()->frameGeometry().center() - rect().center());
   QDialog::showEvent(event);
+}
+
+void TProjectProgressForm::hideEvent(QHideEvent* event)
+{
+  // The save and the upload share the form: the save, which leaves the
+  // label alone, would show the upload's goodbye. The window system hides a
+  // minimised form too, while its run goes on.
+  if (!event->spontaneous())
+    Label1->setText(m_ownLabel);
+  QDialog::hideEvent(event);
 }
 
 TProjectProgressForm::~TProjectProgressForm()

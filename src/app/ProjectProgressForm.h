@@ -28,9 +28,12 @@ public:
 
 protected:
   void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
 private:
   void FitLabel();
+
+  QString m_ownLabel;  // Label1's text as the form was made: the save's
 };
 
 extern TProjectProgressForm* ProjectProgressForm;

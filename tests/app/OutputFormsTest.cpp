@@ -2,6 +2,7 @@
 
 #include "app/ProgressCheck.h"
 #include "app/ProgressForm.h"
+#include "app/ProgressPaint.h"
 #include "app/ProjectProgressForm.h"
 #include "app/ShowExportDlg.h"
 
@@ -73,6 +74,38 @@ TEST(ProgressForms, TheProjectSaveFormIsDrivenThroughItsGaugeAndLabel)
     form.PaintNow();
     EXPECT_TRUE(form.isVisible());
     form.hide();
+  }
+}
+
+// The forms live as long as the program and serve one run after another:
+// each showing starts with the form's own labels, whatever the run before
+// left in them.
+TEST(ProgressForms, EachShowingStartsWithTheFormsOwnLabels)
+{
+  TProgressForm progress;
+  TProgressCheck check;
+  TProjectProgressForm save;
+  struct Case {
+    QWidget* form;
+    QList<QLabel*> labels;
+  };
+  const Case cases[] = {{&progress, {progress.Label1}}, {&check, {check.Label1, check.JvLabel1}}, {&save, {save.Label1}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.form->objectName().toStdString());
+    QStringList own;
+    for (const QLabel* label : c.labels)
+      own << label->text();
+    for (int run = 0; run < 2; ++run) {
+      SCOPED_TRACE(run);
+      ProgressPaint::showNow(c.form);
+      QStringList shown;
+      for (QLabel* label : c.labels) {
+        shown << label->text();
+        label->setText(QStringLiteral("шаг прошлого прогона %1").arg(run));
+      }
+      EXPECT_EQ(shown.join(u'|').toStdString(), own.join(u'|').toStdString());
+      c.form->hide();
+    }
   }
 }
 

@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
@@ -34,13 +35,17 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QProcess>
+#include <QProgressBar>
+#include <QSet>
 #include <QStatusBar>
 #include <QTest>
 #include <QWindow>
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 using testsupport::FtpTestServer;
 using testsupport::readFile;
@@ -1125,6 +1130,129 @@ TEST_F(FtpSession, TheProgressFormShowsItsWholeLabelThroughoutTheUpload)
   EXPECT_TRUE(texts.contains(disconnecting)) << texts.join(u'|').toStdString();
 }
 
+// The upload and the project save show the same progress form: the save's
+// showing starts with the save's label, not with the upload's goodbye.
+TEST_F(FtpSession, TheProjectSaveAfterAnUploadShowsItsOwnLabel)
+{
+  ASSERT_NO_FATAL_FAILURE(readyToUpload(QStringLiteral(" ")));
+  choose(frame().LoadQVCAtoQV);
+  ASSERT_EQ(readFile(onServer(QStringLiteral("/home/qvca.dat"))), "data");
+  auto* label = ProjectProgressForm->findChild<QLabel*>(QStringLiteral("Label1"));
+  ASSERT_NE(label, nullptr);
+  QStringList texts;  // each once, in the order painted
+  {
+    const ShownOverTime<QString> painted(label, QEvent::Paint, [label] { return label->text(); });
+    frame().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame()));
+    press(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S));
+    for (const auto& seen : painted.seen()) {
+      if (!texts.contains(seen.reading))
+        texts << seen.reading;
+    }
+  }
+  EXPECT_EQ(texts.join(u'|').toStdString(), "Сохранение проекта");
+  EXPECT_FALSE(progressShown());
+}
+
+// The room a one-line label leaves its text: its contents less the margins
+// and the indent that a framed label takes on its left.
+int textRoom(const QLabel& label)
+{
+  int indent = label.indent();
+  if (indent < 0)
+    indent = label.frameWidth() > 0 ? label.fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2 : 0;
+  return label.contentsRect().width() - 2 * label.margin() - indent;
+}
+
+// The status bar names the configuration that the upload connects to: at
+// every painting its panel has room for the whole text, a long name
+// included, while the panels beside it keep their widths.
+TEST_F(FtpSession, TheStatusBarShowsALongConfigurationNameWhole)
+{
+  const QString name = QStringLiteral("Milling_machine_shop3_assembly_line_units");
+  ServerOptions options;
+  options.commandLog = dir.file(QStringLiteral("команды сервера.log"));
+  ASSERT_NO_FATAL_FAILURE(readyToUpload(QStringLiteral(" "), name, options));
+  auto* panel = frame().findChild<QLabel*>(QStringLiteral("StatusPanel1"));
+  ASSERT_NE(panel, nullptr);
+  struct PanelPainted {
+    QString text;
+    int room;    // pixels the panel leaves its text
+    int needed;  // pixels the text advances
+  };
+  const ShownOverTime<PanelPainted> painted(panel, QEvent::Paint, [panel] {
+    return PanelPainted{panel->text(), textRoom(*panel), panel->fontMetrics().horizontalAdvance(panel->text())};
+  });
+  choose(frame().LoadQVCAtoQV);
+  EXPECT_EQ(readFile(onServer(QStringLiteral("/home/qvca.dat"))), "data");
+
+  QStringList cut;  // each reported once
+  for (const auto& [at, seen] : painted.seen()) {
+    if (seen.room >= seen.needed || cut.contains(seen.text))
+      continue;
+    cut << seen.text;
+    ADD_FAILURE() << "\"" << seen.text.toStdString() << "\" needs " << seen.needed << " px, painted in " << seen.room;
+  }
+  const QList<FtpTestServer::Command> commands = server.commands();
+  const auto login = std::find_if(commands.cbegin(), commands.cend(),
+                                  [](const FtpTestServer::Command& c) { return c.name == QLatin1String("USER"); });
+  ASSERT_NE(login, commands.cend());
+  EXPECT_EQ(painted.lastBefore(login->at, {}).text.toStdString(),
+            (QStringLiteral("Подключение к ЧПУ по FTP") + name).toStdString());
+  EXPECT_EQ(frame().findChild<QLabel*>(QStringLiteral("StatusPanel0"))->width(), 400);
+  EXPECT_EQ(frame().findChild<QLabel*>(QStringLiteral("StatusPanel2"))->width(), 50);
+}
+
+// A part of the progress form as it was painted: its box in the form, and
+// the form's width then.
+struct PartPainted {
+  QRect box;
+  int formWidth;
+  int gauge;  // the gauge's position
+};
+
+// A step holds the program while the controller answers, the progress form
+// up: by the time the server has the login, and the file, the form's gauge
+// and label are painted at the step's position and span the form as its
+// layout puts them, its title having widened it. (How the form gets on the
+// screen before that is pictured by DISABLED_SlowLoginOnScreen.)
+TEST_F(FtpSession, TheProgressFormIsPaintedWholeBeforeEachStep)
+{
+  ServerOptions options;
+  options.commandLog = dir.file(QStringLiteral("команды сервера.log"));
+  ASSERT_NO_FATAL_FAILURE(readyToUpload(QStringLiteral(" "), QStringLiteral("LOC токарный центр"), options));
+  QWidget* const parts[] = {ProjectProgressForm->CGauge1, ProjectProgressForm->Label1};
+  std::vector<std::unique_ptr<ShownOverTime<PartPainted>>> painted;
+  for (QWidget* part : parts) {
+    painted.push_back(std::make_unique<ShownOverTime<PartPainted>>(part, QEvent::Paint, [part] {
+      return PartPainted{QRect(part->mapTo(ProjectProgressForm, QPoint()), part->size()), ProjectProgressForm->width(),
+                         ProjectProgressForm->CGauge1->value()};
+    }));
+  }
+  choose(frame().LoadQVCAtoQV);
+  EXPECT_EQ(readFile(onServer(QStringLiteral("/home/qvca.dat"))), "data");
+
+  const QList<FtpTestServer::Command> commands = server.commands();
+  const struct {
+    const char* command;
+    int gauge;
+  } steps[] = {{"USER", 1}, {"STOR", 2}};
+  for (const auto& step : steps) {
+    const auto came = std::find_if(commands.cbegin(), commands.cend(), [&](const FtpTestServer::Command& c) {
+      return c.name == QLatin1String(step.command);
+    });
+    ASSERT_NE(came, commands.cend());
+    for (std::size_t i = 0; i < painted.size(); ++i) {
+      SCOPED_TRACE(std::string(step.command) + " " + parts[i]->objectName().toStdString());
+      const PartPainted last = painted[i]->lastBefore(came->at, {QRect(), 0, -1});
+      ASSERT_TRUE(last.box.isValid()) << "never painted";
+      EXPECT_EQ(last.gauge, step.gauge);
+      EXPECT_EQ(last.formWidth - last.box.right() - 1, last.box.left())
+          << "a box of " << last.box.width() << " px from " << last.box.left() << " in a form of " << last.formWidth;
+    }
+  }
+}
+
 // Pictures of the whole screen while the box of a refused login is up, for
 // two uploads in a row, written when run by hand on an X server with a
 // window manager:
@@ -1151,4 +1279,41 @@ TEST_F(FtpSession, DISABLED_RefusedLoginsOnScreen)
   for (int upload = 0; upload < 2; ++upload)
     choose(frame().LoadQVCAtoQV);
   EXPECT_EQ(written.size(), 2);
+}
+
+// The progress form on the screen while a controller slow to answer the
+// login holds the program, after a window manager busy elsewhere has been
+// slow to put the form up: the screen, pictured from outside the program,
+// shows the form's gauge painted. Run by hand on an X server with a window
+// manager, whose id the test stops and lets go on half a second later:
+//   xvfb-run -a -s "-screen 0 1280x800x24" sh -c 'openbox & VELKATOR_WM_PID=$! ; sleep 1;
+//     VELKATOR_SCREENSHOTS=<folder> QT_QPA_PLATFORM=xcb tests_e2e
+//     --gtest_also_run_disabled_tests --gtest_filter=FtpSession.DISABLED_SlowLoginOnScreen'
+TEST_F(FtpSession, DISABLED_SlowLoginOnScreen)
+{
+  const QString folder = qEnvironmentVariable("VELKATOR_SCREENSHOTS");
+  const QString manager = qEnvironmentVariable("VELKATOR_WM_PID");
+  ASSERT_FALSE(folder.isEmpty());
+  ASSERT_FALSE(manager.isEmpty());
+  ServerOptions options;
+  options.lateReply = QStringLiteral("PASS:3");
+  ASSERT_NO_FATAL_FAILURE(readyToUpload(QStringLiteral(" "), QStringLiteral("IP62"), options));
+  const QString path = QDir(folder).filePath(QStringLiteral("ftp-slow-login.png"));
+  QFile::remove(path);
+  ASSERT_EQ(QProcess::execute(QStringLiteral("kill"), {QStringLiteral("-STOP"), manager}), 0);
+  ASSERT_TRUE(QProcess::startDetached(
+      QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("sleep 0.5; kill -CONT %1; sleep 1.5; import -window root '%2'")
+                                                         .arg(manager, path)}));
+  choose(frame().LoadQVCAtoQV);
+  EXPECT_EQ(readFile(onServer(QStringLiteral("/home/qvca.dat"))), "data");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(path); }, 5000));
+  QImage screen;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return screen.load(path); }, 2000));
+  QProgressBar* gauge = ProjectProgressForm->CGauge1;
+  const QRect box(gauge->mapToGlobal(QPoint()), gauge->size());
+  QSet<QRgb> colours;
+  for (int y = box.top(); y <= box.bottom(); ++y)
+    for (int x = box.left(); x <= box.right(); ++x)
+      colours.insert(screen.pixel(x, y));
+  EXPECT_GT(colours.size(), 2) << "the gauge's box on the screen is blank";
 }
