@@ -416,6 +416,17 @@ bool tabOnto(QWidget& target)
   return QApplication::focusWidget() == &target;
 }
 
+// A row's test name: its dialog, in letters, digits and underscores.
+std::string rowName(const ::testing::TestParamInfo<int>& info)
+{
+  std::string name = kRows[info.param].dialog;
+  for (char& c : name) {
+    if (!std::isalnum(static_cast<unsigned char>(c)))
+      c = '_';
+  }
+  return name;
+}
+
 std::vector<int> shownRows()
 {
   std::vector<int> rows;
@@ -450,15 +461,7 @@ TEST_P(FocusedButtonEnter, EnterClicksTheFocusedButtonAndNoOther)
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(EachDialog, FocusedButtonEnter, ::testing::ValuesIn(shownRows()),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                           std::string name = kRows[info.param].dialog;
-                           for (char& c : name) {
-                             if (!std::isalnum(static_cast<unsigned char>(c)))
-                               c = '_';
-                           }
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(EachDialog, FocusedButtonEnter, ::testing::ValuesIn(shownRows()), rowName);
 
 namespace {
 
@@ -526,12 +529,4 @@ TEST_P(ShownAgain, StartsWhereItsFirstShowingStarted)
   EXPECT_EQ(again, first);
 }
 
-INSTANTIATE_TEST_SUITE_P(EachDialog, ShownAgain, ::testing::ValuesIn(keptRows()),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                           std::string name = kRows[info.param].dialog;
-                           for (char& c : name) {
-                             if (!std::isalnum(static_cast<unsigned char>(c)))
-                               c = '_';
-                           }
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(EachDialog, ShownAgain, ::testing::ValuesIn(keptRows()), rowName);

@@ -100,6 +100,19 @@ protected:
     return TimersForm;
   }
 
+  // The window, which steps aside while the frame is active, shown again
+  // from the frame's menu where needed, and active.
+  bool shownAgain(TTimersForm* timers)
+  {
+    if (!timers->isVisible()) {
+      activate(&frame());
+      choose(frame().N9);
+    }
+    const bool active = QTest::qWaitForWindowActive(timers);
+    settle();
+    return active;
+  }
+
   static void doubleClickAt(QWidget* widget) { doubleClick(widget, QPoint(5, widget->height() / 2)); }
 
   static QWidget* toolButton(TTimersForm* timers, QAction* action)
@@ -281,12 +294,7 @@ TEST_F(TimingDiagram, AfterItsOwnDialogsTheWindowIsActiveAgainAndStillStepsAside
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (!timers->isVisible()) {
-      activate(&frame());
-      choose(frame().N9);
-    }
-    ASSERT_TRUE(QTest::qWaitForWindowActive(timers));
-    settle();
+    ASSERT_TRUE(shownAgain(timers));
     TInGr* x1 = timers->FindInputRow(QStringLiteral("X1"));
     ASSERT_NE(x1, nullptr);
     for (int i = 0; i < 3; ++i) doubleClickAt(timers->LabelRun);
@@ -405,12 +413,7 @@ TEST_F(TimingDiagram, EnterOnAButtonMovedOntoWithTabClicksIt)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (!timers->isVisible()) {
-      activate(&frame());
-      choose(frame().N9);
-    }
-    ASSERT_TRUE(QTest::qWaitForWindowActive(timers));
-    settle();
+    ASSERT_TRUE(shownAgain(timers));
     QStringList clicked;
     QObject spy;
     for (QAbstractButton* b : timers->findChildren<QAbstractButton*>())
