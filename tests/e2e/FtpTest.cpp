@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -1215,7 +1216,7 @@ struct PartPainted {
 // up: by the time the server has the login, and the file, the form's gauge
 // and label are painted at the step's position and span the form as its
 // layout puts them, its title having widened it. (How the form gets on the
-// screen before that is pictured by DISABLED_SlowLoginOnScreen.)
+// screen before that is pictured in the X stage, below.)
 TEST_F(FtpSession, TheProgressFormIsPaintedWholeBeforeEachStep)
 {
   ServerOptions options;
@@ -1283,32 +1284,49 @@ TEST_F(FtpSession, DISABLED_RefusedLoginsOnScreen)
 
 // The progress form on the screen while a controller slow to answer the
 // login holds the program, after a window manager busy elsewhere has been
-// slow to put the form up: the screen, pictured from outside the program,
-// shows the form's gauge painted. Run by hand on an X server with a window
-// manager, whose id the test stops and lets go on half a second later:
-//   xvfb-run -a -s "-screen 0 1280x800x24" sh -c 'openbox & VELKATOR_WM_PID=$! ; sleep 1;
-//     VELKATOR_SCREENSHOTS=<folder> QT_QPA_PLATFORM=xcb tests_e2e
-//     --gtest_also_run_disabled_tests --gtest_filter=FtpSession.DISABLED_SlowLoginOnScreen'
-TEST_F(FtpSession, DISABLED_SlowLoginOnScreen)
+// slow to put the form up: the screen, pictured from outside the program
+// once the server has the password, shows the form's gauge painted. Runs in
+// the X stage, which names its window manager: the manager is stopped, and
+// a watcher lets it go on half a second after the form's window appears,
+// then takes the picture.
+TEST_F(FtpSession, TheProgressFormIsOnTheScreenWhileASlowLoginHoldsTheProgram)
 {
-  const QString folder = qEnvironmentVariable("VELKATOR_SCREENSHOTS");
   const QString manager = qEnvironmentVariable("VELKATOR_WM_PID");
-  ASSERT_FALSE(folder.isEmpty());
-  ASSERT_FALSE(manager.isEmpty());
+  if (QGuiApplication::platformName() != u"xcb" || manager.isEmpty())
+    GTEST_SKIP() << "needs an X server and the id of its window manager (the X stage)";
   ServerOptions options;
   options.lateReply = QStringLiteral("PASS:3");
+  options.commandLog = dir.file(QStringLiteral("команды сервера.log"));
   ASSERT_NO_FATAL_FAILURE(readyToUpload(QStringLiteral(" "), QStringLiteral("IP62"), options));
-  const QString path = QDir(folder).filePath(QStringLiteral("ftp-slow-login.png"));
-  QFile::remove(path);
+  const QString path = dir.file(QStringLiteral("экран.png"));
   ASSERT_EQ(QProcess::execute(QStringLiteral("kill"), {QStringLiteral("-STOP"), manager}), 0);
-  ASSERT_TRUE(QProcess::startDetached(
-      QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("sleep 0.5; kill -CONT %1; sleep 1.5; import -window root '%2'")
-                                                         .arg(manager, path)}));
+  // Whatever happens below, the manager goes on and the watcher stops.
+  struct GoOn {
+    explicit GoOn(const QString& id) : manager(id) {}
+    QString manager;
+    QProcess watcher;
+    ~GoOn()
+    {
+      watcher.kill();
+      watcher.waitForFinished();
+      QProcess::execute(QStringLiteral("kill"), {QStringLiteral("-CONT"), manager});
+    }
+  } goOn(manager);
+  goOn.watcher.start(QStringLiteral("sh"),
+                     {QStringLiteral("-c"),
+                      QStringLiteral("until xwininfo -root -tree | grep -q 'HOST \\[ 127.0.0.1 \\]'; do sleep 0.02; done; "
+                                     "sleep 0.5; kill -CONT \"$1\"; "
+                                     "until grep -q ' PASS$' \"$2\" 2>/dev/null; do sleep 0.02; done; "
+                                     "import -window root \"$3\""),
+                      QStringLiteral("watcher"), manager, options.commandLog, path});
+  ASSERT_TRUE(goOn.watcher.waitForStarted());
   choose(frame().LoadQVCAtoQV);
   EXPECT_EQ(readFile(onServer(QStringLiteral("/home/qvca.dat"))), "data");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(path); }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return goOn.watcher.state() == QProcess::NotRunning; }, 10000))
+      << "no picture was taken";
+  ASSERT_EQ(goOn.watcher.exitCode(), 0) << goOn.watcher.readAllStandardError().toStdString();
   QImage screen;
-  ASSERT_TRUE(QTest::qWaitFor([&] { return screen.load(path); }, 2000));
+  ASSERT_TRUE(screen.load(path));
   QProgressBar* gauge = ProjectProgressForm->CGauge1;
   const QRect box(gauge->mapToGlobal(QPoint()), gauge->size());
   QSet<QRgb> colours;
