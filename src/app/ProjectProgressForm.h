@@ -33,7 +33,7 @@ protected:
 private:
   void FitLabel();
 
-  QString m_ownLabel;  // Label1's text as the form was made: the save's
+  QString m_ownLabel;  // Label1's text as the form was made, which the save shows
 };
 
 extern TProjectProgressForm* ProjectProgressForm;

@@ -62,16 +62,6 @@ protected:
   {
     doubleClickIntoDialog(paintBox(child), centreOf(child, e), act);
   }
-
-  // Tab, as a user presses it, until target has the keyboard focus; whether
-  // it got there.
-  static bool tabOnto(const QWidget* target)
-  {
-    const qsizetype most = target->window()->findChildren<QWidget*>().size() + 1;
-    for (qsizetype i = 0; i < most && QApplication::focusWidget() != target; ++i)
-      testsupport::keyClick(Qt::Key_Tab);
-    return QApplication::focusWidget() == target;
-  }
 };
 
 template <class Kind>
@@ -456,7 +446,7 @@ TEST_F(EnterKeys, EnterOnASideButtonOfTheDriversTableRunsItsCommandAndKeepsTheTa
       ASSERT_NO_FATAL_FAILURE(selectByArrows(grid, QString::fromUtf8(s.row)));
       auto* button = d.findChild<QToolButton*>(QString::fromLatin1(s.button));
       ASSERT_NE(button, nullptr);
-      ASSERT_TRUE(tabOnto(button)) << "Tab never reaches it";
+      ASSERT_TRUE(tabOnto(*button)) << "Tab never reaches it";
       QString opened;
       QString offered;
       if (s.opens) {
@@ -569,7 +559,7 @@ TEST_F(EnterKeys, EnterOnTheSignalButtonsOfAStateMachineAddsAndRemovesARow)
       }
       ASSERT_EQ(pins.sgPin->rowCount(), rows + 1);
       EXPECT_EQ(pins.sgPin->item(rows, 0)->text(), QStringLiteral("new"));
-      ASSERT_TRUE(tabOnto(pins.SpeedButton2)) << "Tab never reaches \"-\"";
+      ASSERT_TRUE(tabOnto(*pins.SpeedButton2)) << "Tab never reaches \"-\"";
       testsupport::keyClick(Qt::Key_Return);
       ASSERT_TRUE(d.isVisible()) << "Enter on \"-\" closed the dialog";
       EXPECT_EQ(pins.sgPin->rowCount(), rows);

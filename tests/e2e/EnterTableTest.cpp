@@ -404,18 +404,6 @@ QList<std::pair<int, QString>> reachableButtons(const QDialog& dialog)
   return found;
 }
 
-// Tab, as a user presses it, until target has the keyboard focus; Shift+Tab
-// where a field keeps Tab for itself. Whether it got there.
-bool tabOnto(QWidget& target)
-{
-  const qsizetype most = target.window()->findChildren<QWidget*>().size() + 1;
-  for (const auto& [key, modifier] : {std::pair{Qt::Key_Tab, Qt::NoModifier}, std::pair{Qt::Key_Backtab, Qt::ShiftModifier}}) {
-    for (qsizetype i = 0; i < most && QApplication::focusWidget() != &target; ++i)
-      testsupport::keyClick(key, modifier);
-  }
-  return QApplication::focusWidget() == &target;
-}
-
 // A row's test name: its dialog, in letters, digits and underscores.
 std::string rowName(const ::testing::TestParamInfo<int>& info)
 {

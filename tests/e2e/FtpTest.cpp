@@ -1088,16 +1088,13 @@ TEST_F(FtpSession, TheStatusBarShowsEachStepWhileItRuns)
         {"STOR", QStringLiteral("Передача файла в ЧПУ ") + cnc, QStringLiteral("Передача файла в ЧПУ по FTP")},
         {"QUIT", QStringLiteral("Передача файла в ЧПУ ") + cnc, QStringLiteral("Отключение от ЧПУ")},
     };
-    const QList<FtpTestServer::Command> commands = server.commands();
     for (const Step& step : steps) {
       SCOPED_TRACE(step.command);
-      const auto came = std::find_if(commands.cbegin(), commands.cend(), [&](const FtpTestServer::Command& c) {
-        return c.name == QLatin1String(step.command);
-      });
-      ASSERT_NE(came, commands.cend());
+      const std::optional<qint64> came = server.firstCame(QLatin1String(step.command));
+      ASSERT_TRUE(came);
       const QString none = QStringLiteral("(nothing yet)");
-      EXPECT_EQ(title.lastBefore(came->at, none).toStdString(), step.title.toStdString());
-      EXPECT_EQ(status.lastBefore(came->at, none).toStdString(), step.status.toStdString());
+      EXPECT_EQ(title.lastBefore(*came, none).toStdString(), step.title.toStdString());
+      EXPECT_EQ(status.lastBefore(*came, none).toStdString(), step.status.toStdString());
     }
   }
   EXPECT_EQ(frame().StatusText(1), QStringLiteral("Файл загружен в IP62 ."));
@@ -1194,11 +1191,9 @@ TEST_F(FtpSession, TheStatusBarShowsALongConfigurationNameWhole)
     cut << seen.text;
     ADD_FAILURE() << "\"" << seen.text.toStdString() << "\" needs " << seen.needed << " px, painted in " << seen.room;
   }
-  const QList<FtpTestServer::Command> commands = server.commands();
-  const auto login = std::find_if(commands.cbegin(), commands.cend(),
-                                  [](const FtpTestServer::Command& c) { return c.name == QLatin1String("USER"); });
-  ASSERT_NE(login, commands.cend());
-  EXPECT_EQ(painted.lastBefore(login->at, {}).text.toStdString(),
+  const std::optional<qint64> login = server.firstCame(QStringLiteral("USER"));
+  ASSERT_TRUE(login);
+  EXPECT_EQ(painted.lastBefore(*login, {}).text.toStdString(),
             (QStringLiteral("Подключение к ЧПУ по FTP") + name).toStdString());
   EXPECT_EQ(frame().findChild<QLabel*>(QStringLiteral("StatusPanel0"))->width(), 400);
   EXPECT_EQ(frame().findChild<QLabel*>(QStringLiteral("StatusPanel2"))->width(), 50);
@@ -1233,19 +1228,16 @@ TEST_F(FtpSession, TheProgressFormIsPaintedWholeBeforeEachStep)
   choose(frame().LoadQVCAtoQV);
   EXPECT_EQ(readFile(onServer(QStringLiteral("/home/qvca.dat"))), "data");
 
-  const QList<FtpTestServer::Command> commands = server.commands();
   const struct {
     const char* command;
     int gauge;
   } steps[] = {{"USER", 1}, {"STOR", 2}};
   for (const auto& step : steps) {
-    const auto came = std::find_if(commands.cbegin(), commands.cend(), [&](const FtpTestServer::Command& c) {
-      return c.name == QLatin1String(step.command);
-    });
-    ASSERT_NE(came, commands.cend());
+    const std::optional<qint64> came = server.firstCame(QLatin1String(step.command));
+    ASSERT_TRUE(came);
     for (std::size_t i = 0; i < painted.size(); ++i) {
       SCOPED_TRACE(std::string(step.command) + " " + parts[i]->objectName().toStdString());
-      const PartPainted last = painted[i]->lastBefore(came->at, {QRect(), 0, -1});
+      const PartPainted last = painted[i]->lastBefore(*came, {QRect(), 0, -1});
       ASSERT_TRUE(last.box.isValid()) << "never painted";
       EXPECT_EQ(last.gauge, step.gauge);
       EXPECT_EQ(last.formWidth - last.box.right() - 1, last.box.left())

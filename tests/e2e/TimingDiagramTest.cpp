@@ -418,10 +418,7 @@ TEST_F(TimingDiagram, EnterOnAButtonMovedOntoWithTabClicksIt)
     QObject spy;
     for (QAbstractButton* b : timers->findChildren<QAbstractButton*>())
       QObject::connect(b, &QAbstractButton::clicked, &spy, [&clicked, b] { clicked << b->objectName(); });
-    const qsizetype most = timers->findChildren<QWidget*>().size();
-    for (qsizetype i = 0; i < most && QApplication::focusWidget() != c.button; ++i)
-      press(Qt::Key_Tab);
-    ASSERT_EQ(QApplication::focusWidget(), c.button) << "Tab never reaches it";
+    ASSERT_TRUE(tabOnto(*c.button)) << "Tab never reaches it";
     if (c.opensDialog)
       ui.dialogs.push_back(testsupport::closedByKey(Qt::Key_Escape));
     press(Qt::Key_Return);

@@ -122,6 +122,15 @@ QList<FtpTestServer::Command> FtpTestServer::commands() const
   return commands;
 }
 
+std::optional<qint64> FtpTestServer::firstCame(const QString& name) const
+{
+  for (const Command& command : commands()) {
+    if (command.name == name)
+      return command.at;
+  }
+  return std::nullopt;
+}
+
 qint64 FtpTestServer::now()
 {
   timespec time{};

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 namespace testsupport {
 
@@ -51,6 +52,8 @@ public:
   void stop();
   // The commands logged so far, in the order they came.
   QList<Command> commands() const;
+  // When the first command of that name came; nullopt: none came.
+  std::optional<qint64> firstCame(const QString& name) const;
   // The time on the system's monotonic clock (CLOCK_MONOTONIC, nanoseconds),
   // which the server's command log uses: what a test records at this time
   // happened before a command logged later, and after one logged earlier.

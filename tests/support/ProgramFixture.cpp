@@ -26,6 +26,8 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <utility>
+
 namespace testsupport {
 
 void ProgramFixture::SetUp()
@@ -127,6 +129,16 @@ QWidget* ProgramFixture::focused()
   QWidget* widget = QApplication::focusWidget();
   EXPECT_NE(widget, nullptr) << "no widget has the keyboard focus";
   return widget;
+}
+
+bool ProgramFixture::tabOnto(const QWidget& target)
+{
+  const qsizetype most = target.window()->findChildren<QWidget*>().size() + 1;
+  for (const auto& [key, modifier] : {std::pair{Qt::Key_Tab, Qt::NoModifier}, std::pair{Qt::Key_Backtab, Qt::ShiftModifier}}) {
+    for (qsizetype i = 0; i < most && QApplication::focusWidget() != &target; ++i)
+      keyClick(key, modifier);
+  }
+  return QApplication::focusWidget() == &target;
 }
 
 void ProgramFixture::press(int key, Qt::KeyboardModifiers modifiers)

@@ -59,6 +59,9 @@ protected:
 
   // The widget that has the keyboard focus now; fails the test when none.
   static QWidget* focused();
+  // Tab, as a user presses it, until target has the keyboard focus; Shift+Tab
+  // where a field keeps Tab for itself. Whether it got there.
+  static bool tabOnto(const QWidget& target);
   // A key press and release at the window with the keyboard focus.
   static void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
   static void press(const QKeySequence& sequence);
