@@ -49,6 +49,9 @@ TfmPins::TfmPins(QWidget* parent) : QDialog(parent)
   buttons->addWidget(BitBtn2);
   layout->addLayout(buttons);
   resize(260, 320);
+  // The form opens on its list, so that Enter takes the signals as they
+  // stand; "+" and "-" change every pattern and are reached with Tab.
+  sgPin->setFocus(Qt::OtherFocusReason);
   connect(SpeedButton1, &QToolButton::clicked, this, &TfmPins::SpeedButton1Click);
   connect(SpeedButton2, &QToolButton::clicked, this, &TfmPins::SpeedButton2Click);
   connect(BitBtn1, &QPushButton::clicked, this, &TfmPins::BitBtn1Click);

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QWidget>
+#include <QWindow>
 
 namespace DialogFocus {
 
@@ -96,14 +97,26 @@ private:
     found->hiddenOnce = true;
   }
 
-  // Seen before the widget takes the key or the click, and so before a click
-  // moves the focus.
+  // A press reaches the dialog's window before the widget under it, and
+  // only then does the application give that widget the focus, ahead of any
+  // filter on the widget: the start is read at the window, so that a first
+  // click on a button does not make the button the start. A press sent
+  // straight to a widget (never by the window system) is read there.
   void touched(QObject* watched)
   {
-    if (!watched->isWidgetType())
-      return;
-    QWidget* window = static_cast<QWidget*>(watched)->window();
-    const auto found = m_showings.find(window);
+    QWidget* window = nullptr;
+    if (watched->isWidgetType()) {
+      window = static_cast<QWidget*>(watched)->window();
+    } else if (auto* handle = qobject_cast<QWindow*>(watched)) {
+      for (auto s = m_showings.cbegin(); s != m_showings.cend(); ++s) {
+        auto* dialog = static_cast<QWidget*>(const_cast<QObject*>(s.key()));
+        if (dialog->windowHandle() == handle) {
+          window = dialog;
+          break;
+        }
+      }
+    }
+    const auto found = window ? m_showings.find(window) : m_showings.end();
     if (found == m_showings.end() || found->started || !window->isVisible())
       return;
     found->start = window->focusWidget();

@@ -167,6 +167,9 @@ void TReport1::CreateControls()
   layout->setSpacing(0);
   layout->addWidget(Panel1);
   layout->addWidget(ScrollBox1, 1);
+  // The form opens on its picture, where the keys scroll the page; " Печать"
+  // opens the printer's dialog and is reached with Tab.
+  ScrollBox1->setFocus(Qt::OtherFocusReason);
 }
 
 // Showing --------------------------------------------------------------------------------

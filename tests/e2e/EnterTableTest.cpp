@@ -42,6 +42,8 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <ostream>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -105,7 +107,7 @@ const Row kRows[] = {
     {"TFindSignalDlg", Shown::Modal, "Поиск"},  // (*)
     {"TCheckConnectivityDialog", Shown::Modal, "OK"},
     {"TListElementDlg", Shown::Modeless, nullptr},
-    {"TReport1", Shown::Modeless, "Печать"},     // "Предварительный просмотр": it starts on its print button
+    {"TReport1", Shown::Modeless, nullptr},      // "Предварительный просмотр": it starts on its picture
     // The drivers and signals table.
     {"TPinDriverDlg", Shown::Modal, "Да"},
     {"TAddTypeDrvForm", Shown::Made, "Применить", made<TAddTypeDrvForm>},
@@ -116,7 +118,7 @@ const Row kRows[] = {
     {"TFormAddParam", Shown::Made, "OK", made<TFormAddParam>},
     // State machines.
     {"TfmFSMCond", Shown::Modal, "OK"},
-    {"TfmPins", Shown::Modal, "+"},  // it starts on its add button
+    {"TfmPins", Shown::Modal, "OK"},
     {"TfmStProp", Shown::Modal, "OK"},
     // The frame's commands.
     {"TOptionDlg", Shown::Modal, "OK"},
@@ -358,6 +360,13 @@ TEST_F(DialogEnter, EnterPressesTheDialogsOwnButtonOrNothing)
     const std::string title = dialog->windowTitle().toStdString();
     const QList<const QPushButton*> named = namedDefaults(*dialog);
     whileShown(*dialog, row.shown, [&](QDialog& shown) {
+      // It starts on a field, a list, its page tabs or the default button it
+      // names: a button whose click does something else, focused with no
+      // frame drawn, would take the first Enter.
+      if (const QAbstractButton* start = asButton(QApplication::focusWidget()); start && start->window() == &shown) {
+        EXPECT_TRUE(named.contains(qobject_cast<const QPushButton*>(start)))
+            << row.dialog << " \"" << title << "\" starts on the button \"" << label(*start).toStdString() << '"';
+      }
       EXPECT_EQ(pressedByEnter(shown, named).toStdString(), row.enter ? row.enter : kNone)
           << row.dialog << " \"" << title << "\"";
       if (!row.enter) {
@@ -453,12 +462,32 @@ INSTANTIATE_TEST_SUITE_P(EachDialog, FocusedButtonEnter, ::testing::ValuesIn(sho
 
 namespace {
 
-// A dialog the program keeps and shows again starts where its first showing
-// started, wherever the user left the focus: a button left focused shows no
-// focus frame until a key moves the focus, yet takes the next Enter. The
-// user moves onto a button with Tab and closes the dialog with Esc.
-class ShownAgain : public FocusedButtonEnter
+// How the user leaves the dialog's first showing: the focus moved onto its
+// last reachable button with Tab and the dialog closed with Esc, or a click
+// on that button as the first act, sent through the window as the window
+// system sends it (the press gives the button the focus before any filter
+// on the button sees it); the click does what the button does.
+enum class FirstAct { TabThenEsc, ClickFirst };
+
+void PrintTo(FirstAct act, std::ostream* out)
 {
+  *out << (act == FirstAct::TabThenEsc ? "Tab then Esc" : "a click first");
+}
+
+// A dialog the program keeps and shows again starts where its first showing
+// started, wherever the user left the focus and whatever the user did
+// first: a button left focused shows no focus frame until a key moves the
+// focus, yet takes the next Enter.
+class ShownAgain : public DialogEnter, public ::testing::WithParamInterface<std::tuple<int, FirstAct>>
+{
+protected:
+  void onceShown(const Row& row, const std::function<void(QDialog&)>& act)
+  {
+    std::unique_ptr<QDialog> owned;
+    QDialog* dialog = dialogOf(row, owned);
+    ASSERT_NE(dialog, nullptr);
+    whileShown(*dialog, row.shown, act);
+  }
 };
 
 std::vector<int> keptRows()
@@ -469,6 +498,13 @@ std::vector<int> keptRows()
       rows.push_back(i);
   }
   return rows;
+}
+
+std::string shownAgainName(const ::testing::TestParamInfo<std::tuple<int, FirstAct>>& info)
+{
+  const auto [row, act] = info.param;
+  return rowName(::testing::TestParamInfo<int>(row, info.index)) +
+         (act == FirstAct::TabThenEsc ? "_TabThenEsc" : "_ClickFirst");
 }
 
 std::string describe(const QWidget* widget)
@@ -494,11 +530,12 @@ QWidget* focusIn(const QDialog& dialog)
 
 TEST_P(ShownAgain, StartsWhereItsFirstShowingStarted)
 {
-  const Row& row = kRows[GetParam()];
+  const auto [index, act] = GetParam();
+  const Row& row = kRows[index];
   ASSERT_NE(openSchemeFromManager(QStringLiteral("Логика.qvs")), nullptr);
   QPointer<QWidget> first;
   std::string left = "nothing";
-  onceShown(row, [&](QDialog& d) {
+  onceShown(row, [&, act = act](QDialog& d) {
     first = focusIn(d);
     const QList<QAbstractButton*> all = buttonsOf(d);
     const QList<std::pair<int, QString>> buttons = reachableButtons(d);
@@ -506,8 +543,12 @@ TEST_P(ShownAgain, StartsWhereItsFirstShowingStarted)
       QAbstractButton* target = all[b->first];
       if (target == first)
         continue;
-      ASSERT_TRUE(tabOnto(*target)) << "Tab never reaches " << describe(target);
       left = describe(target);
+      if (act == FirstAct::TabThenEsc) {
+        ASSERT_TRUE(tabOnto(*target)) << "Tab never reaches " << left;
+      } else {
+        click(target, target->rect().center());
+      }
       break;
     }
   });
@@ -517,4 +558,7 @@ TEST_P(ShownAgain, StartsWhereItsFirstShowingStarted)
   EXPECT_EQ(again, first);
 }
 
-INSTANTIATE_TEST_SUITE_P(EachDialog, ShownAgain, ::testing::ValuesIn(keptRows()), rowName);
+INSTANTIATE_TEST_SUITE_P(EachDialog, ShownAgain,
+                         ::testing::Combine(::testing::ValuesIn(keptRows()),
+                                            ::testing::Values(FirstAct::TabThenEsc, FirstAct::ClickFirst)),
+                         shownAgainName);

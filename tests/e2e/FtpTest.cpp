@@ -6,6 +6,7 @@
 #include "support/ProgramFixture.h"
 #include "support/RealDialogs.h"
 
+#include "app/FtpConfig.h"
 #include "app/FtpSite.h"
 #include "app/Main.h"
 #include "app/MainTranslate.h"
@@ -46,6 +47,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <vector>
 
 using testsupport::FtpTestServer;
@@ -417,6 +419,73 @@ TEST_F(FtpSession, EnterInTheDialogShownAgainAfterADeletionDeletesNothing)
   EXPECT_EQ(entries(), QStringList{QStringLiteral("BBB HOST: [10.0.0.2]")}) << "one Enter deleted BBB";
   EXPECT_TRUE(ui.texts().isEmpty()) << ui.texts().join(u'\n').toStdString();
 }
+
+// Two configurations stored before the dialog was ever shown; in its first
+// showing the user deletes the one picked, whatever the first act there is.
+// Shown again for the other, the dialog starts in its first field, and one
+// Enter deletes nothing: a press gives the clicked button the focus before
+// anything else sees the press, and that button must not become the start.
+namespace {
+
+struct FirstAct {
+  const char* name;
+  void (*before)(QDialog&);  // what the user does before the click on "Удалить"
+};
+
+const FirstAct kFirstActs[] = {
+    {"ClickOnDelete", [](QDialog&) {}},
+    {"EndInTheNameBox", [](QDialog&) { testsupport::keyClick(Qt::Key_End); }},
+    {"ClickInTheHostBox",
+     [](QDialog& d) { testsupport::mouseClick(d.findChild<QLineEdit*>(QStringLiteral("EditHost"))); }},
+};
+
+void PrintTo(const FirstAct& act, std::ostream* out)
+{
+  *out << act.name;
+}
+
+class FtpShownAgain : public FtpSession, public ::testing::WithParamInterface<FirstAct>
+{
+};
+
+}  // namespace
+
+TEST_P(FtpShownAgain, EnterDeletesNothingWhateverTheFirstActOfTheFirstShowingWas)
+{
+  const FtpConfig aaa{QStringLiteral("AAA"), QStringLiteral("10.0.0.1"), QStringLiteral("root"), QStringLiteral(" ")};
+  const FtpConfig bbb{QStringLiteral("BBB"), QStringLiteral("10.0.0.2"), QStringLiteral("root"), QStringLiteral(" ")};
+  Registry::writeStringList(QStringLiteral("MainForm"), QStringLiteral("MRUManFTP1"),
+                            {FtpEntry::Compose(bbb), FtpEntry::Compose(aaa)});
+  frame().MRUManFTP1->Load();
+  ASSERT_EQ(entries(), (QStringList{QStringLiteral("BBB HOST: [10.0.0.2]"), QStringLiteral("AAA HOST: [10.0.0.1]")}));
+  pick(1);
+  answerNext([](QDialog& d) {
+    GetParam().before(d);
+    settle();
+    clickButton(d, "BtnDel");
+  });
+  choose(frame().SettingFTP);
+  ASSERT_EQ(entries(), QStringList{QStringLiteral("BBB HOST: [10.0.0.2]")});
+
+  pick(0);
+  QString startedIn;
+  answerNext([&](QDialog& d) {
+    const QWidget* focus = QApplication::focusWidget();
+    startedIn = focus ? focus->objectName() : QString();
+    testsupport::keyClick(Qt::Key_Return);
+    settle();
+    if (d.isVisible())
+      testsupport::keyClick(Qt::Key_Escape);
+  });
+  choose(frame().SettingFTP);
+  EXPECT_EQ(startedIn.toStdString(), "EditName");
+  EXPECT_EQ(entries(), QStringList{QStringLiteral("BBB HOST: [10.0.0.2]")}) << "one Enter deleted BBB";
+  EXPECT_EQ(stored().size(), 1);
+  EXPECT_TRUE(ui.texts().isEmpty()) << ui.texts().join(u'\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstShowing, FtpShownAgain, ::testing::ValuesIn(kFirstActs),
+                         [](const ::testing::TestParamInfo<FirstAct>& info) { return std::string(info.param.name); });
 
 TEST_F(FtpSession, AnEntryThatDoesNotReadIsOfferedForDeletion)
 {
