@@ -515,17 +515,20 @@ TEST_F(EnterKeys, EnterOnTheBitTablesFileButtonOpensTheFileChoiceAndKeepsTheProp
   EXPECT_EQ(frame().Project->GetBitTableFile().toStdString(), table.toStdString());
 }
 
-// "+" and "-" of a state machine's signals, reached with Tab (the focus
-// starts on "+"), take Enter as a click and keep the dialog open: Enter
+// A state machine's signals open on their list: Enter there takes the
+// signals as they stand, as OK does, and changes nothing. "+" and "-",
+// reached with Tab, take Enter as a click and keep the dialog open: Enter
 // must not take the signals as OK. "Выход" then leaves the machine as it
 // was, whether the row was added by Enter or by a click.
 TEST_F(EnterKeys, EnterOnTheSignalButtonsOfAStateMachineAddsAndRemovesARow)
 {
+  enum class Act { EnterOnTheList, EnterOnPlus, ClickOnPlus };
   struct Case {
     const char* what;
-    bool byEnter;  // the row added by Enter on "+", else by a click on it
+    Act act;
   };
-  const Case cases[] = {{"added by Enter", true}, {"added by a click", false}};
+  const Case cases[] = {
+      {"Enter on the list", Act::EnterOnTheList}, {"added by Enter", Act::EnterOnPlus}, {"added by a click", Act::ClickOnPlus}};
   TMDIChild* child = openSchemeFromManager(QStringLiteral("Автомат.qvs"));
   ASSERT_NE(child, nullptr);
   const QList<TFSM*> named = elementsNamed<TFSM>(child, QStringLiteral("FSM1"));
@@ -549,13 +552,23 @@ TEST_F(EnterKeys, EnterOnTheSignalButtonsOfAStateMachineAddsAndRemovesARow)
       shown = true;
       auto& pins = static_cast<TfmPins&>(d);
       EXPECT_EQ(d.windowTitle(), QStringLiteral("Сигналы машины состояний"));
+      EXPECT_EQ(QApplication::focusWidget(), pins.sgPin) << "the dialog opens on its list";
       const int rows = pins.sgPin->rowCount();
-      if (c.byEnter) {
-        ASSERT_EQ(QApplication::focusWidget(), pins.SpeedButton1) << "the focus starts on \"+\"";
+      switch (c.act) {
+      case Act::EnterOnTheList:
+        testsupport::keyClick(Qt::Key_Return);
+        settle();
+        EXPECT_FALSE(d.isVisible()) << "Enter on the list did not take the signals";
+        EXPECT_EQ(pins.sgPin->rowCount(), rows);
+        return;
+      case Act::EnterOnPlus:
+        ASSERT_TRUE(tabOnto(*pins.SpeedButton1)) << "Tab never reaches \"+\"";
         testsupport::keyClick(Qt::Key_Return);
         ASSERT_TRUE(d.isVisible()) << "Enter on \"+\" closed the dialog";
-      } else {
+        break;
+      case Act::ClickOnPlus:
         testsupport::mouseClick(pins.SpeedButton1);
+        break;
       }
       ASSERT_EQ(pins.sgPin->rowCount(), rows + 1);
       EXPECT_EQ(pins.sgPin->item(rows, 0)->text(), QStringLiteral("new"));
