@@ -159,6 +159,9 @@ TfmFormuls::TfmFormuls(QWidget* parent) : QDialog(parent)
   connect(btHelp, &QPushButton::clicked, this, &TfmFormuls::HelpActionExecute);
   connect(HelpAction, &QAction::triggered, this, &TfmFormuls::HelpActionExecute);
   connect(ListBox1, &QListWidget::itemClicked, this, &TfmFormuls::ListBox1Click);
+  // The arrow keys move the highlight as a click does; the fields follow it,
+  // so that the delete button removes the formula they show.
+  connect(ListBox1, &QListWidget::itemSelectionChanged, this, &TfmFormuls::ListBox1Click);
   connect(ComboBoxSignal, &QComboBox::currentTextChanged, this, &TfmFormuls::SignalChange);
   resize(kWideWidth, 220);
 }
@@ -322,13 +325,17 @@ void TfmFormuls::btDeleteFormulaClick()
   }
   if (TimersForm) TimersForm->DeleteFormula(row);
   if (row < m_lines.size()) m_lines.removeAt(row);
+  // Taken while current, the item would hand the highlight on to the next
+  // formula while the fields still show this one, and a second press would
+  // delete that formula unseen. The list highlights none instead.
+  ListBox1->setCurrentRow(-1);
   delete ListBox1->takeItem(row);
 }
 
 void TfmFormuls::ListBox1Click()
 {
   const int row = ListBox1->currentRow();
-  if (row < 0 || row >= m_lines.size()) return;
+  if (row < 0 || row >= m_lines.size() || !ListBox1->item(row)->isSelected()) return;
   const QString& line = m_lines[row];
   const qsizetype split = line.lastIndexOf(u'=');
   ComboBoxSignal->setEditText(line.left(split));

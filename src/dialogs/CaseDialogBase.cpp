@@ -123,12 +123,14 @@ QWidget* CaseDialogBase::BuildTablePage(int inputColumns)
   grid->addWidget(rxlb4, 0, 0);
   grid->addWidget(rxlb3, 0, 1);
   grid->addWidget(rxlb5, 0, 1);
+  // The step of the step fill stands with its label in the default output's
+  // place, over the same bits, which show and set the step meanwhile.
   grid->addWidget(rxlb1, 0, 2);
-  grid->addWidget(rxlbStep, 0, 3);
+  grid->addWidget(rxlbStep, 0, 2);
   grid->addWidget(RxIn, 1, 0);
   grid->addWidget(RxOut, 1, 1);
   grid->addWidget(RxOutDef, 1, 2);
-  grid->addWidget(rxStep, 1, 3);
+  grid->addWidget(rxStep, 1, 2);
   grid->addWidget(RxCheckListBox1, 2, 0);
   grid->addWidget(RxCheckListBox2, 2, 1);
   grid->addWidget(RxCheckListBox3, 2, 2);
@@ -147,6 +149,10 @@ QWidget* CaseDialogBase::BuildTablePage(int inputColumns)
   connect(RxIn, &QSpinBox::valueChanged, this, [this] { RxInChange(); });
   connect(RxOut, &QSpinBox::valueChanged, this, [this] { RxOutChange(); });
   connect(RxOutDef, &QSpinBox::valueChanged, this, [this] { RxOutDefChange(); });
+  connect(rxStep, &QSpinBox::valueChanged, this, [this] {
+    if (m_stepMode)
+      UpdateBitLists(3);
+  });
   connect(RxCheckListBox1, &QListWidget::itemChanged, this, [this] { RxCheckListBox1ClickCheck(); });
   connect(RxCheckListBox2, &QListWidget::itemChanged, this, [this] { RxCheckListBox2ClickCheck(); });
   connect(RxCheckListBox3, &QListWidget::itemChanged, this, [this] { RxCheckListBox3ClickCheck(); });
@@ -267,7 +273,7 @@ void CaseDialogBase::UpdateBitLists(int which)
     ShowBits(RxCheckListBox2, 16, RxOut->value(), 0xFFFF);
     break;
   case 3:
-    ShowBits(RxCheckListBox3, 16, RxOutDef->value(), 0xFFFF);
+    ShowBits(RxCheckListBox3, 16, m_stepMode ? qAbs(rxStep->value()) : RxOutDef->value(), 0xFFFF);
     break;
   default:
     break;
@@ -297,25 +303,32 @@ void CaseDialogBase::RxCheckListBox1ClickCheck()
   }
 }
 
-void CaseDialogBase::ReadBitList(QListWidget* list, ClampSpinBox* target)
+qint32 CaseDialogBase::TickedValue(const QListWidget* list)
 {
-  if (m_updating)
-    return;
   qint32 value = 0;
   for (int i = 0; i < 16 && i < list->count(); ++i)
     if (list->item(i)->checkState() == Qt::Checked)
       value |= qint32(1) << i;
-  target->setValue(value);
+  return value;
 }
 
 void CaseDialogBase::RxCheckListBox2ClickCheck()
 {
-  ReadBitList(RxCheckListBox2, RxOut);
+  if (!m_updating)
+    RxOut->setValue(TickedValue(RxCheckListBox2));
 }
 
 void CaseDialogBase::RxCheckListBox3ClickCheck()
 {
-  ReadBitList(RxCheckListBox3, RxOutDef);
+  if (m_updating)
+    return;
+  const qint32 value = TickedValue(RxCheckListBox3);
+  if (!m_stepMode) {
+    RxOutDef->setValue(value);
+    return;
+  }
+  // The bits show the size of the step; a step counting down keeps its sign.
+  rxStep->setValue(rxStep->value() < 0 ? -value : value);
 }
 
 void CaseDialogBase::FlipBitList(QListWidget* list, int count)
@@ -368,9 +381,11 @@ void CaseDialogBase::Button7Click()
 
 void CaseDialogBase::sbCouClick()
 {
-  if (sbCou->text() != kFill) {
+  if (!m_stepMode) {
+    m_stepMode = true;
     sbCou->setText(kFill);
     EnterStepMode();
+    UpdateBitLists(3);
     return;
   }
   const std::optional<CaseRows> rows = StepFill(RxIn->value(), RxOut->value(), rxStep->value());
@@ -378,9 +393,16 @@ void CaseDialogBase::sbCouClick()
     Ui::messageDlg(QStringLiteral(" Неправильно введены параметры! "), Ui::MsgType::Error, Ui::Yes);
     return;
   }
+  EndStepFill();
+  SetTableRows(*rows);
+}
+
+void CaseDialogBase::EndStepFill()
+{
+  m_stepMode = false;
   LeaveStepMode();
   sbCou->setText(kCounter);
-  SetTableRows(*rows);
+  UpdateBitLists(3);
 }
 
 void CaseDialogBase::FormActivate()

@@ -17,8 +17,9 @@ class TOptionsMaskList;
 // the table Tabl (a working copy, written into the element only on apply),
 // the current row's input and output values with their bits, the default
 // output, the row buttons and the step fill. The step of the step fill has a
-// field of its own (rxStep), so filling by step never touches the default
-// output.
+// field of its own (rxStep), shown in the default output's place, whose bits
+// the default output's bit list shows and sets meanwhile; so filling by step
+// never touches the default output.
 class CaseDialogBase : public ElementDialogBase
 {
   Q_OBJECT
@@ -73,9 +74,12 @@ protected:
   void SetInputBits(int bits, bool greyAllowed);
   int InputBits() const { return m_inputBits; }
 
-  // How the two captions of the step fill look in each dialog.
+  // How the captions of the step fill look in each dialog.
   virtual void EnterStepMode() = 0;
   virtual void LeaveStepMode() = 0;
+  // Back from the step fill, or out of one left half-way: the captions, the
+  // button and the default output's bits as they were.
+  void EndStepFill();
 
 public:
   QWidget* TabSheet3 = nullptr;
@@ -102,7 +106,7 @@ public:
 
 private:
   void SetSpin(ClampSpinBox* spin, qint32 value);  // without writing back to the table
-  void ReadBitList(QListWidget* list, ClampSpinBox* target);
+  static qint32 TickedValue(const QListWidget* list);  // the value of the 16 ticked items
   void FlipBitList(QListWidget* list, int count);
   void ShowBits(QListWidget* list, int count, qint64 value, quint16 greyMask);
 
@@ -111,4 +115,5 @@ private:
   bool m_greyAllowed = false;   // input bits may be left open (masked table)
   qint32 m_defaultOutput = 0;   // the exact value; RxOutDef shows it within its range
   bool m_updating = false;      // the controls are being filled: no write-back
+  bool m_stepMode = false;      // "заполнить" awaited: rxStep stands in RxOutDef's place
 };

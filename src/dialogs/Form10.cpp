@@ -215,8 +215,7 @@ void TForm10::LayoutForKind(int kind, bool fullReset)
   m_kind = kind;
   Button5->setVisible(kind == Plain16 || kind == Masked);
   SetInputBits(kind == OtherTable ? 8 : 16, kind == Masked);
-  LeaveStepMode();
-  sbCou->setText(QStringLiteral("счетчик с шагом"));
+  EndStepFill();
   const int matrixIndex = PageControl1->indexOf(TabMatrixGen);
   const int rangeIndex = PageControl1->indexOf(TabMatrixDiap);
   switch (kind) {

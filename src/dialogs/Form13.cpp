@@ -45,8 +45,7 @@ TForm13::~TForm13()
 void TForm13::ResetTablePage()
 {
   SetInputBits(8, false);
-  LeaveStepMode();
-  sbCou->setText(QStringLiteral("счетчик с шагом"));
+  EndStepFill();
   sbCou->setVisible(true);
   btInv3->setVisible(true);
   RxCheckListBox3->setVisible(true);

@@ -5,6 +5,7 @@
 #include "platform/ScriptedUi.h"
 #include "settings/ClampSpinBox.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -205,6 +206,32 @@ TEST_F(CaseTableDialogTest, NegativeStepCountsDown)
   EXPECT_EQ(form.Table().row(3), (CaseRow{7, 1, 0xFFFF}));
   EXPECT_EQ(form.Table().row(8), (CaseRow{2, 2, 0xFFFF}));
   EXPECT_TRUE(child<QLabel>(form, QStringLiteral("rxlb4"))->isHidden());
+}
+
+// The eight-input dialog's step "с шагом" stands over the default output's
+// bits as well; they show the size of the step, and a step counting down
+// keeps its sign when a bit is ticked.
+TEST_F(CaseTableDialogTest, EightInputStepStandsOverTheBitsThatSetIt)
+{
+  TForm13 form;
+  form.ResetTablePage();
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  form.PageControl1->setCurrentWidget(form.TabSheet3);
+  setSpin(form, QStringLiteral("RxOutDef"), 2);
+  click(form, QStringLiteral("sbCou"));
+  QCoreApplication::processEvents();  // the page lays itself out again
+  const QListWidget* bits = form.RxCheckListBox3;
+  const auto left = [&form](const QWidget* w) { return w->mapTo(form.TabSheet3, QPoint(0, 0)).x(); };
+  EXPECT_EQ(left(form.rxlbStep), left(bits));
+  EXPECT_EQ(left(form.rxStep), left(bits));
+  setSpin(form, QStringLiteral("rxStep"), -3);
+  EXPECT_EQ(bits->item(0)->checkState(), Qt::Checked);
+  EXPECT_EQ(bits->item(1)->checkState(), Qt::Checked);
+  EXPECT_EQ(bits->item(2)->checkState(), Qt::Unchecked);
+  bits->item(2)->setCheckState(Qt::Checked);
+  EXPECT_EQ(form.rxStep->value(), -7);
+  EXPECT_EQ(form.RxOutDef->value(), 2);
 }
 
 TEST_F(CaseTableDialogTest, GreyInputBitsBecomeTheRowMask)

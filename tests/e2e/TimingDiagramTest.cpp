@@ -430,6 +430,83 @@ TEST_F(TimingDiagram, EnterOnAButtonMovedOntoWithTabClicksIt)
   EXPECT_FALSE(timers->Timer1.isActive());
 }
 
+// The delete button of the formula dialog, pressed by Enter once Tab has
+// moved onto it or by a click, deletes the formula that the list highlights
+// and the fields show, and hands the highlight on to no other formula while
+// the fields still show the deleted one; the fields follow the highlight
+// that the arrow keys move.
+TEST_F(TimingDiagram, TheDeleteButtonRemovesTheFormulaTheListAndTheFieldsShow)
+{
+  ASSERT_NO_FATAL_FAILURE(translateAndWatchTheInputScheme());
+  TTimersForm* timers = openTimingDiagram();
+  ASSERT_NE(timers, nullptr);
+  // The signals that have a formula, in order.
+  const auto names = [timers] {
+    QStringList out;
+    for (int i = 0; i < timers->Formulas().Count(); ++i) out << timers->Formulas()[i].SignalName;
+    return out.join(u' ').toStdString();
+  };
+  for (const bool byEnter : {true, false}) {
+    SCOPED_TRACE(byEnter ? "Enter on the button" : "a click on the button");
+    ASSERT_TRUE(shownAgain(timers));
+    ASSERT_EQ(timers->Formulas().Count(), 0);
+    ui.messages.clear();
+    ui.dialogs.push_back([&](QDialog& d) {
+      auto& dialog = static_cast<TfmFormuls&>(d);
+      QListWidget* list = dialog.ListBox1;
+      const auto shown = [&dialog] {
+        return (dialog.ComboBoxSignal->currentText() + QStringLiteral(" - ") + dialog.ComboBoxFormula->currentText())
+            .toStdString();
+      };
+      const auto highlighted = [list] {
+        QStringList out;
+        for (const QListWidgetItem* item : list->selectedItems()) out << item->text();
+        return out.join(u',').toStdString();
+      };
+      const auto pressDelete = [&dialog, byEnter] {
+        if (byEnter) {
+          ASSERT_TRUE(tabOnto(*dialog.btDeleteFormula));
+          press(Qt::Key_Return);
+        } else {
+          click(dialog.btDeleteFormula, dialog.btDeleteFormula->rect().center());
+        }
+      };
+      for (const auto& [signal, text] : {std::pair{"X0", "1H1L"}, {"X5", "2H3H3L"}, {"X1", "3H2L"}}) {
+        retype(dialog.ComboBoxSignal, QLatin1String(signal));
+        retype(dialog.ComboBoxFormula, QLatin1String(text));
+        click(dialog.BitBtn3, dialog.BitBtn3->rect().center());
+      }
+      ASSERT_EQ(names(), "X0 X5 X1");
+
+      click(list->viewport(), list->visualItemRect(list->item(0)).center());
+      EXPECT_EQ(shown(), "X0 - 1H1L");
+      ASSERT_NO_FATAL_FAILURE(pressDelete());
+      EXPECT_EQ(names(), "X5 X1");
+      EXPECT_EQ(highlighted(), "") << "the fields show " << shown();
+      // A second press deletes nothing unseen.
+      ASSERT_NO_FATAL_FAILURE(pressDelete());
+      EXPECT_EQ(names(), "X5 X1");
+      EXPECT_EQ(ui.lastText().toStdString(), "Для удаления \n выберите формулу в списке справа  >> ");
+
+      ASSERT_TRUE(tabOnto(*list));
+      press(Qt::Key_End);
+      EXPECT_EQ(highlighted(), "X1 - 3H2L");
+      EXPECT_EQ(shown(), "X1 - 3H2L");
+      ASSERT_NO_FATAL_FAILURE(pressDelete());
+      EXPECT_EQ(names(), "X5");
+      click(list->viewport(), list->visualItemRect(list->item(0)).center());
+      EXPECT_EQ(shown(), "X5 - 2H3H3L");
+      ASSERT_NO_FATAL_FAILURE(pressDelete());
+      EXPECT_EQ(list->count(), 0);
+      click(dialog.btExit, dialog.btExit->rect().center());
+    });
+    click(timers->BitBtn1, timers->BitBtn1->rect().center());
+    EXPECT_TRUE(ui.dialogs.empty());
+    EXPECT_EQ(timers->Formulas().Count(), 0);
+    EXPECT_EQ(ui.messages.size(), 1u) << ui.texts().join(u'\n').toStdString();
+  }
+}
+
 TEST_F(TimingDiagram, DISABLED_Screenshot)
 {
   const QString folder = qEnvironmentVariable("VELKATOR_SCREENSHOTS");
