@@ -34,6 +34,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -495,6 +497,54 @@ TEST_F(FsmWindow, ConditionAndSignalDialogs)
   EXPECT_EQ(w->inBox->item(0)->text(), QStringLiteral("x2"));
   EXPECT_EQ(label->GetPattern(), QStringLiteral("1X"));
   EXPECT_EQ(links(w)[0]->LiveCond()->GetPattern(), QStringLiteral("00"));
+}
+
+// A click on an input's box in the condition dialog asks first for "1":
+// unchecked, ticked, grey ("X"), unchecked; Space on the current input (Tab
+// onto the list makes the first one current) goes the same round. OK stores
+// what the boxes show.
+TEST_F(FsmWindow, AConditionBoxTicksOnTheFirstClickAndGreysOnTheSecond)
+{
+  TFSMChild* w = drawMachine(dir.file(QStringLiteral("условие.fsm")));
+  ASSERT_NE(w, nullptr);
+  TfsmCond* label = links(w)[1]->LiveCond();
+  ASSERT_NE(label, nullptr);
+  ASSERT_EQ(label->GetPattern(), QStringLiteral("00"));
+  doubleClickIntoDialog(w->PaintBox1, QPoint(label->X + 2, label->Y + 2), [](QDialog& d) {
+    auto& form = static_cast<TfmFSMCond&>(d);
+    QListWidget* list = form.ioBox;
+    ASSERT_EQ(list->count(), 2);
+    // The first input's box, where the list's style draws it.
+    QStyleOptionViewItem option;
+    option.initFrom(list->viewport());
+    option.widget = list;
+    option.rect = list->visualItemRect(list->item(0));
+    option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+    option.text = list->item(0)->text();
+    const QPoint box = list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list).center();
+    struct Step {
+      bool byKey;
+      Qt::CheckState shown;
+      const char* pattern;
+    };
+    ASSERT_TRUE(tabOnto(*list));
+    const Step steps[] = {{true, Qt::Checked, "01"},  {true, Qt::PartiallyChecked, "0X"},  {true, Qt::Unchecked, "00"},
+                          {false, Qt::Checked, "01"}, {false, Qt::PartiallyChecked, "0X"}, {false, Qt::Unchecked, "00"},
+                          {true, Qt::Checked, "01"}};
+    for (const Step& step : steps) {
+      SCOPED_TRACE(&step - steps);
+      if (step.byKey) {
+        press(Qt::Key_Space);
+      } else {
+        click(list->viewport(), box);
+      }
+      EXPECT_EQ(list->item(0)->checkState(), step.shown);
+      EXPECT_EQ(list->item(1)->checkState(), Qt::Unchecked);
+      EXPECT_EQ(form.CondEd->text(), QLatin1String(step.pattern));
+    }
+    clickButton(form, "BitBtn2");
+  });
+  EXPECT_EQ(label->GetPattern(), QStringLiteral("01"));
 }
 
 // A double click on a state or a label opens its dialog, which takes the
