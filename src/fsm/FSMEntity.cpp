@@ -43,6 +43,11 @@ int BoundedRadius(int radius)
   return std::clamp(radius, 3, kMaxStateRadius);
 }
 
+int NewStateRadius()
+{
+  return BoundedRadius(Settings().StateRadius);
+}
+
 // TfsmEntity -------------------------------------------------------------------
 
 TfsmEntity::TfsmEntity(TfsmOwner* owner, TFSMScheme* document) : Owner(owner), Document(document) {}
@@ -270,7 +275,7 @@ void TfsmEntity::BeginPrint(QPainter& p, const TCanvas& canvas, QPointF origin) 
 TfsmElement::TfsmElement(TfsmOwner* owner, TFSMScheme* document) : TfsmEntity(owner, document)
 {
   const TInitModule& s = Settings();
-  Radius = BoundedRadius(s.StateRadius);
+  Radius = NewStateRadius();
   Width = Height = 2 * Radius;
   Color = s.StateColor;
   Text = QStringLiteral("Element");

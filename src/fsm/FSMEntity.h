@@ -80,6 +80,8 @@ TfsmDialogs* FsmDialogs();
 // The bound every state radius is taken within, whatever the settings say.
 constexpr int kMaxStateRadius = 1000;
 int BoundedRadius(int radius);
+// The radius a state is made with (and read with): the option, bounded.
+int NewStateRadius();
 
 // The root of everything drawn in a state machine. Painting is by
 // exclusive-or: showing and hiding combine the same picture, guarded by

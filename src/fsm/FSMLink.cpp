@@ -282,8 +282,8 @@ void TfsmLink::Bind()
   // so that it never counts among one state's own transitions.
   TFSMScheme* document = GetDocument();
   if (!document) return;
-  SetSource(Kind() == fsmResetTransition ? nullptr : document->FindStateAt(PX[0], PY[0]));
-  SetTarget(document->FindStateAt(PX[3], PY[3]));
+  SetSource(Kind() == fsmResetTransition ? nullptr : document->FindStateForEnd(PX[0], PY[0]));
+  SetTarget(document->FindStateForEnd(PX[3], PY[3]));
 }
 
 void TfsmLink::EndMove()

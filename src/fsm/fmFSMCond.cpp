@@ -6,13 +6,74 @@
 #include "fsm/fsmScheme.h"
 #include "platform/Ui.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 TfmFSMCond* fmFSMCond = nullptr;
+
+namespace {
+
+// A condition's box goes unchecked, ticked ("1"), grey ("X") and round
+// again, so that one click asks for "1". Qt's own tristate round puts grey
+// first, and a tick took two clicks. A state's two-state boxes are left to
+// Qt.
+class ConditionBoxDelegate final : public QStyledItemDelegate
+{
+public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+  bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override
+  {
+    const QVariant state = index.data(Qt::CheckStateRole);
+    if (!(model->flags(index) & Qt::ItemIsUserTristate) || !state.isValid() || !Turns(*event, option, index))
+      return QStyledItemDelegate::editorEvent(event, model, option, index);
+    return model->setData(index, Next(Qt::CheckState(state.toInt())), Qt::CheckStateRole);
+  }
+
+private:
+  static Qt::CheckState Next(Qt::CheckState state)
+  {
+    switch (state) {
+      case Qt::Unchecked:
+        return Qt::Checked;
+      case Qt::Checked:
+        return Qt::PartiallyChecked;
+      default:
+        return Qt::Unchecked;
+    }
+  }
+
+  // The events on which Qt turns a box: Space or Select on the current
+  // item, or the left button let go over the box of an enabled item.
+  bool Turns(const QEvent& event, const QStyleOptionViewItem& option, const QModelIndex& index) const
+  {
+    if (!(option.state & QStyle::State_Enabled) || !(index.flags() & Qt::ItemIsEnabled)) return false;
+    if (event.type() == QEvent::KeyPress) {
+      const int key = static_cast<const QKeyEvent&>(event).key();
+      return key == Qt::Key_Space || key == Qt::Key_Select;
+    }
+    if (event.type() != QEvent::MouseButtonRelease) return false;
+    const auto& mouse = static_cast<const QMouseEvent&>(event);
+    QStyleOptionViewItem box(option);
+    initStyleOption(&box, index);
+    const QWidget* view = option.widget;
+    const QStyle* style = view ? view->style() : QApplication::style();
+    const QRect rect = style->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &box, view);
+    return mouse.button() == Qt::LeftButton && rect.contains(mouse.position().toPoint());
+  }
+};
+
+}  // namespace
 
 TfmFSMCond::TfmFSMCond(QWidget* parent) : QDialog(parent)
 {
@@ -24,6 +85,7 @@ TfmFSMCond::TfmFSMCond(QWidget* parent) : QDialog(parent)
   layout->addWidget(CondEd);
   ioBox = new QListWidget(this);
   ioBox->setObjectName(QStringLiteral("ioBox"));
+  ioBox->setItemDelegate(new ConditionBoxDelegate(ioBox));
   layout->addWidget(ioBox, 1);
   auto* buttons = new QHBoxLayout;
   BitBtn2 = new QPushButton(QStringLiteral("OK"), this);

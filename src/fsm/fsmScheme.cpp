@@ -247,7 +247,8 @@ void TFSMScheme::BuildStateIndex() const
     ++order;
     if (!object->IsState() || !object->IsLive()) continue;
     auto* state = static_cast<TfsmElement*>(object);
-    const qint64 r = state->Radius;
+    // While a file is read, ends bind within the radius it was drawn with.
+    const qint64 r = std::max(state->Radius, m_drawnRadius);
     const qint64 x0 = CellOf(qint64(state->X) - r), x1 = CellOf(qint64(state->X) + r);
     const qint64 y0 = CellOf(qint64(state->Y) - r), y1 = CellOf(qint64(state->Y) + r);
     for (qint64 cx = x0; cx <= x1; ++cx)
@@ -258,12 +259,27 @@ void TFSMScheme::BuildStateIndex() const
 
 TfsmElement* TFSMScheme::FindStateAt(int x, int y) const
 {
+  return FindStateWithin(x, y, 0);
+}
+
+TfsmElement* TFSMScheme::FindStateForEnd(int x, int y) const
+{
+  return FindStateWithin(x, y, m_drawnRadius);
+}
+
+TfsmElement* TFSMScheme::FindStateWithin(int x, int y, int radius) const
+{
   if (!m_stateIndexValid) BuildStateIndex();
   auto it = m_stateIndex.constFind(CellKey(CellOf(x), CellOf(y)));
   if (it == m_stateIndex.constEnd()) return nullptr;
+  auto within = [&](TfsmElement* state) {
+    if (radius == 0) return state->HitTest(x, y, false);
+    const qint64 dx = qint64(x) - state->X, dy = qint64(y) - state->Y, r = radius;
+    return dx * dx + dy * dy < r * r;
+  };
   // The cell's states are in list order: the first hit is the first state.
   for (const IndexedState& entry : *it)
-    if (entry.State->IsLive() && entry.State->HitTest(x, y, false)) return entry.State;
+    if (entry.State->IsLive() && within(entry.State)) return entry.State;
   return nullptr;
 }
 

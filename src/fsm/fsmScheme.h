@@ -80,6 +80,10 @@ public:
   TfsmEntity* FindByNumber(int number, bool alsoTrash) const;
   TfsmEntity* FindByFileNumber(int number) const;
   TfsmElement* FindStateAt(int x, int y) const;
+  // The state a transition's end binds to: the first one under it. While a
+  // file drawn with another state radius is read, the first whose circle
+  // of that radius holds it.
+  TfsmElement* FindStateForEnd(int x, int y) const;
   // Each kind has its own cursor; iterations of one kind do not nest.
   TfsmEntity* FirstEntity() { return First(AllKinds); }
   TfsmEntity* NextEntity() { return Next(AllKinds); }
@@ -225,6 +229,9 @@ private:
   // The lookup of states by position behind FindStateAt, rebuilt when a
   // state was added, removed or moved since.
   void BuildStateIndex() const;
+  // The first live state in list order within radius of (x, y); radius 0:
+  // each state's own.
+  TfsmElement* FindStateWithin(int x, int y, int radius) const;
   void ReadFile(class RecordReader& in, QStringList* messages);
   void ReadRecords(class RecordReader& in, int count);
 
@@ -239,6 +246,9 @@ private:
   QString m_autosavePath;  // the copy this document wrote, local path
   bool m_loading = false;
   QHash<int, TfsmEntity*> m_byFileNumber;  // while loading: the first object of each file number
+  // While a file is read: the radius its states were drawn with, where it
+  // is not the one they are read with; 0 otherwise. Document units.
+  int m_drawnRadius = 0;
 
   // States by grid cell of their bounding squares, with their list positions.
   struct IndexedState {

@@ -9,8 +9,13 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QPoint>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <memory>
+#include <vector>
 
 using namespace FSMEntitys;
 
@@ -52,11 +57,90 @@ void CheckCoordinates(RecordReader& in, quint8 kind)
 
 // The smallest record: a kind byte and the shortest body.
 constexpr int kSmallestRecord = 1 + FSMFormat::kTransitionSize;
+
+// The state centres and the transitions' bound-able ends (a reset
+// transition's start never binds) of the records ahead, up to the first
+// record the reading proper will refuse.
+void ScanEnds(RecordReader scan, int count, std::vector<QPoint>& centres, std::vector<QPoint>& ends)
+{
+  for (int i = 0; i < count && scan.bytesLeft() > 0; ++i) {
+    const quint8 kind = scan.readU8();
+    const int size = FSMFormat::RecordSize(kind);
+    if (size < 0 || scan.bytesLeft() < size) return;
+    const qint64 at = scan.pos();
+    auto point = [&](int offset, std::vector<QPoint>& into) {
+      scan.seek(at + offset);
+      const qint64 x = scan.readI32(), y = scan.readI32();
+      const bool drawable = std::max(std::llabs(x), std::llabs(y)) <= FSMFormat::kMaxCoordinate;
+      if (drawable) into.emplace_back(int(x), int(y));
+      return drawable;
+    };
+    bool drawable = true;
+    if (kind == fsmState)
+      drawable = point(FSMFormat::kStateX, centres);
+    else if (kind != fsmLabel) {
+      if (kind == fsmTransition) drawable = point(FSMFormat::kLinkPoints, ends);
+      drawable = drawable && point(FSMFormat::kLinkPoints + 3 * 8, ends);  // point 3
+    }
+    if (!drawable) return;
+    scan.seek(at + size);
+  }
+}
+
+// A state's record holds no radius: a state is read with the option's, but
+// its transitions' ends lie where binding put them, 2 units inside the
+// circle it was drawn with. Bound by the option's radius after it changed,
+// the ends would fall outside the new circles (or inside a neighbour's) and
+// every transition would come loose. The radius the file was drawn with is
+// the one most ends agree on: each end, at distance d from its nearest
+// centre, fits every radius r with |d - (r - 2)| within the unit and a half
+// that truncating its coordinates may cost. The option is kept when it fits
+// as many ends as any, or when no radius fits half of them (ends not put
+// there by binding); among equals the smallest wins, so that a loose end
+// further out stays loose.
+int DrawnRadius(const RecordReader& in, int count, int current)
+{
+  // Past this many distances a file is bound by the option's radius.
+  constexpr qint64 kMostDistances = qint64(1) << 22;
+  std::vector<QPoint> centres, ends;
+  ScanEnds(in, count, centres, ends);
+  if (centres.empty() || ends.empty() || qint64(centres.size()) * qint64(ends.size()) > kMostDistances) return current;
+  std::vector<int> fits(kMaxStateRadius + 2, 0);  // by radius, as differences
+  for (const QPoint& end : ends) {
+    qint64 nearest = -1;
+    for (const QPoint& centre : centres) {
+      const qint64 dx = qint64(end.x()) - centre.x(), dy = qint64(end.y()) - centre.y();
+      if (nearest < 0 || dx * dx + dy * dy < nearest) nearest = dx * dx + dy * dy;
+    }
+    const double d = std::sqrt(double(nearest));
+    const int low = std::max(3, int(std::ceil(d + 0.5)));
+    const int high = int(std::min<double>(kMaxStateRadius, std::floor(d + 3.5)));
+    if (low > high) continue;
+    ++fits[low];
+    --fits[high + 1];
+  }
+  int best = current, bestFits = -1, running = 0;
+  int currentFits = 0;
+  for (int r = 0; r <= kMaxStateRadius; ++r) {
+    running += fits[r];
+    if (r == current) currentFits = running;
+    if (running > bestFits) {
+      best = r;
+      bestFits = running;
+    }
+  }
+  if (currentFits == bestFits || 2 * qint64(bestFits) < qint64(ends.size())) return current;
+  return best;
+}
 }  // namespace
 
 void TFSMScheme::ReadRecords(RecordReader& in, int count)
 {
   if (m_window) m_window->ProgressBegin(count);
+  const int radius = NewStateRadius();
+  const int drawn = DrawnRadius(in, count, radius);
+  m_drawnRadius = drawn != radius ? drawn : 0;
+  StatesChanged();
   for (int i = 0; i < count; ++i) {
     if (m_window && (i & 63) == 0) m_window->ProgressPosition(i);
     const quint8 kind = in.readU8();
@@ -136,6 +220,8 @@ TFSMScheme::LoadResult TFSMScheme::LoadFromBytes(const QByteArray& bytes, QStrin
   }
   if (m_window) m_window->ProgressEnd();
   m_loading = false;
+  m_drawnRadius = 0;
+  StatesChanged();
   m_byFileNumber.clear();
   if (refused) {
     // Nothing of a refused file stays.

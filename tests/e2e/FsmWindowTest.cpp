@@ -22,18 +22,24 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
+#include <QMap>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -495,6 +501,133 @@ TEST_F(FsmWindow, ConditionAndSignalDialogs)
   EXPECT_EQ(w->inBox->item(0)->text(), QStringLiteral("x2"));
   EXPECT_EQ(label->GetPattern(), QStringLiteral("1X"));
   EXPECT_EQ(links(w)[0]->LiveCond()->GetPattern(), QStringLiteral("00"));
+}
+
+// A click on an input's box in the condition dialog asks first for "1":
+// unchecked, ticked, grey ("X"), unchecked; Space on the current input (Tab
+// onto the list makes the first one current) goes the same round. OK stores
+// what the boxes show.
+TEST_F(FsmWindow, AConditionBoxTicksOnTheFirstClickAndGreysOnTheSecond)
+{
+  TFSMChild* w = drawMachine(dir.file(QStringLiteral("условие.fsm")));
+  ASSERT_NE(w, nullptr);
+  TfsmCond* label = links(w)[1]->LiveCond();
+  ASSERT_NE(label, nullptr);
+  ASSERT_EQ(label->GetPattern(), QStringLiteral("00"));
+  doubleClickIntoDialog(w->PaintBox1, QPoint(label->X + 2, label->Y + 2), [](QDialog& d) {
+    auto& form = static_cast<TfmFSMCond&>(d);
+    QListWidget* list = form.ioBox;
+    ASSERT_EQ(list->count(), 2);
+    // The first input's box, where the list's style draws it.
+    QStyleOptionViewItem option;
+    option.initFrom(list->viewport());
+    option.widget = list;
+    option.rect = list->visualItemRect(list->item(0));
+    option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+    option.text = list->item(0)->text();
+    const QPoint box = list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list).center();
+    struct Step {
+      bool byKey;
+      Qt::CheckState shown;
+      const char* pattern;
+    };
+    ASSERT_TRUE(tabOnto(*list));
+    const Step steps[] = {{true, Qt::Checked, "01"},  {true, Qt::PartiallyChecked, "0X"},  {true, Qt::Unchecked, "00"},
+                          {false, Qt::Checked, "01"}, {false, Qt::PartiallyChecked, "0X"}, {false, Qt::Unchecked, "00"},
+                          {true, Qt::Checked, "01"}};
+    for (const Step& step : steps) {
+      SCOPED_TRACE(&step - steps);
+      if (step.byKey) {
+        press(Qt::Key_Space);
+      } else {
+        click(list->viewport(), box);
+      }
+      EXPECT_EQ(list->item(0)->checkState(), step.shown);
+      EXPECT_EQ(list->item(1)->checkState(), Qt::Unchecked);
+      EXPECT_EQ(form.CondEd->text(), QLatin1String(step.pattern));
+    }
+    clickButton(form, "BitBtn2");
+  });
+  EXPECT_EQ(label->GetPattern(), QStringLiteral("01"));
+}
+
+// A state's radius is the option's when a machine is read. The sample
+// machine, read with "Радиус состояния" set through "Настройка" to 40 and
+// saved, then read at 25, still checks and runs in its window ("Отладка"),
+// and F8 on its scheme writes the same files as at 30.
+TEST_F(FsmWindow, TheSampleMachineRunsAndTranslatesAfterTheStateRadiusChanged)
+{
+  QDir project(projectDir());
+  // The files F8 on the machine's scheme writes, by name: new ones, and
+  // those written again.
+  auto translate = [&] {
+    QMap<QString, QDateTime> before;
+    for (const QFileInfo& file : project.entryInfoList(QDir::Files))
+      before.insert(file.fileName(), file.lastModified());
+    EXPECT_NE(openSchemeFromManager(QStringLiteral("Автомат.qvs")), nullptr);
+    const int shown = int(ui.messages.size());
+    press(Qt::Key_F8);
+    EXPECT_EQ(ui.lastText(), QStringLiteral("Трансляция схемы Автомат прошла успешно."))
+        << ui.texts().mid(shown).join(u'\n').toStdString();
+    QMap<QString, QByteArray> written;
+    for (const QFileInfo& file : project.entryInfoList(QDir::Files))
+      if (before.value(file.fileName()) != file.lastModified())
+        written.insert(file.fileName(), fileBytes(file.filePath()));
+    return written;
+  };
+  // "Радиус состояния" on the page "Машина состояний" of the options.
+  auto setRadius = [&](int radius) {
+    answerNext([radius](QDialog& d) {
+      auto* pages = d.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+      ASSERT_NE(pages, nullptr);
+      QTabBar* bar = pages->tabBar();
+      for (int i = 0; i < bar->count(); ++i)
+        if (bar->tabText(i) == QStringLiteral("Машина состояний")) click(bar, bar->tabRect(i).center());
+      retype(d.findChild<QWidget*>(QStringLiteral("RxSpinEdit4")), QString::number(radius));
+      clickButton(d, "OKBtn");
+    });
+    choose(frame().ConfigAction);
+    ASSERT_TRUE(ui.dialogs.empty()) << "the options dialog did not open";
+    ASSERT_EQ(InitModule->StateRadius, radius);
+    frame().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame()));
+  };
+  // Opens the machine, starts and stops "Отладка", saves it when asked and
+  // closes it.
+  const QString machine = projectFile(QStringLiteral("Автомат.fsm"));
+  auto run = [&](int radius, bool save) {
+    TFSMChild* w = openThroughMenu(machine);
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(states(w).size(), 3);
+    EXPECT_EQ(states(w)[0]->GetRadius(), radius);
+    w->Timer1->setInterval(std::numeric_limits<int>::max());
+    const int shown = int(ui.messages.size());
+    click(w->tbSimul, QPoint(5, 5));
+    w->Timer1->stop();
+    EXPECT_TRUE(w->IsSimulating()) << ui.texts().mid(shown).join(u'\n').toStdString();
+    EXPECT_EQ(w->Scheme->GetActiveState(), states(w)[0]);
+    click(w->tbSimul, QPoint(5, 5));
+    if (save) {
+      w->PaintBox1->setFocus();
+      press(QKeySequence(Qt::CTRL | Qt::Key_S));
+      EXPECT_FALSE(w->Scheme->IsModified());
+    }
+    choose(frame().FileClose1);
+    settle();
+  };
+
+  const QByteArray sample = fileBytes(machine);
+  const QMap<QString, QByteArray> drawn = translate();
+  ASSERT_TRUE(drawn.contains(QStringLiteral("DebuАвтоматqvca.dat"))) << drawn.keys().join(u' ').toStdString();
+  ASSERT_NO_FATAL_FAILURE(setRadius(40));
+  ASSERT_NO_FATAL_FAILURE(run(40, true));
+  ASSERT_NE(fileBytes(machine), sample);  // the ends now lie on the circles of 40
+  ASSERT_NO_FATAL_FAILURE(setRadius(25));
+  ASSERT_NO_FATAL_FAILURE(run(25, false));
+  const QMap<QString, QByteArray> read = translate();
+  EXPECT_EQ(read.keys(), drawn.keys());
+  for (auto it = drawn.cbegin(); it != drawn.cend(); ++it)
+    EXPECT_TRUE(read.value(it.key()) == it.value()) << it.key().toStdString();
 }
 
 // A double click on a state or a label opens its dialog, which takes the

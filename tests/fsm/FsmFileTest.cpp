@@ -3,12 +3,16 @@
 #include "fsm/FSMFormat.h"
 #include "fsm/fsmScheme.h"
 #include "platform/ScriptedUi.h"
+#include "settings/InitApp.h"
 #include "support/TestSupport.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 #include <climits>
+#include <cmath>
+#include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -99,6 +103,119 @@ TEST(FsmFile, SavedFileLoadsToTheSameMachine)
   EXPECT_EQ(again.Links().size(), 3);
   EXPECT_EQ(again.Conds().size(), 5);
   for (TfsmLink* link : again.Links()) EXPECT_FALSE(link->IsStraight());
+}
+
+namespace {
+
+// The state radius option ("Радиус состояния ") for one scope.
+class StateRadiusOption
+{
+public:
+  explicit StateRadiusOption(int radius) : m_settings(nullptr, QString())
+  {
+    m_settings.StateRadius = radius;
+    InitModule = &m_settings;
+  }
+  ~StateRadiusOption() { InitModule = nullptr; }
+
+private:
+  TInitModule m_settings;
+};
+
+// What a machine read from a file does: each transition's ends by the name
+// of their state ("-" for none), the check's message and the translator's
+// lines.
+struct ReadMachine {
+  std::string bindings;
+  std::string check;
+  std::string text;
+};
+
+ReadMachine ReadAt(const QString& path, int radius, const QString& saveAs = QString())
+{
+  const StateRadiusOption option(radius);
+  TFSMScheme doc;
+  doc.SetFileName(path);
+  ReadMachine read;
+  if (doc.LoadFromFile() != TFSMScheme::LoadResult::Loaded) return read;
+  auto name = [](const FSMEntitys::TfsmElement* state) { return state ? state->Text : QStringLiteral("-"); };
+  QStringList bindings;
+  for (const TfsmLink* link : doc.Links()) {
+    bindings << name(link->Source) + QStringLiteral(" -> ") + name(link->Target);
+    // The ends are drawn on the circles the states have now, 2 units inside
+    // as binding puts them, within what truncating a coordinate costs.
+    for (const auto& [state, i] : {std::pair(link->Source, 0), std::pair(link->Target, 3)}) {
+      if (!state) continue;
+      const double d = std::hypot(link->PX[i] - state->X, link->PY[i] - state->Y);
+      EXPECT_EQ(state->Radius, radius);
+      EXPECT_NEAR(d, radius - 2, 1.5) << "end " << i << " of " << bindings.last().toStdString();
+    }
+  }
+  read.bindings = bindings.join(QStringLiteral("; ")).toStdString();
+  read.check = doc.CheckMessage().toStdString();
+  QStringList text;
+  if (read.check.empty()) doc.WriteTranslatorText(text);
+  read.text = text.join(u'\n').toStdString();
+  if (!saveAs.isEmpty()) {
+    doc.SetFileName(saveAs);
+    EXPECT_TRUE(doc.SaveToFile());
+  }
+  return read;
+}
+
+}  // namespace
+
+// A state's record holds no radius: a machine read after the state radius
+// option changed keeps every transition bound to the states it was drawn
+// to, its ends drawn on the new circles, and writes the same text; a loose
+// end that the larger circle would reach stays loose. Saved so, it reads
+// back the same at the old radius.
+TEST(FsmFile, AMachineReadWithAnotherStateRadiusKeepsItsTransitions)
+{
+  testsupport::TempDir dir;
+  ASSERT_NO_FATAL_FAILURE(testsupport::copySampleProject(dir.path()));
+  ScriptedUi ui;
+  const QString sample = dir.file(QStringLiteral("Автомат.fsm"));
+  const ReadMachine drawn = ReadAt(sample, 30);
+  ASSERT_EQ(drawn.bindings, "- -> Idle; Idle -> Run; Run -> Done; Done -> Idle");
+  ASSERT_EQ(drawn.check, "");
+  ASSERT_FALSE(drawn.text.empty());
+  // The initial transition starts 80 units from Idle's centre: at 90 it
+  // lies inside Idle's circle, and a file saved so reads as drawn at 90.
+  for (int radius : {10, 25, 40, 60, 90}) {
+    SCOPED_TRACE(radius);
+    const QString saved = dir.file(QStringLiteral("Автомат %1.fsm").arg(radius));
+    const ReadMachine read = ReadAt(sample, radius, saved);
+    EXPECT_EQ(read.bindings, drawn.bindings);
+    EXPECT_EQ(read.check, "");
+    EXPECT_EQ(read.text, drawn.text);
+    if (radius >= 80) continue;
+    const ReadMachine back = ReadAt(saved, 30);
+    EXPECT_EQ(back.bindings, drawn.bindings);
+    EXPECT_EQ(back.check, "");
+    EXPECT_EQ(back.text, drawn.text);
+  }
+  EXPECT_TRUE(ui.messages.empty()) << ui.texts().join(u'\n').toStdString();
+}
+
+// States drawn 66 units apart at radius 30: read at 40, the end drawn on
+// B's circle towards A lies within A's larger circle too, and stays with B.
+TEST(FsmFile, AnEndStaysWithItsStateWhenALargerRadiusReachesANeighbour)
+{
+  testsupport::TempDir dir;
+  ScriptedUi ui;
+  const QString path = dir.file(QStringLiteral("близко.fsm"));
+  FileBuilder file(8, 4);
+  file.pins({QStringLiteral("in0")}, {QStringLiteral("out0")})
+      .state(1, 100, 100, "A")
+      .state(2, 166, 100, "B")
+      .link(0, 3, {20, 100, 37, 100, 54, 100, 72, 100}, 0, 0)
+      .link(0, 4, {128, 100, 131, 100, 135, 100, 138, 100}, 0, 0);
+  ASSERT_TRUE(testsupport::writeFile(path, file.bytes()));
+  for (int radius : {30, 40}) {
+    SCOPED_TRACE(radius);
+    EXPECT_EQ(ReadAt(path, radius).bindings, "- -> A; A -> B");
+  }
 }
 
 TEST(FsmFile, ReadsOlderVersionsWithShortNames)
