@@ -35,6 +35,9 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeWidget>
+
+#include <functional>
 
 namespace {
 
@@ -428,6 +431,77 @@ TEST_F(TimingDiagram, EnterOnAButtonMovedOntoWithTabClicksIt)
   }
   timers->btHalt->click();
   EXPECT_FALSE(timers->Timer1.isActive());
+}
+
+// Every window that stays open and opens dialogs has the keys back when
+// its dialog closes, by a button or Esc: it is active again with the focus
+// where the user was (on the button that opened the dialog, as a rule).
+TEST_F(TimingDiagram, TheWindowsThatStayOpenHaveTheKeysBackAfterTheirDialogs)
+{
+  ASSERT_NO_FATAL_FAILURE(translateAndWatchTheInputScheme());
+  TTimersForm* timers = openTimingDiagram();
+  ASSERT_NE(timers, nullptr);
+  ASSERT_NE(fmDebug, nullptr);
+  const auto showDebugger = [this]() -> QWidget* {
+    activate(&frame());
+    choose(frame().DebugCheck1);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(fmDebug));
+    settle();
+    // "Формулы" is offered while the debugger's timer is not the controller's.
+    if (fmDebug->cbRealTime->isChecked()) click(fmDebug->cbRealTime, QPoint(5, fmDebug->cbRealTime->height() / 2));
+    return fmDebug;
+  };
+  const auto showTimers = [this, timers]() -> QWidget* {
+    EXPECT_TRUE(shownAgain(timers));
+    return timers;
+  };
+  const auto showResults = [this]() -> QWidget* {
+    activate(&frame());
+    answerNext([](QDialog&) {
+      testsupport::typeText(QStringLiteral("X5"));
+      testsupport::keyClick(Qt::Key_Return);
+    });
+    press(Qt::Key_F3);
+    QTreeWidget* results = frame().FindSignalListView;
+    EXPECT_GT(results->topLevelItemCount(), 0);
+    if (results->topLevelItemCount() > 0) click(results->viewport(), results->visualItemRect(results->topLevelItem(0)).center());
+    return &frame();
+  };
+  const auto enter = [] { press(Qt::Key_Return); };
+  struct Case {
+    const char* what;
+    std::function<QWidget*()> show;  // the window, active
+    QWidget* spot;                   // where the user is in it
+    std::function<void()> open;      // the dialog from there
+    DialogScript answer;
+  };
+  const Case cases[] = {
+      {"Отладка: Формулы, Выход", showDebugger, fmDebug->BitBtnFormula, enter, testsupport::closedByButton("btExit")},
+      {"the timing window: Формулы, Esc", showTimers, timers->BitBtn1, enter, testsupport::closedByKey(Qt::Key_Escape)},
+      {"the timing window: Интервал clicked, OK", showTimers, timers->SpeedButton1,
+       [timers] {
+         QWidget* button = toolButton(timers, timers->EditIntervalAction);
+         click(button, button->rect().center());
+       },
+       testsupport::closedByButton("ButtonYes")},
+      {"the search results: F3, Esc", showResults, frame().FindSignalListView, [] { press(Qt::Key_F3); },
+       testsupport::closedByKey(Qt::Key_Escape)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QWidget* window = c.show();
+    ASSERT_TRUE(tabOnto(*c.spot));
+    const qsizetype asked = ui.dialogTitles.size();
+    answerNext(c.answer);
+    c.open();
+    EXPECT_EQ(ui.dialogTitles.size(), asked + 1);
+    EXPECT_TRUE(ui.dialogs.empty());
+    EXPECT_TRUE(QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }, 5000))
+        << "the activation went to " << QApplication::activeWindow();
+    settle();
+    EXPECT_EQ(QApplication::focusWidget(), c.spot);
+  }
+  EXPECT_TRUE(ui.messages.empty()) << ui.texts().join(u'\n').toStdString();
 }
 
 TEST_F(TimingDiagram, DISABLED_Screenshot)
