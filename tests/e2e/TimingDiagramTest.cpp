@@ -31,8 +31,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRect>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -431,6 +433,105 @@ TEST_F(TimingDiagram, EnterOnAButtonMovedOntoWithTabClicksIt)
   }
   timers->btHalt->click();
   EXPECT_FALSE(timers->Timer1.isActive());
+}
+
+// ▶ hides under the key that starts the run and ■ shows in its place, and
+// back when the run stops: the focus goes over with the press, in the
+// debugger as in the timing window, so that Enter starts, stops, starts and
+// stops, with no step taken (⏭) and no dialog opened ("Формулы") between.
+TEST_F(TimingDiagram, EnterOnTheRunButtonLeavesTheFocusOnTheStopButtonAndBack)
+{
+  ASSERT_NO_FATAL_FAILURE(translateAndWatchTheInputScheme());
+  TTimersForm* timers = openTimingDiagram();
+  ASSERT_NE(timers, nullptr);
+  ASSERT_NE(fmDebug, nullptr);
+  struct Case {
+    const char* window;
+    QWidget* shown;
+    QAbstractButton* run;
+    QAbstractButton* stop;
+    QTimer* timer;
+  };
+  const Case cases[] = {
+      {"Отладка", fmDebug, fmDebug->btRetry, fmDebug->btHalt, &fmDebug->Timer},
+      {"the timing window", timers, timers->btRetry, timers->btHalt, &timers->Timer1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.window);
+    if (c.shown == timers) {
+      ASSERT_TRUE(shownAgain(timers));
+    } else {
+      activate(&frame());
+      choose(frame().DebugCheck1);
+      ASSERT_TRUE(QTest::qWaitForWindowActive(fmDebug));
+      settle();
+    }
+    ASSERT_TRUE(tabOnto(*c.run));
+    const qsizetype asked = ui.dialogTitles.size();
+    for (int round = 0; round < 2; ++round) {
+      SCOPED_TRACE(round);
+      press(Qt::Key_Return);
+      EXPECT_TRUE(c.timer->isActive()) << "the run did not start";
+      EXPECT_TRUE(c.stop->isVisible());
+      EXPECT_TRUE(c.run->isHidden());
+      EXPECT_EQ(focused(), c.stop);
+      // The cycles of the run are not this test's.
+      c.timer->stop();
+      const qint64 cycles = fmDebug->RunTime().CycleCount();
+
+      press(Qt::Key_Return);
+      EXPECT_FALSE(fmDebug->IsRunning());
+      EXPECT_TRUE(c.run->isVisible());
+      EXPECT_TRUE(c.stop->isHidden());
+      EXPECT_EQ(focused(), c.run);
+      EXPECT_EQ(fmDebug->RunTime().CycleCount(), cycles) << "a step was taken";
+      EXPECT_EQ(ui.dialogTitles.size(), asked) << ui.dialogTitles.mid(asked).join(u'\n').toStdString();
+      EXPECT_EQ(QApplication::activeWindow(), c.shown);
+    }
+    timers->Timer1.stop();
+    fmDebug->Timer.stop();
+  }
+  EXPECT_TRUE(ui.messages.empty()) << ui.texts().join(u'\n').toStdString();
+}
+
+// Tab goes as a window reads: along a row from the left, then down to the
+// next row; only the step from the last widget back to the first goes up.
+TEST_F(TimingDiagram, TabGoesAsTheWindowReads)
+{
+  ASSERT_NO_FATAL_FAILURE(translateAndWatchTheInputScheme());
+  TTimersForm* timers = openTimingDiagram();
+  ASSERT_NE(timers, nullptr);
+  for (QWidget* window : {static_cast<QWidget*>(fmDebug), static_cast<QWidget*>(timers)}) {
+    SCOPED_TRACE(window->windowTitle().toStdString());
+    if (window == timers) {
+      ASSERT_TRUE(shownAgain(timers));
+    } else {
+      activate(&frame());
+      choose(frame().DebugCheck1);
+      ASSERT_TRUE(QTest::qWaitForWindowActive(fmDebug));
+      settle();
+    }
+    // From the first widget of the window, the one nearest its top left.
+    QAbstractButton* first = window == timers ? timers->btRetry : fmDebug->btRetry;
+    ASSERT_TRUE(tabOnto(*first));
+    QList<QWidget*> visited{first};
+    for (int i = 0; i < 100; ++i) {
+      press(Qt::Key_Tab);
+      if (focused() == first)
+        break;
+      visited << focused();
+    }
+    ASSERT_EQ(focused(), first) << "Tab never came round";
+    const auto place = [window](const QWidget* w) { return QRect(w->mapTo(window, QPoint(0, 0)), w->size()); };
+    for (qsizetype i = 1; i < visited.size(); ++i) {
+      const QRect from = place(visited[i - 1]);
+      const QRect to = place(visited[i]);
+      const bool sameRow = to.top() <= from.bottom() && from.top() <= to.bottom();
+      EXPECT_TRUE(sameRow ? to.left() > from.left() : to.top() > from.bottom())
+          << "Tab goes from " << visited[i - 1]->objectName().toStdString() << " to "
+          << visited[i]->objectName().toStdString();
+    }
+  }
 }
 
 // Every window that stays open and opens dialogs has the keys back when
