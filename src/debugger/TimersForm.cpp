@@ -5,6 +5,7 @@
 #include "debugger/QVAC.h"
 #include "debugger/fmDebug.h"
 #include "debugger/fmFormuls.h"
+#include "platform/ShowInPlace.h"
 #include "platform/WinColor.h"
 
 #include <QAction>
@@ -20,6 +21,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <iterator>
 
 TTimersForm* TimersForm = nullptr;
 
@@ -275,6 +278,7 @@ void TTimersForm::LayoutComponents()
   m_scaleBox->setWidget(TimerConst);
   m_scaleBox->setFixedHeight(kScaleHeight);
   m_scaleBox->setContentsMargins(ScrollPapa->frameWidth(), 0, 0, 0);
+  m_scaleBox->setFocusPolicy(Qt::NoFocus);  // it follows the strips; no key of its own
 
   auto* names = new QVBoxLayout;
   names->setSpacing(0);
@@ -298,6 +302,12 @@ void TTimersForm::LayoutComponents()
   all->addLayout(run);
   all->addLayout(rows, 1);
   setCentralWidget(central);
+
+  // Tab goes as the window reads: the run row from the left, then the
+  // names and the strips; the fields were made before the buttons.
+  QWidget* const order[] = {btRetry,  btHalt,     BitBtn1,     SpeedButton1, SpeedButton2,
+                            CountRun, TimerTicks, ScrollMammy, ScrollPapa};
+  for (std::size_t i = 1; i < std::size(order); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 void TTimersForm::CreateRows()
@@ -428,8 +438,10 @@ void TTimersForm::ShowWindow()
 
 void TTimersForm::ShowRunState(bool running)
 {
-  btRetry->setVisible(!running);
-  btHalt->setVisible(running);
+  if (running)
+    showInPlaceOf(*btHalt, *btRetry);
+  else
+    showInPlaceOf(*btRetry, *btHalt);
 }
 
 void TTimersForm::SetTimerBase(int baseMs, int ratio)

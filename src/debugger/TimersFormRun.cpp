@@ -12,6 +12,7 @@
 #include "debugger/fmFormuls.h"
 #include "debugger/fmMTValue.h"
 #include "platform/BusyGuard.h"
+#include "platform/ShowInPlace.h"
 #include "platform/Ui.h"
 
 #include <QListWidget>
@@ -197,10 +198,7 @@ void TTimersForm::Timer1Timer()
 
 void TTimersForm::btRetryClick()
 {
-  if (fmDebug) {
-    fmDebug->btRetry->hide();
-    fmDebug->btHalt->show();
-  }
+  if (fmDebug) showInPlaceOf(*fmDebug->btHalt, *fmDebug->btRetry);
   ShowRunState(true);
   m_tickCounter = 0;
   Timer1.start();

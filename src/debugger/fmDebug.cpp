@@ -7,6 +7,7 @@
 #include "debugger/SignalTables.h"
 #include "drivers/DriversInfo.h"
 #include "drivers/DriversServices.h"
+#include "platform/ShowInPlace.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -24,6 +25,8 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <iterator>
 
 TfmDebug* fmDebug = nullptr;
 
@@ -211,6 +214,18 @@ void TfmDebug::LayoutComponents()
   all->addLayout(run);
   all->addLayout(lists, 1);
   all->addLayout(bottom);
+
+  // Tab goes as the window reads, row by row from the left; the order the
+  // widgets were made in would take it from the lists up to the buttons
+  // above them, and past ⏩ to ≣ and back.
+  QWidget* const order[] = {btRetry,       btHalt,     btStep,     btIncrementTimers, ButTimers,        BitBtnFormula,
+                            TimeIncr,      cbRealTime, in_signal,  out_signal,        CommentOut,       DeleteButton1,
+                            DeleteButton2, CountRun,   TimerTicks, ButtonSaveDbList,  ButtonLoadDbList, Button1,
+                            btClose};
+  for (std::size_t i = 1; i < std::size(order); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+  // The window opens on its inputs, as before: ▶, first in that order,
+  // would take the first Enter and start the run.
+  in_signal->setFocus();
 }
 
 void TfmDebug::ConnectComponents()
@@ -328,8 +343,10 @@ void TfmDebug::UpdateDeleteActions()
 
 void TfmDebug::ShowRunState(bool running)
 {
-  btRetry->setVisible(!running);
-  btHalt->setVisible(running);
+  if (running)
+    showInPlaceOf(*btHalt, *btRetry);
+  else
+    showInPlaceOf(*btRetry, *btHalt);
   TimingDiagram().ShowRunState(running);
 }
 

@@ -435,8 +435,7 @@ void TPinDriverDlg::RefreshSignals()
   const int row = remembered >= 0 ? remembered : std::clamp(previous, 0, m_signalModel->rowCount() - 1);
   m_signalView->setCurrentIndex(m_signalModel->index(row, 0));
   m_signalView->selectRow(row);
-  if (remembered >= 0 && isVisible() && m_pages->currentIndex() == 2)
-    m_signalView->setFocus();
+  m_signalFound = remembered >= 0;
 }
 
 void TPinDriverDlg::AutoSizeColumns()
@@ -510,6 +509,12 @@ void TPinDriverDlg::ShowExecute()
 void TPinDriverDlg::FormActivate()
 {
   RefreshGrids();
+  // The dialog opened on a signal (the driver-pin dialog's, say) starts on
+  // it. The refreshes after a command leave the focus where the user was:
+  // taken to the grid, it would leave "Редактировать" for a widget with no
+  // frame, and the next Tab or Space would land elsewhere.
+  if (m_signalFound && isVisible() && m_pages->currentIndex() == 2)
+    m_signalView->setFocus();
   if (SelectIndex >= 0 && SelectIndex < m_signalModel->rowCount()) {
     m_signalView->setCurrentIndex(m_signalModel->index(SelectIndex, 0));
     m_signalView->selectRow(SelectIndex);

@@ -139,6 +139,7 @@ private:
   QListWidget* m_sections;
   QPushButton* m_openButton;
   bool m_filling = false;  // the filter list is being rebuilt
+  bool m_signalFound = false;  // the last refresh selected CurrentSignal's row
 };
 
 extern TPinDriverDlg* PinDriverDlg;

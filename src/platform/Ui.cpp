@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLayout>
@@ -23,6 +24,8 @@
 #include <QTimer>
 #include <QTreeView>
 #include <QWindow>
+
+#include <algorithm>
 
 
 namespace {
@@ -163,6 +166,132 @@ private:
   }
 
   QList<QPointer<QWidget>> m_lowered;
+};
+
+// The window that a closed modal window gave the activation back to, until
+// the window system says it has it or the user acts: a window manager may
+// first hand the activation to the closed window's parent on its own (the
+// frame, for a dialog opened from the element list), and a dialog that
+// comes straight after (one for each entry of a selection) would take that
+// for the window the user is in.
+class PendingReturn final : public QObject
+{
+public:
+  static PendingReturn& instance()
+  {
+    static PendingReturn pending;
+    return pending;
+  }
+
+  QWidget* window() const { return m_window && m_window->isVisible() ? m_window.data() : nullptr; }
+
+  void set(QWidget& window)
+  {
+    m_window = &window;
+    if (m_arrived)
+      return;
+    qApp->installEventFilter(this);
+    m_arrived = connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](const QWindow* focus) {
+      if (!m_window || focus == m_window->windowHandle())
+        clear();
+    });
+  }
+
+protected:
+  bool eventFilter(QObject*, QEvent* event) override
+  {
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress)
+      clear();
+    return false;
+  }
+
+private:
+  void clear()
+  {
+    m_window = nullptr;
+    qApp->removeEventFilter(this);
+    disconnect(m_arrived);
+    m_arrived = {};
+  }
+
+  QPointer<QWidget> m_window;
+  QMetaObject::Connection m_arrived;  // while a window waits for its activation
+};
+
+// What a modal window borrows from the window the user was in: when it
+// closes, by any of its buttons or its keys, that window is active again
+// with the keyboard focus where it was, on the button that opened it as a
+// rule. A window manager hands the activation to the modal window's parent,
+// which need not be that window (a dialog of the frame opened from the
+// element list, which stays above the frame), and whatever hid the focused
+// widget meanwhile moved the focus on to the next one. A window that is away
+// or disabled by then is left alone, as is a focus widget that is; a window
+// that the dialog's command brought up keeps the activation.
+class ActivationLent final : public QObject
+{
+public:
+  ActivationLent() : m_window(userWindow())
+  {
+    if (!m_window)
+      return;
+    m_focus = m_window->focusWidget();
+    qApp->installEventFilter(this);
+  }
+  ~ActivationLent() override
+  {
+    if (!m_window)
+      return;
+    qApp->removeEventFilter(this);
+    if (!m_window->isVisible() || !m_window->isEnabled() || broughtUpMeanwhile())
+      return;
+    // A modal window still up (the one this ran inside) blocks the others.
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != m_window)
+      return;
+    if (m_focus && m_focus != m_window->focusWidget() && m_focus->window() == m_window && m_focus->isVisible() &&
+        m_focus->isEnabled())
+      m_focus->setFocus(Qt::OtherFocusReason);
+    if (!m_window->isActiveWindow()) {
+      m_window->activateWindow();
+      PendingReturn::instance().set(*m_window);
+    }
+  }
+  ActivationLent(const ActivationLent&) = delete;
+  ActivationLent& operator=(const ActivationLent&) = delete;
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override
+  {
+    // The modal windows of the run (the dialog itself, its messages) are
+    // shown modally; the windows a command brings up are not.
+    if (event->type() == QEvent::Show && watched->isWidgetType()) {
+      auto* window = static_cast<QWidget*>(watched);
+      if (window->isWindow() && !window->isModal() && window->windowType() != Qt::Popup &&
+          window->windowType() != Qt::ToolTip && window != m_window)
+        m_shown << window;
+    }
+    return false;
+  }
+
+private:
+  static QWidget* userWindow()
+  {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+      return nullptr;  // a tool without windows
+    if (QWidget* pending = PendingReturn::instance().window())
+      return pending;
+    QWidget* active = QApplication::activeWindow();
+    return active && active->isVisible() ? active : nullptr;
+  }
+
+  bool broughtUpMeanwhile() const
+  {
+    return std::any_of(m_shown.cbegin(), m_shown.cend(),
+                       [](const QPointer<QWidget>& window) { return window && window->isVisible(); });
+  }
+
+  QPointer<QWidget> m_window;
+  QPointer<QWidget> m_focus;         // m_window's focus widget when the modal window came
+  QList<QPointer<QWidget>> m_shown;  // the windows shown, not modally, while the modal one was up
 };
 
 // A modal window run as users get it: above the program's other windows,
@@ -531,16 +660,19 @@ int askedCount()
 
 int messageDlg(const QString& text, MsgType type, Buttons buttons, int helpContext)
 {
+  const ActivationLent lent;
   return asked().messageDlg(text, type, buttons, helpContext);
 }
 
 void showMessage(const QString& text)
 {
+  const ActivationLent lent;
   asked().showMessage(text);
 }
 
 int execDialog(QDialog& dialog)
 {
+  const ActivationLent lent;
   return asked().execDialog(dialog);
 }
 
@@ -551,11 +683,13 @@ void keepTitleWhole(QWidget& window)
 
 QString openFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter)
 {
+  const ActivationLent lent;
   return asked().fileDialog(FileDialogKind::Open, parent, caption, dir, filter, 1).path;
 }
 
 QStringList openFileNames(QWidget* parent, const QString& caption, const QString& dir, const QString& filter)
 {
+  const ActivationLent lent;
   return asked().fileNamesDialog(parent, caption, dir, filter);
 }
 
@@ -567,16 +701,19 @@ QString saveFileName(QWidget* parent, const QString& caption, const QString& dir
 FileChoice saveFile(QWidget* parent, const QString& caption, const QString& dir, const QString& filter,
                     int selectedFilter)
 {
+  const ActivationLent lent;
   return asked().fileDialog(FileDialogKind::Save, parent, caption, dir, filter, selectedFilter);
 }
 
 QString existingDirectory(QWidget* parent, const QString& caption, const QString& dir)
 {
+  const ActivationLent lent;
   return asked().fileDialog(FileDialogKind::Directory, parent, caption, dir, QString(), 0).path;
 }
 
 std::optional<quint32> chooseColor(QWidget* parent, quint32 initial)
 {
+  const ActivationLent lent;
   return asked().chooseColor(parent, initial);
 }
 

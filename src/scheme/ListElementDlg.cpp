@@ -14,6 +14,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QListWidget>
 #include <QMdiSubWindow>
 #include <QPainter>
@@ -313,6 +314,9 @@ void TListElementDlg::FillDriverPins()
 void TListElementDlg::Refill(EntryKind kind, const std::function<void(TScheme&)>& list)
 {
   const QList<Entry> kept = SelectedEntries();
+  const QListWidgetItem* current = ListElementBox->currentItem();
+  const QString currentName = current ? current->data(NameRole).toString() : QString();
+  const bool currentKept = current && current->data(KindRole).toInt() == kind;
   {
     const QSignalBlocker quiet(ListElementBox);
     ListElementBox->clear();
@@ -320,12 +324,16 @@ void TListElementDlg::Refill(EntryKind kind, const std::function<void(TScheme&)>
     if (!child)
       return;
     list(*child->Scheme);
-    // Coming back to the window keeps what was chosen in it.
+    // Coming back to the window keeps what was chosen in it, and the entry
+    // the arrow keys move on from.
     for (int row = 0; row < ListElementBox->count(); ++row) {
       QListWidgetItem* item = ListElementBox->item(row);
+      const QString name = item->data(NameRole).toString();
       for (const Entry& entry : kept)
-        if (entry.kind == kind && item->data(NameRole).toString() == entry.name)
+        if (entry.kind == kind && name == entry.name)
           item->setSelected(true);
+      if (currentKept && name == currentName && !ListElementBox->currentItem())
+        ListElementBox->setCurrentItem(item, QItemSelectionModel::NoUpdate);
     }
   }
   if (!ListElementBox->selectedItems().isEmpty())

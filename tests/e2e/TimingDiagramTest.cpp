@@ -31,10 +31,15 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRect>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeWidget>
+
+#include <functional>
 
 namespace {
 
@@ -430,6 +435,207 @@ TEST_F(TimingDiagram, EnterOnAButtonMovedOntoWithTabClicksIt)
   EXPECT_FALSE(timers->Timer1.isActive());
 }
 
+// ▶ hides under the key that starts the run and ■ shows in its place, and
+// back when the run stops: the focus goes over with the press, in the
+// debugger as in the timing window, so that Enter starts, stops, starts and
+// stops, with no step taken (⏭) and no dialog opened ("Формулы") between.
+TEST_F(TimingDiagram, EnterOnTheRunButtonLeavesTheFocusOnTheStopButtonAndBack)
+{
+  ASSERT_NO_FATAL_FAILURE(translateAndWatchTheInputScheme());
+  TTimersForm* timers = openTimingDiagram();
+  ASSERT_NE(timers, nullptr);
+  ASSERT_NE(fmDebug, nullptr);
+  struct Case {
+    const char* window;
+    QWidget* shown;
+    QAbstractButton* run;
+    QAbstractButton* stop;
+    QTimer* timer;
+  };
+  const Case cases[] = {
+      {"Отладка", fmDebug, fmDebug->btRetry, fmDebug->btHalt, &fmDebug->Timer},
+      {"the timing window", timers, timers->btRetry, timers->btHalt, &timers->Timer1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.window);
+    if (c.shown == timers) {
+      ASSERT_TRUE(shownAgain(timers));
+    } else {
+      activate(&frame());
+      choose(frame().DebugCheck1);
+      ASSERT_TRUE(QTest::qWaitForWindowActive(fmDebug));
+      settle();
+    }
+    ASSERT_TRUE(tabOnto(*c.run));
+    const qsizetype asked = ui.dialogTitles.size();
+    for (int round = 0; round < 2; ++round) {
+      SCOPED_TRACE(round);
+      press(Qt::Key_Return);
+      EXPECT_TRUE(c.timer->isActive()) << "the run did not start";
+      EXPECT_TRUE(c.stop->isVisible());
+      EXPECT_TRUE(c.run->isHidden());
+      EXPECT_EQ(focused(), c.stop);
+      // The cycles of the run are not this test's.
+      c.timer->stop();
+      const qint64 cycles = fmDebug->RunTime().CycleCount();
+
+      press(Qt::Key_Return);
+      EXPECT_FALSE(fmDebug->IsRunning());
+      EXPECT_TRUE(c.run->isVisible());
+      EXPECT_TRUE(c.stop->isHidden());
+      EXPECT_EQ(focused(), c.run);
+      EXPECT_EQ(fmDebug->RunTime().CycleCount(), cycles) << "a step was taken";
+      EXPECT_EQ(ui.dialogTitles.size(), asked) << ui.dialogTitles.mid(asked).join(u'\n').toStdString();
+      EXPECT_EQ(QApplication::activeWindow(), c.shown);
+    }
+    timers->Timer1.stop();
+    fmDebug->Timer.stop();
+  }
+  EXPECT_TRUE(ui.messages.empty()) << ui.texts().join(u'\n').toStdString();
+}
+
+// Tab goes as a window reads: along a row from the left, then down to the
+// next row; only the step from the last widget back to the first goes up.
+TEST_F(TimingDiagram, TabGoesAsTheWindowReads)
+{
+  ASSERT_NO_FATAL_FAILURE(translateAndWatchTheInputScheme());
+  TTimersForm* timers = openTimingDiagram();
+  ASSERT_NE(timers, nullptr);
+  for (QWidget* window : {static_cast<QWidget*>(fmDebug), static_cast<QWidget*>(timers)}) {
+    SCOPED_TRACE(window->windowTitle().toStdString());
+    if (window == timers) {
+      ASSERT_TRUE(shownAgain(timers));
+    } else {
+      activate(&frame());
+      choose(frame().DebugCheck1);
+      ASSERT_TRUE(QTest::qWaitForWindowActive(fmDebug));
+      settle();
+    }
+    // From the first widget of the window, the one nearest its top left.
+    QAbstractButton* first = window == timers ? timers->btRetry : fmDebug->btRetry;
+    ASSERT_TRUE(tabOnto(*first));
+    QList<QWidget*> visited{first};
+    for (int i = 0; i < 100; ++i) {
+      press(Qt::Key_Tab);
+      if (focused() == first)
+        break;
+      visited << focused();
+    }
+    ASSERT_EQ(focused(), first) << "Tab never came round";
+    const auto place = [window](const QWidget* w) { return QRect(w->mapTo(window, QPoint(0, 0)), w->size()); };
+    for (qsizetype i = 1; i < visited.size(); ++i) {
+      const QRect from = place(visited[i - 1]);
+      const QRect to = place(visited[i]);
+      const bool sameRow = to.top() <= from.bottom() && from.top() <= to.bottom();
+      EXPECT_TRUE(sameRow ? to.left() > from.left() : to.top() > from.bottom())
+          << "Tab goes from " << visited[i - 1]->objectName().toStdString() << " to "
+          << visited[i]->objectName().toStdString();
+    }
+  }
+}
+
+// Every window that stays open and opens dialogs has the keys back when
+// its dialog closes, by a button or Esc: it is active again with the focus
+// where the user was (on the button that opened the dialog, as a rule).
+TEST_F(TimingDiagram, TheWindowsThatStayOpenHaveTheKeysBackAfterTheirDialogs)
+{
+  ASSERT_NO_FATAL_FAILURE(translateAndWatchTheInputScheme());
+  TTimersForm* timers = openTimingDiagram();
+  ASSERT_NE(timers, nullptr);
+  ASSERT_NE(fmDebug, nullptr);
+  const auto showDebugger = [this]() -> QWidget* {
+    activate(&frame());
+    choose(frame().DebugCheck1);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(fmDebug));
+    settle();
+    // "Формулы" is offered while the debugger's timer is not the controller's.
+    if (fmDebug->cbRealTime->isChecked()) click(fmDebug->cbRealTime, QPoint(5, fmDebug->cbRealTime->height() / 2));
+    return fmDebug;
+  };
+  const auto showTimers = [this, timers]() -> QWidget* {
+    EXPECT_TRUE(shownAgain(timers));
+    return timers;
+  };
+  const auto showResults = [this]() -> QWidget* {
+    activate(&frame());
+    answerNext([](QDialog&) {
+      testsupport::typeText(QStringLiteral("X5"));
+      testsupport::keyClick(Qt::Key_Return);
+    });
+    press(Qt::Key_F3);
+    QTreeWidget* results = frame().FindSignalListView;
+    EXPECT_GT(results->topLevelItemCount(), 0);
+    if (results->topLevelItemCount() > 0) click(results->viewport(), results->visualItemRect(results->topLevelItem(0)).center());
+    return &frame();
+  };
+  const auto enter = [] { press(Qt::Key_Return); };
+  struct Case {
+    const char* what;
+    std::function<QWidget*()> show;  // the window, active
+    QWidget* spot;                   // where the user is in it
+    std::function<void()> open;      // the dialog from there
+    DialogScript answer;
+  };
+  const Case cases[] = {
+      {"Отладка: Формулы, Выход", showDebugger, fmDebug->BitBtnFormula, enter, testsupport::closedByButton("btExit")},
+      {"the timing window: Формулы, Esc", showTimers, timers->BitBtn1, enter, testsupport::closedByKey(Qt::Key_Escape)},
+      {"the timing window: Интервал clicked, OK", showTimers, timers->SpeedButton1,
+       [timers] {
+         QWidget* button = toolButton(timers, timers->EditIntervalAction);
+         click(button, button->rect().center());
+       },
+       testsupport::closedByButton("ButtonYes")},
+      {"the search results: F3, Esc", showResults, frame().FindSignalListView, [] { press(Qt::Key_F3); },
+       testsupport::closedByKey(Qt::Key_Escape)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QWidget* window = c.show();
+    ASSERT_TRUE(tabOnto(*c.spot));
+    const qsizetype asked = ui.dialogTitles.size();
+    answerNext(c.answer);
+    c.open();
+    EXPECT_EQ(ui.dialogTitles.size(), asked + 1);
+    EXPECT_TRUE(ui.dialogs.empty());
+    EXPECT_TRUE(QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }, 5000))
+        << "the activation went to " << QApplication::activeWindow();
+    settle();
+    EXPECT_EQ(QApplication::focusWidget(), c.spot);
+  }
+  EXPECT_TRUE(ui.messages.empty()) << ui.texts().join(u'\n').toStdString();
+}
+
+TEST_F(TimingDiagram, DISABLED_Screenshot)
+{
+  const QString folder = qEnvironmentVariable("VELKATOR_SCREENSHOTS");
+  ASSERT_FALSE(folder.isEmpty());
+  ASSERT_NO_FATAL_FAILURE(translateAndWatchTheInputScheme());
+  TTimersForm* timers = openTimingDiagram();
+  ASSERT_NE(timers, nullptr);
+  timers->resize(1000, timers->height());
+  click(timers->SpeedButton1, timers->SpeedButton1->rect().center());
+  click(timers->FindInputRow(QStringLiteral("X1"))->In, QPoint(40, 15));
+  addTwoFormulas(timers);
+  click(timers->btRetry, timers->btRetry->rect().center());
+  QTest::qWait(6000);
+  click(timers->btHalt, timers->btHalt->rect().center());
+  settle();
+  const QString window = QDir(folder).filePath(QStringLiteral("timing-diagram.png"));
+  EXPECT_TRUE(timers->grab().save(window)) << window.toStdString();
+
+  ui.dialogs.push_back([&folder](QDialog& d) {
+    auto& dialog = static_cast<TfmFormuls&>(d);
+    dialog.ListBox1->setCurrentRow(0);
+    QListWidget* list = dialog.ListBox1;
+    click(list->viewport(), list->visualItemRect(list->item(0)).center());
+    settle();
+    const QString path = QDir(folder).filePath(QStringLiteral("formula-dialog.png"));
+    EXPECT_TRUE(dialog.grab().save(path)) << path.toStdString();
+    dialog.reject();
+  });
+  click(timers->BitBtn1, timers->BitBtn1->rect().center());
+}
+
 // The delete button of the formula dialog, pressed by Enter once Tab has
 // moved onto it or by a click, deletes the formula that the list highlights
 // and the fields show, and hands the highlight on to no other formula while
@@ -505,35 +711,4 @@ TEST_F(TimingDiagram, TheDeleteButtonRemovesTheFormulaTheListAndTheFieldsShow)
     EXPECT_EQ(timers->Formulas().Count(), 0);
     EXPECT_EQ(ui.messages.size(), 1u) << ui.texts().join(u'\n').toStdString();
   }
-}
-
-TEST_F(TimingDiagram, DISABLED_Screenshot)
-{
-  const QString folder = qEnvironmentVariable("VELKATOR_SCREENSHOTS");
-  ASSERT_FALSE(folder.isEmpty());
-  ASSERT_NO_FATAL_FAILURE(translateAndWatchTheInputScheme());
-  TTimersForm* timers = openTimingDiagram();
-  ASSERT_NE(timers, nullptr);
-  timers->resize(1000, timers->height());
-  click(timers->SpeedButton1, timers->SpeedButton1->rect().center());
-  click(timers->FindInputRow(QStringLiteral("X1"))->In, QPoint(40, 15));
-  addTwoFormulas(timers);
-  click(timers->btRetry, timers->btRetry->rect().center());
-  QTest::qWait(6000);
-  click(timers->btHalt, timers->btHalt->rect().center());
-  settle();
-  const QString window = QDir(folder).filePath(QStringLiteral("timing-diagram.png"));
-  EXPECT_TRUE(timers->grab().save(window)) << window.toStdString();
-
-  ui.dialogs.push_back([&folder](QDialog& d) {
-    auto& dialog = static_cast<TfmFormuls&>(d);
-    dialog.ListBox1->setCurrentRow(0);
-    QListWidget* list = dialog.ListBox1;
-    click(list->viewport(), list->visualItemRect(list->item(0)).center());
-    settle();
-    const QString path = QDir(folder).filePath(QStringLiteral("formula-dialog.png"));
-    EXPECT_TRUE(dialog.grab().save(path)) << path.toStdString();
-    dialog.reject();
-  });
-  click(timers->BitBtn1, timers->BitBtn1->rect().center());
 }
