@@ -219,13 +219,16 @@ private:
 // The translation runs with the frame disabled, and the packing after it
 // lets timers through while it waits for the archiver: the output viewer
 // opened from a timer then would come up disabled with the frame, over a
-// progress form still waiting. The log is shown once the command has ended:
-// the frame works again and no long run holds the program.
+// progress form still waiting. The command's last message (that the errors
+// come first) runs an event loop of its own: the viewer opened from there
+// would come up over the message, which would wait unseen under it. The log
+// is shown once the command has ended: the frame works again, no long run
+// holds the program and no message waits for an answer.
 void showLogWhenFree(TMainForm& main, const QString& path, int delayMs = 0)
 {
   constexpr int kRetryMs = 50;
   QTimer::singleShot(delayMs, &main, [&main, path] {
-    if (!main.isEnabled() || BusyGuard::active())
+    if (!main.isEnabled() || BusyGuard::active() || QApplication::activeModalWidget())
       showLogWhenFree(main, path, kRetryMs);
     else
       main.ShowCompileLog(path);
