@@ -245,8 +245,16 @@ void TMainForm::UnZipActionExecute()
   if (!fmChooseDirUnZip || Ui::execDialog(*fmChooseDirUnZip) != QDialog::Accepted)
     return;
   const QString folder = fmChooseDirUnZip->GetDirectory();
-  if (folder.isEmpty() || !QFileInfo(folder).isDir())
+  // A folder mistyped would otherwise end the command without a word, and
+  // the user would look for the project where nothing was unpacked.
+  if (folder.isEmpty()) {
+    Ui::showMessage(QStringLiteral("Не указана папка для распаковки проекта.\nПроект не распакован."));
     return;
+  }
+  if (!QFileInfo(folder).isDir()) {
+    Ui::showMessage(QStringLiteral("Папка ") + folder + QStringLiteral(" не найдена.\nПроект не распакован."));
+    return;
+  }
 
   const BusyGuard busy;
   const Archiver archiver(program);

@@ -36,6 +36,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -92,6 +93,16 @@ QString signalName()
 bool exists(const QString& path)
 {
   return QFileInfo::exists(WinPath::toLocal(path));
+}
+
+// Whether a file made from another one is older than it: then it was made
+// before the other's last change. Both written within one tick of the file
+// system's clock (a second on some) carry the same time, which is not older.
+bool olderThan(const QString& made, const QString& from)
+{
+  const QDateTime madeAt = QFileInfo(WinPath::toLocal(made)).lastModified();
+  const QDateTime fromAt = QFileInfo(WinPath::toLocal(from)).lastModified();
+  return madeAt.isValid() && fromAt.isValid() && fromAt > madeAt;
 }
 
 // The scheme's file name without folder, cut before its last ".".
@@ -208,13 +219,16 @@ private:
 // The translation runs with the frame disabled, and the packing after it
 // lets timers through while it waits for the archiver: the output viewer
 // opened from a timer then would come up disabled with the frame, over a
-// progress form still waiting. The log is shown once the command has ended:
-// the frame works again and no long run holds the program.
+// progress form still waiting. The command's last message (that the errors
+// come first) runs an event loop of its own: the viewer opened from there
+// would come up over the message, which would wait unseen under it. The log
+// is shown once the command has ended: the frame works again, no long run
+// holds the program and no message waits for an answer.
 void showLogWhenFree(TMainForm& main, const QString& path, int delayMs = 0)
 {
   constexpr int kRetryMs = 50;
   QTimer::singleShot(delayMs, &main, [&main, path] {
-    if (!main.isEnabled() || BusyGuard::active())
+    if (!main.isEnabled() || BusyGuard::active() || QApplication::activeModalWidget())
       showLogWhenFree(main, path, kRetryMs);
     else
       main.ShowCompileLog(path);
@@ -487,8 +501,9 @@ void TMainForm::OpenDebugger(bool timers)
   QString data;
   QString signalFile;
   QString missing;
+  TScheme* scheme = nullptr;
   if (DebuCheck->isChecked()) {
-    TScheme* scheme = schemeOf(MdiArea->activeSubWindow());
+    scheme = schemeOf(MdiArea->activeSubWindow());
     if (!scheme) {
       Ui::messageDlg(QStringLiteral(" Нет активной схемы! \n Для отладки проекта снимите флажок \"Работа со схемой\" "),
                      Ui::MsgType::Warning, Ui::Yes);
@@ -509,6 +524,15 @@ void TMainForm::OpenDebugger(bool timers)
     Ui::messageDlg(missing, Ui::MsgType::Warning, Ui::Yes);
     return;
   }
+  // The scheme's own debug data is made by its translation alone: after the
+  // scheme was changed and saved, the debugger would run the logic it had
+  // before on the new drawing, and the user would take it for the new one.
+  if (scheme && olderThan(data, scheme->GetFileName()))
+    Ui::messageDlg(QStringLiteral("Файл отладки ") + QFileInfo(WinPath::toLocal(data)).fileName() +
+                       QStringLiteral(" старше схемы ") + scheme->GetShortName() +
+                       QStringLiteral(":\nотладчик выполнит логику схемы без её последних изменений.\n"
+                                      "Обновите его командой \"Транслировать для отладки\" (F8)."),
+                   Ui::MsgType::Warning, Ui::Yes);
   SetDebugDataFile(data, signalFile, false);
   if (timers)
     ShowDebugTimers();

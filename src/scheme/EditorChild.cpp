@@ -76,6 +76,12 @@ void TEditorChild::CreateScrollBox(QWidget* parent, TEditorPaintBox* paintBox)
   PaintBox1 = paintBox;
   PaintBox1->resize(std::max(1, s.MaxWidth), std::max(1, s.MaxHeight));
   ScrollBox1->setWidget(PaintBox1);
+  // The drawing keeps the keyboard focus whatever part of the box is
+  // clicked: a scroll bar or the box holding it would take the keys and the
+  // Menu key, which only the drawing answers, until the drawing is clicked.
+  ScrollBox1->horizontalScrollBar()->setFocusPolicy(Qt::NoFocus);
+  ScrollBox1->verticalScrollBar()->setFocusPolicy(Qt::NoFocus);
+  ScrollBox1->setFocusProxy(PaintBox1);
   ScrollBox1->viewport()->installEventFilter(this);
   PaintBox1->installEventFilter(this);
   connect(ScrollBox1->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { PaintBox1->update(); });

@@ -11,6 +11,7 @@
 #include "settings/InitApp.h"
 
 #include <QDebug>
+#include <QFile>
 
 using namespace Entitys;
 
@@ -45,6 +46,13 @@ void patchCount(QByteArray& bytes, int count)
   return false;
 }
 
+// Whether the file holds these bytes already.
+bool holds(const QString& path, const QByteArray& bytes)
+{
+  QFile file(WinPath::toLocal(path));
+  return file.size() == bytes.size() && file.open(QIODevice::ReadOnly) && file.readAll() == bytes;
+}
+
 }  // namespace
 
 QByteArray TScheme::SaveToBytes(const QString& headerName, int version, bool withChains)
@@ -77,7 +85,10 @@ bool TScheme::SaveToFile()
   DeleteChain(nullptr);
   const QByteArray bytes = SaveToBytes(FileName, SchemeFormat::kSchemeVersion, true);
   ElementCount();
-  if (!writeFile(FileName, bytes))
+  // A drawing saved unchanged (as every translation saves the open ones)
+  // leaves its file as it was: a new time on it would make the debug data
+  // translated from it look out of date.
+  if (!holds(FileName, bytes) && !writeFile(FileName, bytes))
     return false;  // still modified; the old file is intact
   UndoList.Clear();
   SetModified(false);

@@ -525,14 +525,47 @@ TEST_F(Archives, AFileWithoutAnArchiveInsideIsRefusedBeforeAnythingIsWritten)
     EXPECT_TRUE(entriesOf(target).isEmpty());
   }
 
-  // Cancelled dialogs, or a folder that is not there, end without a word.
+  // Cancelled dialogs end without a word.
   ui.messages.clear();
   activate();
   choose(frame().UnZipAction);  // the open dialog cancelled
   ui.fileNames.push_back(packed);
   choose(frame().UnZipAction);  // the folder form cancelled
-  unpack(packed, dir.file(QStringLiteral("нет такой папки")));
   EXPECT_TRUE(ui.messages.empty()) << ui.texts().join(u'\n').toStdString();
+}
+
+// A folder typed into the folder form that is not there, or is a file, is
+// named in a message; nothing is unpacked anywhere, nor any folder made.
+TEST_F(Archives, AFolderThatIsNotThereIsNamedAndNothingIsWritten)
+{
+  const QString packed = translatedPackedFile();
+  const QString file = dir.file(QStringLiteral("это файл"));
+  ASSERT_TRUE(testsupport::writeFile(file, "mine"));
+  const struct {
+    const char* name;
+    QString folder;
+    QString message;
+  } cases[] = {
+      {"missing", dir.file(QStringLiteral("нет такой папки")),
+       QStringLiteral("Папка ") + dir.file(QStringLiteral("нет такой папки")) +
+           QStringLiteral(" не найдена.\nПроект не распакован.")},
+      {"missing below missing", dir.file(QStringLiteral("нет такой папки/и этой")),
+       QStringLiteral("Папка ") + dir.file(QStringLiteral("нет такой папки/и этой")) +
+           QStringLiteral(" не найдена.\nПроект не распакован.")},
+      {"a file", file, QStringLiteral("Папка ") + file + QStringLiteral(" не найдена.\nПроект не распакован.")},
+      {"empty", QString(), QStringLiteral("Не указана папка для распаковки проекта.\nПроект не распакован.")},
+  };
+  const QStringList before = entriesOf(dir.path());
+  const QStringList projectBefore = entriesOf(projectDir());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ui.messages.clear();
+    unpack(packed, c.folder);
+    EXPECT_EQ(ui.texts(), QStringList{c.message}) << ui.texts().join(u'\n').toStdString();
+    EXPECT_EQ(entriesOf(dir.path()), before);
+    EXPECT_EQ(entriesOf(projectDir()), projectBefore);
+    EXPECT_EQ(testsupport::readFile(file), QByteArray("mine"));
+  }
 }
 
 TEST_F(Archives, FilesAlreadyThereAreReplacedOnlyAfterOneQuestion)

@@ -9,9 +9,12 @@
 #include "debugger/DebugWatchList.h"
 #include "debugger/QVAC.h"
 #include "debugger/fmDebug.h"
+#include "model/Entity.h"
 #include "scheme/ChildWin.h"
 #include "scheme/Scheme.h"
 
+#include <QCheckBox>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -100,6 +103,18 @@ protected:
   }
 
   QString dataFile() const { return projectFile(QStringLiteral("Debuqvca.dat")); }
+
+  // Drags the scheme's first element aside.
+  void moveAnElement(TMDIChild* child)
+  {
+    Entitys::TElement* element = child->Scheme->FirstElement();
+    ASSERT_NE(element, nullptr);
+    const int zoom = child->Scheme->Zoom;
+    const QPoint centre((element->GetX() + element->GetRight()) / 2 * zoom / 100,
+                        (element->GetY() + element->GetBottom()) / 2 * zoom / 100);
+    drag(paintBox(child), centre, centre + QPoint(40, 40));
+    ASSERT_TRUE(child->Scheme->IsModified());
+  }
 
   // Steps once with X1 ticked and once with it unticked; Y0 follows.
   void stepThroughOr(TfmDebug* debug)
@@ -270,4 +285,83 @@ TEST_F(DebuggerSession, AWatchListOfManyUnknownSignalsIsRefusedWithAShortMessage
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(ui.lastText(), expected);
   EXPECT_EQ(texts(debug->in_signal), inputs);
+}
+
+// With "Работа со схемой" ticked the debugger runs the active scheme's own
+// debug data, which only F8 makes. Data older than the scheme's file (the
+// drawing changed and saved after its F8, the project translated) is named
+// before the debugger runs it all the same; data as new as the file, or
+// written in the same second, is not. A project translation that finds the
+// drawing as it was leaves the scheme's file, and its time, as they were.
+TEST_F(DebuggerSession, TheSchemesDebugDataOlderThanTheSchemeIsNamed)
+{
+  QCheckBox* box = frame().DebuCheck;
+  click(box, box->rect().center());
+  ASSERT_TRUE(box->isChecked());
+  TMDIChild* child = openSchemeFromManager(QStringLiteral("Логика.qvs"));
+  ASSERT_NE(child, nullptr);
+  ui.messages.clear();
+  press(Qt::Key_F8);
+  ASSERT_TRUE(ui.texts().contains(QStringLiteral("Трансляция схемы Логика прошла успешно.")))
+      << ui.texts().join(u'\n').toStdString();
+  const QString data = projectFile(QStringLiteral("DebuЛогикаqvca.dat"));
+  const QString scheme = child->Scheme->GetFileName();
+  ASSERT_TRUE(QFileInfo::exists(data));
+  const QString stale = QStringLiteral("Файл отладки DebuЛогикаqvca.dat старше схемы Логика.qvs:\n"
+                                       "отладчик выполнит логику схемы без её последних изменений.\n"
+                                       "Обновите его командой \"Транслировать для отладки\" (F8).");
+  // Ctrl+F8 in the frame, then the debugger: what it said on the way, and
+  // that it runs the scheme's data file whatever it said.
+  auto translateThenDebug = [&] {
+    activate(&frame());
+    ui.messages.clear();
+    press(Qt::Key_F8, Qt::ControlModifier);
+    EXPECT_TRUE(ui.texts().contains(QStringLiteral("Трансляция прошла успешно.")))
+        << ui.texts().join(u'\n').toStdString();
+    ui.messages.clear();
+    TfmDebug* debug = openDebugger();
+    EXPECT_NE(debug, nullptr);
+    if (debug) {
+      EXPECT_TRUE(debug->isVisible());
+      EXPECT_EQ(QFileInfo(debug->RunTime().DataFileName), QFileInfo(data));
+    }
+    const QStringList said = ui.texts();
+    activate(&frame());
+    return said;
+  };
+  auto setTime = [](const QString& path, const QDateTime& at) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.setFileTime(at, QFileDevice::FileModificationTime);
+  };
+
+  QStringList said = translateThenDebug();
+  EXPECT_TRUE(said.isEmpty()) << "the drawing is as F8 translated it, yet: " << said.join(u'|').toStdString();
+
+  activate(child);
+  ASSERT_NO_FATAL_FAILURE(moveAnElement(child));
+  press(QKeySequence(QStringLiteral("Ctrl+S")));
+  ASSERT_FALSE(child->Scheme->IsModified());
+  said = translateThenDebug();
+  EXPECT_EQ(said, QStringList{stale}) << "said: " << said.join(u'|').toStdString();
+
+  const QDateTime second = QFileInfo(data).lastModified().addSecs(10);
+  const struct {
+    const char* what;
+    QDateTime data;
+    QDateTime scheme;
+    QStringList said;
+  } times[] = {
+      {"same time", second, second, {}},
+      {"data newer", second.addSecs(1), second, {}},
+      {"scheme newer", second, second.addSecs(1), {stale}},
+  };
+  for (const auto& t : times) {
+    SCOPED_TRACE(t.what);
+    ASSERT_TRUE(setTime(data, t.data));
+    ASSERT_TRUE(setTime(scheme, t.scheme));
+    ui.messages.clear();
+    ASSERT_NE(openDebugger(), nullptr);
+    EXPECT_EQ(ui.texts(), t.said) << "said: " << ui.texts().join(u'|').toStdString();
+    activate(&frame());
+  }
 }

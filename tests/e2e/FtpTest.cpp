@@ -1268,6 +1268,24 @@ TEST_F(FtpSession, TheStatusBarShowsALongConfigurationNameWhole)
   EXPECT_EQ(frame().findChild<QLabel*>(QStringLiteral("StatusPanel2"))->width(), 50);
 }
 
+// A watcher that stops the window manager of the X stage (by its id) and
+// lets it go on: whatever happens in the test, the watcher stops and the
+// manager goes on at the end.
+struct ManagerGoesOn {
+  explicit ManagerGoesOn(const QString& id) : manager(id) {}
+  ~ManagerGoesOn()
+  {
+    watcher.kill();
+    watcher.waitForFinished();
+    QProcess::execute(QStringLiteral("kill"), {QStringLiteral("-CONT"), manager});
+  }
+  ManagerGoesOn(const ManagerGoesOn&) = delete;
+  ManagerGoesOn& operator=(const ManagerGoesOn&) = delete;
+
+  QString manager;
+  QProcess watcher;
+};
+
 // A part of the progress form as it was painted: its box in the form, and
 // the form's width then.
 struct PartPainted {
@@ -1362,17 +1380,7 @@ TEST_F(FtpSession, TheProgressFormIsOnTheScreenWhileASlowLoginHoldsTheProgram)
   const QString path = dir.file(QStringLiteral("экран.png"));
   ASSERT_EQ(QProcess::execute(QStringLiteral("kill"), {QStringLiteral("-STOP"), manager}), 0);
   // Whatever happens below, the manager goes on and the watcher stops.
-  struct GoOn {
-    explicit GoOn(const QString& id) : manager(id) {}
-    QString manager;
-    QProcess watcher;
-    ~GoOn()
-    {
-      watcher.kill();
-      watcher.waitForFinished();
-      QProcess::execute(QStringLiteral("kill"), {QStringLiteral("-CONT"), manager});
-    }
-  } goOn(manager);
+  ManagerGoesOn goOn(manager);
   goOn.watcher.start(QStringLiteral("sh"),
                      {QStringLiteral("-c"),
                       QStringLiteral("until xwininfo -root -tree | grep -q 'HOST \\[ 127.0.0.1 \\]'; do sleep 0.02; done; "
@@ -1395,4 +1403,64 @@ TEST_F(FtpSession, TheProgressFormIsOnTheScreenWhileASlowLoginHoldsTheProgram)
     for (int x = box.left(); x <= box.right(); ++x)
       colours.insert(screen.pixel(x, y));
   EXPECT_GT(colours.size(), 2) << "the gauge's box on the screen is blank";
+}
+
+// The transfer's title widens the progress form, and the transfer holds the
+// program while the controller takes its time over the file: the screen,
+// pictured from outside the program meanwhile, shows the form painted whole
+// at its new width, the gauge's right end and the form's ground beside it,
+// not a blank strip. Runs in the X stage, which names its window manager:
+// the manager is stopped while the controller answers the login, so that it
+// takes its time over the widening, and goes on half a second later.
+TEST_F(FtpSession, TheWidenedProgressFormIsPaintedWholeWhileTheTransferHoldsTheProgram)
+{
+  const QString manager = qEnvironmentVariable("VELKATOR_WM_PID");
+  if (QGuiApplication::platformName() != u"xcb" || manager.isEmpty())
+    GTEST_SKIP() << "needs an X server and the id of its window manager (the X stage)";
+  const QString name = QStringLiteral("Milling_machine_shop3_assembly_line_units");
+  ServerOptions options;
+  options.replyDelay = 0.2;  // time to stop the manager before the login's answer
+  options.lateReply = QStringLiteral("STOR:3");
+  options.commandLog = dir.file(QStringLiteral("команды сервера.log"));
+  ASSERT_NO_FATAL_FAILURE(readyToUpload(QStringLiteral(" "), name, options));
+  const QString path = dir.file(QStringLiteral("экран.png"));
+  // Whatever happens below, the manager goes on and the watcher stops.
+  ManagerGoesOn goOn(manager);
+  goOn.watcher.start(QStringLiteral("sh"),
+                     {QStringLiteral("-c"),
+                      QStringLiteral("until grep -q ' PASS$' \"$2\" 2>/dev/null; do sleep 0.01; done; "
+                                     "kill -STOP \"$1\"; sleep 0.5; kill -CONT \"$1\"; "
+                                     "until grep -q ' STOR$' \"$2\"; do sleep 0.02; done; "
+                                     "sleep 0.5; import -window root \"$3\""),
+                      QStringLiteral("watcher"), manager, options.commandLog, path});
+  ASSERT_TRUE(goOn.watcher.waitForStarted());
+  choose(frame().LoadQVCAtoQV);
+  EXPECT_EQ(readFile(onServer(QStringLiteral("/home/qvca.dat"))), "data");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return goOn.watcher.state() == QProcess::NotRunning; }, 10000))
+      << "no picture was taken";
+  ASSERT_EQ(goOn.watcher.exitCode(), 0) << goOn.watcher.readAllStandardError().toStdString();
+  QImage screen;
+  ASSERT_TRUE(screen.load(path));
+
+  const QString title = QStringLiteral("Передача файла в ЧПУ ") + name + QStringLiteral(" HOST [ 127.0.0.1 ]");
+  const QWidget* form = ProjectProgressForm;
+  ASSERT_GE(form->width(), testsupport::wholeTitleWidth(title));
+  const QProgressBar* gauge = ProjectProgressForm->CGauge1;
+  const QRect box(gauge->mapToGlobal(QPoint()), gauge->size());
+  const QRect whole(form->mapToGlobal(QPoint()), form->size());
+  ASSERT_TRUE(screen.rect().contains(whole));
+  // Along the gauge's middle: its frame at its right end, darker than the
+  // form's ground, then the ground up to the form's right edge.
+  const QRgb ground = form->palette().color(QPalette::Window).rgb();
+  const int y = box.center().y();
+  bool frame = false;
+  for (int x = box.right() - 2; x <= box.right(); ++x)
+    frame = frame || qGray(screen.pixel(x, y)) < qGray(ground) - 40;
+  EXPECT_TRUE(frame) << "no frame at the gauge's right end, x " << box.right() << ", in a form from x "
+                     << whole.left() << ", " << whole.width() << " px wide";
+  int other = 0;  // pixels beside the gauge that are not the ground
+  for (int x = box.right() + 2; x < whole.right() - 1; ++x)
+    other += screen.pixel(x, y) != ground ? 1 : 0;
+  EXPECT_EQ(other, 0) << "beside the gauge, from x " << box.right() + 2 << " to the form's right edge at "
+                      << whole.right();
 }

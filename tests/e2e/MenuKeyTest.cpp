@@ -1,7 +1,8 @@
 // The drawing's context menu opened from the keyboard in the scheme and the
 // state-machine windows: the Menu key opens it where the user is looking, at
-// the selection, the pointer or amid the visible drawing; a right click
-// opens it at the click.
+// the selection, the pointer or amid the visible drawing, whether the view
+// was scrolled by keys or by its scroll bar; a right click opens it at the
+// click.
 #include "support/ProgramFixture.h"
 #include "support/RealDialogs.h"
 
@@ -21,6 +22,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTest>
 #include <QWindow>
@@ -34,13 +36,15 @@ namespace {
 enum class Window { Scheme, StateMachine };
 enum class Pointer { OverDrawing, OverStatusBar };
 enum class Opens { AtSelection, AtPointer, AtMiddle };
+// How the view leaves the selection behind, if it does.
+enum class ScrollAway { No, PageDown, ScrollBarClick };
 
 struct MenuKeyCase {
   const char* name;
   Window window;
   bool zoomedAndScrolled;  // keypad + and a step down before anything else
   bool select;             // a click on an element in view
-  bool scrollAway;         // the view then leaves the selection behind
+  ScrollAway scrollAway;
   Pointer pointer;
   bool rightClick;         // the menu comes from the mouse, at the pointer
   Opens opens;
@@ -52,20 +56,26 @@ void PrintTo(const MenuKeyCase& c, std::ostream* out)
 }
 
 const MenuKeyCase kCases[] = {
-    {"SelectedElementInView", Window::Scheme, false, true, false, Pointer::OverDrawing, false, Opens::AtSelection},
-    {"NothingSelectedPointerOverDrawing", Window::Scheme, false, false, false, Pointer::OverDrawing, false,
-     Opens::AtPointer},
-    {"NothingSelectedPointerElsewhere", Window::Scheme, false, false, false, Pointer::OverStatusBar, false,
-     Opens::AtMiddle},
-    {"ZoomedScrolledSelection", Window::Scheme, true, true, false, Pointer::OverDrawing, false, Opens::AtSelection},
-    {"SelectionScrolledOutOfView", Window::Scheme, false, true, true, Pointer::OverStatusBar, false,
-     Opens::AtMiddle},
-    {"RightClickBesideTheSelection", Window::Scheme, false, true, false, Pointer::OverDrawing, true,
-     Opens::AtPointer},
-    {"StateMachineSelectedState", Window::StateMachine, false, true, false, Pointer::OverDrawing, false,
+    {"SelectedElementInView", Window::Scheme, false, true, ScrollAway::No, Pointer::OverDrawing, false,
      Opens::AtSelection},
-    {"StateMachinePointerElsewhere", Window::StateMachine, false, false, false, Pointer::OverStatusBar, false,
+    {"NothingSelectedPointerOverDrawing", Window::Scheme, false, false, ScrollAway::No, Pointer::OverDrawing, false,
+     Opens::AtPointer},
+    {"NothingSelectedPointerElsewhere", Window::Scheme, false, false, ScrollAway::No, Pointer::OverStatusBar, false,
      Opens::AtMiddle},
+    {"ZoomedScrolledSelection", Window::Scheme, true, true, ScrollAway::No, Pointer::OverDrawing, false,
+     Opens::AtSelection},
+    {"SelectionScrolledOutOfView", Window::Scheme, false, true, ScrollAway::PageDown, Pointer::OverStatusBar, false,
+     Opens::AtMiddle},
+    {"SelectionScrolledOutByTheScrollBar", Window::Scheme, false, true, ScrollAway::ScrollBarClick,
+     Pointer::OverStatusBar, false, Opens::AtMiddle},
+    {"RightClickBesideTheSelection", Window::Scheme, false, true, ScrollAway::No, Pointer::OverDrawing, true,
+     Opens::AtPointer},
+    {"StateMachineSelectedState", Window::StateMachine, false, true, ScrollAway::No, Pointer::OverDrawing, false,
+     Opens::AtSelection},
+    {"StateMachinePointerElsewhere", Window::StateMachine, false, false, ScrollAway::No, Pointer::OverStatusBar, false,
+     Opens::AtMiddle},
+    {"StateMachineScrolledOutByTheScrollBar", Window::StateMachine, false, true, ScrollAway::ScrollBarClick,
+     Pointer::OverStatusBar, false, Opens::AtMiddle},
 };
 
 // An element of a window as the test finds it: where it lies in document
@@ -224,14 +234,23 @@ TEST_P(MenuKey, OpensTheMenuWhereTheUserLooks)
     click(sheet, ground);
     ASSERT_FALSE(hasSelection(w));
   }
-  if (c.scrollAway) {
+  if (c.scrollAway != ScrollAway::No) {
     const QRect element = pixels(w, target->units);
-    for (int i = 0; i < 20 && globalRect(sheet, element).intersects(visibleDrawing(w)); ++i)
-      press(Qt::Key_PageDown);
+    // A click on the bar's track below its handle pages down, as PageDown does.
+    QScrollBar* bar = w->ScrollBox1->verticalScrollBar();
+    const QPoint track(bar->width() / 2, bar->height() - 2 * bar->width());
+    for (int i = 0; i < 20 && globalRect(sheet, element).intersects(visibleDrawing(w)); ++i) {
+      if (c.scrollAway == ScrollAway::PageDown)
+        press(Qt::Key_PageDown);
+      else
+        click(bar, track);
+    }
     ASSERT_FALSE(globalRect(sheet, element).intersects(visibleDrawing(w))) << "the selection stays in view";
     ASSERT_TRUE(target->selected());
   }
-  ASSERT_EQ(QApplication::focusWidget(), sheet) << "the drawing must have the keyboard focus";
+  EXPECT_EQ(QApplication::focusWidget(), sheet)
+      << "the drawing must have the keyboard focus, not "
+      << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
 
   const QRect visible = visibleDrawing(w);
   // A quarter down and across the visible drawing: neither its middle nor,

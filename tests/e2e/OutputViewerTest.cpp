@@ -10,12 +10,24 @@
 #include "app/ProgressCheck.h"
 #include "app/Project.h"
 #include "app/ProjectArchive.h"
+#include "model/Entity.h"
 #include "platform/BusyGuard.h"
 #include "platform/Cp1251.h"
 #include "platform/Shell.h"
+#include "scheme/ChildWin.h"
+#include "scheme/Scheme.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProcess>
+#include <QTimer>
 #include <QDir>
 #include <QComboBox>
 #include <QDialog>
@@ -238,4 +250,149 @@ TEST_F(OutputViewer, AFolderTheDesktopCannotOpenIsReported)
   choose(frame().OpenPrgDir);
   ASSERT_EQ(asked.size(), 1);
   EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Не удалось открыть папку файла ") + asked[0] + u'.'});
+}
+
+namespace {
+
+// Where each window of a run stands on the screen when it comes up: its
+// text (a box's) or title, whether it was the active window, the texts of
+// message boxes still up, waiting for an answer, and the titles of the
+// program's windows above it, as the window manager stacks them (on X;
+// elsewhere none is known).
+struct CameUp {
+  QString text;
+  bool active;
+  QStringList waiting;
+  QStringList above;
+};
+
+// The program's windows on the screen, bottom first, as the window manager
+// stacks them; empty where there is no X window manager.
+QList<WId> stacking()
+{
+  QList<WId> ids;
+  if (QGuiApplication::platformName() != u"xcb")
+    return ids;
+  QProcess xprop;
+  xprop.start(QStringLiteral("xprop"),
+              {QStringLiteral("-root"), QStringLiteral("-notype"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
+  if (!xprop.waitForFinished(5000))
+    return ids;
+  // "_NET_CLIENT_LIST_STACKING: window id # 0x400007, 0x600012"
+  const QString out = QString::fromLatin1(xprop.readAllStandardOutput());
+  const qsizetype hash = out.indexOf(u'#');
+  for (const QString& id : out.mid(hash + 1).split(u',', Qt::SkipEmptyParts))
+    ids << id.trimmed().toULongLong(nullptr, 16);
+  return ids;
+}
+
+CameUp cameUp(QWidget& window)
+{
+  const auto* box = qobject_cast<const QMessageBox*>(&window);
+  CameUp seen{box ? box->text() : window.windowTitle(), QApplication::activeWindow() == &window, {}, {}};
+  for (const QWidget* other : QApplication::topLevelWidgets()) {
+    if (const auto* waiting = qobject_cast<const QMessageBox*>(other); waiting && waiting != box && waiting->isVisible())
+      seen.waiting << waiting->text();
+  }
+  const QList<WId> order = stacking();
+  if (order.isEmpty())
+    return seen;
+  const qsizetype at = order.indexOf(window.winId());
+  for (const QWidget* other : QApplication::topLevelWidgets()) {
+    if (other == &window || !other->isVisible() || other->windowType() == Qt::Popup ||
+        other->windowType() == Qt::ToolTip)
+      continue;
+    if (at < 0 || order.indexOf(other->winId()) > at)
+      seen.above << (other->windowTitle().isEmpty() ? other->objectName() : other->windowTitle());
+  }
+  if (at < 0)
+    seen.above << QStringLiteral("(the window manager does not list it)");
+  return seen;
+}
+
+}  // namespace
+
+// "Проверить схему" on a scheme whose elements are all at order 0, "Нет" to
+// ordering them, "Да" to viewing the errors, no program of the system for
+// the log: every window comes up active and above all the program's
+// others, the box that says the errors come first included; the
+// translation files viewer with the log comes once that box is answered.
+// Real windows, answered as a user answers them.
+TEST_F(OutputViewer, TheSchemeChecksMessageIsAboveEveryWindowAndTheLogComesAfterIt)
+{
+  Shell::setRecorder([](Shell::Verb, const QString&) { return false; });
+  {
+    TScheme doc(nullptr);
+    doc.SetFileName(projectFile(QStringLiteral("Логика.qvs")));
+    ASSERT_EQ(doc.LoadFromFile(), TScheme::LoadResult::Loaded);
+    for (Entitys::TElement* element : doc.ElementList())
+      element->Number = 0;
+    ASSERT_TRUE(doc.SaveToFile());
+  }
+  QCheckBox* schemeWork = frame().DebuCheck;
+  click(schemeWork, schemeWork->rect().center());
+  ASSERT_TRUE(schemeWork->isChecked());
+  TMDIChild* child = openSchemeFromManager(QStringLiteral("Логика.qvs"));
+  ASSERT_NE(child, nullptr);
+  QMenu* menu = rightClick(paintBox(child), QPoint(5, 5));
+  ASSERT_EQ(menu, child->PopupMenu1);
+
+  const QString unordered = QStringLiteral("Схема не упорядочена! Установить порядок обработки  по именам?");
+  const QString errors = QStringLiteral("Обнаружены ошибки\nПросмотреть результаты?");
+  const QString fixFirst = QStringLiteral(" Сначала надо исправить ошибки,\n а потом запускать проверку схемы.");
+  const QString log = QDir(projectDir()).filePath(QStringLiteral("Debuerr.log"));
+  const QString noViewer = QStringLiteral("Не удалось открыть файл ") + log +
+                           QStringLiteral(" программой просмотра системы.\nСообщения трансляции будут показаны здесь.");
+  const testsupport::RealDialogs real;
+  QList<CameUp> seen;
+  QPointer<QWidget> last;  // the window answered last, closing
+  bool answering = false;
+  QElapsedTimer waiting;  // since the modal window came up, not yet active
+  QTimer user;
+  user.setInterval(10);
+  QObject::connect(&user, &QTimer::timeout, &user, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (answering || !modal || !modal->isVisible() || modal == last)
+      return;
+    // A window manager activates a window that comes up; answered once it
+    // has, or after a few seconds all the same.
+    if (QApplication::activeWindow() != modal) {
+      if (!waiting.isValid())
+        waiting.start();
+      if (waiting.elapsed() < testsupport::dialogPatienceMs())
+        return;
+    }
+    waiting.invalidate();
+    answering = true;
+    last = modal;
+    seen << cameUp(*modal);
+    const QString text = seen.last().text;
+    QAbstractButton* button = nullptr;
+    if (auto* box = qobject_cast<QMessageBox*>(modal))
+      button = box->button(text == unordered ? QMessageBox::No
+                           : text == errors  ? QMessageBox::Yes
+                                             : QMessageBox::Ok);
+    else
+      button = modal->findChild<QAbstractButton*>(QStringLiteral("OKBtn"));
+    if (button)
+      testsupport::mouseClick(button);
+    else
+      QTest::keyClick(modal->windowHandle(), Qt::Key_Escape);
+    answering = false;
+  });
+  user.start();
+  clickMenuItem(menu, child->CheckSchemeAction);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return seen.size() >= 5 && !QApplication::activeModalWidget(); }, 15000));
+  user.stop();
+
+  const QStringList expected = {unordered, errors, fixFirst, noViewer, kViewerTitle};
+  QStringList texts;
+  for (const CameUp& window : seen) {
+    texts << window.text;
+    SCOPED_TRACE(window.text.toStdString());
+    EXPECT_TRUE(window.active);
+    EXPECT_TRUE(window.waiting.isEmpty()) << "under it: " << window.waiting.join(u'|').toStdString();
+    EXPECT_TRUE(window.above.isEmpty()) << "above it: " << window.above.join(u'|').toStdString();
+  }
+  EXPECT_EQ(texts, expected) << texts.join(u'|').toStdString();
 }
