@@ -559,7 +559,8 @@ TEST_F(FsmWindow, TheSampleMachineRunsAndTranslatesAfterTheStateRadiusChanged)
 {
   QDir project(projectDir());
   // The files F8 on the machine's scheme writes, by name: new ones, and
-  // those written again.
+  // those written again; not the scheme itself, which F8 saves first and
+  // which is written only where its bytes changed.
   auto translate = [&] {
     QMap<QString, QDateTime> before;
     for (const QFileInfo& file : project.entryInfoList(QDir::Files))
@@ -571,7 +572,7 @@ TEST_F(FsmWindow, TheSampleMachineRunsAndTranslatesAfterTheStateRadiusChanged)
         << ui.texts().mid(shown).join(u'\n').toStdString();
     QMap<QString, QByteArray> written;
     for (const QFileInfo& file : project.entryInfoList(QDir::Files))
-      if (before.value(file.fileName()) != file.lastModified())
+      if (before.value(file.fileName()) != file.lastModified() && file.suffix() != u"qvs")
         written.insert(file.fileName(), fileBytes(file.filePath()));
     return written;
   };
