@@ -104,18 +104,6 @@ protected:
 
   QString dataFile() const { return projectFile(QStringLiteral("Debuqvca.dat")); }
 
-  // Drags the scheme's first element aside.
-  void moveAnElement(TMDIChild* child)
-  {
-    Entitys::TElement* element = child->Scheme->FirstElement();
-    ASSERT_NE(element, nullptr);
-    const int zoom = child->Scheme->Zoom;
-    const QPoint centre((element->GetX() + element->GetRight()) / 2 * zoom / 100,
-                        (element->GetY() + element->GetBottom()) / 2 * zoom / 100);
-    drag(paintBox(child), centre, centre + QPoint(40, 40));
-    ASSERT_TRUE(child->Scheme->IsModified());
-  }
-
   // Steps once with X1 ticked and once with it unticked; Y0 follows.
   void stepThroughOr(TfmDebug* debug)
   {

@@ -312,6 +312,15 @@ protected:
     EXPECT_TRUE(looked);
   }
 
+  // Shows the row's dialog afresh and lets act work on it once it is active.
+  void onceShown(const Row& row, const std::function<void(QDialog&)>& act)
+  {
+    std::unique_ptr<QDialog> owned;
+    QDialog* dialog = dialogOf(row, owned);
+    ASSERT_NE(dialog, nullptr);
+    whileShown(*dialog, row.shown, act);
+  }
+
   // Enter pressed as the window system hands it on: the captions of the
   // buttons it clicked.
   static QStringList clickedByEnter(QDialog& dialog)
@@ -388,15 +397,6 @@ namespace {
 // for each button, and what a click opens is answered by the dialog runner.
 class FocusedButtonEnter : public DialogEnter, public ::testing::WithParamInterface<int>
 {
-protected:
-  // Shows the row's dialog afresh and lets act work on it once it is active.
-  void onceShown(const Row& row, const std::function<void(QDialog&)>& act)
-  {
-    std::unique_ptr<QDialog> owned;
-    QDialog* dialog = dialogOf(row, owned);
-    ASSERT_NE(dialog, nullptr);
-    whileShown(*dialog, row.shown, act);
-  }
 };
 
 // The buttons of the dialog that a user can move onto, by their place
@@ -480,14 +480,6 @@ void PrintTo(FirstAct act, std::ostream* out)
 // focus, yet takes the next Enter.
 class ShownAgain : public DialogEnter, public ::testing::WithParamInterface<std::tuple<int, FirstAct>>
 {
-protected:
-  void onceShown(const Row& row, const std::function<void(QDialog&)>& act)
-  {
-    std::unique_ptr<QDialog> owned;
-    QDialog* dialog = dialogOf(row, owned);
-    ASSERT_NE(dialog, nullptr);
-    whileShown(*dialog, row.shown, act);
-  }
 };
 
 std::vector<int> keptRows()

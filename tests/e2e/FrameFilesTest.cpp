@@ -66,20 +66,6 @@ private:
 class FrameFiles : public testsupport::ProgramFixture
 {
 protected:
-  // Drags the scheme's first element by a few grid steps: the document is
-  // then modified.
-  void moveAnElement(TMDIChild* child)
-  {
-    ASSERT_NE(child, nullptr);
-    Entitys::TElement* element = child->Scheme->FirstElement();
-    ASSERT_NE(element, nullptr);
-    const int zoom = child->Scheme->Zoom;
-    const QPoint centre((element->GetX() + element->GetRight()) / 2 * zoom / 100,
-                        (element->GetY() + element->GetBottom()) / 2 * zoom / 100);
-    drag(paintBox(child), centre, centre + QPoint(40, 40));
-    ASSERT_TRUE(child->Scheme->IsModified());
-  }
-
   // Lets the window's autosave timer run out now.
   void autosave(TMDIChild* child)
   {

@@ -181,6 +181,38 @@ protected:
       captions << entry->text();
     return captions;
   }
+
+  // With BBB and AAA in the list, AAA picked and deleted in "Настройки FTP"
+  // after the user's first act there; then BBB picked, the dialog shown
+  // again and one Enter pressed: it starts in the name and deletes nothing.
+  void deleteTheSecondThenEnterOnTheFirst(const std::function<void(QDialog&)>& firstAct)
+  {
+    const QStringList both{QStringLiteral("BBB HOST: [10.0.0.2]"), QStringLiteral("AAA HOST: [10.0.0.1]")};
+    ASSERT_EQ(entries(), both);
+    pick(1);
+    answerNext([&](QDialog& d) {
+      firstAct(d);
+      settle();
+      clickButton(d, "BtnDel");
+    });
+    choose(frame().SettingFTP);
+    ASSERT_EQ(entries(), both.mid(0, 1));
+
+    pick(0);
+    QString startedIn;
+    answerNext([&](QDialog& d) {
+      const QWidget* focus = QApplication::focusWidget();
+      startedIn = focus ? focus->objectName() : QString();
+      testsupport::keyClick(Qt::Key_Return);
+      settle();
+      if (d.isVisible())
+        testsupport::keyClick(Qt::Key_Escape);
+    });
+    choose(frame().SettingFTP);
+    EXPECT_EQ(startedIn.toStdString(), "EditName");
+    EXPECT_EQ(entries(), both.mid(0, 1)) << "one Enter deleted BBB";
+  }
+
   QStringList stored() const { return Registry::readStringList(QStringLiteral("MainForm"), QStringLiteral("MRUManFTP1")); }
 
   void pick(int row)
@@ -398,25 +430,7 @@ TEST_F(FtpSession, EnterInTheDialogShownAgainAfterADeletionDeletesNothing)
 {
   configure({QStringLiteral("AAA"), QStringLiteral("10.0.0.1"), QStringLiteral("root"), QStringLiteral(" ")}, "BtnOK");
   configure({QStringLiteral("BBB"), QStringLiteral("10.0.0.2"), QStringLiteral("root"), QStringLiteral(" ")}, "BtnAdd");
-  ASSERT_EQ(entries(), (QStringList{QStringLiteral("BBB HOST: [10.0.0.2]"), QStringLiteral("AAA HOST: [10.0.0.1]")}));
-  pick(1);
-  answerNext([](QDialog& d) { clickButton(d, "BtnDel"); });
-  choose(frame().SettingFTP);
-  ASSERT_EQ(entries(), QStringList{QStringLiteral("BBB HOST: [10.0.0.2]")});
-
-  pick(0);
-  QString startedIn;
-  answerNext([&](QDialog& d) {
-    const QWidget* focus = QApplication::focusWidget();
-    startedIn = focus ? focus->objectName() : QString();
-    testsupport::keyClick(Qt::Key_Return);
-    settle();
-    if (d.isVisible())
-      testsupport::keyClick(Qt::Key_Escape);
-  });
-  choose(frame().SettingFTP);
-  EXPECT_EQ(startedIn.toStdString(), "EditName");
-  EXPECT_EQ(entries(), QStringList{QStringLiteral("BBB HOST: [10.0.0.2]")}) << "one Enter deleted BBB";
+  ASSERT_NO_FATAL_FAILURE(deleteTheSecondThenEnterOnTheFirst([](QDialog&) {}));
   EXPECT_TRUE(ui.texts().isEmpty()) << ui.texts().join(u'\n').toStdString();
 }
 
@@ -457,29 +471,7 @@ TEST_P(FtpShownAgain, EnterDeletesNothingWhateverTheFirstActOfTheFirstShowingWas
   Registry::writeStringList(QStringLiteral("MainForm"), QStringLiteral("MRUManFTP1"),
                             {FtpEntry::Compose(bbb), FtpEntry::Compose(aaa)});
   frame().MRUManFTP1->Load();
-  ASSERT_EQ(entries(), (QStringList{QStringLiteral("BBB HOST: [10.0.0.2]"), QStringLiteral("AAA HOST: [10.0.0.1]")}));
-  pick(1);
-  answerNext([](QDialog& d) {
-    GetParam().before(d);
-    settle();
-    clickButton(d, "BtnDel");
-  });
-  choose(frame().SettingFTP);
-  ASSERT_EQ(entries(), QStringList{QStringLiteral("BBB HOST: [10.0.0.2]")});
-
-  pick(0);
-  QString startedIn;
-  answerNext([&](QDialog& d) {
-    const QWidget* focus = QApplication::focusWidget();
-    startedIn = focus ? focus->objectName() : QString();
-    testsupport::keyClick(Qt::Key_Return);
-    settle();
-    if (d.isVisible())
-      testsupport::keyClick(Qt::Key_Escape);
-  });
-  choose(frame().SettingFTP);
-  EXPECT_EQ(startedIn.toStdString(), "EditName");
-  EXPECT_EQ(entries(), QStringList{QStringLiteral("BBB HOST: [10.0.0.2]")}) << "one Enter deleted BBB";
+  ASSERT_NO_FATAL_FAILURE(deleteTheSecondThenEnterOnTheFirst(GetParam().before));
   EXPECT_EQ(stored().size(), 1);
   EXPECT_TRUE(ui.texts().isEmpty()) << ui.texts().join(u'\n').toStdString();
 }

@@ -118,6 +118,19 @@ protected:
     return active;
   }
 
+  // The timing window or the debugger ("Отладка", from the frame's menu)
+  // shown and active.
+  bool activeFromTheMenu(TTimersForm* timers, QWidget* window)
+  {
+    if (window == timers)
+      return shownAgain(timers);
+    activate(&frame());
+    choose(frame().DebugCheck1);
+    const bool active = QTest::qWaitForWindowActive(fmDebug);
+    settle();
+    return active;
+  }
+
   static void doubleClickAt(QWidget* widget) { doubleClick(widget, QPoint(5, widget->height() / 2)); }
 
   static QWidget* toolButton(TTimersForm* timers, QAction* action)
@@ -458,14 +471,7 @@ TEST_F(TimingDiagram, EnterOnTheRunButtonLeavesTheFocusOnTheStopButtonAndBack)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.window);
-    if (c.shown == timers) {
-      ASSERT_TRUE(shownAgain(timers));
-    } else {
-      activate(&frame());
-      choose(frame().DebugCheck1);
-      ASSERT_TRUE(QTest::qWaitForWindowActive(fmDebug));
-      settle();
-    }
+    ASSERT_TRUE(activeFromTheMenu(timers, c.shown));
     ASSERT_TRUE(tabOnto(*c.run));
     const qsizetype asked = ui.dialogTitles.size();
     for (int round = 0; round < 2; ++round) {
@@ -503,14 +509,7 @@ TEST_F(TimingDiagram, TabGoesAsTheWindowReads)
   ASSERT_NE(timers, nullptr);
   for (QWidget* window : {static_cast<QWidget*>(fmDebug), static_cast<QWidget*>(timers)}) {
     SCOPED_TRACE(window->windowTitle().toStdString());
-    if (window == timers) {
-      ASSERT_TRUE(shownAgain(timers));
-    } else {
-      activate(&frame());
-      choose(frame().DebugCheck1);
-      ASSERT_TRUE(QTest::qWaitForWindowActive(fmDebug));
-      settle();
-    }
+    ASSERT_TRUE(activeFromTheMenu(timers, window));
     // From the first widget of the window, the one nearest its top left.
     QAbstractButton* first = window == timers ? timers->btRetry : fmDebug->btRetry;
     ASSERT_TRUE(tabOnto(*first));

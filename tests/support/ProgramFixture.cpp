@@ -249,6 +249,18 @@ void ProgramFixture::choose(QAction* action)
   settle();
 }
 
+void ProgramFixture::moveAnElement(TMDIChild* child)
+{
+  ASSERT_NE(child, nullptr);
+  Entitys::TElement* element = child->Scheme->FirstElement();
+  ASSERT_NE(element, nullptr);
+  const int zoom = child->Scheme->Zoom;
+  const QPoint centre((element->GetX() + element->GetRight()) / 2 * zoom / 100,
+                      (element->GetY() + element->GetBottom()) / 2 * zoom / 100);
+  drag(paintBox(child), centre, centre + QPoint(40, 40));
+  ASSERT_TRUE(child->Scheme->IsModified());
+}
+
 void ProgramFixture::answerNext(DialogScript body)
 {
   ui.dialogs.push_back(std::move(body));

@@ -83,6 +83,10 @@ protected:
   // visible and enabled.
   static void choose(QAction* action);
 
+  // Drags the scheme's first element by a few grid steps, through the
+  // window: the document is then modified.
+  static void moveAnElement(TMDIChild* child);
+
   // The next dialog opened modally is answered by body once it is on the
   // screen and active; body closes it as a user does.
   void answerNext(DialogScript body);
