@@ -874,19 +874,21 @@ TEST_F(FsmWindow, DISABLED_Screenshots)
 
   const QString condition = QDir(folder).filePath(QStringLiteral("fsm-condition-dialog.png"));
   ui.dialogs.push_back([&condition](QDialog& d) {
-    auto& form = static_cast<TfmFSMCond&>(d);
-    form.CondEd->setText(QStringLiteral("1X"));
-    EXPECT_TRUE(form.grab().save(condition));
-    QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
+    auto* form = qobject_cast<TfmFSMCond*>(&d);
+    ASSERT_NE(form, nullptr) << "the label's double click opened " << d.windowTitle().toStdString();
+    form->CondEd->setText(QStringLiteral("1X"));
+    EXPECT_TRUE(form->grab().save(condition));
+    QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
   });
   TfsmCond* label = links(w)[1]->LiveCond();
   doubleClick(w->PaintBox1, QPoint(label->X + 2, label->Y + 2));
 
   const QString pins = QDir(folder).filePath(QStringLiteral("fsm-signals-dialog.png"));
   ui.dialogs.push_back([&pins](QDialog& d) {
-    auto& form = static_cast<TfmPins&>(d);
-    EXPECT_TRUE(form.grab().save(pins));
-    QTest::mouseClick(form.BitBtn2, Qt::LeftButton);
+    auto* form = qobject_cast<TfmPins*>(&d);
+    ASSERT_NE(form, nullptr) << d.windowTitle().toStdString();
+    EXPECT_TRUE(form->grab().save(pins));
+    QTest::mouseClick(form->BitBtn2, Qt::LeftButton);
   });
   click(w->ToolbarButton975, QPoint(5, 5));
   w->Scheme->SetModified(false);
