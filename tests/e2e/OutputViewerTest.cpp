@@ -374,15 +374,19 @@ TEST_F(OutputViewer, TheSchemeChecksMessageIsAboveEveryWindowAndTheLogComesAfter
                                              : QMessageBox::Ok);
     else
       button = modal->findChild<QAbstractButton*>(QStringLiteral("OKBtn"));
+    // The answer may bring the next window up inside the click, in an event
+    // loop of its own (a timer that fires while the click is delivered):
+    // that window is answered there, as a user would.
+    answering = false;
     if (button)
       testsupport::mouseClick(button);
     else
       QTest::keyClick(modal->windowHandle(), Qt::Key_Escape);
-    answering = false;
   });
   user.start();
   clickMenuItem(menu, child->CheckSchemeAction);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return seen.size() >= 5 && !QApplication::activeModalWidget(); }, 15000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return seen.size() >= 5 && !QApplication::activeModalWidget(); },
+                              5 * testsupport::dialogPatienceMs()));
   user.stop();
 
   const QStringList expected = {unordered, errors, fixFirst, noViewer, kViewerTitle};
