@@ -374,14 +374,18 @@ TEST_F(OutputViewer, TheSchemeChecksMessageIsAboveEveryWindowAndTheLogComesAfter
                                              : QMessageBox::Ok);
     else
       button = modal->findChild<QAbstractButton*>(QStringLiteral("OKBtn"));
-    // The answer may bring the next window up inside the click, in an event
-    // loop of its own (a timer that fires while the click is delivered):
-    // that window is answered there, as a user would.
     answering = false;
-    if (button)
-      testsupport::mouseClick(button);
-    else
-      QTest::keyClick(modal->windowHandle(), Qt::Key_Escape);
+    // The answer may bring the next window up inside the click, in an event
+    // loop of its own (a timer that fires while the click is delivered).
+    // Qt fires no timer again inside its own slot: the click comes from a
+    // timer of its own, so that this one answers the next window there, as
+    // a user would.
+    QTimer::singleShot(0, &user, [button = QPointer<QAbstractButton>(button), window = QPointer<QWidget>(modal)] {
+      if (button)
+        testsupport::mouseClick(button);
+      else if (window)
+        QTest::keyClick(window->windowHandle(), Qt::Key_Escape);
+    });
   });
   user.start();
   clickMenuItem(menu, child->CheckSchemeAction);
