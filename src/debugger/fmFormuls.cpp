@@ -267,6 +267,11 @@ bool TfmFormuls::CheckBeforeAdd(QString& text)
           QStringLiteral("Перед буквой H или L допустимы только цифры.\n"
                          "Формула обрезана после последнего правильного отрезка."));
       break;
+    case Check::TrailingNumber:
+      Ui::showMessage(
+          QStringLiteral("После числа в конце формулы нет буквы H или L.\n"
+                         "Формула обрезана после последнего правильного отрезка."));
+      break;
     case Check::TooLong:
       Ui::showMessage(
           QStringLiteral("Отрезок формулы не может быть длиннее 2147483647 периодов.\n"

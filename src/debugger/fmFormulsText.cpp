@@ -70,7 +70,14 @@ TfmFormuls::Check TfmFormuls::TrimInvalidTail(QString& text)
   bool someTime = false;  // a duration above 0 among the segments the parser takes
   while (goodEnd < text.size()) {
     const qsizetype mark = nextLevel(text, goodEnd);
-    const qint64 value = mark < 0 ? -1 : durationOf(QStringView(text).mid(goodEnd, mark - goodEnd));
+    if (mark < 0) {
+      // A tail of digits alone is a duration whose letter is missing; the
+      // user is told so rather than that something else stands before one.
+      const bool number = durationOf(QStringView(text).mid(goodEnd)) != -1;
+      text.truncate(goodEnd);
+      return number ? Check::TrailingNumber : Check::BadSegment;
+    }
+    const qint64 value = durationOf(QStringView(text).mid(goodEnd, mark - goodEnd));
     if (value < 0) {
       text.truncate(goodEnd);
       return value == -2 ? Check::TooLong : Check::BadSegment;
