@@ -259,7 +259,13 @@ QString TfmDebug::DbListFolder() const
 
 void TfmDebug::ButtonSaveDbListClick()
 {
-  const DebugWatchList& watch = DebugWatchList::Program();
+  // The file holds the signals the lists show, so that it loads back
+  // against the data file loaded now. Names the stored list keeps aside for
+  // another data file (the project's, while a scheme's own is loaded) are
+  // no part of it: this data file would refuse them.
+  DebugWatchList watch;
+  for (int i = 0; i < in_signal->count(); ++i) watch.Add(in_signal->item(i)->text(), 0);
+  for (int i = 0; i < out_signal->count(); ++i) watch.Add(out_signal->item(i)->text(), 1);
   if (watch.IsEmpty()) {
     Ui::showMessage(QStringLiteral("Список сигналов пуст!"));
     return;

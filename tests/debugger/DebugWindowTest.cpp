@@ -400,6 +400,31 @@ TEST_F(DebugWindow, SavingAnEmptyWatchListWritesNothing)
   EXPECT_TRUE(QDir(dir.path()).entryList({"*.dblist"}).isEmpty());
 }
 
+// Names the loaded data file lacks stay in the stored list, unseen, for a
+// data file that has them; the saved file holds what the lists show.
+TEST_F(DebugWindow, TheSavedWatchListLeavesOutTheNamesTheListsDoNotShow)
+{
+  AddSignalsToDebugger({"NOPE"}, {"GONE"});
+  loadWatched();
+  ASSERT_EQ(DebugWatchList::Program().Count(), 8);
+  const QString saved = dir.file(QStringLiteral("Отладка.dblist"));
+  ui.fileNames.push_back(saved);
+  form->ButtonSaveDbListClick();
+  EXPECT_TRUE(ui.messages.empty()) << ui.texts().join(u'\n').toStdString();
+  EXPECT_EQ(testsupport::readFile(saved), QByteArray("X1=0\r\nX2=0\r\nV1=0\r\nY1=1\r\nY2=1\r\nY3=1\r\n"));
+  EXPECT_EQ(DebugWatchList::Program().Count(), 8);
+
+  // With none of its names shown, the list the user sees is empty.
+  ClearDebugSignals();
+  AddSignalsToDebugger({"NOPE"}, {"GONE"});
+  ASSERT_EQ(form->in_signal->count() + form->out_signal->count(), 0);
+  ui.dialogTitles.clear();
+  form->ButtonSaveDbListClick();
+  EXPECT_EQ(ui.lastText(), QStringLiteral("Список сигналов пуст!"));
+  EXPECT_TRUE(ui.dialogTitles.isEmpty());
+  EXPECT_EQ(DebugWatchList::Program().Count(), 2);
+}
+
 TEST_F(DebugWindow, AFailedSaveSaysWhy)
 {
   loadWatched();

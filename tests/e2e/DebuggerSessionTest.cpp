@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -352,4 +353,62 @@ TEST_F(DebuggerSession, TheSchemesDebugDataOlderThanTheSchemeIsNamed)
     EXPECT_EQ(ui.texts(), t.said) << "said: " << ui.texts().join(u'|').toStdString();
     activate(&frame());
   }
+}
+
+// "Сохранить" writes the watch list the lists show. The project's list
+// names six signals; the logic scheme's own debug data, which "Проверить
+// схему" loads, has two of them, and the lists show those two. The file
+// holds them alone, and "Загрузить" takes it back against the same data.
+TEST_F(DebuggerSession, TheSavedWatchListIsTheOneTheListsShowAndLoadsBack)
+{
+  translate();
+  TfmDebug* debug = openDebugger();
+  ASSERT_NE(debug, nullptr);
+  ASSERT_TRUE(debug->IsLoadedFlag()) << ui.texts().join(u'\n').toStdString();
+  const QString project = dir.file(QStringLiteral("проект.dblist"));
+  ASSERT_TRUE(testsupport::writeFile(project, "X0=0\r\nX1=0\r\nX2=0\r\nY0=1\r\nY1=1\r\nC_START=1\r\n"));
+  ui.messages.clear();
+  ui.fileNames.push_back(project);
+  click(debug->ButtonLoadDbList, debug->ButtonLoadDbList->rect().center());
+  ASSERT_TRUE(ui.messages.empty()) << ui.texts().join(u'\n').toStdString();
+  ASSERT_EQ(texts(debug->in_signal), (QStringList{"X0", "X1", "X2"}));
+  ASSERT_EQ(texts(debug->out_signal), (QStringList{"Y0", "Y1", "C_START"}));
+
+  // "Работа со схемой", then "Проверить схему" on Логика.qvs.
+  activate(&frame());
+  QCheckBox* box = frame().DebuCheck;
+  click(box, box->rect().center());
+  ASSERT_TRUE(box->isChecked());
+  TMDIChild* child = openSchemeFromManager(QStringLiteral("Логика.qvs"));
+  ASSERT_NE(child, nullptr);
+  QMenu* menu = rightClick(paintBox(child), QPoint(5, 5));
+  ASSERT_EQ(menu, child->PopupMenu1);
+  clickMenuItem(menu, child->CheckSchemeAction);
+  const QString data = projectFile(QStringLiteral("DebuЛогикаqvca.dat"));
+  ASSERT_EQ(QFileInfo(debug->RunTime().DataFileName), QFileInfo(data)) << ui.texts().join(u'\n').toStdString();
+
+  ASSERT_EQ(openDebugger(), debug);
+  const QStringList inputs = texts(debug->in_signal);
+  const QStringList outputs = texts(debug->out_signal);
+  QStringList shown = inputs + outputs;
+  shown.sort();
+  ASSERT_EQ(shown, (QStringList{"C_START", "X0"}));
+
+  const QString saved = dir.file(QStringLiteral("схема.dblist"));
+  ui.messages.clear();
+  ui.fileNames.push_back(saved);
+  click(debug->ButtonSaveDbList, debug->ButtonSaveDbList->rect().center());
+  EXPECT_TRUE(ui.messages.empty()) << ui.texts().join(u'\n').toStdString();
+  QByteArray expected;
+  for (const QString& name : inputs)
+    expected += name.toLatin1() + "=0\r\n";
+  for (const QString& name : outputs)
+    expected += name.toLatin1() + "=1\r\n";
+  EXPECT_EQ(testsupport::readFile(saved), expected);
+
+  ui.fileNames.push_back(saved);
+  click(debug->ButtonLoadDbList, debug->ButtonLoadDbList->rect().center());
+  EXPECT_TRUE(ui.messages.empty()) << ui.texts().join(u'\n').toStdString();
+  EXPECT_EQ(texts(debug->in_signal), inputs);
+  EXPECT_EQ(texts(debug->out_signal), outputs);
 }
