@@ -27,7 +27,7 @@ public:
     Ok,
     NoLevel,       // no "L" or "H": the text is emptied
     LeadingLevel,  // the first letter is the first character: the text is emptied
-    BadSegment,      // something other than digits before a letter, or after the last one: cut after the last good segment
+    BadSegment,  // something other than digits before a letter, or after the last one: cut after the last good segment
     TrailingNumber,  // a number after the last letter, with no letter of its own: cut after the last good segment
     TooLong,         // a duration past 32 bits: cut after the last good segment
     AllZero,         // every duration taken is 0
