@@ -18,6 +18,7 @@
 #include "debugger/fmDebug.h"
 #include "debugger/fmFormuls.h"
 #include "debugger/fmMTValue.h"
+#include "model/Canvas.h"
 #include "scheme/ChildWin.h"
 #include "scheme/Scheme.h"
 
@@ -32,12 +33,14 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRect>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QWindow>
 
 #include <functional>
 
@@ -52,10 +55,19 @@ bool checked(const QListWidget* list, const QString& text)
 class TimingDiagram : public testsupport::ProgramFixture
 {
 protected:
+  // Whether the window becomes the one the keys go to. QTest's wait for an
+  // active window would not do here: Qt counts a window active while the
+  // frame it stands above is, so on a screen with a window manager the wait
+  // ends before the manager has handed the window the focus.
+  static bool becomesActive(QWidget* window)
+  {
+    return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }, 5000);
+  }
+
   static void activate(QWidget* window)
   {
     window->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+    EXPECT_TRUE(becomesActive(window));
     settle();
   }
 
@@ -72,8 +84,62 @@ protected:
     };
   }
 
+  // The part of the sheet the screen shows: the paint box within each of
+  // its parents up to its window, and within the screen; in paint-box pixels.
+  static QRect visibleSheet(QWidget* box)
+  {
+    QRect visible = box->rect();
+    for (const QWidget* p = box->parentWidget(); p; p = p->isWindow() ? nullptr : p->parentWidget())
+      visible &= QRect(box->mapFrom(p, QPoint(0, 0)), p->size());
+    visible &= box->screen()->geometry().translated(-box->mapToGlobal(QPoint(0, 0)));
+    return visible;
+  }
+
+  // A frame drawn with the mouse from one point to another of the sheet,
+  // with the modifiers held throughout.
+  static void drawFrame(QWidget* box, QPoint from, QPoint to, Qt::KeyboardModifiers modifiers)
+  {
+    QWidget* top = box->window();
+    QWindow* window = top->windowHandle();
+    ASSERT_NE(window, nullptr);
+    QTest::mousePress(window, Qt::LeftButton, modifiers, box->mapTo(top, from));
+    constexpr int kSteps = 4;
+    for (int i = 1; i <= kSteps; ++i)
+      QTest::mouseEvent(QTest::MouseMove, window, Qt::NoButton, modifiers,
+                        box->mapTo(top, from + (to - from) * i / kSteps));
+    QTest::mouseRelease(window, Qt::LeftButton, modifiers, box->mapTo(top, to));
+    settle();
+  }
+
+  // Selects the whole drawing of the scheme window as a user does where
+  // the window shows part of it: a frame inside the visible sheet; while
+  // the drawing reaches past the view's right edge, the Right arrow scrolls
+  // on by half a view and a frame drawn with Ctrl adds what came into view.
+  // Every element lies whole inside one of the frames. The drawing's height
+  // fits the view.
+  static void selectTheDrawing(TMDIChild* child)
+  {
+    QWidget* box = paintBox(child);
+    int maxX = 0;
+    int maxY = 0;
+    child->Scheme->GetExtents(maxX, maxY);
+    const int zoom = child->GetZoom();
+    const QPoint end(Entitys::ScaleCoord(maxX, zoom), Entitys::ScaleCoord(maxY, zoom));
+    for (int frames = 0; frames < 50; ++frames) {
+      const QRect view = visibleSheet(box);
+      ASSERT_EQ(view.top(), 0) << "the sheet is not scrolled to its top";
+      ASSERT_GT(view.bottom() - 3, end.y()) << "the drawing is taller than the view";
+      ASSERT_NO_FATAL_FAILURE(drawFrame(box, view.topLeft() + QPoint(2, 2), view.bottomRight() - QPoint(2, 2),
+                                        frames == 0 ? Qt::NoModifier : Qt::ControlModifier));
+      if (view.right() - 3 > end.x()) return;
+      for (int x = 0; x < view.width() / 2; x += 32) press(Qt::Key_Right);
+      ASSERT_GT(visibleSheet(box).left(), view.left()) << "the Right arrow did not scroll";
+    }
+    FAIL() << "the view never reached the drawing's right edge at " << end.x();
+  }
+
   // Ctrl+F9 in the frame, then the input scheme's pins handed to the
-  // debugger by a frame around the sheet and its key.
+  // debugger by frames drawn around its drawing and its key.
   void translateAndWatchTheInputScheme()
   {
     activate(&frame());
@@ -84,9 +150,12 @@ protected:
     activate(&frame());
     TMDIChild* child = openSchemeFromManager(QStringLiteral("Ввод.qvs"));
     ASSERT_NE(child, nullptr);
-    QWidget* box = paintBox(child);
-    drag(box, QPoint(2, 2), QPoint(box->width() - 3, box->height() - 3));
-    ASSERT_FALSE(child->Scheme->Selection.isEmpty());
+    ASSERT_NO_FATAL_FAILURE(selectTheDrawing(child));
+    QStringList missed;
+    for (Entitys::TEntity* e : child->Scheme->EntityList())
+      if (TScheme::IsElement(e) && !e->Selected)
+        missed << static_cast<Entitys::TElement*>(e)->Name;
+    ASSERT_TRUE(missed.isEmpty()) << "the frames missed " << missed.join(u' ').toStdString();
     keepTheOfferedDirections(child);
     press(Qt::Key_D);
     EXPECT_TRUE(ui.dialogs.empty());
@@ -100,7 +169,7 @@ protected:
     choose(frame().N9);
     EXPECT_NE(TimersForm, nullptr);
     if (!TimersForm) return nullptr;
-    EXPECT_TRUE(QTest::qWaitForWindowActive(TimersForm));
+    EXPECT_TRUE(becomesActive(TimersForm));
     settle();
     return TimersForm;
   }
@@ -113,7 +182,7 @@ protected:
       activate(&frame());
       choose(frame().N9);
     }
-    const bool active = QTest::qWaitForWindowActive(timers);
+    const bool active = becomesActive(timers);
     settle();
     return active;
   }
@@ -126,7 +195,7 @@ protected:
       return shownAgain(timers);
     activate(&frame());
     choose(frame().DebugCheck1);
-    const bool active = QTest::qWaitForWindowActive(fmDebug);
+    const bool active = becomesActive(fmDebug);
     settle();
     return active;
   }
@@ -244,7 +313,7 @@ TEST_F(TimingDiagram, TheDebuggerAndTheTimingWindowShareTheirSignalsFormulasAndP
   ASSERT_NE(TimersForm, nullptr);
   TTimersForm* timers = TimersForm;
   EXPECT_FALSE(fmDebug->isVisible());
-  ASSERT_TRUE(QTest::qWaitForWindowActive(timers));
+  ASSERT_TRUE(becomesActive(timers));
   settle();
   ASSERT_NE(timers->FindInputRow(QStringLiteral("X1")), nullptr);
 
@@ -281,7 +350,7 @@ TEST_F(TimingDiagram, TheDebuggerAndTheTimingWindowShareTheirSignalsFormulasAndP
   // Back to the timing window, and "Удалить".
   activate(fmDebug);
   click(fmDebug->ButTimers, fmDebug->ButTimers->rect().center());
-  ASSERT_TRUE(QTest::qWaitForWindowActive(timers));
+  ASSERT_TRUE(becomesActive(timers));
   settle();
   ASSERT_GT(timers->InputRowsInUse(), 0);
   click(toolButton(timers, timers->DelAction), QPoint(5, 5));
@@ -322,7 +391,7 @@ TEST_F(TimingDiagram, AfterItsOwnDialogsTheWindowIsActiveAgainAndStillStepsAside
     QWidget* opener = c.opener();
     click(opener, opener->rect().center());
     EXPECT_TRUE(ui.dialogs.empty());
-    EXPECT_TRUE(QTest::qWaitForWindowActive(timers)) << "the activation went to " << QApplication::activeWindow();
+    EXPECT_TRUE(becomesActive(timers)) << "the activation went to " << QApplication::activeWindow();
     settle();
     EXPECT_TRUE(timers->isVisible());
     x1 = timers->FindInputRow(QStringLiteral("X1"));
@@ -335,14 +404,14 @@ TEST_F(TimingDiagram, AfterItsOwnDialogsTheWindowIsActiveAgainAndStillStepsAside
 
   activate(&frame());
   choose(frame().DebugCheck1);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(fmDebug));
+  ASSERT_TRUE(becomesActive(fmDebug));
   settle();
   if (fmDebug->cbRealTime->isChecked()) click(fmDebug->cbRealTime, QPoint(5, fmDebug->cbRealTime->height() / 2));
   ASSERT_TRUE(fmDebug->BitBtnFormula->isVisible());
   ui.dialogs.push_back(testsupport::closedByKey(Qt::Key_Escape));
   click(fmDebug->BitBtnFormula, fmDebug->BitBtnFormula->rect().center());
   EXPECT_TRUE(ui.dialogs.empty());
-  EXPECT_TRUE(QTest::qWaitForWindowActive(fmDebug));
+  EXPECT_TRUE(becomesActive(fmDebug));
   activate(&frame());
   EXPECT_FALSE(fmDebug->isVisible());
   EXPECT_TRUE(ui.messages.empty()) << ui.texts().join(u'\n').toStdString();
@@ -368,10 +437,10 @@ TEST_F(TimingDiagram, TheIntervalLabelShowsTheTimerBaseInUse)
   // To the debugger and back by its button.
   activate(timers);
   click(toolButton(timers, timers->ToolbarButton972), QPoint(5, 5));
-  ASSERT_TRUE(QTest::qWaitForWindowActive(fmDebug));
+  ASSERT_TRUE(becomesActive(fmDebug));
   settle();
   click(fmDebug->ButTimers, fmDebug->ButTimers->rect().center());
-  ASSERT_TRUE(QTest::qWaitForWindowActive(timers));
+  ASSERT_TRUE(becomesActive(timers));
   settle();
   EXPECT_EQ(timers->TimerBase(), fmDebug->TimerBase());
   EXPECT_TRUE(labelMatches()) << timers->MinInterval->text().toStdString() << " over a base of "
@@ -404,7 +473,7 @@ TEST_F(TimingDiagram, HelpWithoutItsFileSaysSoAsTheFramesHelpDoes)
 
   activate(&frame());
   choose(frame().DebugCheck1);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(fmDebug));
+  ASSERT_TRUE(becomesActive(fmDebug));
   settle();
   ui.messages.clear();
   press(Qt::Key_F1);
@@ -545,7 +614,7 @@ TEST_F(TimingDiagram, TheWindowsThatStayOpenHaveTheKeysBackAfterTheirDialogs)
   const auto showDebugger = [this]() -> QWidget* {
     activate(&frame());
     choose(frame().DebugCheck1);
-    EXPECT_TRUE(QTest::qWaitForWindowActive(fmDebug));
+    EXPECT_TRUE(becomesActive(fmDebug));
     settle();
     // "Формулы" is offered while the debugger's timer is not the controller's.
     if (fmDebug->cbRealTime->isChecked()) click(fmDebug->cbRealTime, QPoint(5, fmDebug->cbRealTime->height() / 2));
