@@ -93,6 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
       require(text.isEmpty());
       return 0;
     case TfmFormuls::Check::BadSegment:
+    case TfmFormuls::Check::TrailingNumber:
     case TfmFormuls::Check::TooLong: {
       require(raw.startsWith(text) && text.size() < raw.size());
       // What is left is well-formed.
