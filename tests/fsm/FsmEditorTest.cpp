@@ -6,6 +6,7 @@
 #include "fsm/FSMChild.h"
 #include "fsm/FSMFormat.h"
 #include "settings/InitApp.h"
+#include "support/TestSupport.h"
 
 #include <QApplication>
 #include <QtEndian>
@@ -176,6 +177,51 @@ TEST(FsmClipboard, CopyIsLaidOutAsTheFileAndPastesWithItsLabels)
   EXPECT_NE(doc.Links().last()->LiveCond(), nullptr);
   for (TfsmEntity* object : doc.Selection)
     EXPECT_TRUE(object->Selected && object->Moved);
+}
+
+namespace {
+
+// The sample machine (Idle, Run, Done; Idle -> Run -> Done -> Idle) as read
+// from the sample project.
+void LoadSample(TFSMScheme& doc)
+{
+  testsupport::TempDir dir;
+  ASSERT_NO_FATAL_FAILURE(testsupport::copySampleProject(dir.path()));
+  QStringList messages;
+  ASSERT_EQ(doc.LoadFromBytes(testsupport::readFile(dir.file(QStringLiteral("Автомат.fsm"))), &messages),
+            TFSMScheme::LoadResult::Loaded);
+  ASSERT_EQ(doc.States().size(), 3);
+}
+
+QString NameOf(const TfsmElement* state)
+{
+  return state ? state->Text : QStringLiteral("-");
+}
+
+}  // namespace
+
+// A rectangle takes a transition when the corners of its own extent, drawn
+// through its points, lie in it: the sample's Done -> Idle reaches (280,
+// 280) and stays out of a rectangle from (60, 60) to (380, 185); a short
+// transition by the rectangle's right and bottom edges is taken.
+TEST(FsmSelection, ARectangleTakesTheTransitionsWhosePointsAllLieInIt)
+{
+  TFSMScheme doc;
+  ASSERT_NO_FATAL_FAILURE(LoadSample(doc));
+  AddLink(doc, 330, 150, 370, 180, QStringLiteral("00"));
+  QRect band;
+  band.setCoords(60, 60, 380, 185);  // as the window turns a band into document units
+  ASSERT_TRUE(doc.SelectInRect(true, band));
+  QStringList taken;
+  for (const TfsmEntity* object : doc.Selection) {
+    if (object->IsTransition()) {
+      auto* link = static_cast<const TfsmLink*>(object);
+      taken << NameOf(link->Source) + QStringLiteral(" -> ") + NameOf(link->Target);
+    } else if (object->IsState()) {
+      taken << object->Text;
+    }
+  }
+  EXPECT_EQ(taken.join(QStringLiteral("; ")).toStdString(), "Idle; Run; Idle -> Run; - -> -");
 }
 
 TEST(FsmClipboard, RefusesAnythingButAStateMachineCopyAndMakesNothing)
