@@ -224,6 +224,29 @@ TEST(FsmSelection, ARectangleTakesTheTransitionsWhosePointsAllLieInIt)
   EXPECT_EQ(taken.join(QStringLiteral("; ")).toStdString(), "Idle; Run; Idle -> Run; - -> -");
 }
 
+// A machine read from a file goes on naming its new states after those it
+// holds: State0 to State3 read, the next one drawn is State4.
+TEST(FsmWindowStates, ANewStateIsNumberedAfterTheStatesRead)
+{
+  testsupport::TempDir dir;
+  FileBuilder file(8, 4);
+  file.pins({QStringLiteral("a")}, {QStringLiteral("q")})
+      .state(1, 100, 100, "State0")
+      .state(2, 200, 100, "State1")
+      .state(3, 300, 100, "State2")
+      .state(4, 400, 100, "State3");
+  const QString path = dir.file(QStringLiteral("четыре.fsm"));
+  ASSERT_TRUE(testsupport::writeFile(path, file.bytes()));
+  TFSMChild window;
+  window.Scheme->SetFileName(path);
+  ASSERT_EQ(window.Scheme->LoadFromFile(), TFSMScheme::LoadResult::Loaded);
+  ASSERT_EQ(window.Scheme->States().size(), 4);
+  EXPECT_EQ(window.StateCounter(), 4);
+  window.InsertDeviceActionExecute();
+  ASSERT_EQ(window.Scheme->States().size(), 5);
+  EXPECT_EQ(window.Scheme->States().last()->Text.toStdString(), "State4");
+}
+
 TEST(FsmClipboard, RefusesAnythingButAStateMachineCopyAndMakesNothing)
 {
   TFSMScheme source;
