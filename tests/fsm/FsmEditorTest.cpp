@@ -1,6 +1,7 @@
 // The editor window's drawing buffer and the document's clipboard: copies
-// laid out as the file says, pasted with their labels, and anything else
-// refused whole.
+// laid out as the file says, pasted with the labels copied with them, and
+// anything else refused whole; the rectangle selection; the names of new
+// states.
 #include "FsmFixtures.h"
 
 #include "fsm/FSMChild.h"
@@ -173,8 +174,8 @@ TEST(FsmClipboard, CopyIsLaidOutAsTheFileAndPastesWithItsLabels)
   EXPECT_EQ(pasted->LiveCond()->GetPattern(), QStringLiteral("0"));
   EXPECT_EQ(m.a->LiveCond()->GetPattern(), QStringLiteral("0"));
   EXPECT_NE(pasted->LiveCond(), m.a->LiveCond());
-  // The pasted transition got a label of its own too.
-  EXPECT_NE(doc.Links().last()->LiveCond(), nullptr);
+  // The transition's label was not copied: the pasted one has none.
+  EXPECT_EQ(doc.Links().last()->LiveCond(), nullptr);
   for (TfsmEntity* object : doc.Selection)
     EXPECT_TRUE(object->Selected && object->Moved);
 }
@@ -199,6 +200,54 @@ QString NameOf(const TfsmElement* state)
 }
 
 }  // namespace
+
+// A state or a transition whose label stayed behind is pasted without one:
+// the check names it until the user gives it a value, not passing it with
+// an all-"0" one nobody chose. Its dialog still offers a label to edit.
+TEST(FsmClipboard, WhatIsPastedWithoutItsLabelFailsTheCheckUntilGivenOne)
+{
+  struct Case {
+    const char* what;
+    QPoint at;  // a click on the object to cut
+    int kind;
+    const char* check;
+  };
+  const Case cases[] = {
+      {"the state Run, output 01", QPoint(300, 100), fsmState, " неправильная длина выходного значения "},
+      {"the transition Run -> Done", QPoint(300, 200), fsmTransition, " неправильные условия переходов "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TFSMScheme doc;
+    ASSERT_NO_FATAL_FAILURE(LoadSample(doc));
+    ASSERT_EQ(doc.CheckMessage(), QString());
+    ASSERT_TRUE(doc.SelectAt(c.at.x(), c.at.y(), true));
+    ASSERT_EQ(doc.Selection.size(), 1);
+    TfsmEntity* cut = doc.Selection.front();
+    ASSERT_EQ(int(cut->Kind()), c.kind);
+    const QByteArray clip = doc.ClipboardBytes();
+    doc.DeleteSelection();
+    // Pasted back where it was, then once more beside it.
+    QList<TfsmElement*> pasted;
+    for (const QPoint corner : {QPoint(cut->GetX(), cut->GetY()), QPoint(cut->GetX() + 150, cut->GetY())}) {
+      QString error;
+      ASSERT_TRUE(doc.PasteFromBytes(clip, corner.x(), corner.y(), &error)) << error.toStdString();
+      pasted << (c.kind == fsmState ? doc.States().last() : static_cast<TfsmElement*>(doc.Links().last()));
+      ASSERT_TRUE(doc.Selection.contains(pasted.last()));
+      doc.EndMoveSelection();
+      doc.ClearSelection();
+    }
+    for (const TfsmElement* object : pasted) {
+      EXPECT_EQ(int(object->Kind()), c.kind);
+      EXPECT_EQ(object->LiveCond(), nullptr) << "given the label " << object->LiveCond()->GetPattern().toStdString();
+    }
+    EXPECT_EQ(doc.CheckMessage().toStdString(), c.check);
+    // Opening its dialog gives it one to edit.
+    doc.AddToSelection(pasted.front(), true);
+    doc.EditSelection();
+    EXPECT_NE(pasted.front()->LiveCond(), nullptr);
+  }
+}
 
 // A rectangle takes a transition when the corners of its own extent, drawn
 // through its points, lie in it: the sample's Done -> Idle reaches (280,
