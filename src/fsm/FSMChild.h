@@ -97,7 +97,8 @@ public:
   void AddOutputItem(const QString& name) override;
   QString InputBoxPattern() const override;
   void ShowOutputs(const QString& outputs) override;
-  void StateLoaded() override {}
+  // New states go on numbering after those read from the file.
+  void StateLoaded() override { ++m_stateCounter; }
 
   // Mode word: the mode number and the two flags.
   void SetMode(unsigned word);

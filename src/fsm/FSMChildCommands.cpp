@@ -240,19 +240,29 @@ void TFSMChild::ShowSignalsDialog(bool outputs)
   for (TfsmCond* label : Scheme->Conds())
     patterns.insert(label, label->GetPattern());
   const bool wasModified = Scheme->IsModified();
-  fmPins->Outputs = outputs;
-  fmPins->LoadFromListBox(outputs ? outBox : inBox, this);
-  const bool accepted = ExecModal(*fmPins) == QDialog::Accepted;
-  if (!accepted) {
-    for (auto it = patterns.cbegin(); it != patterns.cend(); ++it)
-      if (it.key()->GetPattern() != it.value())
-        it.key()->SetPattern(it.value());
-    Scheme->SetModified(wasModified);
-  }
-  QStringList names;
   QListWidget* box = outputs ? outBox : inBox;
-  for (int i = 0; i < box->count(); ++i)
-    names << box->item(i)->text();
+  auto boxNames = [box] {
+    QStringList names;
+    for (int i = 0; i < box->count(); ++i)
+      names << box->item(i)->text();
+    return names;
+  };
+  const QStringList shown = boxNames();
+  fmPins->Outputs = outputs;
+  fmPins->LoadFromListBox(box, this);
+  const bool accepted = ExecModal(*fmPins) == QDialog::Accepted;
+  bool patternsChanged = false;
+  for (auto it = patterns.cbegin(); it != patterns.cend(); ++it)
+    if (it.key()->GetPattern() != it.value()) {
+      patternsChanged = true;
+      if (!accepted)
+        it.key()->SetPattern(it.value());
+    }
+  const QStringList names = boxNames();
+  // The names are the file's to keep: a rename alone must be saved (and
+  // asked about on close) as any other edit; OK with nothing changed, or
+  // a signal added and removed again, leaves the machine as it was.
+  Scheme->SetModified(wasModified || (accepted && (names != shown || patternsChanged)));
   if (outputs)
     Scheme->SetOutputNames(names);
   else

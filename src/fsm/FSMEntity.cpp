@@ -374,7 +374,8 @@ bool TfsmElement::InRect(const QRect& rect, bool select)
     return px >= rect.left() && px < qint64(rect.left()) + rect.width() && py >= rect.top() &&
            py < qint64(rect.top()) + rect.height();
   };
-  const qint64 l = GetX(), t = GetY(), r = qint64(GetX()) + GetWidth(), b = qint64(GetY()) + GetHeight();
+  // A transition's own extents: its points, not the width/height pair.
+  const qint64 l = GetX(), t = GetY(), r = GetRight(), b = GetBottom();
   const bool inside = in(l, t) && in(r, t) && in(r, b) && in(l, b);
   if (select) SetSelected(inside);
   return inside;

@@ -424,12 +424,10 @@ bool TFSMScheme::PasteFromBytes(const QByteArray& bytes, int x, int y, QString* 
   m_loading = false;
   m_byFileNumber.clear();
 
+  // A state or transition whose label was not copied stays without one:
+  // the check names it until the user gives it a value of its own, rather
+  // than passing it with one nobody chose. Its dialog offers one to edit.
   for (TfsmEntity* object : pasted) object->MoveBy(int(dx), int(dy));
-  QList<TfsmEntity*> given;
-  for (TfsmEntity* object : pasted)
-    if (!object->IsLabel())
-      if (TfsmCond* label = GiveLabel(static_cast<TfsmElement*>(object))) given.append(label);
-  pasted += given;
   for (TfsmEntity* object : pasted) {
     AddToSelection(object, true);
     object->Moved = true;

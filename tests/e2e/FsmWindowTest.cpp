@@ -8,6 +8,7 @@
 #include "support/RealDialogs.h"
 
 #include "app/Main.h"
+#include "fsm/FSM.h"
 #include "fsm/FSMChild.h"
 #include "fsm/FSMEntity.h"
 #include "fsm/FSMFormat.h"
@@ -16,10 +17,13 @@
 #include "fsm/fmPins.h"
 #include "fsm/fsmScheme.h"
 #include "model/Canvas.h"
+#include "scheme/ChildWin.h"
+#include "scheme/Scheme.h"
 #include "platform/WinColor.h"
 #include "scheme/Report.h"
 #include "settings/InitApp.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDateTime>
@@ -356,7 +360,7 @@ TEST_F(FsmWindow, CopyPasteDeleteUndoAndAForeignClipboard)
   ASSERT_EQ(states(w).size(), 3);
   TfsmElement* pasted = states(w)[2];
   EXPECT_EQ(QPoint(pasted->X, pasted->Y), QPoint(500, 300));
-  ASSERT_NE(pasted->LiveCond(), nullptr);  // a label to pass the check with
+  EXPECT_EQ(pasted->LiveCond(), nullptr);  // its label was not copied
   EXPECT_EQ(w->GetMode(), 1);
   press(QKeySequence(Qt::CTRL | Qt::Key_Z));
   EXPECT_EQ(states(w).size(), 2);
@@ -372,6 +376,91 @@ TEST_F(FsmWindow, CopyPasteDeleteUndoAndAForeignClipboard)
   EXPECT_EQ(w->Scheme->Objects.size(), objects);
   EXPECT_TRUE(ui.texts().contains(QStringLiteral("Буфер обмена не содержит фрагмента машины состояний!")));
   EXPECT_EQ(w->GetMode(), 1);
+}
+
+// A signal renamed in the signals dialog is the machine's to keep: "Выход"
+// after the rename leaves the machine as it was; OK marks it modified, so
+// closing its window asks, and "Да" writes the new name into its file.
+TEST_F(FsmWindow, ASignalRenamedInTheSignalsDialogIsSavedOnClose)
+{
+  TMDIChild* child = openSchemeFromManager(QStringLiteral("Автомат.qvs"));
+  ASSERT_NE(child, nullptr);
+  TFSM* element = nullptr;
+  for (Entitys::TEntity* e : child->Scheme->EntityList())
+    if (auto* fsm = dynamic_cast<TFSM*>(e); fsm && fsm->Name == QStringLiteral("FSM1"))
+      element = fsm;
+  ASSERT_NE(element, nullptr);
+  const QPoint centre =
+      QPoint(element->GetX() + element->GetWidth() / 2, element->GetY() + element->GetHeight() / 2) * child->GetZoom() /
+      100;
+  click(paintBox(child), centre);
+  bool asked = false;
+  answerNext([&asked](QDialog& d) {
+    asked = true;
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Свойства символа..."));
+    auto* open = d.findChild<QAbstractButton*>(QStringLiteral("Check1"));
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(open->text(), QStringLiteral("Открыть схему символа"));
+    if (!open->isChecked())
+      testsupport::mouseClick(open);
+    clickButton(d, "Button1");
+  });
+  press(QKeySequence(Qt::ALT | Qt::Key_Return));
+  ASSERT_TRUE(asked) << "Alt+Return opened no properties";
+  TFSMChild* machine = frame().ActiveFsmChild();
+  ASSERT_NE(machine, nullptr);
+  const QString file = projectFile(QStringLiteral("Автомат.fsm"));
+  const QByteArray drawn = fileBytes(file);
+  const QStringList inputs = machine->Scheme->InputNames, outputs = machine->Scheme->OutputNames;
+  ASSERT_EQ(inputs.value(0), QStringLiteral("Пуск"));
+  ASSERT_FALSE(machine->windowTitle().contains(u'*'));
+
+  struct Case {
+    const char* what;
+    const char* closedBy;  // nullptr: Enter
+    const char* first;     // the first input afterwards
+    bool modified;
+  };
+  const Case cases[] = {{"renamed, then Выход", "BitBtn2", "Пуск", false}, {"renamed, then Enter", nullptr, "Start1", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    bool shown = false;
+    answerNext([&](QDialog& d) {
+      shown = true;
+      auto& pins = static_cast<TfmPins&>(d);
+      ASSERT_EQ(QApplication::focusWidget(), pins.sgPin) << "the dialog opens on its list";
+      ASSERT_EQ(pins.sgPin->currentRow(), 0);
+      testsupport::keyClick(Qt::Key_F2);
+      testsupport::typeText(QStringLiteral("Start1"));
+      testsupport::keyClick(Qt::Key_Return);  // ends the edit
+      ASSERT_TRUE(d.isVisible()) << "the Enter that ends the edit closed the dialog";
+      EXPECT_EQ(pins.sgPin->item(0, 0)->text(), QStringLiteral("Start1"));
+      if (c.closedBy)
+        clickButton(d, c.closedBy);
+      else
+        testsupport::keyClick(Qt::Key_Return);  // OK
+    });
+    click(machine->ToolbarButton975, QPoint(5, 5));  // "Входы"
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(machine->inBox->item(0)->text().toStdString(), std::string(c.first));
+    EXPECT_EQ(machine->Scheme->InputNames.value(0).toStdString(), std::string(c.first));
+    EXPECT_EQ(machine->Scheme->IsModified(), c.modified);
+    EXPECT_EQ(machine->windowTitle().contains(u'*'), c.modified) << machine->windowTitle().toStdString();
+  }
+
+  const int shown = int(ui.messages.size());
+  ui.answers.push_back(Ui::mrYes);
+  choose(frame().FileClose1);
+  settle();
+  EXPECT_EQ(ui.texts().mid(shown).join(u'|').toStdString(), "Схема не сохранена! Сохранить?");
+  EXPECT_EQ(frame().ActiveFsmChild(), nullptr) << "the machine's window stayed open";
+  TFSMScheme doc;
+  QStringList messages;
+  ASSERT_EQ(doc.LoadFromBytes(fileBytes(file), &messages), TFSMScheme::LoadResult::Loaded);
+  EXPECT_EQ(doc.InputNames.join(u' ').toStdString(), (QStringList{QStringLiteral("Start1")} + inputs.mid(1)).join(u' ').toStdString());
+  EXPECT_EQ(doc.OutputNames, outputs);
+  EXPECT_EQ(doc.States().size(), 3);
+  EXPECT_TRUE(fileBytes(file) != drawn) << "the file is as it was";
 }
 
 // The window keeps its picture by hiding and showing objects one by one; a

@@ -1,11 +1,13 @@
 // The editor window's drawing buffer and the document's clipboard: copies
-// laid out as the file says, pasted with their labels, and anything else
-// refused whole.
+// laid out as the file says, pasted with the labels copied with them, and
+// anything else refused whole; the rectangle selection; the names of new
+// states.
 #include "FsmFixtures.h"
 
 #include "fsm/FSMChild.h"
 #include "fsm/FSMFormat.h"
 #include "settings/InitApp.h"
+#include "support/TestSupport.h"
 
 #include <QApplication>
 #include <QtEndian>
@@ -172,10 +174,126 @@ TEST(FsmClipboard, CopyIsLaidOutAsTheFileAndPastesWithItsLabels)
   EXPECT_EQ(pasted->LiveCond()->GetPattern(), QStringLiteral("0"));
   EXPECT_EQ(m.a->LiveCond()->GetPattern(), QStringLiteral("0"));
   EXPECT_NE(pasted->LiveCond(), m.a->LiveCond());
-  // The pasted transition got a label of its own too.
-  EXPECT_NE(doc.Links().last()->LiveCond(), nullptr);
+  // The transition's label was not copied: the pasted one has none.
+  EXPECT_EQ(doc.Links().last()->LiveCond(), nullptr);
   for (TfsmEntity* object : doc.Selection)
     EXPECT_TRUE(object->Selected && object->Moved);
+}
+
+namespace {
+
+// The sample machine (Idle, Run, Done; Idle -> Run -> Done -> Idle) as read
+// from the sample project.
+void LoadSample(TFSMScheme& doc)
+{
+  testsupport::TempDir dir;
+  ASSERT_NO_FATAL_FAILURE(testsupport::copySampleProject(dir.path()));
+  QStringList messages;
+  ASSERT_EQ(doc.LoadFromBytes(testsupport::readFile(dir.file(QStringLiteral("Автомат.fsm"))), &messages),
+            TFSMScheme::LoadResult::Loaded);
+  ASSERT_EQ(doc.States().size(), 3);
+}
+
+QString NameOf(const TfsmElement* state)
+{
+  return state ? state->Text : QStringLiteral("-");
+}
+
+}  // namespace
+
+// A state or a transition whose label stayed behind is pasted without one:
+// the check names it until the user gives it a value, not passing it with
+// an all-"0" one nobody chose. Its dialog still offers a label to edit.
+TEST(FsmClipboard, WhatIsPastedWithoutItsLabelFailsTheCheckUntilGivenOne)
+{
+  struct Case {
+    const char* what;
+    QPoint at;  // a click on the object to cut
+    int kind;
+    const char* check;
+  };
+  const Case cases[] = {
+      {"the state Run, output 01", QPoint(300, 100), fsmState, " неправильная длина выходного значения "},
+      {"the transition Run -> Done", QPoint(300, 200), fsmTransition, " неправильные условия переходов "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TFSMScheme doc;
+    ASSERT_NO_FATAL_FAILURE(LoadSample(doc));
+    ASSERT_EQ(doc.CheckMessage(), QString());
+    ASSERT_TRUE(doc.SelectAt(c.at.x(), c.at.y(), true));
+    ASSERT_EQ(doc.Selection.size(), 1);
+    TfsmEntity* cut = doc.Selection.front();
+    ASSERT_EQ(int(cut->Kind()), c.kind);
+    const QByteArray clip = doc.ClipboardBytes();
+    doc.DeleteSelection();
+    // Pasted back where it was, then once more beside it.
+    QList<TfsmElement*> pasted;
+    for (const QPoint corner : {QPoint(cut->GetX(), cut->GetY()), QPoint(cut->GetX() + 150, cut->GetY())}) {
+      QString error;
+      ASSERT_TRUE(doc.PasteFromBytes(clip, corner.x(), corner.y(), &error)) << error.toStdString();
+      pasted << (c.kind == fsmState ? doc.States().last() : static_cast<TfsmElement*>(doc.Links().last()));
+      ASSERT_TRUE(doc.Selection.contains(pasted.last()));
+      doc.EndMoveSelection();
+      doc.ClearSelection();
+    }
+    for (const TfsmElement* object : pasted) {
+      EXPECT_EQ(int(object->Kind()), c.kind);
+      EXPECT_EQ(object->LiveCond(), nullptr) << "given the label " << object->LiveCond()->GetPattern().toStdString();
+    }
+    EXPECT_EQ(doc.CheckMessage().toStdString(), c.check);
+    // Opening its dialog gives it one to edit.
+    doc.AddToSelection(pasted.front(), true);
+    doc.EditSelection();
+    EXPECT_NE(pasted.front()->LiveCond(), nullptr);
+  }
+}
+
+// A rectangle takes a transition when the corners of its own extent, drawn
+// through its points, lie in it: the sample's Done -> Idle reaches (280,
+// 280) and stays out of a rectangle from (60, 60) to (380, 185); a short
+// transition by the rectangle's right and bottom edges is taken.
+TEST(FsmSelection, ARectangleTakesTheTransitionsWhosePointsAllLieInIt)
+{
+  TFSMScheme doc;
+  ASSERT_NO_FATAL_FAILURE(LoadSample(doc));
+  AddLink(doc, 330, 150, 370, 180, QStringLiteral("00"));
+  QRect band;
+  band.setCoords(60, 60, 380, 185);  // as the window turns a band into document units
+  ASSERT_TRUE(doc.SelectInRect(true, band));
+  QStringList taken;
+  for (const TfsmEntity* object : doc.Selection) {
+    if (object->IsTransition()) {
+      auto* link = static_cast<const TfsmLink*>(object);
+      taken << NameOf(link->Source) + QStringLiteral(" -> ") + NameOf(link->Target);
+    } else if (object->IsState()) {
+      taken << object->Text;
+    }
+  }
+  EXPECT_EQ(taken.join(QStringLiteral("; ")).toStdString(), "Idle; Run; Idle -> Run; - -> -");
+}
+
+// A machine read from a file goes on naming its new states after those it
+// holds: State0 to State3 read, the next one drawn is State4.
+TEST(FsmWindowStates, ANewStateIsNumberedAfterTheStatesRead)
+{
+  testsupport::TempDir dir;
+  FileBuilder file(8, 4);
+  file.pins({QStringLiteral("a")}, {QStringLiteral("q")})
+      .state(1, 100, 100, "State0")
+      .state(2, 200, 100, "State1")
+      .state(3, 300, 100, "State2")
+      .state(4, 400, 100, "State3");
+  const QString path = dir.file(QStringLiteral("четыре.fsm"));
+  ASSERT_TRUE(testsupport::writeFile(path, file.bytes()));
+  TFSMChild window;
+  window.Scheme->SetFileName(path);
+  ASSERT_EQ(window.Scheme->LoadFromFile(), TFSMScheme::LoadResult::Loaded);
+  ASSERT_EQ(window.Scheme->States().size(), 4);
+  EXPECT_EQ(window.StateCounter(), 4);
+  window.InsertDeviceActionExecute();
+  ASSERT_EQ(window.Scheme->States().size(), 5);
+  EXPECT_EQ(window.Scheme->States().last()->Text.toStdString(), "State4");
 }
 
 TEST(FsmClipboard, RefusesAnythingButAStateMachineCopyAndMakesNothing)
