@@ -1,5 +1,6 @@
 #include "drivers/DriveParam_5.h"
 
+#include "drivers/DriverDialogs.h"
 #include "drivers/DriversInfo.h"
 #include "drivers/DriversServices.h"
 #include "drivers/PinDriver.h"
@@ -233,7 +234,9 @@ void TForm5::NameEditChange()
 }
 
 // The dialog closes with OK only when the table took the change: a refusal
-// of the table (shown by it) keeps the dialog open for a correction.
+// of the table (shown by it) keeps the dialog open for a correction. A new
+// name that the table file could not keep is refused before anything is
+// asked.
 void TForm5::Button1Click()
 {
   TDriversInfo* master = Master();
@@ -251,6 +254,8 @@ void TForm5::Button1Click()
     return;
   }
   if (LookUp(m_oldName, driver, bit, oldComment)) {
+    if (!AcceptTableName(name, false))
+      return;
     switch (Ui::messageDlg(QStringLiteral("Вы изменили название бита! Сохранить новое название?"),
                            Ui::MsgType::Warning, Ui::Yes | Ui::No | Ui::Cancel)) {
     case Ui::mrYes:
