@@ -40,6 +40,7 @@
 #include <QtEndian>
 
 #include <functional>
+#include <tuple>
 #include <utility>
 
 using testsupport::readFile;
@@ -449,6 +450,64 @@ TEST_F(DriversTableSession, TheDriverPinRefusesANewNameTheTableFileCannotKeep)
   EXPECT_GE(master().IndexOfBit(QStringLiteral("X1")), 0);
   for (const auto& [bad, text] : kUnstorableNames)
     EXPECT_EQ(master().IndexOfBit(bad), -1) << bad.toStdString();
+  EXPECT_EQ(readFile(projectFile(QStringLiteral("sample.btb"))), onDisk);
+}
+
+TEST_F(DriversTableSession, ASignalTheTableRefusesForItsPinStillNamesThePinAndLeavesTheTable)
+{
+  // IN0 is cut to 4 bits; its signals X4 … X15 stay in the table.
+  withTable([&](TPinDriverDlg& dlg) {
+    showPage(dlg, QStringLiteral("Драйвера"));
+    clickRow(dlg.DriverGrid(), QStringLiteral("IN0"));
+    runNext([&](QDialog& form) {
+      testsupport::typeInto(form.findChild<QSpinBox*>(QStringLiteral("bitEdit")), QStringLiteral("4"));
+      clickButton(form, "Button1");
+    });
+    clickButton(dlg, "EditDriverButton");
+    clickButton(dlg, "ButtonOk");
+  });
+  struct Signal {
+    QString driver;
+    int bit = -1;
+    QString comment;
+  };
+  const auto signal = [this](const QString& name) {
+    Signal s;
+    EXPECT_EQ(master().FindBit(name, s.driver, s.bit, s.comment), 1) << name.toStdString();
+    return s;
+  };
+  const Signal x6 = signal(QStringLiteral("X6"));
+  const Signal x1 = signal(QStringLiteral("X1"));
+  ASSERT_EQ(x6.bit, 6);
+  const QByteArray onDisk = readFile(projectFile(QStringLiteral("sample.btb")));
+  ui.messages.clear();
+
+  TMDIChild* child = openSchemeFromManager(QStringLiteral("Ввод.qvs"));
+  ASSERT_NE(child, nullptr);
+  Entitys::TDriver* pin = DriverPin(child, QStringLiteral("X1"));
+  ASSERT_NE(pin, nullptr);
+  doubleClickIntoDialog(paintBox(child), CentreOf(child, *pin), [&](QDialog& d) {
+    auto& form = static_cast<TForm5&>(d);
+    typeKeys(QStringLiteral("X6"));  // over the name, which the dialog selects
+    EXPECT_EQ(form.DrvComboBox->currentText(), QStringLiteral("IN0"));
+    EXPECT_EQ(form.BitEdit->value(), 6);
+    EXPECT_FALSE(form.DrvComboBox->isEnabled() || form.BitEdit->isEnabled()) << "nothing there to correct";
+    pressKey(Qt::Key_Return);
+    settle();
+    EXPECT_FALSE(d.isVisible()) << "the dialog closes with OK all the same";
+    if (d.isVisible())
+      clickButton(d, "Button2");
+  });
+  EXPECT_EQ(ui.texts().join(u'\n').toStdString(), " Слишком большой номер бита для этого драйвера! ");
+  EXPECT_EQ(pin->Name.toStdString(), "X6");
+  EXPECT_EQ(pin->GetDriverName().toStdString(), "IN0");
+  EXPECT_EQ(pin->GetBitNumber(), 6);
+  EXPECT_TRUE(child->Scheme->IsModified());
+  for (const auto& [name, before] : {std::pair{QStringLiteral("X6"), x6}, std::pair{QStringLiteral("X1"), x1}}) {
+    SCOPED_TRACE(name.toStdString());
+    const Signal now = signal(name);
+    EXPECT_EQ(std::tie(now.driver, now.bit, now.comment), std::tie(before.driver, before.bit, before.comment));
+  }
   EXPECT_EQ(readFile(projectFile(QStringLiteral("sample.btb"))), onDisk);
 }
 
