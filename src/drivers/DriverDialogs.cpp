@@ -24,8 +24,8 @@ TAddPinForm* AddPinForm = nullptr;
 bool AcceptTableName(const QString& name, bool asField)
 {
   // "Ошибка при вводе параметров!!!" for an empty name.
-  const QString refusal = name.trimmed().isEmpty() ? TDriversInfo::DefaultMessages().value(19)
-                                             : TDriversInfo::NameRefusal(name, asField);
+  const QString refusal =
+      name.trimmed().isEmpty() ? TDriversInfo::DefaultMessages().value(19) : TDriversInfo::NameRefusal(name, asField);
   if (refusal.isEmpty())
     return true;
   Ui::messageDlg(refusal, Ui::MsgType::Error, Ui::Ok);

@@ -363,7 +363,8 @@ TEST_F(DriversTableSession, ANameTheTableFileCannotKeepIsRefusedInEachEditorAndT
     const char* good;  // typed at last, and taken
   };
   const Case cases[] = {
-      {"a new type", "Типы драйверов", &TPinDriverDlg::TypeDriverGrid, nullptr, "AddTypeDrvButton", "NameTypeDrv", "T7"},
+      {"a new type", "Типы драйверов", &TPinDriverDlg::TypeDriverGrid, nullptr, "AddTypeDrvButton", "NameTypeDrv",
+       "T7"},
       {"a new driver", "Драйвера", &TPinDriverDlg::DriverGrid, nullptr, "AddDriverButton", "NameEdit", "D7"},
       {"a new bit", "Выводы", &TPinDriverDlg::SignalGrid, nullptr, "AddPinButton", "NameEdit", "Z1"},
       {"an edited bit", "Выводы", &TPinDriverDlg::SignalGrid, "X3", "EditPinButton", "NameEdit", "X3_1"}};
@@ -430,7 +431,7 @@ TEST_F(DriversTableSession, TheDriverPinRefusesANewNameTheTableFileCannotKeep)
       SCOPED_TRACE(bad.toStdString());
       pressKey(Qt::Key_A, Qt::ControlModifier);
       typeKeys(bad);
-      settle();
+      settle();  // the list that typing dropped down is up and has the keys
       pressKey(Qt::Key_Return);
       settle();
       ASSERT_TRUE(d.isVisible()) << "the dialog stays open for a correction";
