@@ -1,5 +1,6 @@
 #include "drivers/DriveParam_5.h"
 
+#include "drivers/DriverDialogs.h"
 #include "drivers/DriversInfo.h"
 #include "drivers/DriversServices.h"
 #include "drivers/PinDriver.h"
@@ -232,8 +233,11 @@ void TForm5::NameEditChange()
   ComentEdit->setText(comment);
 }
 
-// The dialog closes with OK only when the table took the change: a refusal
-// of the table (shown by it) keeps the dialog open for a correction.
+// Driver and bit come from the table and cannot be changed here, so a
+// refusal of the table (which it shows) has nothing to correct: the dialog
+// closes with OK all the same, the pin named, the table as it was. A new name
+// that the table file could not keep is refused before anything is asked, and
+// the dialog stays open for a correction.
 void TForm5::Button1Click()
 {
   TDriversInfo* master = Master();
@@ -243,20 +247,19 @@ void TForm5::Button1Click()
   int bit = 0;
   QString oldComment;
   if (LookUp(name, driver, bit, oldComment)) {
-    if (!master->EditBit(name, name, driver, bit, comment))
-      return;
-    if (PinDriverDlg != nullptr)
+    if (master->EditBit(name, name, driver, bit, comment) && PinDriverDlg != nullptr)
       PinDriverDlg->SaveMasterTable();
     done(QDialog::Accepted);
     return;
   }
   if (LookUp(m_oldName, driver, bit, oldComment)) {
+    if (!AcceptTableName(name, false))
+      return;
     switch (Ui::messageDlg(QStringLiteral("Вы изменили название бита! Сохранить новое название?"),
                            Ui::MsgType::Warning, Ui::Yes | Ui::No | Ui::Cancel)) {
     case Ui::mrYes:
-      if (!master->EditBit(m_oldName, name, DrvComboBox->currentText(), BitEdit->value(), comment))
-        return;
-      if (PinDriverDlg != nullptr)
+      if (master->EditBit(m_oldName, name, DrvComboBox->currentText(), BitEdit->value(), comment) &&
+          PinDriverDlg != nullptr)
         PinDriverDlg->SaveMasterTable();
       done(QDialog::Accepted);
       return;

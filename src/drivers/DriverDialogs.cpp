@@ -21,25 +21,18 @@ TAddTypeDrvForm* AddTypeDrvForm = nullptr;
 TAddDriverForm* AddDriverForm = nullptr;
 TAddPinForm* AddPinForm = nullptr;
 
+bool AcceptTableName(const QString& name, bool asField)
+{
+  // "Ошибка при вводе параметров!!!" for an empty name.
+  const QString refusal =
+      name.trimmed().isEmpty() ? TDriversInfo::DefaultMessages().value(19) : TDriversInfo::NameRefusal(name, asField);
+  if (refusal.isEmpty())
+    return true;
+  Ui::messageDlg(refusal, Ui::MsgType::Error, Ui::Ok);
+  return false;
+}
+
 namespace {
-
-// "Ошибка при вводе параметров!!!": the editors refuse an empty name, which
-// the table file could not store as a key.
-QString InputError()
-{
-  return TDriversInfo::DefaultMessages().value(19);
-}
-
-// A type or driver name is a field of the records that name it in the table
-// file, where the comma separates fields: refused where it is typed.
-bool RefuseSeparator(const QString& name)
-{
-  if (!TDriversInfo::HoldsSeparator(name))
-    return false;
-  Ui::messageDlg(QStringLiteral("Имя не может содержать запятую: в файле таблицы драйверов она разделяет поля записи."),
-                 Ui::MsgType::Error, Ui::Ok);
-  return true;
-}
 
 // The two buttons shared by the three editors: "Применить" (default, OK)
 // and "Отмена" (Esc, Cancel).
@@ -129,11 +122,7 @@ void TAddTypeDrvForm::showEvent(QShowEvent* event)
 
 void TAddTypeDrvForm::Button1Click()
 {
-  if (NameTypeDrv->isEnabled() && NameTypeDrv->text().trimmed().isEmpty()) {
-    Ui::messageDlg(InputError(), Ui::MsgType::Error, Ui::Ok);
-    return;
-  }
-  if (NameTypeDrv->isEnabled() && RefuseSeparator(NameTypeDrv->text()))
+  if (NameTypeDrv->isEnabled() && !AcceptTableName(NameTypeDrv->text(), true))
     return;
   accept();
 }
@@ -219,11 +208,7 @@ void TAddDriverForm::Load(const QStringList& typeNames, const QString& name, con
 
 void TAddDriverForm::Button1Click()
 {
-  if (NameEdit->text().trimmed().isEmpty()) {
-    Ui::messageDlg(InputError(), Ui::MsgType::Error, Ui::Ok);
-    return;
-  }
-  if (RefuseSeparator(NameEdit->text()))
+  if (!AcceptTableName(NameEdit->text(), true))
     return;
   accept();
 }
@@ -290,10 +275,10 @@ void TAddPinForm::showEvent(QShowEvent* event)
 
 void TAddPinForm::Button1Click()
 {
-  if (NameEdit->text().trimmed().isEmpty()) {
-    Ui::messageDlg(InputError(), Ui::MsgType::Error, Ui::Ok);
+  // A signal name is a key of the table file, never a field: a comma is
+  // fine in it.
+  if (!AcceptTableName(NameEdit->text(), false))
     return;
-  }
   if (Check && !Check())
     return;
   accept();

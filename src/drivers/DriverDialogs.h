@@ -109,6 +109,11 @@ private:
   void Button1Click();
 };
 
+// Whether an editor takes name for a record of the table: not empty, and
+// read back from the table file as it is (TDriversInfo::NameRefusal; asField
+// for type and driver names). When not, the user is told why.
+bool AcceptTableName(const QString& name, bool asField);
+
 extern TAddTypeDrvForm* AddTypeDrvForm;
 extern TAddDriverForm* AddDriverForm;
 extern TAddPinForm* AddPinForm;

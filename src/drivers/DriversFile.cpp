@@ -78,12 +78,9 @@ QString FirstField(const QString& value, QChar separator, bool wholeWithoutSepar
   return value.left(at);
 }
 
-// A key survives the INI layout only when the reader gives it back as
-// written: no '=', no line break, no leading '[' or ';', no outer blanks.
 bool WritableKey(const QString& key)
 {
-  return !key.isEmpty() && key.trimmed() == key && !key.contains(u'=') && !key.contains(u'\r') &&
-         !key.contains(u'\n') && !key.startsWith(u'[') && !key.startsWith(u';');
+  return !key.isEmpty() && TDriversInfo::NameRefusal(key, false).isEmpty();
 }
 
 // The reader trims a value and drops one pair of enclosing quotes; a value
@@ -106,6 +103,27 @@ QByteArray KeyLine(const QString& key, const QString& value)
 }
 
 }  // namespace
+
+// A key survives the INI layout only when the reader gives it back as
+// written. The editors refuse these names where they are typed, with the
+// same words, so that the writer never has to leave a record out.
+QString TDriversInfo::NameRefusal(const QString& name, bool asField)
+{
+  if (asField && HoldsSeparator(name))
+    return QStringLiteral("Имя не может содержать запятую: в файле таблицы драйверов она разделяет поля записи.");
+  if (name.contains(u'='))
+    return QStringLiteral("Имя не может содержать знак \"=\": в файле таблицы драйверов он отделяет имя записи от "
+                          "её значения.");
+  if (name.contains(u'\r') || name.contains(u'\n'))
+    return QStringLiteral("Имя не может содержать перевод строки: в файле таблицы драйверов запись занимает одну "
+                          "строку.");
+  if (name.trimmed() != name)
+    return QStringLiteral("Имя не может начинаться или кончаться пробелом: файл таблицы драйверов их не сохраняет.");
+  if (name.startsWith(u'[') || name.startsWith(u';'))
+    return QStringLiteral("Имя не может начинаться с \"[\" или \";\": в файле таблицы драйверов так начинаются "
+                          "заголовки разделов и комментарии.");
+  return QString();
+}
 
 bool TDriversInfo::CheckIdent(const IniFile& ini) const
 {

@@ -70,6 +70,12 @@ public:
   // is also a field of the records that refer to it, so it cannot hold one.
   static constexpr char16_t Separator = u',';
   static bool HoldsSeparator(const QString& name) { return name.contains(QChar(Separator)); }
+  // Why the table file could not give name back as the key of a record: a
+  // "=" or a line break in it, a leading "[" or ";", blanks at either end;
+  // with asField also the separator, for the names that other records carry
+  // as a field (types and drivers). Empty when the name reads back as it is;
+  // an empty name is the caller's to refuse.
+  static QString NameRefusal(const QString& name, bool asField);
 
   TDriversInfo();
   ~TDriversInfo();

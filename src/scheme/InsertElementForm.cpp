@@ -4,6 +4,7 @@
 #include "model/Entity.h"
 #include "model/EntityOwner.h"
 #include "scheme/ElementKinds.h"
+#include "settings/ClampSpinBox.h"
 #include "settings/Failure.h"
 #include "settings/InitApp.h"
 
@@ -61,16 +62,17 @@ TInsertElementForm::TInsertElementForm(QWidget* parent) : QDialog(parent)
   grid->addWidget(EditName, 1, 1, 1, 2);
   LabelInputs = new QLabel(QStringLiteral("Входов"), this);
   LabelOutputs = new QLabel(QStringLiteral("Выходов"), this);
-  CSpinEdit2 = new QSpinBox(this);
+  // A count or delay typed past its range goes to the nearest bound, as in
+  // the program's other spin fields.
+  CSpinEdit2 = new ClampSpinBox(this, 1, 8);
   CSpinEdit2->setObjectName(QStringLiteral("CSpinEdit2"));
   CSpinEdit2->setToolTip(QStringLiteral("Количество выводов"));
-  CSpinEdit2->setRange(1, 8);
   CSpinEdit2->setValue(1);
   grid->addWidget(LabelInputs, 2, 0);
   grid->addWidget(LabelOutputs, 2, 0);
   grid->addWidget(CSpinEdit2, 2, 1);
   LabelDelay = new QLabel(QStringLiteral("Задержка"), this);
-  TimerValue = new QSpinBox(this);
+  TimerValue = new ClampSpinBox(this);
   TimerValue->setObjectName(QStringLiteral("TimerValue"));
   TimerValue->setToolTip(QStringLiteral("Задержка таймера"));
   LabelMs = new QLabel(QStringLiteral("мсек"), this);

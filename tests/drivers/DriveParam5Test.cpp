@@ -151,16 +151,39 @@ TEST_F(DriveParam5Test, ANameOutsideTheTableIsRefused)
   EXPECT_EQ(form.result(), QDialog::Rejected);
 }
 
-TEST_F(DriveParam5Test, ApplyThatTheTableRefusesKeepsTheDialogOpen)
+TEST_F(DriveParam5Test, ApplyThatTheTableRefusesClosesWithOkAndLeavesTheTable)
 {
+  struct Case {
+    const char* what;
+    const char* typed;  // over the pin's name C, or nothing
+    int answer;         // to the rename question, when it comes
+  };
+  // Driver and bit come from the table: there is nothing in the dialog to
+  // correct, so it closes with OK as on any apply.
+  const Case cases[] = {{"the comment", nullptr, 0}, {"a rename", "C2", Ui::mrYes}};
   // The driver shrank below the bit: the table refuses even a comment.
   pins.MasterInfo->EditDriver(QStringLiteral("SYS_IN"), QStringLiteral("SYS_IN"), QStringLiteral("SYS"), 0, 0, 2, 0);
-  Open(QStringLiteral("C"));
-  form.ComentEdit->setText(QStringLiteral("x"));
-  QTest::mouseClick(form.Button1, Qt::LeftButton);
-  EXPECT_EQ(ui.lastText(), QStringLiteral(" Слишком большой номер бита для этого драйвера! "));
-  EXPECT_TRUE(form.isVisible());
-  EXPECT_NE(form.result(), QDialog::Accepted);
+  ASSERT_TRUE(pins.MasterInfo->SaveToFile(path));
+  const QByteArray onDisk = testsupport::readFile(path);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ui.messages.clear();
+    if (c.answer != 0)
+      ui.answers.push_back(c.answer);
+    Open(QStringLiteral("C"));
+    if (c.typed)
+      TypeName(QString::fromUtf8(c.typed));
+    form.ComentEdit->setText(QStringLiteral("x"));
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    EXPECT_EQ(ui.lastText(), QStringLiteral(" Слишком большой номер бита для этого драйвера! "));
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(form.ResultData().Name, QString::fromUtf8(c.typed ? c.typed : "C"));
+    EXPECT_EQ(pins.MasterInfo->GetBit(2).Name, QStringLiteral("C"));
+    EXPECT_EQ(MasterComment(QStringLiteral("C")), QStringLiteral("третий"));
+    EXPECT_EQ(testsupport::readFile(path), onDisk);
+    EXPECT_TRUE(ui.answers.empty());
+  }
 }
 
 TEST_F(DriveParam5Test, ToDebuggerAddsTheSignalWithItsDirectionOnce)

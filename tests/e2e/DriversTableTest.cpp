@@ -40,6 +40,8 @@
 #include <QtEndian>
 
 #include <functional>
+#include <tuple>
+#include <utility>
 
 using testsupport::readFile;
 using testsupport::writeFile;
@@ -48,6 +50,42 @@ namespace {
 
 const QString kCommaRefused =
     QStringLiteral("Имя не может содержать запятую: в файле таблицы драйверов она разделяет поля записи.");
+
+// Names that the table file would not give back as they were, each with what
+// the user is told where he types it.
+const std::pair<QString, QString> kUnstorableNames[] = {
+    {QStringLiteral("Z=1"),
+     QStringLiteral("Имя не может содержать знак \"=\": в файле таблицы драйверов он отделяет имя записи от её "
+                    "значения.")},
+    {QStringLiteral(" Z"),
+     QStringLiteral("Имя не может начинаться или кончаться пробелом: файл таблицы драйверов их не сохраняет.")},
+    {QStringLiteral("Z "),
+     QStringLiteral("Имя не может начинаться или кончаться пробелом: файл таблицы драйверов их не сохраняет.")},
+    {QStringLiteral("[Z"),
+     QStringLiteral("Имя не может начинаться с \"[\" или \";\": в файле таблицы драйверов так начинаются "
+                    "заголовки разделов и комментарии.")},
+    {QStringLiteral(";Z"),
+     QStringLiteral("Имя не может начинаться с \"[\" или \";\": в файле таблицы драйверов так начинаются "
+                    "заголовки разделов и комментарии.")},
+};
+
+QStringList UnstorableRefusals()
+{
+  QStringList texts;
+  for (const auto& [name, text] : kUnstorableNames)
+    texts << text;
+  return texts;
+}
+
+// The names of the table's types, drivers and bits, in table order.
+QStringList TableNames(const TDriversInfo& table)
+{
+  QStringList types, drivers, bits;
+  table.GetTypeNames(types);
+  table.GetDriverNames(drivers);
+  table.GetBitNames(bits);
+  return types + QStringList{QStringLiteral("|")} + drivers + QStringList{QStringLiteral("|")} + bits;
+}
 
 // A table file with these lines after its identification.
 QByteArray TableFile(const QString& sections)
@@ -240,6 +278,20 @@ protected:
     settle();
   }
 
+  // The driver pin of that signal name on the window's scheme.
+  static Entitys::TDriver* DriverPin(TMDIChild* child, const QString& name)
+  {
+    for (Entitys::TEntity* e : child->Scheme->EntityList()) {
+      if (TScheme::IsDriverPin(e) && e->Name == name)
+        return static_cast<Entitys::TDriver*>(e);
+    }
+    return nullptr;
+  }
+  static QPoint CentreOf(TMDIChild* child, const Entitys::TDriver& pin)
+  {
+    return QPoint(pin.GetX() + pin.GetWidth() / 2, pin.GetY() + pin.GetHeight() / 2) * child->GetZoom() / 100;
+  }
+
   // Keys go where the application delivers them: to an open pop-up list
   // first, which hands them on to its field.
   static void typeKeys(const QString& keys)
@@ -247,10 +299,10 @@ protected:
     for (const QChar c : keys)
       typeText(QApplication::activePopupWidget() ? QApplication::activePopupWidget() : focused(), QString(c));
   }
-  static void pressKey(Qt::Key key)
+  static void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
   {
     QWidget* target = QApplication::activePopupWidget() ? QApplication::activePopupWidget() : focused();
-    QTest::keyClick(target, key);
+    QTest::keyClick(target, key, modifiers);
   }
 };
 
@@ -297,6 +349,167 @@ TEST_F(DriversTableSession, ACommaInATypeOrDriverNameIsRefusedWhereItIsTyped)
     EXPECT_EQ(types, (QStringList{QStringLiteral("DI"), QStringLiteral("DO"), QStringLiteral("AB")}));
     EXPECT_EQ(drivers, (QStringList{QStringLiteral("IN0"), QStringLiteral("OUT0"), QStringLiteral("AB")}));
   }
+}
+
+TEST_F(DriversTableSession, ANameTheTableFileCannotKeepIsRefusedInEachEditorAndTheTableReadsBack)
+{
+  struct Case {
+    const char* what;
+    const char* page;
+    QTableView* (TPinDriverDlg::*grid)() const;
+    const char* row;  // chosen before the editor opens, or none
+    const char* button;
+    const char* nameField;
+    const char* good;  // typed at last, and taken
+  };
+  const Case cases[] = {
+      {"a new type", "Типы драйверов", &TPinDriverDlg::TypeDriverGrid, nullptr, "AddTypeDrvButton", "NameTypeDrv",
+       "T7"},
+      {"a new driver", "Драйвера", &TPinDriverDlg::DriverGrid, nullptr, "AddDriverButton", "NameEdit", "D7"},
+      {"a new bit", "Выводы", &TPinDriverDlg::SignalGrid, nullptr, "AddPinButton", "NameEdit", "Z1"},
+      {"an edited bit", "Выводы", &TPinDriverDlg::SignalGrid, "X3", "EditPinButton", "NameEdit", "X3_1"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ui.messages.clear();
+    withTable([&](TPinDriverDlg& dlg) {
+      showPage(dlg, QString::fromUtf8(c.page));
+      if (c.row)
+        clickRow((dlg.*c.grid)(), QString::fromUtf8(c.row));
+      runNext([&](QDialog& form) {
+        auto* name = form.findChild<QLineEdit*>(QString::fromLatin1(c.nameField));
+        ASSERT_NE(name, nullptr);
+        if (auto* number = form.findChild<QSpinBox*>(QStringLiteral("NumberTypeDrv")))
+          testsupport::typeInto(number, QStringLiteral("7"));
+        if (QByteArray(c.button) == "AddPinButton") {
+          auto* driver = form.findChild<QComboBox*>(QStringLiteral("DrvComboBox"));
+          pickItem(driver, int(driver->findText(QStringLiteral("OUT0"))));
+          testsupport::typeInto(form.findChild<QSpinBox*>(QStringLiteral("BitEdit")), QStringLiteral("10"));
+        }
+        for (const auto& [bad, text] : kUnstorableNames) {
+          SCOPED_TRACE(bad.toStdString());
+          testsupport::typeInto(name, bad);
+          testsupport::keyClick(Qt::Key_Return);
+          settle();
+          ASSERT_TRUE(form.isVisible()) << "the editor stays open for a correction";
+          EXPECT_EQ(ui.lastText().toStdString(), text.toStdString());
+          EXPECT_EQ(name->text().toStdString(), bad.toStdString());
+        }
+        testsupport::typeInto(name, QString::fromUtf8(c.good));
+        testsupport::keyClick(Qt::Key_Return);
+        settle();
+        EXPECT_FALSE(form.isVisible());
+      });
+      clickButton(dlg, c.button);
+      EXPECT_TRUE(Names(static_cast<DriversGridModel*>((dlg.*c.grid)()->model())).contains(QString::fromUtf8(c.good)));
+      clickButton(dlg, "ButtonOk");
+    });
+    // Nothing but the refusals: the table was written whole.
+    EXPECT_EQ(ui.texts().join(u'\n').toStdString(), UnstorableRefusals().join(u'\n').toStdString());
+  }
+  const QStringList names = TableNames(master());
+  for (const Case& c : cases)
+    EXPECT_TRUE(names.contains(QString::fromUtf8(c.good))) << c.good;
+  EXPECT_FALSE(names.contains(QStringLiteral("X3")));
+  for (const auto& [bad, text] : kUnstorableNames)
+    EXPECT_FALSE(names.contains(bad)) << bad.toStdString();
+  TDriversInfo onDisk;
+  ASSERT_TRUE(onDisk.LoadFromFile(projectFile(QStringLiteral("sample.btb"))));
+  EXPECT_EQ(TableNames(onDisk).join(u' ').toStdString(), names.join(u' ').toStdString());
+}
+
+TEST_F(DriversTableSession, TheDriverPinRefusesANewNameTheTableFileCannotKeep)
+{
+  TMDIChild* child = openSchemeFromManager(QStringLiteral("Ввод.qvs"));
+  ASSERT_NE(child, nullptr);
+  Entitys::TDriver* pin = DriverPin(child, QStringLiteral("X1"));
+  ASSERT_NE(pin, nullptr);
+  const QByteArray onDisk = readFile(projectFile(QStringLiteral("sample.btb")));
+  doubleClickIntoDialog(paintBox(child), CentreOf(child, *pin), [&](QDialog& d) {
+    auto& form = static_cast<TForm5&>(d);
+    ASSERT_EQ(form.NameEdit->currentText(), QStringLiteral("X1"));
+    for (const auto& [bad, text] : kUnstorableNames) {
+      SCOPED_TRACE(bad.toStdString());
+      pressKey(Qt::Key_A, Qt::ControlModifier);
+      typeKeys(bad);
+      settle();  // the list that typing dropped down is up and has the keys
+      pressKey(Qt::Key_Return);
+      settle();
+      ASSERT_TRUE(d.isVisible()) << "the dialog stays open for a correction";
+      EXPECT_EQ(ui.lastText().toStdString(), text.toStdString());
+      EXPECT_EQ(form.NameEdit->currentText().toStdString(), bad.toStdString());
+    }
+    // The user leaves the pin as it was.
+    while (QApplication::activePopupWidget() != nullptr)
+      pressKey(Qt::Key_Escape);
+    testsupport::keyClick(Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(d.isVisible());
+  });
+  EXPECT_EQ(ui.texts().join(u'\n').toStdString(), UnstorableRefusals().join(u'\n').toStdString())
+      << "nothing is asked about a name that is refused";
+  EXPECT_EQ(pin->Name.toStdString(), "X1");
+  EXPECT_GE(master().IndexOfBit(QStringLiteral("X1")), 0);
+  for (const auto& [bad, text] : kUnstorableNames)
+    EXPECT_EQ(master().IndexOfBit(bad), -1) << bad.toStdString();
+  EXPECT_EQ(readFile(projectFile(QStringLiteral("sample.btb"))), onDisk);
+}
+
+TEST_F(DriversTableSession, ASignalTheTableRefusesForItsPinStillNamesThePinAndLeavesTheTable)
+{
+  // IN0 is cut to 4 bits; its signals X4 … X15 stay in the table.
+  withTable([&](TPinDriverDlg& dlg) {
+    showPage(dlg, QStringLiteral("Драйвера"));
+    clickRow(dlg.DriverGrid(), QStringLiteral("IN0"));
+    runNext([&](QDialog& form) {
+      testsupport::typeInto(form.findChild<QSpinBox*>(QStringLiteral("bitEdit")), QStringLiteral("4"));
+      clickButton(form, "Button1");
+    });
+    clickButton(dlg, "EditDriverButton");
+    clickButton(dlg, "ButtonOk");
+  });
+  struct Signal {
+    QString driver;
+    int bit = -1;
+    QString comment;
+  };
+  const auto signal = [this](const QString& name) {
+    Signal s;
+    EXPECT_EQ(master().FindBit(name, s.driver, s.bit, s.comment), 1) << name.toStdString();
+    return s;
+  };
+  const Signal x6 = signal(QStringLiteral("X6"));
+  const Signal x1 = signal(QStringLiteral("X1"));
+  ASSERT_EQ(x6.bit, 6);
+  const QByteArray onDisk = readFile(projectFile(QStringLiteral("sample.btb")));
+  ui.messages.clear();
+
+  TMDIChild* child = openSchemeFromManager(QStringLiteral("Ввод.qvs"));
+  ASSERT_NE(child, nullptr);
+  Entitys::TDriver* pin = DriverPin(child, QStringLiteral("X1"));
+  ASSERT_NE(pin, nullptr);
+  doubleClickIntoDialog(paintBox(child), CentreOf(child, *pin), [&](QDialog& d) {
+    auto& form = static_cast<TForm5&>(d);
+    typeKeys(QStringLiteral("X6"));  // over the name, which the dialog selects
+    EXPECT_EQ(form.DrvComboBox->currentText(), QStringLiteral("IN0"));
+    EXPECT_EQ(form.BitEdit->value(), 6);
+    EXPECT_FALSE(form.DrvComboBox->isEnabled() || form.BitEdit->isEnabled()) << "nothing there to correct";
+    pressKey(Qt::Key_Return);
+    settle();
+    EXPECT_FALSE(d.isVisible()) << "the dialog closes with OK all the same";
+    if (d.isVisible())
+      clickButton(d, "Button2");
+  });
+  EXPECT_EQ(ui.texts().join(u'\n').toStdString(), " Слишком большой номер бита для этого драйвера! ");
+  EXPECT_EQ(pin->Name.toStdString(), "X6");
+  EXPECT_EQ(pin->GetDriverName().toStdString(), "IN0");
+  EXPECT_EQ(pin->GetBitNumber(), 6);
+  EXPECT_TRUE(child->Scheme->IsModified());
+  for (const auto& [name, before] : {std::pair{QStringLiteral("X6"), x6}, std::pair{QStringLiteral("X1"), x1}}) {
+    SCOPED_TRACE(name.toStdString());
+    const Signal now = signal(name);
+    EXPECT_EQ(std::tie(now.driver, now.bit, now.comment), std::tie(before.driver, before.bit, before.comment));
+  }
+  EXPECT_EQ(readFile(projectFile(QStringLiteral("sample.btb"))), onDisk);
 }
 
 TEST_F(DriversTableSession, EditingATypeNumberedAboveTheEditorsRangeKeepsItsNumber)

@@ -1,7 +1,8 @@
 // Fields of the program's dialogs typed into with keys as the window system
 // delivers them, to the widget that has the focus: the connector dialog's
 // name, whose comment follows the name typed, the fields of the speed
-// calculator and the element dialogs' order box.
+// calculator, the element dialogs' order box and the insert dialog's count
+// and delay.
 #include "support/ProgramFixture.h"
 #include "support/RealDialogs.h"
 
@@ -10,8 +11,11 @@
 #include "drivers/DriversInfo.h"
 #include "model/Driver.h"
 #include "model/Entity.h"
+#include "model/LogicElements.h"
 #include "scheme/ChildWin.h"
+#include "scheme/InsertElementForm.h"
 #include "scheme/Scheme.h"
+#include "settings/InitApp.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -22,6 +26,8 @@
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScrollArea>
+#include <QSpinBox>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -231,5 +237,70 @@ TEST_F(TypedFields, UpAndDownInTheOrderBoxStepFromTheElementsNumberAndEnterAppli
       EXPECT_FALSE(d.isVisible()) << "one Enter applies";
     });
     EXPECT_EQ(element->Number, c.number - 1) << "the number shown is applied";
+  }
+}
+
+TEST_F(TypedFields, ACountOrDelayTypedPastItsRangeInTheInsertDialogGoesToTheNearestBound)
+{
+  struct Case {
+    const char* kind;   // as the dialog lists it
+    const char* field;  // typed into
+    const char* typed;
+    int expected;
+    bool byEnter;  // "Вставить" by Enter, else by a click on it
+    QPoint at;     // free space of the scheme, where the element goes
+  };
+  ASSERT_NE(InitModule, nullptr);
+  // The decoder takes at most 10 outputs; the delay's bounds are the settings'.
+  const Case cases[] = {
+      {"\"Дешифратор\"", "CSpinEdit2", "15", 10, true, QPoint(260, 280)},
+      {"\"Дешифратор\"", "CSpinEdit2", "0", 1, false, QPoint(580, 300)},
+      {"\"Таймер\"", "TimerValue", "999999999", InitModule->TimerMax, true, QPoint(260, 600)},
+      {"\"Таймер\"", "TimerValue", "7", InitModule->TimerMin, false, QPoint(580, 600)},
+  };
+  TMDIChild* child = openSchemeFromManager(QStringLiteral("Логика.qvs"));
+  ASSERT_NE(child, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.field << " " << c.typed);
+    const QString name = QStringLiteral("E") + QString::fromLatin1(c.typed);
+    // Element mode by its key; a click on free space opens the dialog, the
+    // next click places the element.
+    frame().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame()));
+    paintBox(child)->setFocus(Qt::MouseFocusReason);
+    press(Qt::Key_E);
+    ASSERT_EQ(child->GetMode(), 11);
+    const QPoint at = c.at * child->GetZoom() / 100;
+    child->ScrollBox1->ensureVisible(at.x(), at.y(), 150, 250);
+    settle();
+    ASSERT_TRUE(paintBox(child)->visibleRegion().contains(at)) << "the point is not in view";
+    ASSERT_EQ(child->Scheme->FindElementAt(c.at.x(), c.at.y()), nullptr) << "the point is not free";
+    bool opened = false;
+    ui.dialogs.push_back(whileActive([&](QDialog& d) {
+      opened = true;
+      auto& form = static_cast<TInsertElementForm&>(d);
+      pickItem(form.ComboBox1, int(form.ComboBox1->findText(QString::fromUtf8(c.kind))));
+      testsupport::typeInto(form.EditName, name);
+      auto* field = d.findChild<QSpinBox*>(QString::fromLatin1(c.field));
+      ASSERT_NE(field, nullptr);
+      testsupport::typeInto(field, QString::fromLatin1(c.typed));
+      ASSERT_TRUE(QApplication::focusWidget() == field || field->isAncestorOf(QApplication::focusWidget()));
+      if (c.byEnter)
+        testsupport::keyClick(Qt::Key_Return);
+      else
+        clickOn(d, "Button1");
+      settle();
+      EXPECT_FALSE(d.isVisible());
+      EXPECT_EQ(field->value(), c.expected) << "the field shows the bound";
+    }));
+    click(paintBox(child), at);
+    ASSERT_TRUE(opened);
+    click(paintBox(child), at);
+    auto* placed = entityNamed<Entitys::TElement>(child, name);
+    ASSERT_NE(placed, nullptr);
+    if (auto* timer = dynamic_cast<Entitys::TTimerBase*>(placed))
+      EXPECT_EQ(timer->Time, c.expected);
+    else
+      EXPECT_EQ(placed->GetOutCount(), c.expected);
   }
 }
