@@ -34,8 +34,11 @@ public:
   std::vector<int> RowFirst;   // Height + 1 entries: first span of each row
 
   static TSparseImage FromImage(const QImage& image);
-  // Nearest-neighbour stretch to width x height: destination column d takes
-  // source column d * Width / width (and rows alike).
+  // Stretch to width x height: destination column d stands for the source
+  // columns from d * Width / width up to where column d + 1 starts (at least
+  // that one), rows alike, and takes the first pixel of them that is not
+  // black, row by row. Enlarged, that is the nearest pixel; reduced, no line
+  // of the source is left out.
   TSparseImage Stretched(int width, int height) const;
   bool IsEmpty() const { return Pixels.empty(); }
   static int Padded(int len) { return (len + kChunk - 1) / kChunk * kChunk; }
@@ -43,6 +46,8 @@ public:
 private:
   // Closes the run begun at span.start with the pixels appended since.
   void EndSpan(Span& span);
+  // Adds one row of width pixels as runs, its first span noted in RowFirst.
+  void AppendRow(const QRgb* line, int width);
 };
 
 // The drawing surface an entity owner hands out: a persistent RGB32 back
