@@ -184,12 +184,31 @@ void TCanvas::DrawSparse(const TSparseImage& picture, int x, int y)
   }
 }
 
+int TCanvas::Fineness() const
+{
+  return Image ? std::max(1, qRound(Image->devicePixelRatio())) : 1;
+}
+
+QImage TCanvas::NewPicture(int width, int height) const
+{
+  const int k = Fineness();
+  QImage picture(std::max(width, 1) * k, std::max(height, 1) * k, QImage::Format_RGB32);
+  picture.setDevicePixelRatio(k);
+  picture.fill(Qt::white);
+  return picture;
+}
+
 void TCanvas::DrawImage(const QImage& source, int x, int y)
 {
   if (!Image || Image->isNull())
     return;
-  const QImage image = source.convertToFormat(QImage::Format_RGB32);
-  const int bx = x - Origin.x(), by = y - Origin.y();
+  const int k = Fineness();
+  QImage image = source.convertToFormat(QImage::Format_RGB32);
+  if (qRound(image.devicePixelRatio()) != k && !image.isNull()) {
+    const QSize size = image.deviceIndependentSize().toSize() * k;
+    image = image.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+  }
+  const int bx = (x - Origin.x()) * k, by = (y - Origin.y()) * k;
   Touch(bx, by, bx + image.width(), by + image.height());
   for (int sy = std::max(0, -by); sy < image.height() && by + sy < Image->height(); ++sy) {
     const auto* src = reinterpret_cast<const QRgb*>(image.constScanLine(sy));
@@ -205,14 +224,21 @@ void TCanvas::DrawImage(const QImage& source, int x, int y)
 
 void TCanvas::Pixel(int x, int y, QRgb rgb)
 {
-  const int bx = x - Origin.x(), by = y - Origin.y();
-  if (bx < 0 || by < 0 || bx >= Image->width() || by >= Image->height())
-    return;
-  auto* line = reinterpret_cast<QRgb*>(Image->scanLine(by));
-  if (Pen == PenMode::Xor)
-    line[bx] ^= rgb & 0xFFFFFF;
-  else
-    line[bx] = rgb | 0xFF000000u;
+  const int k = Fineness();
+  const int bx = (x - Origin.x()) * k, by = (y - Origin.y()) * k;
+  for (int dy = 0; dy < k; ++dy) {
+    if (by + dy < 0 || by + dy >= Image->height())
+      continue;
+    auto* line = reinterpret_cast<QRgb*>(Image->scanLine(by + dy));
+    for (int dx = 0; dx < k; ++dx) {
+      if (bx + dx < 0 || bx + dx >= Image->width())
+        continue;
+      if (Pen == PenMode::Xor)
+        line[bx + dx] ^= rgb & 0xFFFFFF;
+      else
+        line[bx + dx] = rgb | 0xFF000000u;
+    }
+  }
 }
 
 void TCanvas::Line(QPoint a, QPoint b)
