@@ -20,6 +20,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLibraryInfo>
@@ -32,6 +33,7 @@
 #include <QRegularExpression>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
@@ -423,4 +425,43 @@ TEST_F(FrameDetails, SaveAsAsksBeforeReplacingTheFileItsExtensionNames)
     // The window keeps its scheme either way: a symbol is written beside.
     EXPECT_EQ(child->Scheme->GetFileName(), scheme);
   }
+}
+
+// The grids of the chosen chain fill when the user chooses a chain: the
+// current cell Qt gives the list as the dialog is shown is no choice.
+TEST_F(FrameDetails, TheChainListShowsMembersOnlyOfAChainTheUserChose)
+{
+  ASSERT_NE(openSchemeFromManager(QStringLiteral("Логика.qvs")), nullptr);
+  auto names = [](const QTableWidget* grid) {
+    QStringList names;
+    for (int row = 0; row < grid->rowCount(); ++row)
+      if (const QTableWidgetItem* item = grid->item(row, 0); item && !item->text().isEmpty())
+        names << item->text();
+    return names;
+  };
+  QStringList chains, shownElements, shownOutputs, chosenElements, chosenOutputs;
+  bool highlighted = true;
+  answerNext([&](QDialog& d) {
+    auto* list = d.findChild<QTableWidget*>(QStringLiteral("grChains"));
+    auto* elements = d.findChild<QTableWidget*>(QStringLiteral("grthisElems"));
+    auto* outputs = d.findChild<QTableWidget*>(QStringLiteral("grthisDrivers"));
+    ASSERT_TRUE(list && elements && outputs);
+    settle();
+    chains = names(list);
+    highlighted = !list->selectionModel()->selectedRows().isEmpty();
+    shownElements = names(elements);
+    shownOutputs = names(outputs);
+    ASSERT_FALSE(chains.isEmpty());
+    click(list->viewport(), list->visualRect(list->model()->index(0, 0)).center());
+    chosenElements = names(elements);
+    chosenOutputs = names(outputs);
+    clickButton(d, "BitBtn2");  // OK
+  });
+  choose(frame().CheckConnectivityAction);
+  EXPECT_FALSE(highlighted);
+  EXPECT_EQ(shownElements, QStringList());
+  EXPECT_EQ(shownOutputs, QStringList());
+  // The first chain of Логика.qvs joins CNT1 to the output C_START.
+  EXPECT_EQ(chosenElements, QStringList{QStringLiteral("CNT1")});
+  EXPECT_TRUE(chosenOutputs.contains(QStringLiteral("C_START"))) << chosenOutputs.join(u' ').toStdString();
 }
