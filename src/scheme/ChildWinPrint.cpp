@@ -42,8 +42,8 @@ QImage TMDIChild::SchemePicture(int margin, int fineness) const
 
 bool TMDIChild::PrintPicture(QPrinter& printer)
 {
-  const QImage picture =
-      SchemePicture(30, ReportPrint::FinenessFor(ReportPrint::PictureSize(this), QSize(printer.width(), printer.height())));
+  const QSize paper(printer.width(), printer.height());
+  const QImage picture = SchemePicture(30, ReportPrint::FinenessFor(ReportPrint::PictureSize(this), paper));
   if (picture.isNull())
     return false;  // a blank page would pass for the scheme
   QPainter painter;

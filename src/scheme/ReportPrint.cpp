@@ -167,7 +167,8 @@ bool PrintPictures(QPrinter& printer, const std::vector<PicturePage>& pages)
   for (const PicturePage& page : pages) {
     if (!page.window)
       continue;
-    const QImage picture = Picture(page.window, FinenessFor(PictureSize(page.window), QSize(printer.width(), printer.height())));
+    const QSize paper(printer.width(), printer.height());
+    const QImage picture = Picture(page.window, FinenessFor(PictureSize(page.window), paper));
     if (picture.isNull()) {
       reportPictureFailure(ShortName(page.window));
       if (painter.isActive())

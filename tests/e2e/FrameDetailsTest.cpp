@@ -352,7 +352,8 @@ TEST_F(FrameDetails, SaveAsAsksBeforeReplacingTheFileItsExtensionNames)
   const QString scheme = child->Scheme->GetFileName();
   const QString symbol = projectFile(QStringLiteral("sym1.qvy"));
   const QByteArray before("the symbol as it was");
-  const QString expected = QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg(QStringLiteral("sym1.qvy"));
+  const QString expected =
+      QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg(QStringLiteral("sym1.qvy"));
   struct Case {
     QMessageBox::StandardButton answer;
     bool replaced;
