@@ -219,7 +219,8 @@ bool TMainForm::SaveFsmChild(TFSMChild& child, bool askName)
   QString name = oldName;
   if (askName || oldName.isEmpty() || !oldName.contains(QLatin1String(".fsm"))) {
     const Ui::FileChoice chosen =
-        Ui::saveFile(this, QStringLiteral("Сохранить схему"), oldName, kSaveFilter, kFilterFsm);
+        Ui::saveFile(this, QStringLiteral("Сохранить схему"), oldName, kSaveFilter, kFilterFsm,
+                     [](const QString& path, int) { return fsmTarget(path); });
     if (chosen.path.isEmpty())
       return false;
     name = fsmTarget(chosen.path);
@@ -417,7 +418,8 @@ bool TMainForm::SaveChild(TMDIChild& child, bool askName)
   SaveTarget target{oldName, false};
   if (askName || oldName.isEmpty()) {
     const Ui::FileChoice chosen =
-        Ui::saveFile(this, QStringLiteral("Сохранить схему"), oldName, kSaveFilter, filterOf(oldName));
+        Ui::saveFile(this, QStringLiteral("Сохранить схему"), oldName, kSaveFilter, filterOf(oldName),
+                     [](const QString& path, int filter) { return saveTarget(path, filter).name; });
     if (chosen.path.isEmpty())
       return false;
     target = saveTarget(chosen.path, chosen.filter);

@@ -18,6 +18,41 @@ void TSparseImage::EndSpan(Span& span)
   Spans.push_back(span);
 }
 
+void TSparseImage::AppendRow(const QRgb* line, int width)
+{
+  RowFirst.push_back(int(Spans.size()));
+  int x = 0;
+  while (x < width) {
+    if ((line[x] & 0xFFFFFF) == 0) {
+      ++x;
+      continue;
+    }
+    Span span;
+    span.x = x;
+    span.start = int(Pixels.size());
+    // Short black gaps are kept inside the run (as 0, which changes
+    // nothing under exclusive-or): fewer, longer runs are cheaper to draw.
+    int end = x;
+    while (end < width) {
+      if ((line[end] & 0xFFFFFF) != 0) {
+        ++end;
+        continue;
+      }
+      int next = end;
+      while (next < width && (line[next] & 0xFFFFFF) == 0 && next - end <= kMaxGap)
+        ++next;
+      if (next < width && next - end <= kMaxGap && (line[next] & 0xFFFFFF) != 0)
+        end = next;
+      else
+        break;
+    }
+    for (int i = x; i < end; ++i)
+      Pixels.push_back(line[i] & 0xFFFFFF);
+    x = end;
+    EndSpan(span);
+  }
+}
+
 TSparseImage TSparseImage::FromImage(const QImage& source)
 {
   const QImage image = source.format() == QImage::Format_RGB32 || source.format() == QImage::Format_ARGB32
@@ -27,40 +62,8 @@ TSparseImage TSparseImage::FromImage(const QImage& source)
   out.Width = image.width();
   out.Height = image.height();
   out.RowFirst.reserve(size_t(out.Height) + 1);
-  for (int y = 0; y < out.Height; ++y) {
-    out.RowFirst.push_back(int(out.Spans.size()));
-    const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-    int x = 0;
-    while (x < out.Width) {
-      if ((line[x] & 0xFFFFFF) == 0) {
-        ++x;
-        continue;
-      }
-      Span span;
-      span.x = x;
-      span.start = int(out.Pixels.size());
-      // Short black gaps are kept inside the run (as 0, which changes
-      // nothing under exclusive-or): fewer, longer runs are cheaper to draw.
-      int end = x;
-      while (end < out.Width) {
-        if ((line[end] & 0xFFFFFF) != 0) {
-          ++end;
-          continue;
-        }
-        int next = end;
-        while (next < out.Width && (line[next] & 0xFFFFFF) == 0 && next - end <= kMaxGap)
-          ++next;
-        if (next < out.Width && next - end <= kMaxGap && (line[next] & 0xFFFFFF) != 0)
-          end = next;
-        else
-          break;
-      }
-      for (int i = x; i < end; ++i)
-        out.Pixels.push_back(line[i] & 0xFFFFFF);
-      x = end;
-      out.EndSpan(span);
-    }
-  }
+  for (int y = 0; y < out.Height; ++y)
+    out.AppendRow(reinterpret_cast<const QRgb*>(image.constScanLine(y)), out.Width);
   out.RowFirst.push_back(int(out.Spans.size()));
   return out;
 }
@@ -74,27 +77,47 @@ TSparseImage TSparseImage::Stretched(int width, int height) const
     out = *this;
     return out;
   }
+  // The source lines a destination line d stands for: from d * source /
+  // destination up to where the next one starts, at least that one. Reduced,
+  // every source line belongs to one destination line, so that a line one
+  // pixel thin (the bottom edge of a box at 50 %) is never left out.
+  auto covered = [](int d, int source, int destination) {
+    const int first = int(qint64(d) * source / destination);
+    const int end = std::max(first + 1, int(qint64(d + 1) * source / destination));
+    return std::make_pair(first, std::min(end, source));
+  };
+  std::vector<std::pair<int, int>> columns(size_t(out.Width));
+  for (int d = 0; d < out.Width; ++d)
+    columns[size_t(d)] = covered(d, Width, out.Width);
+  std::vector<QRgb> source(size_t(std::max(Width, 0)));
+  std::vector<QRgb> row(size_t(out.Width));
   out.RowFirst.reserve(size_t(out.Height) + 1);
   for (int dy = 0; dy < out.Height; ++dy) {
-    out.RowFirst.push_back(int(out.Spans.size()));
-    const int sy = int(qint64(dy) * Height / height);
-    for (int s = RowFirst[sy]; s < RowFirst[sy + 1]; ++s) {
-      const Span& src = Spans[s];
-      // Destination columns d with floor(d * Width / width) in [x0, x1).
-      const qint64 x0 = src.x, x1 = qint64(src.x) + src.len;
-      const int d0 = int((x0 * width + Width - 1) / Width);
-      const int d1 = std::min(int((x1 * width + Width - 1) / Width), width);
-      if (d1 <= d0)
-        continue;
-      Span span;
-      span.x = d0;
-      span.start = int(out.Pixels.size());
-      for (int d = d0; d < d1; ++d) {
-        const int sx = int(qint64(d) * Width / width);
-        out.Pixels.push_back(Pixels[size_t(src.start + (sx - src.x))]);
+    std::fill(row.begin(), row.end(), 0);
+    if (Width > 0 && Height > 0) {
+      const auto [firstRow, endRow] = covered(dy, Height, out.Height);
+      // Each pixel takes the first one that is not black of the source
+      // pixels it stands for, row by row: the nearest one when that is not.
+      for (int sy = firstRow; sy < endRow; ++sy) {
+        if (RowFirst[sy] == RowFirst[sy + 1])
+          continue;
+        std::fill(source.begin(), source.end(), 0);
+        for (int s = RowFirst[sy]; s < RowFirst[sy + 1]; ++s) {
+          const Span& span = Spans[s];
+          std::copy_n(Pixels.begin() + span.start, span.len, source.begin() + span.x);
+        }
+        for (int d = 0; d < out.Width; ++d) {
+          if (row[size_t(d)] != 0)
+            continue;
+          for (int sx = columns[size_t(d)].first; sx < columns[size_t(d)].second; ++sx)
+            if (source[size_t(sx)] != 0) {
+              row[size_t(d)] = source[size_t(sx)];
+              break;
+            }
+        }
       }
-      out.EndSpan(span);
     }
+    out.AppendRow(row.data(), out.Width);
   }
   out.RowFirst.push_back(int(out.Spans.size()));
   return out;
@@ -161,12 +184,31 @@ void TCanvas::DrawSparse(const TSparseImage& picture, int x, int y)
   }
 }
 
+int TCanvas::Fineness() const
+{
+  return Image ? std::max(1, qRound(Image->devicePixelRatio())) : 1;
+}
+
+QImage TCanvas::NewPicture(int width, int height) const
+{
+  const int k = Fineness();
+  QImage picture(std::max(width, 1) * k, std::max(height, 1) * k, QImage::Format_RGB32);
+  picture.setDevicePixelRatio(k);
+  picture.fill(Qt::white);
+  return picture;
+}
+
 void TCanvas::DrawImage(const QImage& source, int x, int y)
 {
   if (!Image || Image->isNull())
     return;
-  const QImage image = source.convertToFormat(QImage::Format_RGB32);
-  const int bx = x - Origin.x(), by = y - Origin.y();
+  const int k = Fineness();
+  QImage image = source.convertToFormat(QImage::Format_RGB32);
+  if (qRound(image.devicePixelRatio()) != k && !image.isNull()) {
+    const QSize size = image.deviceIndependentSize().toSize() * k;
+    image = image.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+  }
+  const int bx = (x - Origin.x()) * k, by = (y - Origin.y()) * k;
   Touch(bx, by, bx + image.width(), by + image.height());
   for (int sy = std::max(0, -by); sy < image.height() && by + sy < Image->height(); ++sy) {
     const auto* src = reinterpret_cast<const QRgb*>(image.constScanLine(sy));
@@ -182,14 +224,21 @@ void TCanvas::DrawImage(const QImage& source, int x, int y)
 
 void TCanvas::Pixel(int x, int y, QRgb rgb)
 {
-  const int bx = x - Origin.x(), by = y - Origin.y();
-  if (bx < 0 || by < 0 || bx >= Image->width() || by >= Image->height())
-    return;
-  auto* line = reinterpret_cast<QRgb*>(Image->scanLine(by));
-  if (Pen == PenMode::Xor)
-    line[bx] ^= rgb & 0xFFFFFF;
-  else
-    line[bx] = rgb | 0xFF000000u;
+  const int k = Fineness();
+  const int bx = (x - Origin.x()) * k, by = (y - Origin.y()) * k;
+  for (int dy = 0; dy < k; ++dy) {
+    if (by + dy < 0 || by + dy >= Image->height())
+      continue;
+    auto* line = reinterpret_cast<QRgb*>(Image->scanLine(by + dy));
+    for (int dx = 0; dx < k; ++dx) {
+      if (bx + dx < 0 || bx + dx >= Image->width())
+        continue;
+      if (Pen == PenMode::Xor)
+        line[bx + dx] ^= rgb & 0xFFFFFF;
+      else
+        line[bx + dx] = rgb | 0xFF000000u;
+    }
+  }
 }
 
 void TCanvas::Line(QPoint a, QPoint b)

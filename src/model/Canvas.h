@@ -34,8 +34,11 @@ public:
   std::vector<int> RowFirst;   // Height + 1 entries: first span of each row
 
   static TSparseImage FromImage(const QImage& image);
-  // Nearest-neighbour stretch to width x height: destination column d takes
-  // source column d * Width / width (and rows alike).
+  // Stretch to width x height: destination column d stands for the source
+  // columns from d * Width / width up to where column d + 1 starts (at least
+  // that one), rows alike, and takes the first pixel of them that is not
+  // black, row by row. Enlarged, that is the nearest pixel; reduced, no line
+  // of the source is left out.
   TSparseImage Stretched(int width, int height) const;
   bool IsEmpty() const { return Pixels.empty(); }
   static int Padded(int len) { return (len + kChunk - 1) / kChunk * kChunk; }
@@ -43,6 +46,8 @@ public:
 private:
   // Closes the run begun at span.start with the pixels appended since.
   void EndSpan(Span& span);
+  // Adds one row of width pixels as runs, its first span noted in RowFirst.
+  void AppendRow(const QRgb* line, int width);
 };
 
 // The drawing surface an entity owner hands out: a persistent RGB32 back
@@ -67,8 +72,15 @@ public:
   // point (x, y): exclusive-or in SrcInvert mode, plain copy otherwise.
   void DrawSparse(const TSparseImage& picture, int x, int y);
   // Copies an image unscaled with its top-left at the zoomed point (x, y),
-  // in the canvas's copy mode (printed pictures).
+  // in the canvas's copy mode (printed pictures). A buffer finer than its
+  // coordinates (a device pixel ratio above 1, for a printer) takes the
+  // image at that ratio: an image of the same ratio as it is, a coarser one
+  // enlarged.
   void DrawImage(const QImage& image, int x, int y);
+  // A white image of width x height for an entity's printed picture, as fine
+  // as the buffer: a painter on it draws lines and texts at the buffer's
+  // device pixel ratio.
+  QImage NewPicture(int width, int height) const;
   // A one-pixel line between two zoomed points with the canvas pen. The same
   // pixels are set whichever end comes first, so a line drawn twice in the
   // exclusive-or pen is gone.
@@ -109,7 +121,11 @@ private:
 
   // The buffer rectangle changed since the last TakeDirty: [x0, x1) x [y0, y1).
   int m_dirtyX0 = INT_MAX, m_dirtyY0 = INT_MAX, m_dirtyX1 = INT_MIN, m_dirtyY1 = INT_MIN;
+  // Sets the buffer pixels of the zoomed point (x, y): one, or a square of
+  // them on a buffer finer than its coordinates.
   void Pixel(int x, int y, QRgb rgb);
+  // The buffer's device pixels per coordinate unit.
+  int Fineness() const;
 };
 
 // Truncating scale of a scheme coordinate to pixels, toward zero as integer

@@ -328,8 +328,7 @@ void TDriver::PaintTo(TCanvas* canvas)
     return;
   const int nameWidth = TextWidth(Name), nameHeight = TextHeight(Name);
   const int width = Width + 10 < nameWidth ? nameWidth + 6 : Width + 10;
-  QImage bitmap(std::max(width, 1), std::max(nameHeight + Height - 8, 1), QImage::Format_RGB32);
-  bitmap.fill(Qt::white);
+  QImage bitmap = canvas->NewPicture(width, nameHeight + Height - 8);
   const int direction = GetDirection();
   {
     QPainter p(&bitmap);
@@ -474,8 +473,7 @@ void TVarDriver::PaintTo(TCanvas* canvas)
     return;
   const int nameWidth = TextWidth(Name), nameHeight = TextHeight(Name);
   const int width = Width + 10 < nameWidth + 2 ? nameWidth + 3 : Width + 10;
-  QImage bitmap(std::max(width, 1), std::max(nameHeight + Height - 2, 1), QImage::Format_RGB32);
-  bitmap.fill(Qt::white);
+  QImage bitmap = canvas->NewPicture(width, nameHeight + Height - 2);
   {
     QPainter p(&bitmap);
     p.setFont(PictureFont());

@@ -97,8 +97,7 @@ void TEPoint::PaintTo(TCanvas* canvas)
 {
   if (!canvas || Pins.size() <= 2)
     return;
-  QImage bitmap(6, 6, QImage::Format_RGB32);
-  bitmap.fill(Qt::white);
+  QImage bitmap = canvas->NewPicture(6, 6);
   {
     QPainter p(&bitmap);
     p.setPen(Qt::black);

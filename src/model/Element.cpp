@@ -459,8 +459,7 @@ void TElement::PaintTo(TCanvas* canvas)
   const QString title = Name + QStringLiteral(" (№ ") + QString::number(Number) + QLatin1Char(')');
   const int band = TextHeight(title) + 2;
   const int width = std::max(TextWidth(title), Width + 22);
-  QImage bitmap(std::max(width, 1), std::max(Height + band, 1), QImage::Format_RGB32);
-  bitmap.fill(Qt::white);
+  QImage bitmap = canvas->NewPicture(width, Height + band);
   {
     QPainter p(&bitmap);
     p.setFont(PictureFont());

@@ -190,8 +190,7 @@ void TInOut::PaintTo(TCanvas* canvas)
 {
   if (!canvas)
     return;
-  QImage bitmap(6, 6, QImage::Format_RGB32);
-  bitmap.fill(Qt::white);
+  QImage bitmap = canvas->NewPicture(6, 6);
   if (!Junction) {
     QPainter p(&bitmap);
     p.setPen(Qt::black);

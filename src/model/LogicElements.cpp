@@ -118,12 +118,12 @@ void TTimerBase::PaintTo(TCanvas* canvas)
   if (!canvas)
     return;
   const QString label = LabelText();
-  QImage bitmap(qMax(1, TextWidth(label)), qMax(1, TextHeight(label)), QImage::Format_RGB32);
-  bitmap.fill(Qt::white);
+  const QRect area(0, 0, qMax(1, TextWidth(label)), qMax(1, TextHeight(label)));
+  QImage bitmap = canvas->NewPicture(area.width(), area.height());
   QPainter painter(&bitmap);
   painter.setFont(PictureFont());
   painter.setPen(Qt::black);
-  painter.drawText(bitmap.rect(), Qt::AlignLeft | Qt::AlignTop, label);
+  painter.drawText(area, Qt::AlignLeft | Qt::AlignTop, label);
   painter.end();
   canvas->DrawImage(bitmap, GetX(), GetY() + Height + 2);
 }

@@ -66,7 +66,7 @@ int ScriptedUi::execDialog(QDialog& dialog)
 }
 
 Ui::FileChoice ScriptedUi::fileDialog(Ui::FileDialogKind, QWidget*, const QString& caption, const QString&,
-                                      const QString&, int selectedFilter)
+                                      const QString&, int selectedFilter, const Ui::WrittenName&)
 {
   dialogTitles << caption;
   Ui::FileChoice choice;

@@ -80,7 +80,7 @@ public:
   void showMessage(const QString& text) override;
   int execDialog(QDialog& dialog) override;
   Ui::FileChoice fileDialog(Ui::FileDialogKind kind, QWidget* parent, const QString& caption, const QString& dir,
-                            const QString& filter, int selectedFilter) override;
+                            const QString& filter, int selectedFilter, const Ui::WrittenName& written) override;
   QStringList fileNamesDialog(QWidget* parent, const QString& caption, const QString& dir,
                               const QString& filter) override;
   std::optional<quint32> chooseColor(QWidget* parent, quint32 initial) override;

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -480,6 +481,45 @@ private:
   QTimer m_refit;
 };
 
+// Qt's file dialog that, for a save, asks before replacing the file the
+// program writes where that is not the one chosen (the program adds the
+// filter's extension to "sym1"): the same question Qt asks for a name typed
+// whole, and "No" leaves the dialog open for another name.
+class ProgramFileDialog final : public QFileDialog
+{
+public:
+  using QFileDialog::QFileDialog;
+
+  // The name written for a chosen one; none: the name chosen.
+  std::function<QString(const QString&)> written;
+
+  void accept() override
+  {
+    const QString chosen = selectedFiles().value(0);
+    if (acceptMode() == AcceptSave && written && !chosen.isEmpty() && !QFileInfo(chosen).isDir()) {
+      const QString target = written(chosen);
+      if (!target.isEmpty() && QFileInfo(target).absoluteFilePath() != QFileInfo(chosen).absoluteFilePath()) {
+        // Qt's own question would be about the name as typed, which is not
+        // the file replaced.
+        if (QFileInfo::exists(target) && !replaceConfirmed(target))
+          return;
+        QDialog::accept();
+        return;
+      }
+    }
+    QFileDialog::accept();
+  }
+
+private:
+  bool replaceConfirmed(const QString& target)
+  {
+    const QString question =
+        QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(target).fileName());
+    return QMessageBox::warning(this, windowTitle(), question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
+           QMessageBox::Yes;
+  }
+};
+
 // Qt's file dialog as the program shows it: the filters' texts as given, the
 // file columns in the program's locale; for kind Directory, folders only.
 class FileDialog
@@ -507,7 +547,7 @@ public:
     }
   }
 
-  QFileDialog& dialog() { return m_dialog; }
+  ProgramFileDialog& dialog() { return m_dialog; }
 
   // Shows the filter first (from 1).
   void selectFilter(int filter)
@@ -531,7 +571,7 @@ public:
 
 private:
   QtFilters m_filters;
-  QFileDialog m_dialog;
+  ProgramFileDialog m_dialog;
 };
 
 // Shows Qt's own dialogs.
@@ -590,10 +630,12 @@ public:
   int execDialog(QDialog& dialog) override { return runModal(dialog); }
 
   Ui::FileChoice fileDialog(Ui::FileDialogKind kind, QWidget* parent, const QString& caption, const QString& dir,
-                            const QString& filter, int selectedFilter) override
+                            const QString& filter, int selectedFilter, const Ui::WrittenName& written) override
   {
     FileDialog dialog(kind, parent, caption, dir, filter);
     dialog.selectFilter(selectedFilter);
+    if (written)
+      dialog.dialog().written = [&](const QString& chosen) { return written(chosen, dialog.filter()); };
     Ui::FileChoice choice;
     choice.path = dialog.exec().value(0);
     choice.filter = dialog.filter();
@@ -684,7 +726,7 @@ void keepTitleWhole(QWidget& window)
 QString openFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter)
 {
   const ActivationLent lent;
-  return asked().fileDialog(FileDialogKind::Open, parent, caption, dir, filter, 1).path;
+  return asked().fileDialog(FileDialogKind::Open, parent, caption, dir, filter, 1, {}).path;
 }
 
 QStringList openFileNames(QWidget* parent, const QString& caption, const QString& dir, const QString& filter)
@@ -699,16 +741,16 @@ QString saveFileName(QWidget* parent, const QString& caption, const QString& dir
 }
 
 FileChoice saveFile(QWidget* parent, const QString& caption, const QString& dir, const QString& filter,
-                    int selectedFilter)
+                    int selectedFilter, const WrittenName& written)
 {
   const ActivationLent lent;
-  return asked().fileDialog(FileDialogKind::Save, parent, caption, dir, filter, selectedFilter);
+  return asked().fileDialog(FileDialogKind::Save, parent, caption, dir, filter, selectedFilter, written);
 }
 
 QString existingDirectory(QWidget* parent, const QString& caption, const QString& dir)
 {
   const ActivationLent lent;
-  return asked().fileDialog(FileDialogKind::Directory, parent, caption, dir, QString(), 0).path;
+  return asked().fileDialog(FileDialogKind::Directory, parent, caption, dir, QString(), 0, {}).path;
 }
 
 std::optional<quint32> chooseColor(QWidget* parent, quint32 initial)

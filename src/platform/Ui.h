@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class QDialog;
@@ -39,6 +40,12 @@ struct FileChoice {
   int filter = 0;
 };
 
+// The name a save writes for a name chosen in the save dialog under a
+// filter (from 1), where the program adds or changes the extension; empty
+// when it writes nothing. The dialog asks before replacing that file as it
+// asks for a name typed whole.
+using WrittenName = std::function<QString(const QString& chosen, int filter)>;
+
 // What the seam asks of a responder.
 class Responder
 {
@@ -48,16 +55,17 @@ public:
   virtual void showMessage(const QString& text) = 0;
   virtual int execDialog(QDialog& dialog) = 0;  // QDialog::DialogCode or a done() code
   // filter: "Text|*.ext|Text|*.ext"; selectedFilter: the one shown first
-  // (from 1).
+  // (from 1); written: for a save, the name the program writes (empty: the
+  // name chosen).
   virtual FileChoice fileDialog(FileDialogKind kind, QWidget* parent, const QString& caption, const QString& dir,
-                                const QString& filter, int selectedFilter) = 0;
+                                const QString& filter, int selectedFilter, const WrittenName& written) = 0;
   // The open dialog that lets several files be chosen: the chosen files in
   // the dialog's order, empty when cancelled. A responder without its own
   // offers the one-file dialog.
   virtual QStringList fileNamesDialog(QWidget* parent, const QString& caption, const QString& dir,
                                       const QString& filter)
   {
-    const QString name = fileDialog(FileDialogKind::Open, parent, caption, dir, filter, 1).path;
+    const QString name = fileDialog(FileDialogKind::Open, parent, caption, dir, filter, 1, {}).path;
     return name.isEmpty() ? QStringList() : QStringList{name};
   }
   // Colours are Windows colour values (0x00BBGGRR); empty when cancelled.
@@ -85,9 +93,11 @@ QString openFileName(QWidget* parent, const QString& caption, const QString& dir
 QStringList openFileNames(QWidget* parent, const QString& caption, const QString& dir, const QString& filter);
 QString saveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter);
 // The save dialog that also tells which filter the user picked; it opens
-// with the filter selectedFilter (from 1).
+// with the filter selectedFilter (from 1). Where the program writes another
+// name than the one chosen (an extension added), written gives it, so that
+// the dialog asks before that file is replaced.
 FileChoice saveFile(QWidget* parent, const QString& caption, const QString& dir, const QString& filter,
-                    int selectedFilter = 1);
+                    int selectedFilter = 1, const WrittenName& written = {});
 QString existingDirectory(QWidget* parent, const QString& caption, const QString& dir);
 std::optional<quint32> chooseColor(QWidget* parent, quint32 initial);
 

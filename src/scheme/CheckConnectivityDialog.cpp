@@ -5,6 +5,7 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
 #include <QSplitter>
@@ -189,8 +190,11 @@ TCheckConnectivityDialog::TCheckConnectivityDialog(QWidget* parent) : QDialog(pa
   connect(Button2, &QPushButton::clicked, this, &TCheckConnectivityDialog::Button2Click);
   connect(Button3, &QPushButton::clicked, this, &TCheckConnectivityDialog::Button3Click);
   connect(BitBtn2, &QPushButton::clicked, this, &QDialog::accept);
-  connect(grChains, &QTableWidget::currentCellChanged, this, [this](int row, int, int previous, int) {
-    if (row != previous)
+  // A chain is chosen by a click or a key that selects its row. The current
+  // cell Qt gives the list when it first takes the focus selects nothing and
+  // is no choice: the member grids stay empty until the user chooses.
+  connect(grChains, &QTableWidget::itemSelectionChanged, this, [this] {
+    if (!grChains->selectionModel()->selectedRows().isEmpty())
       grChainsClick();
   });
   connect(grthisElems, &QTableWidget::cellClicked, this, [this](int row) { grthisElemsClick(row); });

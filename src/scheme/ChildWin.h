@@ -171,9 +171,11 @@ public:
   // y; footer prints the header of every further page.
   static void PrintElements(QPrinter& printer, QPainter& painter, TScheme& scheme, int& y, int w,
                             const std::function<void(QPainter&, int&, int)>& footer);
-  QImage SchemePicture(int margin) const;
-  // The print picture stretched over one printer page (one job, one page);
-  // false when the printer could not start.
+  // The print picture with the margin added to the extents, fineness device
+  // pixels a unit (see ReportPrint::BlankPicture).
+  QImage SchemePicture(int margin, int fineness = 1) const;
+  // The print picture fitted onto one printer page, keeping its shape (one
+  // job, one page); false when the printer could not start.
   [[nodiscard]] bool PrintPicture(QPrinter& printer);
 
   // True while an operation of this window must not be interrupted by an

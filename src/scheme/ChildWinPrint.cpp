@@ -35,20 +35,21 @@ QString TMDIChild::GetPrintShortName() const
   return Scheme->GetShortName();
 }
 
-QImage TMDIChild::SchemePicture(int margin) const
+QImage TMDIChild::SchemePicture(int margin, int fineness) const
 {
-  return DocumentPicture(margin, margin);
+  return DocumentPicture(margin, margin, fineness);
 }
 
 bool TMDIChild::PrintPicture(QPrinter& printer)
 {
-  const QImage picture = SchemePicture(30);
+  const QSize paper(printer.width(), printer.height());
+  const QImage picture = SchemePicture(30, ReportPrint::FinenessFor(ReportPrint::PictureSize(this), paper));
   if (picture.isNull())
     return false;  // a blank page would pass for the scheme
   QPainter painter;
   if (!painter.begin(&printer))
     return false;
-  ReportPrint::DrawStretched(painter, picture);
+  ReportPrint::DrawFitted(painter, picture);
   return painter.end();
 }
 

@@ -488,11 +488,11 @@ void TEditorChild::PaintBlackOnWhite(QImage& image, const QString& fileName,
   painter.drawText(10, 10 + painter.fontMetrics().ascent(), fileName);
 }
 
-QImage TEditorChild::DocumentPicture(int marginX, int marginY) const
+QImage TEditorChild::DocumentPicture(int marginX, int marginY, int fineness) const
 {
   int w = 0, h = 0;
   GetPrintExtents(w, h);
-  QImage picture = ReportPrint::BlankPicture(w, h, marginX, marginY);
+  QImage picture = ReportPrint::BlankPicture(w, h, marginX, marginY, fineness);
   const_cast<TEditorChild*>(this)->PrintSchemActionExecute(picture);
   return picture;
 }

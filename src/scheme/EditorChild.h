@@ -83,9 +83,9 @@ public:
   // Draws the whole visible part anew.
   void RedrawActionExecute();
 
-  // The document's print picture with the margins added to its extents;
-  // null when that would be too large to hold.
-  QImage DocumentPicture(int marginX, int marginY) const;
+  // The document's print picture with the margins added to its extents,
+  // fineness device pixels a unit; null when that would be too large to hold.
+  QImage DocumentPicture(int marginX, int marginY, int fineness = 1) const;
   // The picture file, a two-colour bitmap; true when written.
   bool PrintToFileActionExecute();
   [[nodiscard]] bool SavePicture(const QString& chosenName);

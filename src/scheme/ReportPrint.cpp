@@ -10,6 +10,9 @@
 #include <QPainter>
 #include <QPrinter>
 
+#include <algorithm>
+#include <cmath>
+
 namespace ReportPrint {
 
 namespace {
@@ -49,22 +52,37 @@ QString ShortName(QWidget* window)
   return {};
 }
 
-QImage Picture(QWidget* window)
+QSize PictureSize(QWidget* window)
+{
+  int maxX = 0, maxY = 0;
+  if (auto* child = qobject_cast<TMDIChild*>(window)) {
+    if (!child->Scheme)
+      return {};
+    child->GetPrintExtents(maxX, maxY);
+  } else if (TStateMachinePrintWindow* fsm = stateMachineOf(window)) {
+    fsm->GetPrintExtents(maxX, maxY);
+  } else {
+    return {};
+  }
+  return QSize(maxX + kPictureMargin, maxY + kPictureMargin);
+}
+
+QImage Picture(QWidget* window, int fineness)
 {
   if (auto* child = qobject_cast<TMDIChild*>(window))
-    return child->Scheme ? child->SchemePicture(kPictureMargin) : QImage();
+    return child->Scheme ? child->SchemePicture(kPictureMargin, fineness) : QImage();
   TStateMachinePrintWindow* fsm = stateMachineOf(window);
   if (!fsm)
     return {};
   int maxX = 0, maxY = 0;
   fsm->GetPrintExtents(maxX, maxY);
-  QImage picture = BlankPicture(maxX, maxY, kPictureMargin, kPictureMargin);
+  QImage picture = BlankPicture(maxX, maxY, kPictureMargin, kPictureMargin, fineness);
   if (!picture.isNull())
     fsm->PrintSchemActionExecute(picture);
   return picture;
 }
 
-QImage BlankPicture(int maxX, int maxY, int marginX, int marginY)
+QImage BlankPicture(int maxX, int maxY, int marginX, int marginY, int fineness)
 {
   const qint64 width = qint64(maxX) + marginX;
   const qint64 height = qint64(maxY) + marginY;
@@ -73,7 +91,23 @@ QImage BlankPicture(int maxX, int maxY, int marginX, int marginY)
     qWarning("Refusing a picture of %lld x %lld pixels", width, height);
     return {};
   }
-  return QImage(int(width), int(height), QImage::Format_RGB32);
+  qint64 k = std::clamp(fineness, 1, kMaxFineness);
+  while (k > 1 && width * height * k * k > kMaxPicturePixels)
+    --k;
+  QImage picture(int(width * k), int(height * k), QImage::Format_RGB32);
+  if (picture.isNull())
+    return {};
+  picture.setDevicePixelRatio(qreal(k));
+  picture.fill(Qt::white);
+  return picture;
+}
+
+int FinenessFor(QSize picture, QSize page)
+{
+  if (picture.isEmpty() || page.isEmpty())
+    return 1;
+  const qreal factor = std::min(qreal(page.width()) / picture.width(), qreal(page.height()) / picture.height());
+  return std::clamp(int(std::ceil(factor - 1e-9)), 1, kMaxFineness);
 }
 
 QPrinter& SharedPrinter()
@@ -98,10 +132,23 @@ CopiesTaken::~CopiesTaken()
   m_printer.setCopyCount(m_count);
 }
 
-void DrawStretched(QPainter& painter, const QImage& picture)
+QRectF FittedRect(QSizeF picture, QSizeF viewport)
 {
-  const QRect page = painter.viewport();
-  painter.drawImage(QRect(0, 0, page.width(), page.height()), picture);
+  if (picture.isEmpty() || viewport.isEmpty())
+    return {};
+  const qreal factor = std::min(viewport.width() / picture.width(), viewport.height() / picture.height());
+  return QRectF(QPointF(0, 0), picture * factor);
+}
+
+void DrawFitted(QPainter& painter, const QImage& picture)
+{
+  const QRectF target = FittedRect(picture.deviceIndependentSize(), painter.viewport().size());
+  if (target.isEmpty())
+    return;
+  // A finer picture is reduced a little onto the page: smoothly, or thin
+  // lines break up.
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  painter.drawImage(target, picture);
 }
 
 namespace {
@@ -120,7 +167,8 @@ bool PrintPictures(QPrinter& printer, const std::vector<PicturePage>& pages)
   for (const PicturePage& page : pages) {
     if (!page.window)
       continue;
-    const QImage picture = Picture(page.window);
+    const QSize paper(printer.width(), printer.height());
+    const QImage picture = Picture(page.window, FinenessFor(PictureSize(page.window), paper));
     if (picture.isNull()) {
       reportPictureFailure(ShortName(page.window));
       if (painter.isActive())
@@ -136,7 +184,7 @@ bool PrintPictures(QPrinter& printer, const std::vector<PicturePage>& pages)
         return false;
       }
     }
-    DrawStretched(painter, picture);
+    DrawFitted(painter, picture);
     if (!oneDocument && !painter.end()) {
       Printing::ReportEndFailure(page.title);
       return false;

@@ -2,6 +2,9 @@
 
 #include <QImage>
 #include <QPointer>
+#include <QRectF>
+#include <QSize>
+#include <QSizeF>
 #include <QString>
 #include <QWidget>
 
@@ -40,13 +43,24 @@ QString ShortName(QWidget* window);
 
 // The print picture of a document window: the document's extents plus 30
 // pixels each way with the window's drawing on white. Null for no document
-// window or when the picture would be too large to hold.
-QImage Picture(QWidget* window);
+// window or when the picture would be too large to hold. A fineness above 1
+// draws it with that many device pixels per unit (its device pixel ratio),
+// fewer where the finer picture would be too large.
+QImage Picture(QWidget* window, int fineness = 1);
+// The size of a window's print picture in units; empty for no document window.
+QSize PictureSize(QWidget* window);
 // The largest picture made, in pixels (width times height).
 constexpr qint64 kMaxPicturePixels = qint64(64) * 1024 * 1024;
+// The finest a printed picture is drawn, in device pixels per unit.
+constexpr int kMaxFineness = 8;
 // An image for a document's picture: its extents plus the margins, in
-// Format_RGB32; null when that is too large to hold.
-QImage BlankPicture(int maxX, int maxY, int marginX, int marginY);
+// Format_RGB32, white, with the fineness as its device pixel ratio (reduced
+// until it fits kMaxPicturePixels); null when even one pixel a unit does not.
+QImage BlankPicture(int maxX, int maxY, int marginX, int marginY, int fineness = 1);
+// The fineness a picture of the given size in units needs to be as sharp as
+// the page it fills, in device pixels: the page's pixels per unit rounded up,
+// between 1 and kMaxFineness.
+int FinenessFor(QSize picture, QSize page);
 
 // The printer of the program's print dialog (the frame's, or one of our own
 // without a frame, made by Printing::MakePrinter). Its settings carry from
@@ -77,7 +91,8 @@ struct PicturePage {
   QPointer<QWidget> window;
 };
 
-// Prints each window's picture stretched over one whole printable page. On a
+// Prints each window's picture on one printable page, filling it as far as
+// its shape allows, as fine as the page. On a
 // printer every page is a job of its own under its title; into a file all
 // pages go into one document (separate jobs would overwrite the file), named
 // by the first page's title. Pages whose window has gone are left out. False,
@@ -85,7 +100,11 @@ struct PicturePage {
 // made; the pages after it are not printed.
 [[nodiscard]] bool PrintPictures(QPrinter& printer, const std::vector<PicturePage>& pages);
 
-// Draws the picture stretched over the painter's whole viewport.
-void DrawStretched(QPainter& painter, const QImage& picture);
+// Draws the picture at the top left of the painter's viewport, enlarged or
+// reduced by one factor for both axes so that it fills the viewport's width or
+// its height: the drawing keeps its shape.
+void DrawFitted(QPainter& painter, const QImage& picture);
+// The rectangle DrawFitted fills with a picture of the given size in units.
+QRectF FittedRect(QSizeF picture, QSizeF viewport);
 
 }  // namespace ReportPrint

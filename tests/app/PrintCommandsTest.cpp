@@ -31,6 +31,9 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QPageLayout>
 
 #include <memory>
 
@@ -297,6 +300,69 @@ TEST_F(SamplePrint, PrintsTheThreeSchemesOfTheSampleProject)
     EXPECT_EQ(picture.size(), QSize(w + 30, h + 30));
     EXPECT_GT(w, 100);
   }
+}
+
+// The printed page of Ввод.qvs (a picture far wider than high): the picture
+// keeps its shape, scaled by one factor to the page's width, at the top left,
+// and drawn with at least as many pixels as the page gives it, so that its
+// texts read as on the screen. The page is looked at as poppler draws it.
+TEST_F(SamplePrint, APrintedSchemeKeepsItsShapeAndIsDrawnAsFineAsThePage)
+{
+  const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+  const QString pdfimages = QStandardPaths::findExecutable(QStringLiteral("pdfimages"));
+  ASSERT_FALSE(pdftoppm.isEmpty() || pdfimages.isEmpty()) << "poppler-utils is not installed (scripts/setup)";
+  TMDIChild* input = form->Children().value(0);
+  ASSERT_NE(input, nullptr);
+  ASSERT_EQ(input->Scheme->GetShortName(), QStringLiteral("Ввод.qvs"));
+  const QString pdf = file(QStringLiteral("ввод.pdf"));
+  answerPrintDialog(pdf, 1, 1, 1);
+  form->PrintSchemAction->trigger();
+  ASSERT_TRUE(ui.messages.empty()) << ui.lastText().toStdString();
+  ASSERT_EQ(pdfPages(testsupport::readFile(pdf)), 1);
+
+  // The ink of the picture as the program draws it, and of the page.
+  auto inkOf = [](const QImage& image) {
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if (qGray(image.pixel(x, y)) < 160)
+          ink |= QRect(x, y, 1, 1);
+    return ink;
+  };
+  const QImage picture = ReportPrint::Picture(input);
+  ASSERT_FALSE(picture.isNull());
+  const QRect drawn = inkOf(picture);
+  ASSERT_GT(picture.width(), 3 * picture.height());
+  constexpr int kDpi = 100;
+  QProcess render;
+  render.start(pdftoppm, {QStringLiteral("-r"), QString::number(kDpi), QStringLiteral("-gray"),
+                          QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, file(QStringLiteral("page"))});
+  ASSERT_TRUE(render.waitForFinished(60000) && render.exitCode() == 0) << render.readAllStandardError().toStdString();
+  const QImage page(file(QStringLiteral("page.png")));
+  ASSERT_FALSE(page.isNull());
+  const QRect printed = inkOf(page);
+  ASSERT_FALSE(printed.isEmpty());
+  const qreal scaleX = qreal(printed.width()) / drawn.width();
+  const qreal scaleY = qreal(printed.height()) / drawn.height();
+  EXPECT_NEAR(scaleY / scaleX, 1.0, 0.03) << "printed ink " << printed.width() << " x " << printed.height()
+                                          << ", drawn " << drawn.width() << " x " << drawn.height();
+  // One factor fills the page's width, from its top left.
+  const QRectF paper = printer().pageLayout().paintRect(QPageLayout::Inch);
+  EXPECT_NEAR(scaleX, paper.width() * kDpi / picture.width(), 0.03 * scaleX);
+  EXPECT_NEAR(printed.left(), (paper.left() * kDpi) + drawn.left() * scaleX, 3);
+  EXPECT_NEAR(printed.top(), (paper.top() * kDpi) + drawn.top() * scaleY, 3);
+
+  // The picture in the file has as many pixels an inch as the printer.
+  QProcess list;
+  list.start(pdfimages, {QStringLiteral("-list"), pdf});
+  ASSERT_TRUE(list.waitForFinished(60000) && list.exitCode() == 0);
+  const QStringList lines = QString::fromLocal8Bit(list.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 3) << lines.join(u'\n').toStdString();  // heads, rule, the one picture
+  const QStringList fields = lines[2].simplified().split(u' ');
+  ASSERT_GE(fields.size(), 14);
+  const int xPpi = fields[12].toInt(), yPpi = fields[13].toInt();
+  EXPECT_GE(xPpi, printer().resolution() * 9 / 10) << lines[2].toStdString();
+  EXPECT_EQ(xPpi, yPpi);
 }
 
 TEST_F(SamplePrint, DISABLED_PreviewScreenshot)

@@ -20,7 +20,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMenu>
@@ -31,6 +33,7 @@
 #include <QRegularExpression>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
@@ -336,4 +339,130 @@ TEST_F(FrameDetails, DISABLED_Screenshots)
   shoot(QStringLiteral("frame-message.png"));
   Ui::showMessage(QStringLiteral("Готово."));
   EXPECT_EQ(written.size(), 4) << written.join(u' ').toStdString();
+}
+
+// "Сохранить как" with a name typed without its extension writes the name
+// with the filter's extension added: where that file is there, the dialog
+// asks first, with the question Qt asks for a name typed whole. "Нет" leaves
+// the file as it was and the dialog open for another name; "Да" replaces it.
+TEST_F(FrameDetails, SaveAsAsksBeforeReplacingTheFileItsExtensionNames)
+{
+  TMDIChild* child = openSchemeFromManager(QStringLiteral("Логика.qvs"));
+  ASSERT_NE(child, nullptr);
+  const QString scheme = child->Scheme->GetFileName();
+  const QString symbol = projectFile(QStringLiteral("sym1.qvy"));
+  const QByteArray before("the symbol as it was");
+  const QString expected =
+      QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg(QStringLiteral("sym1.qvy"));
+  struct Case {
+    QMessageBox::StandardButton answer;
+    bool replaced;
+  };
+  for (const Case& c : {Case{QMessageBox::No, false}, Case{QMessageBox::Yes, true}}) {
+    SCOPED_TRACE(c.replaced ? "Да" : "Нет");
+    {
+      QFile file(symbol);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      ASSERT_EQ(file.write(before), before.size());
+    }
+    QStringList questions;
+    QString questionTitle, dialogTitle;
+    bool stayedOpen = false;
+    {
+      const testsupport::RealDialogs real;
+      QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialogTitle = dialog->windowTitle();
+        auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(types, nullptr);
+        ASSERT_NE(name, nullptr);
+        auto answerTheDialog = [&] {
+          // The name typed in the field that has the focus, then the filter
+          // chosen by keys on its list (a name without an extension keeps it).
+          ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == name; }, 5000));
+          press(Qt::Key_A, Qt::ControlModifier);
+          press(Qt::Key_Delete);
+          typeText(name, QStringLiteral("sym1"));
+          if (QApplication::activePopupWidget())
+            press(Qt::Key_Escape);  // the name's completion list
+          const int symbolFilter = types->findText(QStringLiteral("Файл символа (*.qvy)"));
+          ASSERT_GE(symbolFilter, 0);
+          ASSERT_TRUE(tabOnto(*types));
+          press(Qt::Key_Home);
+          for (int i = 0; i < symbolFilter; ++i)
+            press(Qt::Key_Down);
+          ASSERT_EQ(types->currentText(), QStringLiteral("Файл символа (*.qvy)"));
+          ASSERT_EQ(name->text(), QStringLiteral("sym1"));
+          // The question comes up inside Enter; it is answered from a timer.
+          QTimer answer;
+          answer.setInterval(10);
+          QObject::connect(&answer, &QTimer::timeout, &answer, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible() || QApplication::activeWindow() != box)
+              return;
+            answer.stop();
+            questions << box->text();
+            questionTitle = box->windowTitle();
+            testsupport::mouseClick(box->button(c.answer));
+          });
+          answer.start();
+          press(Qt::Key_Return);
+          answer.stop();
+          stayedOpen = dialog->isVisible();
+        };
+        answerTheDialog();
+        // Left open ("Нет", or a step that failed): Esc, as a user closes it.
+        if (dialog->isVisible())
+          press(Qt::Key_Escape);
+      });
+      choose(frame().FileSaveAs1);
+    }
+    EXPECT_EQ(questions, QStringList{expected});
+    EXPECT_EQ(questionTitle, dialogTitle);
+    EXPECT_EQ(stayedOpen, !c.replaced);
+    EXPECT_EQ(testsupport::readFile(symbol) != before, c.replaced);
+    // The window keeps its scheme either way: a symbol is written beside.
+    EXPECT_EQ(child->Scheme->GetFileName(), scheme);
+  }
+}
+
+// The grids of the chosen chain fill when the user chooses a chain: the
+// current cell Qt gives the list as the dialog is shown is no choice.
+TEST_F(FrameDetails, TheChainListShowsMembersOnlyOfAChainTheUserChose)
+{
+  ASSERT_NE(openSchemeFromManager(QStringLiteral("Логика.qvs")), nullptr);
+  auto names = [](const QTableWidget* grid) {
+    QStringList names;
+    for (int row = 0; row < grid->rowCount(); ++row)
+      if (const QTableWidgetItem* item = grid->item(row, 0); item && !item->text().isEmpty())
+        names << item->text();
+    return names;
+  };
+  QStringList chains, shownElements, shownOutputs, chosenElements, chosenOutputs;
+  bool highlighted = true;
+  answerNext([&](QDialog& d) {
+    auto* list = d.findChild<QTableWidget*>(QStringLiteral("grChains"));
+    auto* elements = d.findChild<QTableWidget*>(QStringLiteral("grthisElems"));
+    auto* outputs = d.findChild<QTableWidget*>(QStringLiteral("grthisDrivers"));
+    ASSERT_TRUE(list && elements && outputs);
+    settle();
+    chains = names(list);
+    highlighted = !list->selectionModel()->selectedRows().isEmpty();
+    shownElements = names(elements);
+    shownOutputs = names(outputs);
+    ASSERT_FALSE(chains.isEmpty());
+    click(list->viewport(), list->visualRect(list->model()->index(0, 0)).center());
+    chosenElements = names(elements);
+    chosenOutputs = names(outputs);
+    clickButton(d, "BitBtn2");  // OK
+  });
+  choose(frame().CheckConnectivityAction);
+  EXPECT_FALSE(highlighted);
+  EXPECT_EQ(shownElements, QStringList());
+  EXPECT_EQ(shownOutputs, QStringList());
+  // The first chain of Логика.qvs joins CNT1 to the output C_START.
+  EXPECT_EQ(chosenElements, QStringList{QStringLiteral("CNT1")});
+  EXPECT_TRUE(chosenOutputs.contains(QStringLiteral("C_START"))) << chosenOutputs.join(u' ').toStdString();
 }

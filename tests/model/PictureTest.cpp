@@ -4,6 +4,9 @@
 
 #include <QRandomGenerator>
 
+#include <algorithm>
+#include <utility>
+
 #include <gtest/gtest.h>
 
 using namespace Entitys;
@@ -232,13 +235,25 @@ TEST(Picture, StretchedSparseRunsMatchTheStretchedBitmap)
   const TSparseImage sparse = TSparseImage::FromImage(picture);
   for (QSize size : {QSize(7, 4), QSize(43, 25), QSize(116, 68)}) {
     SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
-    // Nearest neighbour: destination column d shows source column
-    // d * width / stretched width.
+    // Destination column d stands for the source columns from
+    // d * width / stretched width to where column d + 1 starts, at least
+    // one (rows alike), and shows the first of their pixels that is not
+    // black, row by row: enlarged, the nearest one.
+    auto covered = [](int d, int source, int destination) {
+      const int first = d * source / destination;
+      return std::make_pair(first, std::max(first + 1, (d + 1) * source / destination));
+    };
     QImage stretched(size, QImage::Format_RGB32);
     for (int y = 0; y < size.height(); ++y)
-      for (int x = 0; x < size.width(); ++x)
-        stretched.setPixel(x, y,
-                           picture.pixel(x * picture.width() / size.width(), y * picture.height() / size.height()));
+      for (int x = 0; x < size.width(); ++x) {
+        const auto [row0, row1] = covered(y, picture.height(), size.height());
+        const auto [column0, column1] = covered(x, picture.width(), size.width());
+        QRgb shown = 0xFF000000u;
+        for (int sy = row0; sy < row1 && (shown & 0xFFFFFF) == 0; ++sy)
+          for (int sx = column0; sx < column1 && (shown & 0xFFFFFF) == 0; ++sx)
+            shown = picture.pixel(sx, sy);
+        stretched.setPixel(x, y, shown);
+      }
     QImage image(140, 90, QImage::Format_RGB32);
     FillNoise(image, 23);
     QImage expected = image.copy();
@@ -271,4 +286,57 @@ TEST(Picture, AChangeBehindAShownPictureIsReportedAndHidingStillRestores)
   EXPECT_TRUE(e.PaintedPictureIsCurrent());
   e.Hide();
   EXPECT_EQ(owner.image, before);
+}
+
+// Every edge of an element's box is drawn at every zoom: reduced, no line of
+// the picture is left out (at 50 % the bottom edge, one row of the picture,
+// fell between the rows taken).
+TEST(Picture, EveryEdgeOfAnElementBoxIsDrawnAtEveryZoom)
+{
+  for (int zoom : {25, 50, 75, 100, 150, 200, 250, 300, 350, 400}) {
+    for (QPoint at : {QPoint(60, 40), QPoint(71, 53)}) {
+      SCOPED_TRACE(testing::Message() << "zoom " << zoom << " at " << at.x() << "," << at.y());
+      TestOwner owner(2000, 1200, zoom);
+      TElement e(&owner);
+      e.Place(at.x(), at.y(), 0, 0);
+      e.Type = "and";
+      e.Width = 40;
+      e.SetInCount(2);
+      e.SetOutCount(1);
+      e.Show();
+      auto lit = [&](int x, int y) {
+        return owner.image.rect().contains(x, y) && (owner.image.pixel(x, y) & 0xFFFFFF) != 0;
+      };
+      // A line of the box lies along a whole row or column of pixels, within
+      // a pixel of where its scheme coordinate lands.
+      auto row = [&](int y, int x0, int x1) {
+        for (int dy = -1; dy <= 1; ++dy) {
+          bool whole = true;
+          for (int x = x0; x <= x1 && whole; ++x)
+            whole = lit(x, y + dy);
+          if (whole)
+            return true;
+        }
+        return false;
+      };
+      auto column = [&](int x, int y0, int y1) {
+        for (int dx = -1; dx <= 1; ++dx) {
+          bool whole = true;
+          for (int y = y0; y <= y1 && whole; ++y)
+            whole = lit(x + dx, y);
+          if (whole)
+            return true;
+        }
+        return false;
+      };
+      const int left = ScaleCoord(e.X, zoom), right = ScaleCoord(e.X + e.Width, zoom);
+      const int top = ScaleCoord(e.Y, zoom), bottom = ScaleCoord(e.Y + e.Height - 1, zoom);
+      ASSERT_GT(bottom - top, 6);
+      EXPECT_TRUE(row(top, left + 2, right - 2)) << "top edge";
+      EXPECT_TRUE(row(bottom, left + 2, right - 2)) << "bottom edge";
+      EXPECT_TRUE(column(left, top + 2, bottom - 2)) << "left edge";
+      EXPECT_TRUE(column(right, top + 2, bottom - 2)) << "right edge";
+      e.Hide();
+    }
+  }
 }
