@@ -1,5 +1,6 @@
 #include "fsm/FSMEntity.h"
 
+#include "fsm/FSMEndFit.h"
 #include "fsm/FSMFormat.h"
 #include "fsm/fsmScheme.h"
 #include "model/Entity.h"
@@ -441,18 +442,7 @@ void TfsmElement::SetActive(bool v)
 
 void TfsmElement::PointOnCircle(double x, double y, double& px, double& py, double angle) const
 {
-  const double cx = GetX(), cy = GetY();
-  if (x == cx && y == cy) y += 1;
-  const double k = x == cx ? (y - cy) / 0.000001 : (y - cy) / (x - cx);
-  const double a = std::atan(k) + angle * 3.141592653 / 180;
-  px = std::cos(a) * (Radius - 2);
-  py = std::sin(a) * (Radius - 2);
-  if (x < cx) {
-    px = -px;
-    py = -py;
-  }
-  px += cx;
-  py += cy;
+  PointOnInnerCircle(GetX(), GetY(), Radius, x, y, angle, px, py);
 }
 
 int TfsmElement::InsertPatternBit()

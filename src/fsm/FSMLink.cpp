@@ -282,8 +282,9 @@ void TfsmLink::Bind()
   // so that it never counts among one state's own transitions.
   TFSMScheme* document = GetDocument();
   if (!document) return;
-  SetSource(Kind() == fsmResetTransition ? nullptr : document->FindStateForEnd(PX[0], PY[0]));
-  SetTarget(document->FindStateForEnd(PX[3], PY[3]));
+  SetSource(Kind() == fsmResetTransition ? nullptr
+                                         : document->FindStateForEnd(PX[0], PY[0], PX[1], PY[1], LiveSource()));
+  SetTarget(document->FindStateForEnd(PX[3], PY[3], PX[2], PY[2], LiveTarget()));
 }
 
 void TfsmLink::EndMove()

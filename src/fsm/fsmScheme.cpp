@@ -1,5 +1,6 @@
 #include "fsm/fsmScheme.h"
 
+#include "fsm/FSMEndFit.h"
 #include "fsm/FSMWindow.h"
 #include "platform/Ui.h"
 #include "platform/WinPath.h"
@@ -247,8 +248,8 @@ void TFSMScheme::BuildStateIndex() const
     ++order;
     if (!object->IsState() || !object->IsLive()) continue;
     auto* state = static_cast<TfsmElement*>(object);
-    // While a file is read, ends bind within the radius it was drawn with.
-    const qint64 r = std::max(state->Radius, m_drawnRadius);
+    // While a file is read, ends bind on circles of the radius it was drawn with.
+    const qint64 r = std::max(state->Radius, m_readRadius);
     const qint64 x0 = CellOf(qint64(state->X) - r), x1 = CellOf(qint64(state->X) + r);
     const qint64 y0 = CellOf(qint64(state->Y) - r), y1 = CellOf(qint64(state->Y) + r);
     for (qint64 cx = x0; cx <= x1; ++cx)
@@ -262,9 +263,31 @@ TfsmElement* TFSMScheme::FindStateAt(int x, int y) const
   return FindStateWithin(x, y, 0);
 }
 
-TfsmElement* TFSMScheme::FindStateForEnd(int x, int y) const
+TfsmElement* TFSMScheme::FindStateForEnd(int x, int y, int nx, int ny, TfsmElement* bound) const
 {
-  return FindStateWithin(x, y, m_drawnRadius);
+  if (!m_stateIndexValid) BuildStateIndex();
+  // Circles may overlap (a user may draw them so): a bound end lies 2 units
+  // inside its own state's circle and may lie within a neighbour's, even on
+  // it. Of the states on whose circles it lies, the one binding would have
+  // put it exactly there, else the first in list order.
+  const bool reading = m_readRadius > 0;
+  if (!reading && bound && bound->IsLive() && bound->IsState() && bound->HitTest(x, y, false)) return bound;
+  auto it = m_stateIndex.constFind(CellKey(CellOf(x), CellOf(y)));
+  if (it == m_stateIndex.constEnd()) return nullptr;
+  TfsmElement* first = nullptr;
+  TfsmElement* onCircle = nullptr;
+  for (const IndexedState& entry : *it) {
+    TfsmElement* state = entry.State;
+    if (!state->IsLive()) continue;
+    if (!reading && !state->HitTest(x, y, false)) continue;
+    if (!first) first = state;
+    const int radius = reading ? m_readRadius : state->Radius;
+    if (!FitEnd(state->X, state->Y, x, y, nx, ny).Holds(radius)) continue;
+    if (PutExactly(state->X, state->Y, radius, x, y, nx, ny)) return state;
+    if (!onCircle) onCircle = state;
+  }
+  // An end read off every circle was loose when the file was saved.
+  return onCircle ? onCircle : reading ? nullptr : first;
 }
 
 TfsmElement* TFSMScheme::FindStateWithin(int x, int y, int radius) const

@@ -80,10 +80,16 @@ public:
   TfsmEntity* FindByNumber(int number, bool alsoTrash) const;
   TfsmEntity* FindByFileNumber(int number) const;
   TfsmElement* FindStateAt(int x, int y) const;
-  // The state a transition's end binds to: the first one under it. While a
-  // file drawn with another state radius is read, the first whose circle
-  // of that radius holds it.
-  TfsmElement* FindStateForEnd(int x, int y) const;
+  // The state a transition's end (x, y) binds to; (nx, ny) is the next
+  // point of the transition from that end, bound the state it is bound to
+  // now. While a file is read: a state on whose circle, at the radius the
+  // file was drawn with, the end lies (2 units inside, where binding puts
+  // it), none when it lies on none. Otherwise (a move, a drag, a paste):
+  // the bound state while its circle still holds the end, else of the
+  // states whose circles hold it one on whose circle it lies, else the
+  // first. Of several on whose circles it lies, the one binding would have
+  // put it exactly there, else the first.
+  TfsmElement* FindStateForEnd(int x, int y, int nx, int ny, TfsmElement* bound) const;
   // Each kind has its own cursor; iterations of one kind do not nest.
   TfsmEntity* FirstEntity() { return First(AllKinds); }
   TfsmEntity* NextEntity() { return Next(AllKinds); }
@@ -246,9 +252,9 @@ private:
   QString m_autosavePath;  // the copy this document wrote, local path
   bool m_loading = false;
   QHash<int, TfsmEntity*> m_byFileNumber;  // while loading: the first object of each file number
-  // While a file is read: the radius its states were drawn with, where it
-  // is not the one they are read with; 0 otherwise. Document units.
-  int m_drawnRadius = 0;
+  // While a file is read: the radius its states were drawn with, at which
+  // its ends bind; 0 otherwise. Document units.
+  int m_readRadius = 0;
 
   // States by grid cell of their bounding squares, with their list positions.
   struct IndexedState {

@@ -1,3 +1,4 @@
+#include "fsm/FSMEndFit.h"
 #include "fsm/FSMFormat.h"
 #include "fsm/fsmScheme.h"
 #include "fsm/FSMWindow.h"
@@ -58,88 +59,137 @@ void CheckCoordinates(RecordReader& in, quint8 kind)
 // The smallest record: a kind byte and the shortest body.
 constexpr int kSmallestRecord = 1 + FSMFormat::kTransitionSize;
 
+// A transition's end that can bind, with the transition's next point from
+// it (binding puts the end on a circle in that direction).
+struct ScannedEnd {
+  QPoint At, Next;
+};
+
 // The state centres and the transitions' bound-able ends (a reset
 // transition's start never binds) of the records ahead, up to the first
 // record the reading proper will refuse.
-void ScanEnds(RecordReader scan, int count, std::vector<QPoint>& centres, std::vector<QPoint>& ends)
+void ScanEnds(RecordReader scan, int count, std::vector<QPoint>& centres, std::vector<ScannedEnd>& ends)
 {
   for (int i = 0; i < count && scan.bytesLeft() > 0; ++i) {
     const quint8 kind = scan.readU8();
     const int size = FSMFormat::RecordSize(kind);
     if (size < 0 || scan.bytesLeft() < size) return;
     const qint64 at = scan.pos();
-    auto point = [&](int offset, std::vector<QPoint>& into) {
-      scan.seek(at + offset);
+    auto point = [&](int index, QPoint& into) {
+      scan.seek(at + (index < 0 ? FSMFormat::kStateX : FSMFormat::kLinkPoints + 8 * index));
       const qint64 x = scan.readI32(), y = scan.readI32();
-      const bool drawable = std::max(std::llabs(x), std::llabs(y)) <= FSMFormat::kMaxCoordinate;
-      if (drawable) into.emplace_back(int(x), int(y));
-      return drawable;
+      into = QPoint(int(x), int(y));
+      return std::max(std::llabs(x), std::llabs(y)) <= FSMFormat::kMaxCoordinate;
     };
-    bool drawable = true;
-    if (kind == fsmState)
-      drawable = point(FSMFormat::kStateX, centres);
-    else if (kind != fsmLabel) {
-      if (kind == fsmTransition) drawable = point(FSMFormat::kLinkPoints, ends);
-      drawable = drawable && point(FSMFormat::kLinkPoints + 3 * 8, ends);  // point 3
+    if (kind == fsmState) {
+      QPoint centre;
+      if (!point(-1, centre)) return;
+      centres.push_back(centre);
+    } else if (kind != fsmLabel) {
+      QPoint p[4];
+      for (int k = 0; k < 4; ++k)
+        if (!point(k, p[k])) return;
+      if (kind == fsmTransition) ends.push_back({p[0], p[1]});
+      ends.push_back({p[3], p[2]});
     }
-    if (!drawable) return;
     scan.seek(at + size);
   }
 }
 
 // A state's record holds no radius: a state is read with the option's, but
 // its transitions' ends lie where binding put them, 2 units inside the
-// circle it was drawn with. Bound by the option's radius after it changed,
-// the ends would fall outside the new circles (or inside a neighbour's) and
-// every transition would come loose. The radius the file was drawn with is
-// the one most ends agree on: each end, at distance d from its nearest
-// centre, fits every radius r with |d - (r - 2)| within the unit and a half
-// that truncating its coordinates may cost. The option is kept when it fits
-// as many ends as any, or when no radius fits half of them (ends not put
-// there by binding); among equals the smallest wins, so that a loose end
-// further out stays loose.
+// circle it was drawn with, and an end the editor left loose lies outside
+// every circle. Bound by the option's radius after it changed, the ends
+// would fall outside the new circles (or inside a neighbour's) and every
+// transition would come loose.
+//
+// At a radius r every end either lies on a state's circle (binding at r can
+// have put it there, FitEnd), or outside every circle, or inside a circle
+// but on none: that last does not fit r. The radius the file was drawn with
+// binds the most ends, then leaves the fewest that do not fit; among those
+// the option, then the one whose circles the ends lie on most closely, then
+// the smallest. The option is kept also where it leaves none that do not
+// fit and binds each end it binds as that radius does: what it leaves loose
+// besides lies just outside its circles, as the editor leaves a loose end.
+// Where no end lies on a circle at any radius, every end was loose: the
+// option.
 int DrawnRadius(const RecordReader& in, int count, int current)
 {
-  // Past this many distances a file is bound by the option's radius.
+  // Past this many distances a file is bound at the option's radius.
   constexpr qint64 kMostDistances = qint64(1) << 22;
-  std::vector<QPoint> centres, ends;
+  std::vector<QPoint> centres;
+  std::vector<ScannedEnd> ends;
   ScanEnds(in, count, centres, ends);
   if (centres.empty() || ends.empty() || qint64(centres.size()) * qint64(ends.size()) > kMostDistances) return current;
-  std::vector<int> fits(kMaxStateRadius + 2, 0);  // by radius, as differences
-  for (const QPoint& end : ends) {
+  constexpr int kLast = kMaxStateRadius;
+  std::vector<int> bound(kLast + 2, 0), inside(kLast + 2, 0), boundInside(kLast + 2, 0);
+  std::vector<double> miss(kLast + 2, 0.0);
+  // An end far from a centre can neither lie on nor inside its circle.
+  constexpr qint64 kReach = kLast + 2;
+  std::vector<std::pair<int, double>> fits;  // radius, how closely
+  for (const ScannedEnd& end : ends) {
+    fits.clear();
     qint64 nearest = -1;
     for (const QPoint& centre : centres) {
-      const qint64 dx = qint64(end.x()) - centre.x(), dy = qint64(end.y()) - centre.y();
+      const qint64 dx = qint64(end.At.x()) - centre.x(), dy = qint64(end.At.y()) - centre.y();
+      if (std::llabs(dx) > kReach || std::llabs(dy) > kReach) continue;
       if (nearest < 0 || dx * dx + dy * dy < nearest) nearest = dx * dx + dy * dy;
+      const EndFit fit = FitEnd(centre.x(), centre.y(), end.At.x(), end.At.y(), end.Next.x(), end.Next.y());
+      for (int r = std::max(fit.First, 3); r <= std::min(fit.Last, kLast); ++r) fits.emplace_back(r, fit.Miss(r));
     }
-    const double d = std::sqrt(double(nearest));
-    const int low = std::max(3, int(std::ceil(d + 0.5)));
-    const int high = int(std::min<double>(kMaxStateRadius, std::floor(d + 3.5)));
-    if (low > high) continue;
-    ++fits[low];
-    --fits[high + 1];
-  }
-  int best = current, bestFits = -1, running = 0;
-  int currentFits = 0;
-  for (int r = 0; r <= kMaxStateRadius; ++r) {
-    running += fits[r];
-    if (r == current) currentFits = running;
-    if (running > bestFits) {
-      best = r;
-      bestFits = running;
+    std::sort(fits.begin(), fits.end());
+    // Inside some circle from the first radius past the nearest centre.
+    const int insideFrom = nearest < 0 ? kLast + 1 : int(std::min<qint64>(kLast + 1, endfit::FloorRoot(nearest) + 1));
+    ++inside[std::max(insideFrom, 0)];
+    for (size_t k = 0; k < fits.size(); ++k) {
+      if (k > 0 && fits[k].first == fits[k - 1].first) continue;  // the closest circle at that radius
+      ++bound[fits[k].first];
+      miss[fits[k].first] += fits[k].second;
+      if (fits[k].first >= insideFrom) ++boundInside[fits[k].first];
     }
   }
-  if (currentFits == bestFits || 2 * qint64(bestFits) < qint64(ends.size())) return current;
-  return best;
+  // Ends inside a circle and on none, by radius.
+  std::vector<int> unfits(kLast + 1, 0);
+  for (int r = 0, running = 0; r <= kLast; ++r) {
+    running += inside[r];
+    unfits[r] = running - boundInside[r];
+  }
+  auto better = [&](int r, int than) {
+    if (bound[r] != bound[than]) return bound[r] > bound[than];
+    if (unfits[r] != unfits[than]) return unfits[r] < unfits[than];
+    if ((r == current) != (than == current)) return r == current;
+    return miss[r] < miss[than] - 1e-9;
+  };
+  int best = 3;
+  for (int r = 4; r <= kLast; ++r)
+    if (better(r, best)) best = r;
+  current = std::clamp(current, 3, kLast);
+  if (bound[best] == 0) return current;
+  if (best == current || unfits[current] != 0 || bound[current] == 0) return best;
+  // Does the option bind each end it binds to the state the best radius does?
+  // As FindStateForEnd binds while reading.
+  auto boundTo = [&](const ScannedEnd& end, int r) {
+    int chosen = -1;
+    for (size_t i = 0; i < centres.size(); ++i) {
+      const qint64 cx = centres[i].x(), cy = centres[i].y();
+      if (!FitEnd(cx, cy, end.At.x(), end.At.y(), end.Next.x(), end.Next.y()).Holds(r)) continue;
+      if (PutExactly(cx, cy, r, end.At.x(), end.At.y(), end.Next.x(), end.Next.y())) return int(i);
+      if (chosen < 0) chosen = int(i);
+    }
+    return chosen;
+  };
+  for (const ScannedEnd& end : ends) {
+    const int atCurrent = boundTo(end, current);
+    if (atCurrent >= 0 && atCurrent != boundTo(end, best)) return best;
+  }
+  return current;
 }
 }  // namespace
 
 void TFSMScheme::ReadRecords(RecordReader& in, int count)
 {
   if (m_window) m_window->ProgressBegin(count);
-  const int radius = NewStateRadius();
-  const int drawn = DrawnRadius(in, count, radius);
-  m_drawnRadius = drawn != radius ? drawn : 0;
+  m_readRadius = DrawnRadius(in, count, NewStateRadius());
   StatesChanged();
   for (int i = 0; i < count; ++i) {
     if (m_window && (i & 63) == 0) m_window->ProgressPosition(i);
@@ -220,7 +270,7 @@ TFSMScheme::LoadResult TFSMScheme::LoadFromBytes(const QByteArray& bytes, QStrin
   }
   if (m_window) m_window->ProgressEnd();
   m_loading = false;
-  m_drawnRadius = 0;
+  m_readRadius = 0;
   StatesChanged();
   m_byFileNumber.clear();
   if (refused) {

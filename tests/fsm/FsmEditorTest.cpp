@@ -13,6 +13,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -294,6 +295,67 @@ TEST(FsmWindowStates, ANewStateIsNumberedAfterTheStatesRead)
   window.InsertDeviceActionExecute();
   ASSERT_EQ(window.Scheme->States().size(), 5);
   EXPECT_EQ(window.Scheme->States().last()->Text.toStdString(), "State4");
+}
+
+// States drawn with overlapping circles: each transition's end lies 2 units
+// inside its own state's circle and within a neighbour's too. A move, and a
+// paste that ends in a drag (each re-binds every transition), leave every
+// transition with the states it was drawn to; the pasted transitions bind
+// to the pasted states as the copied ones are bound.
+TEST(FsmClipboard, TransitionsOfOverlappingStatesKeepTheirStatesThroughAMoveAndAPaste)
+{
+  TFSMScheme doc;
+  doc.SetInputNames({QStringLiteral("a")});
+  doc.SetOutputNames({QStringLiteral("q")});
+  TfsmElement* s[] = {AddState(doc, 500, 100, QStringLiteral("State0"), QStringLiteral("0")),
+                      AddState(doc, 540, 100, QStringLiteral("State1"), QStringLiteral("1")),
+                      AddState(doc, 520, 150, QStringLiteral("State2"), QStringLiteral("1"))};
+  // As the editor draws them: a click in each state, bound to those.
+  auto draw = [&](int from, int to, QPoint a, QPoint b) {
+    TfsmLink* link = doc.InsertStraightLink(a.x(), a.y(), b.x(), b.y());
+    link->SetSource(s[from]);
+    link->SetTarget(s[to]);
+    doc.InsertCondition(link)->SetPattern(QStringLiteral("1"));
+  };
+  draw(0, 1, {500, 100}, {540, 100});
+  draw(1, 0, {540, 105}, {500, 105});
+  draw(2, 0, {520, 150}, {500, 100});
+  const QList<TfsmElement*> drawnStates = doc.States();
+  // Pasted states are named with a prime.
+  auto bindings = [&] {
+    auto name = [&](const TfsmElement* state) {
+      if (!state) return std::string("-");
+      return state->Text.toStdString() + (drawnStates.contains(state) ? "" : "'");
+    };
+    std::string text;
+    for (const TfsmLink* link : doc.Links())
+      text += (text.empty() ? "" : "; ") + name(link->LiveSource()) + " -> " + name(link->LiveTarget());
+    return text;
+  };
+  const std::string drawn = "State0 -> State1; State1 -> State0; State2 -> State0";
+  ASSERT_EQ(bindings(), drawn);
+
+  for (TfsmElement* moved : s) {
+    SCOPED_TRACE(moved->Text.toStdString() + " moved");
+    doc.ClearSelection();
+    doc.AddToSelection(moved, true);
+    doc.MoveSelection(3, 4);
+    doc.EndMoveSelection();
+    EXPECT_EQ(bindings(), drawn);
+    doc.MoveSelection(-3, -4);
+    doc.EndMoveSelection();
+    EXPECT_EQ(bindings(), drawn);
+  }
+
+  doc.ClearSelection();
+  for (TfsmEntity* object : doc.Objects) doc.AddToSelection(object, true);
+  const QByteArray clip = doc.ClipboardBytes();
+  doc.ClearSelection();
+  QString error;
+  ASSERT_TRUE(doc.PasteFromBytes(clip, 700, 300, &error)) << error.toStdString();
+  doc.MoveSelection(10, 10);
+  doc.EndMoveSelection();
+  EXPECT_EQ(bindings(), drawn + "; State0' -> State1'; State1' -> State0'; State2' -> State0'");
 }
 
 TEST(FsmClipboard, RefusesAnythingButAStateMachineCopyAndMakesNothing)

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -131,13 +132,10 @@ struct ReadMachine {
   std::string text;
 };
 
-ReadMachine ReadAt(const QString& path, int radius, const QString& saveAs = QString())
+// What the document holds, read with the state radius option at radius.
+ReadMachine Describe(TFSMScheme& doc, int radius)
 {
-  const StateRadiusOption option(radius);
-  TFSMScheme doc;
-  doc.SetFileName(path);
   ReadMachine read;
-  if (doc.LoadFromFile() != TFSMScheme::LoadResult::Loaded) return read;
   auto name = [](const FSMEntitys::TfsmElement* state) { return state ? state->Text : QStringLiteral("-"); };
   QStringList bindings;
   for (const TfsmLink* link : doc.Links()) {
@@ -156,6 +154,17 @@ ReadMachine ReadAt(const QString& path, int radius, const QString& saveAs = QStr
   QStringList text;
   if (read.check.empty()) doc.WriteTranslatorText(text);
   read.text = text.join(u'\n').toStdString();
+  return read;
+}
+
+ReadMachine ReadAt(const QString& path, int radius, const QString& saveAs = QString())
+{
+  const StateRadiusOption option(radius);
+  TFSMScheme doc;
+  doc.SetFileName(path);
+  ReadMachine read;
+  if (doc.LoadFromFile() != TFSMScheme::LoadResult::Loaded) return read;
+  read = Describe(doc, radius);
   if (!saveAs.isEmpty()) {
     doc.SetFileName(saveAs);
     EXPECT_TRUE(doc.SaveToFile());
@@ -216,6 +225,154 @@ TEST(FsmFile, AnEndStaysWithItsStateWhenALargerRadiusReachesANeighbour)
     SCOPED_TRACE(radius);
     EXPECT_EQ(ReadAt(path, radius).bindings, "- -> A; A -> B");
   }
+}
+
+namespace {
+
+// A machine as a user draws it with the state radius option at Radius:
+// states named State0, State1, … with one output each; each transition by
+// its clicks (two for a straight one, four for a curve), from a state or,
+// with From = -1, from a free point, bound as the editor binds it.
+struct DrawnMachine {
+  std::string name;
+  int radius;
+  std::vector<std::pair<QPoint, QString>> states;  // centre, output
+  struct Link {
+    int from, to;
+    std::vector<QPoint> clicks;
+    QString condition;
+  };
+  std::vector<Link> links;
+};
+
+QByteArray Draw(const DrawnMachine& m, ReadMachine& drawn)
+{
+  const StateRadiusOption option(m.radius);
+  TFSMScheme doc;
+  doc.AddInput(QStringLiteral("a"));
+  doc.AddInput(QStringLiteral("b"));
+  doc.AddOutput(QStringLiteral("q"));
+  std::vector<FSMEntitys::TfsmElement*> states;
+  for (const auto& [centre, output] : m.states) {
+    auto* state = doc.InsertState();
+    state->SetX(centre.x());
+    state->SetY(centre.y());
+    state->SetText(QStringLiteral("State%1").arg(states.size()));
+    doc.InsertOutputValue(state)->SetPattern(output);
+    states.push_back(state);
+  }
+  for (const DrawnMachine::Link& l : m.links) {
+    const std::vector<QPoint>& c = l.clicks;
+    TfsmLink* link =
+        c.size() == 2 ? doc.InsertStraightLink(c[0].x(), c[0].y(), c[1].x(), c[1].y())
+                      : doc.InsertLink(c[0].x(), c[0].y(), c[1].x(), c[1].y(), c[2].x(), c[2].y(), c[3].x(), c[3].y());
+    link->SetSource(l.from < 0 ? nullptr : states[size_t(l.from)]);
+    link->SetTarget(states[size_t(l.to)]);
+    doc.InsertCondition(link)->SetPattern(l.condition);
+  }
+  drawn = Describe(doc, m.radius);
+  return doc.SaveToBytes(QStringLiteral("machine.fsm"));
+}
+
+// The initial transition drawn from a free point `offset` units outside
+// State0's circle (to its left, so on it with offset 0: the editor takes a
+// point on a circle as outside) to State1, and a cycle through the states.
+DrawnMachine LooseStart(int radius, int offset)
+{
+  const int x = 300 - radius - offset;
+  return {"loose start " + std::to_string(offset) + " outside a circle of " + std::to_string(radius),
+          radius,
+          {{{300, 300}, "0"}, {{450, 300}, "1"}, {{300, 450}, "0"}},
+          {{-1, 1, {{x, 300}, {450, 300}}, "XX"},
+           {0, 1, {{300, 290}, {450, 290}}, "01"},
+           {1, 2, {{450, 300}, {300, 450}}, "01"},
+           {2, 0, {{300, 450}, {300, 300}}, "01"}}};
+}
+
+// Centres 90 apart at 40: read at 60, saved and read again, each end lies
+// 2 units inside its own circle and about 32 from a neighbour's centre.
+DrawnMachine NinetyApart()
+{
+  return {"three states 90 apart",
+          40,
+          {{{300, 300}, "0"}, {{390, 300}, "1"}, {{345, 378}, "1"}},
+          {{-1, 0, {{220, 380}, {300, 300}}, "XX"},
+           {0, 1, {{300, 290}, {390, 290}}, "01"},
+           {1, 0, {{390, 310}, {300, 310}}, "01"},
+           {1, 2, {{395, 305}, {350, 383}}, "10"},
+           {2, 1, {{340, 373}, {385, 295}}, "10"},
+           {0, 2, {{295, 305}, {340, 383}}, "10"},
+           {2, 0, {{350, 373}, {305, 295}}, "01"},
+           {0, 0, {{300, 300}, {230, 250}, {260, 210}, {290, 290}}, "11"}}};
+}
+
+// Circles that overlap at the radius they are drawn with.
+DrawnMachine Overlapping()
+{
+  return {"overlapping circles",
+          30,
+          {{{500, 100}, "0"}, {{540, 100}, "1"}, {{520, 150}, "1"}},
+          {{-1, 0, {{440, 40}, {500, 100}}, "XX"},
+           {0, 1, {{500, 100}, {540, 100}}, "01"},
+           {1, 0, {{540, 105}, {500, 105}}, "01"},
+           {2, 0, {{520, 150}, {500, 100}}, "01"}}};
+}
+
+}  // namespace
+
+// A state's record holds no radius, and the reader works out the one a
+// machine was drawn with from where its ends lie: on a circle 2 units inside
+// (where binding put them) or outside every circle (loose). Read at any
+// radius, saved so and read at any other, each machine binds as drawn and
+// translates the same: a loose end lying on a circle or just outside it
+// stays loose, and an end lying within a neighbour's circle too stays with
+// the state on whose circle it lies.
+TEST(FsmFile, AMachineReadsAsDrawnAtEveryStateRadius)
+{
+  testsupport::TempDir dir;
+  ASSERT_NO_FATAL_FAILURE(testsupport::copySampleProject(dir.path()));
+  ScriptedUi ui;
+  std::vector<DrawnMachine> machines;
+  for (int radius : {25, 30, 40, 60})
+    for (int offset = 0; offset <= 3; ++offset) machines.push_back(LooseStart(radius, offset));
+  machines.push_back(NinetyApart());
+  machines.push_back(Overlapping());
+  struct Case {
+    std::string name;
+    QString file;
+    ReadMachine drawn;
+  };
+  std::vector<Case> cases;
+  for (const DrawnMachine& m : machines) {
+    Case c{m.name, dir.file(QString::fromStdString(m.name) + QStringLiteral(".fsm")), {}};
+    ASSERT_TRUE(testsupport::writeFile(c.file, Draw(m, c.drawn)));
+    ASSERT_EQ(c.drawn.check, "") << m.name;
+    cases.push_back(c);
+  }
+  const QString sample = dir.file(QStringLiteral("Автомат.fsm"));
+  cases.push_back({"the sample", sample, ReadAt(sample, 30)});
+  ASSERT_EQ(cases.back().drawn.bindings, "- -> Idle; Idle -> Run; Run -> Done; Done -> Idle");
+
+  const int radii[] = {25, 30, 40, 60};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int radius : radii) {
+      SCOPED_TRACE("read at " + std::to_string(radius));
+      const QString saved = c.file + QStringLiteral(".%1").arg(radius);
+      const ReadMachine read = ReadAt(c.file, radius, saved);
+      EXPECT_EQ(read.bindings, c.drawn.bindings);
+      EXPECT_EQ(read.check, c.drawn.check);
+      EXPECT_EQ(read.text, c.drawn.text);
+      for (int back : radii) {
+        SCOPED_TRACE("saved so, read at " + std::to_string(back));
+        const ReadMachine again = ReadAt(saved, back);
+        EXPECT_EQ(again.bindings, c.drawn.bindings);
+        EXPECT_EQ(again.check, c.drawn.check);
+        EXPECT_EQ(again.text, c.drawn.text);
+      }
+    }
+  }
+  EXPECT_TRUE(ui.messages.empty()) << ui.texts().join(u'\n').toStdString();
 }
 
 TEST(FsmFile, ReadsOlderVersionsWithShortNames)
