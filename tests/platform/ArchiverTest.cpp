@@ -134,6 +134,16 @@ TEST(Archiver, LooksForTheDefaultBesideTheProgramBeforeThePath)
   ASSERT_TRUE(QDir().mkpath(program));
   ASSERT_TRUE(QDir().mkpath(emptyPath));
   const QByteArray savedPath = qgetenv("PATH");
+  // Whatever happens below, the next tests find PATH and the program's
+  // folder as they were.
+  struct Restore {
+    QByteArray path;
+    ~Restore()
+    {
+      qputenv("PATH", path);
+      Archiver::setProgramFolder(QString());
+    }
+  } restore{savedPath};
   Archiver::setProgramFolder(program);
   struct Case {
     const char* what;
@@ -161,10 +171,10 @@ TEST(Archiver, LooksForTheDefaultBesideTheProgramBeforeThePath)
     }
     qputenv("PATH", c.onPath ? savedPath : emptyPath.toLocal8Bit());
     const QString found = Archiver::locate(QStringLiteral("7za.exe"));
-    qputenv("PATH", savedPath);
     const bool besideIt = !c.expected.isEmpty() && c.expected != installed;
     EXPECT_EQ(found, besideIt ? QDir(program).filePath(c.expected) : c.expected);
   }
+  qputenv("PATH", savedPath);
   Archiver::setProgramFolder(QString());
   EXPECT_EQ(Archiver::locate(QStringLiteral("7za.exe")), installed);
 }
