@@ -2,6 +2,10 @@
 
 #include "app/FileKinds.h"
 
+#include <QFileInfo>
+
+#include <initializer_list>
+
 QString CommandLineFile(const QStringList& arguments)
 {
   QString file = arguments.value(1);
@@ -10,11 +14,27 @@ QString CommandLineFile(const QStringList& arguments)
   return file;
 }
 
+namespace {
+
+bool containsAny(const QString& name, std::initializer_list<const char*> texts)
+{
+  for (const char* text : texts) {
+    if (name.contains(QLatin1String(text), Qt::CaseInsensitive))
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 CommandLineRoute RouteOf(const QString& file)
 {
+  // The file's own name: a folder such as "Станок.qvp.d" says nothing of
+  // the file in it.
+  const QString name = QFileInfo(QString(file).replace(u'\\', u'/')).fileName();
   CommandLineRoute route;
-  route.project = FileKinds::isProject(file);
-  route.scheme = FileKinds::isScheme(file);
-  route.fsm = FileKinds::isFsm(file);
+  route.project = containsAny(name, {".prj", ".qvp"});
+  route.scheme = !route.project && containsAny(name, {".sch", ".qvs", ".qvy", ".qvt"});
+  route.fsm = FileKinds::isFsm(name);
   return route;
 }

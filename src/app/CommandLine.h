@@ -9,10 +9,13 @@
 QString CommandLineFile(const QStringList& arguments);
 
 // What the frame does with a file named on the command line, told by the
-// extension at the end of the name (see FileKinds): at most one is true.
+// kind's text anywhere in the file's name (not its folders), letter case
+// ignored, so that a backup copy such as "x.qvp.bak" opens as what it was
+// copied from. A project is never also taken for a scheme; a state-machine
+// file is told apart from both, so a name may carry it beside either.
 struct CommandLineRoute {
   bool project = false;  // ".prj" or ".qvp"
-  bool scheme = false;   // ".sch", ".qvs", ".qvy" or ".qvt"
+  bool scheme = false;   // ".sch", ".qvs", ".qvy" or ".qvt", and no project
   bool fsm = false;      // ".fsm"
 };
 

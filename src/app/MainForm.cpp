@@ -11,7 +11,6 @@
 #include "app/ShowExportDlg.h"
 #include "app/Splash.h"
 #include "app/VersionInfo.h"
-#include "platform/ApplicationTitle.h"
 #include "platform/Registry.h"
 #include "platform/Ui.h"
 #include "scheme/ChildWin.h"
@@ -110,11 +109,7 @@ void TMainForm::FormCreate()
   FileVersionLS = version.ls;
   VersionText = VersionTextOf(version);
   LogFile = new TLogFile();
-  // The application's title follows the frame's own caption, as the window
-  // system shows a program's name after its main window's caption.
-  const QString application = Ui::applicationTitle();
-  setWindowTitle(windowTitle() + QStringLiteral(" v") + VersionText +
-                 (application.isEmpty() ? QString() : QStringLiteral(" \u2014 ") + application));
+  setWindowTitle(windowTitle() + QStringLiteral(" v") + VersionText);
   DebugMode = false;
   FtpSelected = false;
   DEBUGMENU1->menuAction()->setVisible(false);

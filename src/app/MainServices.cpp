@@ -131,7 +131,12 @@ bool MainServices::IsDebugMode() const
 
 QString MainServices::ChooseFsmFile(const QString& name)
 {
-  const QString chosen = Ui::openFileName(m_main, QStringLiteral("Открытие схемы"), name,
+  // Without a name to start from, the choice starts where the open command's
+  // does, never in whatever folder a file dialog saw last.
+  QString start = name;
+  if (start.isEmpty())
+    start = m_main && m_main->Project ? m_main->Project->GetProjectDir() : QDir::currentPath();
+  const QString chosen = Ui::openFileName(m_main, QStringLiteral("Открытие схемы"), start,
                                           QStringLiteral("Файлы машины состояний (*.fsm)|*.fsm"));
   return chosen.isEmpty() ? name : chosen;
 }

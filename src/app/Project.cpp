@@ -69,6 +69,11 @@ QString DefaultBitTableName()
   return InitModule ? InitModule->BitTableFile : QString::fromUtf16(SharedConsts::BitTableFile);
 }
 
+QString DefaultErrorFileName()
+{
+  return logFileName();
+}
+
 TProject::TProject(ProjectOwner* owner)
     : Name(QStringLiteral("Project1")), Owner(owner), FileName(QStringLiteral("Project1.qvp"))
 {

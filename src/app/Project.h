@@ -143,3 +143,5 @@ private:
 // The file name of the drivers table that a project falls back to when it
 // has none.
 QString DefaultBitTableName();
+// The compile log's file name, which lies in the project's folder.
+QString DefaultErrorFileName();

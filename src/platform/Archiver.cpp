@@ -2,6 +2,7 @@
 
 #include "platform/ProcessRunner.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -45,12 +46,38 @@ QString freshNameBeside(const QString& target)
   return name;
 }
 
+QString& programFolderOverride()
+{
+  static QString folder;
+  return folder;
+}
+
+QString programFolder()
+{
+  const QString& folder = programFolderOverride();
+  return folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder;
+}
+
 }  // namespace
+
+void Archiver::setProgramFolder(const QString& folder)
+{
+  programFolderOverride() = folder;
+}
 
 QString Archiver::locate(const QString& setting)
 {
-  if (setting == QLatin1String("7za.exe"))
+  if (setting == QLatin1String("7za.exe")) {
+    // An archiver shipped with the program wins over one installed on the
+    // system; here it is mostly named without the ".exe".
+    const QDir folder(programFolder());
+    for (const QString& name : {setting, QStringLiteral("7za")}) {
+      const QFileInfo beside(folder.filePath(name));
+      if (beside.isFile() && beside.isExecutable())
+        return beside.absoluteFilePath();
+    }
     return QStandardPaths::findExecutable(QStringLiteral("7za"));
+  }
   QString path = setting;
   path.replace(u'\\', u'/');
   const QFileInfo info(path);

@@ -24,10 +24,14 @@ public:
 
   static constexpr int kDefaultSilenceLimitMs = 300000;
 
-  // The archiver of a setting: exactly "7za.exe" means the 7za program found
-  // on the search path; anything else is the program's path. Empty when it
+  // The archiver of a setting: exactly "7za.exe" means the file of that
+  // name, or "7za", in the program's folder, else the 7za program found on
+  // the search path; anything else is the program's path. Empty when it
   // names no executable file.
   static QString locate(const QString& setting);
+  // The folder locate() takes for the program's: the running program's
+  // own unless set (tests set it; empty sets it back).
+  static void setProgramFolder(const QString& folder);
 
   explicit Archiver(QString program, int silenceLimitMs = kDefaultSilenceLimitMs);
 

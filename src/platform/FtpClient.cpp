@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QList>
 #include <QSaveFile>
 #include <QUrl>
 
@@ -433,15 +434,40 @@ struct FtpClient::Private {
     return lastCode == CURLE_UPLOAD_FAILED && !transferOpened && (code == 550 || code == 553);
   }
 
+  // The whole file went up, and the server refused to rename it.
+  bool renameRefused() const { return lastCode == CURLE_QUOTE_ERROR; }
+
+  // Commands on the control connection, without a transfer; they stop at
+  // the first one refused.
+  bool command(CURL* c, const QList<QByteArray>& commands, const QString& subject)
+  {
+    prepare(c, url(QString()));
+    curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
+    curl_slist* list = nullptr;
+    for (const QByteArray& line : commands)
+      list = curl_slist_append(list, line.constData());
+    curl_easy_setopt(c, CURLOPT_QUOTE, list);
+    const bool done = perform(c, subject);
+    curl_easy_setopt(c, CURLOPT_QUOTE, nullptr);
+    curl_slist_free_all(list);
+    return done;
+  }
+
   // Deletes what a failed upload left under path, keeping the failure's
   // account. The server may hold the file once the request got past the
-  // login, unless it refused the STOR. The connection of the failed request
-  // may be gone with it, so this takes a new one; a failure here adds
-  // nothing to the first one.
+  // login, unless it refused the STOR.
   void removeLeftover(CURL* c, const QString& path)
   {
     if (stageOf(true) != Stage::Transfer || lastCode == CURLE_UPLOAD_FAILED)
       return;
+    remove(c, path);
+  }
+
+  // Deletes path on the server, keeping the account of what went before.
+  // The connection of a failed request may be gone with it, so this takes a
+  // new one; a failure here adds nothing to the first one.
+  void remove(CURL* c, const QString& path)
+  {
     const QString failure = error;
     const QString reply = lastReply;
     const CURLcode code = lastCode;
@@ -538,8 +564,25 @@ bool FtpClient::store(const QString& localPath, const QString& remoteFolder, con
     return true;
   if (d->refusedToCreate())
     return d->upload(c, file, target, QString(), name);
-  // The transfer broke off, or the rename was refused: the temporary may
-  // be on the server.
+  if (d->renameRefused()) {
+    // Every byte is on the server under the temporary name, but the server
+    // renames nothing onto a file that exists: the previous file goes only
+    // now that the new one is whole.
+    const QByteArray remoteTarget = target.toUtf8();
+    const QByteArray remoteTemporary = temporary.toUtf8();
+    if (d->command(c, {"DELE " + remoteTarget, "RNFR " + remoteTemporary, "RNTO " + remoteTarget}, name)) {
+      d->error.clear();
+      return true;
+    }
+    // No rename at all: the file goes straight over its target, and the
+    // temporary is not left behind.
+    const bool stored = d->upload(c, file, target, QString(), name);
+    d->remove(c, temporary);
+    if (stored)
+      d->error.clear();
+    return stored;
+  }
+  // The transfer broke off: the temporary may be on the server.
   d->removeLeftover(c, temporary);
   return false;
 }

@@ -39,9 +39,11 @@ public:
   // go to a temporary name in the same folder ("NAME.part") that is renamed
   // over the target once all of them arrived, so a broken transfer leaves
   // the previous file as it was; the temporary is deleted when the server
-  // still answers. A folder that refuses to create the temporary (550, 553:
-  // a controller's root is often closed so, its files open) gets the file
-  // stored straight over the target.
+  // still answers. A server that renames nothing onto an existing file gets
+  // the previous file deleted once the new one is whole, and then the
+  // rename; one that renames nothing at all, or a folder that refuses to
+  // create the temporary (550, 553: a controller's root is often closed so,
+  // its files open), gets the file stored straight over the target.
   [[nodiscard]] bool store(const QString& localPath, const QString& remoteFolder, const QString& name);
   // Retrieves remoteFolder + name into localPath, through a temporary file
   // beside it that replaces localPath only when the whole file arrived. A

@@ -65,10 +65,11 @@ int ScriptedUi::execDialog(QDialog& dialog)
   return g_dialogRunner(dialog, script);
 }
 
-Ui::FileChoice ScriptedUi::fileDialog(Ui::FileDialogKind, QWidget*, const QString& caption, const QString&,
+Ui::FileChoice ScriptedUi::fileDialog(Ui::FileDialogKind, QWidget*, const QString& caption, const QString& dir,
                                       const QString&, int selectedFilter, const Ui::WrittenName&)
 {
   dialogTitles << caption;
+  fileDialogFolders << dir;
   Ui::FileChoice choice;
   choice.filter = selectedFilter;
   if (!fileFilters.empty()) {
@@ -82,9 +83,10 @@ Ui::FileChoice ScriptedUi::fileDialog(Ui::FileDialogKind, QWidget*, const QStrin
   return choice;
 }
 
-QStringList ScriptedUi::fileNamesDialog(QWidget*, const QString& caption, const QString&, const QString&)
+QStringList ScriptedUi::fileNamesDialog(QWidget*, const QString& caption, const QString& dir, const QString&)
 {
   dialogTitles << caption;
+  fileDialogFolders << dir;
   if (fileLists.empty())
     return {};
   QStringList names = fileLists.front();

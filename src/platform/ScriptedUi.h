@@ -72,6 +72,8 @@ public:
   // What was shown.
   std::vector<Message> messages;
   QStringList dialogTitles;
+  // The folder (or preset path) each file dialog was opened with, in order.
+  QStringList fileDialogFolders;
 
   QStringList texts() const;
   QString lastText() const { return messages.empty() ? QString() : messages.back().text; }

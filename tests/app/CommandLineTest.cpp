@@ -28,21 +28,23 @@ TEST(CommandLine, TakesTheFirstArgumentAndStripsQuotesOnlyWhenBothArePresent)
   }
 }
 
-TEST(CommandLine, RoutesByTheExtensionAtTheEndOfTheNameWhateverItsCase)
+TEST(CommandLine, RoutesByTheKindsTextAnywhereInTheFilesNameWhateverItsCase)
 {
   struct Case {
     const char* file;
     bool project, scheme, fsm;
   } cases[] = {
-      {"/p/a.qvp", true, false, false},     {"/p/a.prj", true, false, false},
-      {"/p/A.QVP", true, false, false},     {"/p/x.qvp.bak", false, false, false},
-      {"/p/a.qvs", false, true, false},     {"/p/a.sch", false, true, false},
-      {"/p/a.qvy", false, true, false},     {"/p/a.qvt", false, true, false},
-      {"/p/A.QVS", false, true, false},     {"/p/m.fsm", false, false, true},
-      {"/p/M.Fsm", false, false, true},     {"/p/a.qvs.fsm", false, false, true},
-      {"/p/a.qvp.fsm", false, false, true}, {"/p/a.qvs.old", false, false, false},
+      {"/p/a.qvp", true, false, false},      {"/p/a.prj", true, false, false},
+      {"/p/A.QVP", true, false, false},      {"/p/x.qvp.bak", true, false, false},
+      {"/p/sample.prj.old", true, false, false}, {"/p/a.qvp.qvs", true, false, false},
+      {"/p/a.qvs", false, true, false},      {"/p/a.sch", false, true, false},
+      {"/p/a.qvy", false, true, false},      {"/p/a.qvt", false, true, false},
+      {"/p/A.QVS", false, true, false},      {"/p/a.qvs.old", false, true, false},
+      {"/p/m.fsm", false, false, true},      {"/p/M.Fsm", false, false, true},
+      {"/p/a.qvs.fsm", false, true, true},   {"/p/a.qvp.fsm", true, false, true},
+      {"/p/m.fsmt", false, false, true},     {"/p/M.FSMT", false, false, true},
       {"/p/notes.txt", false, false, false}, {"/p/qvs", false, false, false},
-      {"/p/m.fsmt", false, false, true},    {"/p/M.FSMT", false, false, true},
+      {"/p/old.qvp.d/notes.txt", false, false, false}, {"C:\\old.qvp\\m.fsm", false, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);

@@ -345,6 +345,52 @@ TEST_F(Archives, APackingThatCannotSucceedSaysWhyAndKeepsTheLastArchive)
   EXPECT_EQ(testsupport::readFile(archive), QByteArray("the last archive"));
 }
 
+TEST_F(Archives, TheDefaultArchiverBesideTheProgramPacksWithoutOneOnThePath)
+{
+  const QString installed = sevenZip();
+  ASSERT_FALSE(installed.isEmpty()) << "7za is installed by scripts/setup";
+  const QString program = dir.file(QStringLiteral("папка программы"));
+  const QString emptyPath = dir.file(QStringLiteral("пустой путь"));
+  ASSERT_TRUE(QDir().mkpath(program));
+  ASSERT_TRUE(QDir().mkpath(emptyPath));
+  ASSERT_EQ(InitModule->ArchiverFile, QStringLiteral("7za.exe"));
+  // Whatever happens below, the next tests find PATH and the program's
+  // folder as they were.
+  struct Restore {
+    QByteArray path = qgetenv("PATH");
+    ~Restore()
+    {
+      qputenv("PATH", path);
+      Archiver::setProgramFolder(QString());
+    }
+  } restore;
+  Archiver::setProgramFolder(program);
+  qputenv("PATH", emptyPath.toLocal8Bit());
+  const QString packed = projectFile(QString::fromUtf16(PackedDataFile::kFileName));
+  for (const QString& name : {QStringLiteral("7za"), QStringLiteral("7za.exe")}) {
+    SCOPED_TRACE(name.toStdString());
+    for (const QString& old : QDir(program).entryList(QDir::Files | QDir::System))
+      ASSERT_TRUE(QFile::remove(QDir(program).filePath(old)));
+    ASSERT_TRUE(QFile::link(installed, QDir(program).filePath(name)));
+
+    const QString folderArchive = projectFile(frame().Project->Name + QStringLiteral("_all.zip"));
+    QFile::remove(folderArchive);
+    activate();
+    ui.messages.clear();
+    choose(frame().ZipAction);
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Папка с проектом была упакована в файл ") +
+                                      QFileInfo(folderArchive).fileName()});
+    EXPECT_TRUE(QFileInfo::exists(folderArchive));
+    QFile::remove(folderArchive);
+
+    QFile::remove(packed);
+    translate();
+    EXPECT_TRUE(QFileInfo::exists(packed));
+    EXPECT_FALSE(ui.texts().join(u'\n').contains(QStringLiteral("Не найден файл архиватора")))
+        << ui.texts().join(u'\n').toStdString();
+  }
+}
+
 TEST_F(Archives, ATranslationWhosePackingFailsDropsTheLastPackedDataFile)
 {
   const QString packed = translatedPackedFile();

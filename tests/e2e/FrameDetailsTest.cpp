@@ -151,13 +151,13 @@ TEST_F(FrameDetails, ADoubleClickOnTheStatusBarSwitchesTheDebugModeOnceWhereverI
   }
 }
 
-TEST_F(FrameDetails, DialogsKeepTheirOwnTitlesAndTheFrameNamesTheApplication)
+TEST_F(FrameDetails, DialogsKeepTheirOwnTitlesAndTheFrameItsCaptionAlone)
 {
   // The window system puts an application display name after the title of
-  // every window, dialogs too: none is set.
+  // every window, dialogs too: none is set. The message boxes carry the
+  // application's title; the frame's caption has nothing after its version.
   EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
-  EXPECT_EQ(frame().windowTitle(), QStringLiteral("Графический редактор ПЛК для QV4. v") + frame().VersionText +
-                                       QStringLiteral(" \u2014 Графический редактор электроавтоматики"));
+  EXPECT_EQ(frame().windowTitle(), QStringLiteral("Графический редактор ПЛК для QV4. v") + frame().VersionText);
   EXPECT_EQ(Ui::applicationTitle(), QStringLiteral("Графический редактор электроавтоматики"));
 }
 

@@ -4,8 +4,10 @@
 #include "support/ProgramFixture.h"
 
 #include "app/Main.h"
+#include "app/MenuItem.h"
 #include "app/Project.h"
 #include "model/Entity.h"
+#include "platform/IniFile.h"
 #include "platform/RecordIO.h"
 #include "scheme/ChildWin.h"
 #include "scheme/Scheme.h"
@@ -14,6 +16,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
@@ -348,4 +352,31 @@ TEST_F(FrameFiles, SaveAsWritesTheKindOfTheChosenFilter)
   ASSERT_NE(again, nullptr) << ui.texts().join(u'\n').toStdString();
   EXPECT_EQ(QFileInfo(again->Scheme->GetFileName()).fileName(), last);
   EXPECT_EQ(ui.texts(), QStringList{});
+}
+
+TEST_F(FrameFiles, ANewProjectKeepsItsCompileLogInItsOwnFolder)
+{
+  const QString folder = dir.file(QStringLiteral("np2"));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const QString file = QDir(folder).filePath(QStringLiteral("Mill.qvp"));
+  // The open project's log from its last translation, if any, stays as it is.
+  const QString openLog = projectFile(QStringLiteral("err.log"));
+  ASSERT_TRUE(testsupport::writeFile(openLog, "the log of the open project"));
+  ui.fileNames.push_back(file);
+  ui.dialogs.push_back([](QDialog& d) {
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Новый проект"));
+    clickButton(d, "PathProjectNameButton");
+    clickButton(d, "OKBtn");
+  });
+  choose(frame().NewProject1);
+  ASSERT_NE(frame().Project, nullptr);
+  ASSERT_EQ(frame().Project->FileName, file) << ui.texts().join(u'\n').toStdString();
+  const QString ownLog = frame().Project->GetProjectDir() + QStringLiteral("err.log");
+  EXPECT_EQ(QFileInfo(ownLog).absoluteFilePath(), QFileInfo(QDir(folder).filePath(QStringLiteral("err.log"))).absoluteFilePath());
+  EXPECT_EQ(IniFile(file).readString(QStringLiteral("Project"), QStringLiteral("ErrorFile"), QString()), ownLog);
+
+  press(QKeySequence(QStringLiteral("Ctrl+F8")));
+  settle();
+  EXPECT_TRUE(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("err.log")))) << ui.texts().join(u'\n').toStdString();
+  EXPECT_EQ(testsupport::readFile(openLog), QByteArray("the log of the open project"));
 }

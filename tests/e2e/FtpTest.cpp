@@ -70,6 +70,7 @@ struct ServerOptions {
   QStringList accounts = {QStringLiteral("root::"), QStringLiteral("plc:tovel"), QStringLiteral("velkator:Mabtex93")};
   QStringList readOnly;
   QStringList noCreate;
+  bool keepOnRename = false;
   qint64 dropAfter = -1;
   double replyDelay = 0;
   QString lateReply;
@@ -123,6 +124,7 @@ protected:
     o.accounts = options.accounts;
     o.readOnly = options.readOnly;
     o.noCreate = options.noCreate;
+    o.keepOnRename = options.keepOnRename;
     o.dropAfter = options.dropAfter;
     o.replyDelay = options.replyDelay;
     o.lateReply = options.lateReply;
@@ -763,6 +765,28 @@ TEST_F(FtpSession, AFolderClosedForNewFilesTakesTheUploadOverTheOldFile)
   EXPECT_EQ(readFile(onServer(QStringLiteral("/plc/")) + archive), readFile(projectFile(archive)));
   EXPECT_EQ(serverFiles(QStringLiteral("/")), QStringList{QStringLiteral("qvca.dat")});
   EXPECT_EQ(serverFiles(QStringLiteral("/plc")), QStringList{archive});
+}
+
+TEST_F(FtpSession, AServerThatRenamesNothingOntoAnExistingFileTakesEveryUpload)
+{
+  // A v4.x controller whose file system keeps a file that a rename would
+  // replace ("550 File exists.").
+  ServerOptions options;
+  options.keepOnRename = true;
+  startServer(options);
+  setDevice(0, 1);
+  selectServer(QStringLiteral("plc"), QStringLiteral("tovel"));
+  ASSERT_TRUE(writeFile(onServer(QStringLiteral("/qvca.dat")), "the previous data file"));
+  for (char fill : {'1', '2'}) {
+    SCOPED_TRACE(fill);
+    const QByteArray bytes(70000, fill);
+    ASSERT_TRUE(writeFile(projectFile(QStringLiteral("qvca.dat")), bytes));
+    ui.messages.clear();
+    choose(frame().LoadQVCAtoQV);
+    EXPECT_EQ(ui.texts(), QStringList{reboot(QStringLiteral("IP62"))});
+    EXPECT_EQ(readFile(onServer(QStringLiteral("/qvca.dat"))), bytes);
+    EXPECT_EQ(serverFiles(QStringLiteral("/")), QStringList{QStringLiteral("qvca.dat")});
+  }
 }
 
 TEST_F(FtpSession, ATransferBrokenOffKeepsTheOldFileAndSaysWhatBroke)

@@ -118,6 +118,19 @@ TEST_F(StateMachineInScheme, TheFileChoiceTakesThePinsOfAnotherMachine)
   EXPECT_TRUE(child->Scheme->Modified);
 }
 
+TEST_F(StateMachineInScheme, TheFileChoiceStartsInTheProjectsFolderOrAtTheMachinesFile)
+{
+  // The click of the state-machine mode (in SetUp) offers the project's
+  // folder, not the one a file dialog saw last; the element's own choice
+  // starts at its file. Cancelled, it keeps that file.
+  ui.dialogs.push_back(chooseItem(0));
+  doubleClickMachine();
+  EXPECT_EQ(ui.fileDialogFolders, (QStringList{frame().Project->GetProjectDir(), machine->GetFullFileName()}));
+  EXPECT_FALSE(ui.fileDialogFolders.value(0).isEmpty());
+  EXPECT_EQ(QDir(frame().Project->GetProjectDir()).canonicalPath(), QDir(projectDir()).canonicalPath());
+  EXPECT_EQ(machine->GetFileName(), kMachineFile);
+}
+
 TEST_F(StateMachineInScheme, ThePropertiesGoBackIntoTheMachinesFile)
 {
   const QByteArray before = testsupport::readFile(projectFile(kMachineFile));

@@ -124,6 +124,61 @@ TEST(Archiver, LocatesTheDefaultOnThePathAndTakesAnyOtherSettingAsAPath)
   EXPECT_EQ(Archiver::locate(dir.file(QStringLiteral("7za.exe"))), QString());  // not executable
 }
 
+TEST(Archiver, LooksForTheDefaultBesideTheProgramBeforeThePath)
+{
+  const QString installed = sevenZip();
+  ASSERT_FALSE(installed.isEmpty()) << "7za is installed by scripts/setup";
+  testsupport::TempDir dir;
+  const QString program = dir.file(QStringLiteral("папка программы"));
+  const QString emptyPath = dir.file(QStringLiteral("пустой путь"));
+  ASSERT_TRUE(QDir().mkpath(program));
+  ASSERT_TRUE(QDir().mkpath(emptyPath));
+  const QByteArray savedPath = qgetenv("PATH");
+  // Whatever happens below, the next tests find PATH and the program's
+  // folder as they were.
+  struct Restore {
+    QByteArray path;
+    ~Restore()
+    {
+      qputenv("PATH", path);
+      Archiver::setProgramFolder(QString());
+    }
+  } restore{savedPath};
+  Archiver::setProgramFolder(program);
+  struct Case {
+    const char* what;
+    QStringList beside;  // programs linked to the installed 7za
+    QString notAProgram;  // a plain file beside the program
+    bool onPath;
+    QString expected;  // a name in the program's folder, or the installed one
+  } cases[] = {
+      {"nothing beside", {}, {}, true, installed},
+      {"nothing anywhere", {}, {}, false, QString()},
+      {"7za beside", {QStringLiteral("7za")}, {}, true, QStringLiteral("7za")},
+      {"7za beside only", {QStringLiteral("7za")}, {}, false, QStringLiteral("7za")},
+      {"7za.exe beside only", {QStringLiteral("7za.exe")}, {}, false, QStringLiteral("7za.exe")},
+      {"both beside", {QStringLiteral("7za"), QStringLiteral("7za.exe")}, {}, false, QStringLiteral("7za.exe")},
+      {"a file that is no program", {}, QStringLiteral("7za"), true, installed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const QString& name : QDir(program).entryList(QDir::Files | QDir::System))
+      ASSERT_TRUE(QFile::remove(QDir(program).filePath(name)));
+    for (const QString& name : c.beside)
+      ASSERT_TRUE(QFile::link(installed, QDir(program).filePath(name)));
+    if (!c.notAProgram.isEmpty()) {
+      ASSERT_TRUE(testsupport::writeFile(QDir(program).filePath(c.notAProgram), "not a program"));
+    }
+    qputenv("PATH", c.onPath ? savedPath : emptyPath.toLocal8Bit());
+    const QString found = Archiver::locate(QStringLiteral("7za.exe"));
+    const bool besideIt = !c.expected.isEmpty() && c.expected != installed;
+    EXPECT_EQ(found, besideIt ? QDir(program).filePath(c.expected) : c.expected);
+  }
+  qputenv("PATH", savedPath);
+  Archiver::setProgramFolder(QString());
+  EXPECT_EQ(Archiver::locate(QStringLiteral("7za.exe")), installed);
+}
+
 TEST(Archiver, PacksNamesAsNamesIntoAFreshArchive)
 {
   testsupport::TempDir dir;

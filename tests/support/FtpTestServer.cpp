@@ -47,6 +47,8 @@ bool FtpTestServer::start(const Options& options)
     args << QStringLiteral("--readonly") << folder;
   for (const QString& folder : options.noCreate)
     args << QStringLiteral("--nocreate") << folder;
+  if (options.keepOnRename)
+    args << QStringLiteral("--keep-on-rename");
   if (options.abortAfter >= 0)
     args << QStringLiteral("--abort-after") << QString::number(options.abortAfter);
   if (options.dropAfter >= 0)

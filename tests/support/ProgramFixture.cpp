@@ -46,7 +46,7 @@ void ProgramFixture::SetUp()
   DebugWatchList::Program().Clear();
 
   StartupOptions options;
-  options.arguments = QStringList{QStringLiteral("velkator"), projectFile(QStringLiteral("sample.qvp"))};
+  options.arguments = QStringList{QStringLiteral("velkator"), startupProject()};
   options.iniPath = dir.file(QStringLiteral("graphic.ini"));
   options.showSplash = false;
   ASSERT_NO_THROW(m_program.start(options));

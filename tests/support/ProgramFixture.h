@@ -36,6 +36,10 @@ class ProgramFixture : public ::testing::Test
 protected:
   void SetUp() override;
   void TearDown() override;
+  // The project file named on the command line at start-up, once the
+  // sample project's copy is in place: its "sample.qvp" unless a fixture
+  // names another.
+  virtual QString startupProject() { return projectFile(QStringLiteral("sample.qvp")); }
 
   TMainForm& frame();
   // The end of the message loop as main() reaches it once the frame has

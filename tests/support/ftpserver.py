@@ -5,7 +5,7 @@
 # started it.
 #
 #   ftpserver.py --root DIR [--account USER:PASSWORD[:LOGINFOLDER]]...
-#                [--readonly FOLDER]... [--nocreate FOLDER]...
+#                [--readonly FOLDER]... [--nocreate FOLDER]... [--keep-on-rename]
 #                [--abort-after BYTES] [--drop-after BYTES] [--stall-after BYTES]
 #                [--reply-delay SECONDS] [--late-reply COMMAND:SECONDS]
 #                [--mode ftp|silent|backlog] [--command-log FILE]
@@ -18,7 +18,9 @@
 # there may be overwritten, but nothing may be created, renamed or deleted:
 # that is answered "550 Permission denied.", as a folder owned by another
 # user answers (the tests may run as root, whom the file system lets do
-# anything). --abort-after closes the data connection of an upload after
+# anything). --keep-on-rename answers an RNTO onto a file that exists
+# "550 File exists.", as servers whose file system renames nothing over an
+# existing file do. --abort-after closes the data connection of an upload after
 # that many bytes with "426"; --drop-after closes the data and the control
 # connection there, without a word; --stall-after stops reading the data
 # connection there, while the control connection goes on answering.
@@ -48,6 +50,7 @@ def parse():
     p.add_argument("--account", action="append", default=[])
     p.add_argument("--readonly", action="append", default=[])
     p.add_argument("--nocreate", action="append", default=[])
+    p.add_argument("--keep-on-rename", action="store_true")
     p.add_argument("--abort-after", type=int, default=None)
     p.add_argument("--drop-after", type=int, default=None)
     p.add_argument("--stall-after", type=int, default=None)
@@ -132,6 +135,7 @@ def run_ftp(args):
             login_folders[user] = "/" + parts[2].strip("/")
     readonly = [os.path.join(root, f.strip("/")) for f in args.readonly]
     nocreate = [os.path.join(root, f.strip("/")) for f in args.nocreate]
+    keep_on_rename = args.keep_on_rename
     abort_after = args.abort_after
     drop_after = args.drop_after
     stall_after = args.stall_after
@@ -211,6 +215,9 @@ def run_ftp(args):
             if in_folders(path, nocreate):
                 self._rnfr = None
                 return self.refused()
+            if keep_on_rename and self._rnfr and os.path.exists(path):
+                self._rnfr = None
+                return self.respond("550 File exists.")
             return FTPHandler.ftp_RNTO(self, path)
 
         def ftp_DELE(self, path):
