@@ -412,18 +412,10 @@ struct FtpClient::Private {
     curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, curl_off_t(file.size()));
     curl_easy_setopt(c, CURLOPT_READFUNCTION, &readLocal);
     curl_easy_setopt(c, CURLOPT_READDATA, &file);
-    curl_slist* rename = nullptr;
-    const QByteArray renameFrom = "RNFR " + path.toUtf8();
-    const QByteArray renameOnto = "RNTO " + renameTo.toUtf8();
-    if (!renameTo.isEmpty()) {
-      rename = curl_slist_append(rename, renameFrom.constData());
-      rename = curl_slist_append(rename, renameOnto.constData());
-      curl_easy_setopt(c, CURLOPT_POSTQUOTE, rename);
-    }
-    const bool stored = perform(c, name);
-    curl_easy_setopt(c, CURLOPT_POSTQUOTE, nullptr);
-    curl_slist_free_all(rename);
-    return stored;
+    QList<QByteArray> rename;
+    if (!renameTo.isEmpty())
+      rename = {"RNFR " + path.toUtf8(), "RNTO " + renameTo.toUtf8()};
+    return performWith(c, CURLOPT_POSTQUOTE, rename, name);
   }
 
   // The server would not create a file there: the refusal came before a
@@ -437,20 +429,30 @@ struct FtpClient::Private {
   // The whole file went up, and the server refused to rename it.
   bool renameRefused() const { return lastCode == CURLE_QUOTE_ERROR; }
 
-  // Commands on the control connection, without a transfer; they stop at
-  // the first one refused.
-  bool command(CURL* c, const QList<QByteArray>& commands, const QString& subject)
+  // Runs the request with commands sent on its control connection, before
+  // its transfer (CURLOPT_QUOTE) or after it (CURLOPT_POSTQUOTE); they stop
+  // at the first one refused, and the request fails with it.
+  bool performWith(CURL* c, CURLoption when, const QList<QByteArray>& commands, const QString& subject)
   {
-    prepare(c, url(QString()));
-    curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
     curl_slist* list = nullptr;
     for (const QByteArray& line : commands)
       list = curl_slist_append(list, line.constData());
-    curl_easy_setopt(c, CURLOPT_QUOTE, list);
+    curl_easy_setopt(c, when, list);
     const bool done = perform(c, subject);
-    curl_easy_setopt(c, CURLOPT_QUOTE, nullptr);
+    curl_easy_setopt(c, when, nullptr);
     curl_slist_free_all(list);
     return done;
+  }
+
+  // Commands on the control connection, without a transfer; with
+  // freshConnection, on a new connection.
+  bool command(CURL* c, const QList<QByteArray>& commands, const QString& subject, bool freshConnection = false)
+  {
+    prepare(c, url(QString()));
+    curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
+    if (freshConnection)
+      curl_easy_setopt(c, CURLOPT_FRESH_CONNECT, 1L);
+    return performWith(c, CURLOPT_QUOTE, commands, subject);
   }
 
   // Deletes what a failed upload left under path, keeping the failure's
@@ -471,15 +473,7 @@ struct FtpClient::Private {
     const QString failure = error;
     const QString reply = lastReply;
     const CURLcode code = lastCode;
-    prepare(c, url(QString()));
-    curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
-    curl_easy_setopt(c, CURLOPT_FRESH_CONNECT, 1L);
-    const QByteArray remove = "DELE " + path.toUtf8();
-    curl_slist* commands = curl_slist_append(nullptr, remove.constData());
-    curl_easy_setopt(c, CURLOPT_QUOTE, commands);
-    (void)curl_easy_perform(c);
-    curl_easy_setopt(c, CURLOPT_QUOTE, nullptr);
-    curl_slist_free_all(commands);
+    (void)command(c, {"DELE " + path.toUtf8()}, QString(), true);
     error = failure;
     lastReply = reply;
     lastCode = code;
