@@ -4,8 +4,6 @@
 
 #include <QFileInfo>
 
-#include <initializer_list>
-
 QString CommandLineFile(const QStringList& arguments)
 {
   QString file = arguments.value(1);
@@ -14,27 +12,14 @@ QString CommandLineFile(const QStringList& arguments)
   return file;
 }
 
-namespace {
-
-bool containsAny(const QString& name, std::initializer_list<const char*> texts)
-{
-  for (const char* text : texts) {
-    if (name.contains(QLatin1String(text), Qt::CaseInsensitive))
-      return true;
-  }
-  return false;
-}
-
-}  // namespace
-
 CommandLineRoute RouteOf(const QString& file)
 {
   // The file's own name: a folder such as "Станок.qvp.d" says nothing of
   // the file in it.
   const QString name = QFileInfo(QString(file).replace(u'\\', u'/')).fileName();
   CommandLineRoute route;
-  route.project = containsAny(name, {".prj", ".qvp"});
-  route.scheme = !route.project && containsAny(name, {".sch", ".qvs", ".qvy", ".qvt"});
+  route.project = FileKinds::isProject(name, FileKinds::Match::Anywhere);
+  route.scheme = !route.project && FileKinds::isScheme(name, FileKinds::Match::Anywhere);
   route.fsm = FileKinds::isFsm(name);
   return route;
 }

@@ -4,10 +4,12 @@
 
 namespace {
 
-bool endsWithAny(const QString& name, std::initializer_list<const char*> extensions)
+bool hasAny(const QString& name, std::initializer_list<const char*> extensions, FileKinds::Match match)
 {
   for (const char* extension : extensions) {
-    if (name.endsWith(QLatin1String(extension), Qt::CaseInsensitive))
+    const QLatin1String text(extension);
+    if (match == FileKinds::Match::AtEnd ? name.endsWith(text, Qt::CaseInsensitive)
+                                         : name.contains(text, Qt::CaseInsensitive))
       return true;
   }
   return false;
@@ -17,14 +19,14 @@ bool endsWithAny(const QString& name, std::initializer_list<const char*> extensi
 
 namespace FileKinds {
 
-bool isProject(const QString& name)
+bool isProject(const QString& name, Match match)
 {
-  return endsWithAny(name, {".qvp", ".prj"});
+  return hasAny(name, {".qvp", ".prj"}, match);
 }
 
-bool isScheme(const QString& name)
+bool isScheme(const QString& name, Match match)
 {
-  return endsWithAny(name, {".qvs", ".sch", ".qvy", ".qvt"});
+  return hasAny(name, {".qvs", ".sch", ".qvy", ".qvt"}, match);
 }
 
 bool isFsm(const QString& name)

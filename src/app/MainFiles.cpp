@@ -15,7 +15,6 @@
 #include "scheme/Scheme.h"
 
 #include <QAction>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -340,7 +339,7 @@ void TMainForm::CrieteAddNewQVSfile()
 
 void TMainForm::FileOpen1Execute()
 {
-  const QString dir = Project ? Project->GetProjectDir() : QDir::currentPath();
+  const QString dir = ProjectOrCurrentDir(Project);
   const QString path = Ui::openFileName(this, QStringLiteral("Открытие схемы"), dir, SchemeOpenFilter());
   if (path.isEmpty())
     return;
@@ -358,7 +357,7 @@ void TMainForm::FileOpen1Execute()
 
 void TMainForm::AddFileShemExecute()
 {
-  const QString dir = Project ? Project->GetProjectDir() : QDir::currentPath();
+  const QString dir = ProjectOrCurrentDir(Project);
   const QString source = Ui::openFileName(this, QStringLiteral("Открытие схемы"), dir, SchemeOpenFilter());
   if (source.isEmpty())
     return;

@@ -135,7 +135,7 @@ QString MainServices::ChooseFsmFile(const QString& name)
   // does, never in whatever folder a file dialog saw last.
   QString start = name;
   if (start.isEmpty())
-    start = m_main && m_main->Project ? m_main->Project->GetProjectDir() : QDir::currentPath();
+    start = ProjectOrCurrentDir(m_main ? m_main->Project : nullptr);
   const QString chosen = Ui::openFileName(m_main, QStringLiteral("Открытие схемы"), start,
                                           QStringLiteral("Файлы машины состояний (*.fsm)|*.fsm"));
   return chosen.isEmpty() ? name : chosen;

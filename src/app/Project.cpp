@@ -303,6 +303,11 @@ QString TProject::GetProjectDir() const
   return folder;
 }
 
+QString ProjectOrCurrentDir(const TProject* project)
+{
+  return project ? project->GetProjectDir() : QDir::currentPath();
+}
+
 QString TProject::GetOutputDir() const
 {
   return PathQvca.trimmed().isEmpty() ? GetProjectDir() : PathQvca;

@@ -145,3 +145,6 @@ private:
 QString DefaultBitTableName();
 // The compile log's file name, which lies in the project's folder.
 QString DefaultErrorFileName();
+// Where the frame's file dialogs start: the project's folder, or the
+// current folder while no project is open.
+QString ProjectOrCurrentDir(const TProject* project);
