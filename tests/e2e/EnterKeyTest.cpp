@@ -547,24 +547,19 @@ TEST_F(EnterKeys, EnterOnTheSignalButtonsOfAStateMachineAddsAndRemovesARow)
   ASSERT_FALSE(machine->windowTitle().contains(u'*'));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    bool shown = false;
-    answerNext([&](QDialog& d) {
-      shown = true;
-      auto& pins = static_cast<TfmPins&>(d);
-      EXPECT_EQ(d.windowTitle(), QStringLiteral("Сигналы машины состояний"));
-      EXPECT_EQ(QApplication::focusWidget(), pins.sgPin) << "the dialog opens on its list";
+    EXPECT_TRUE(editMachineInputs(machine, [&](TfmPins& pins) {
       const int rows = pins.sgPin->rowCount();
       switch (c.act) {
       case Act::EnterOnTheList:
         testsupport::keyClick(Qt::Key_Return);
         settle();
-        EXPECT_FALSE(d.isVisible()) << "Enter on the list did not take the signals";
+        EXPECT_FALSE(pins.isVisible()) << "Enter on the list did not take the signals";
         EXPECT_EQ(pins.sgPin->rowCount(), rows);
         return;
       case Act::EnterOnPlus:
         ASSERT_TRUE(tabOnto(*pins.SpeedButton1)) << "Tab never reaches \"+\"";
         testsupport::keyClick(Qt::Key_Return);
-        ASSERT_TRUE(d.isVisible()) << "Enter on \"+\" closed the dialog";
+        ASSERT_TRUE(pins.isVisible()) << "Enter on \"+\" closed the dialog";
         break;
       case Act::ClickOnPlus:
         testsupport::mouseClick(pins.SpeedButton1);
@@ -574,12 +569,10 @@ TEST_F(EnterKeys, EnterOnTheSignalButtonsOfAStateMachineAddsAndRemovesARow)
       EXPECT_EQ(pins.sgPin->item(rows, 0)->text(), QStringLiteral("new"));
       ASSERT_TRUE(tabOnto(*pins.SpeedButton2)) << "Tab never reaches \"-\"";
       testsupport::keyClick(Qt::Key_Return);
-      ASSERT_TRUE(d.isVisible()) << "Enter on \"-\" closed the dialog";
+      ASSERT_TRUE(pins.isVisible()) << "Enter on \"-\" closed the dialog";
       EXPECT_EQ(pins.sgPin->rowCount(), rows);
-      clickButton(d, "BitBtn2");  // "Выход"
-    });
-    click(machine->ToolbarButton975, QPoint(5, 5));  // "Входы"
-    EXPECT_TRUE(shown);
+      clickButton(pins, "BitBtn2");  // "Выход"
+    }));
     EXPECT_EQ(machine->Scheme->InputNames.join(u' ').toStdString(), inputs.join(u' ').toStdString());
     EXPECT_FALSE(machine->windowTitle().contains(u'*')) << machine->windowTitle().toStdString();
   }

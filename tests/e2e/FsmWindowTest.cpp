@@ -424,24 +424,18 @@ TEST_F(FsmWindow, ASignalRenamedInTheSignalsDialogIsSavedOnClose)
   const Case cases[] = {{"renamed, then Выход", "BitBtn2", "Пуск", false}, {"renamed, then Enter", nullptr, "Start1", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    bool shown = false;
-    answerNext([&](QDialog& d) {
-      shown = true;
-      auto& pins = static_cast<TfmPins&>(d);
-      ASSERT_EQ(QApplication::focusWidget(), pins.sgPin) << "the dialog opens on its list";
+    ASSERT_TRUE(editMachineInputs(machine, [&](TfmPins& pins) {
       ASSERT_EQ(pins.sgPin->currentRow(), 0);
       testsupport::keyClick(Qt::Key_F2);
       testsupport::typeText(QStringLiteral("Start1"));
       testsupport::keyClick(Qt::Key_Return);  // ends the edit
-      ASSERT_TRUE(d.isVisible()) << "the Enter that ends the edit closed the dialog";
+      ASSERT_TRUE(pins.isVisible()) << "the Enter that ends the edit closed the dialog";
       EXPECT_EQ(pins.sgPin->item(0, 0)->text(), QStringLiteral("Start1"));
       if (c.closedBy)
-        clickButton(d, c.closedBy);
+        clickButton(pins, c.closedBy);
       else
         testsupport::keyClick(Qt::Key_Return);  // OK
-    });
-    click(machine->ToolbarButton975, QPoint(5, 5));  // "Входы"
-    ASSERT_TRUE(shown);
+    }));
     EXPECT_EQ(machine->inBox->item(0)->text().toStdString(), std::string(c.first));
     EXPECT_EQ(machine->Scheme->InputNames.value(0).toStdString(), std::string(c.first));
     EXPECT_EQ(machine->Scheme->IsModified(), c.modified);

@@ -289,33 +289,25 @@ DrawnMachine LooseStart(int radius, int offset)
            {2, 0, {{300, 450}, {300, 300}}, "01"}}};
 }
 
-// Centres 90 apart at 40: read at 60, saved and read again, each end lies
-// 2 units inside its own circle and about 32 from a neighbour's centre.
-DrawnMachine NinetyApart()
+// Machines drawn at one radius each.
+std::vector<DrawnMachine> FixedMachines()
 {
-  return {"three states 90 apart",
-          40,
-          {{{300, 300}, "0"}, {{390, 300}, "1"}, {{345, 378}, "1"}},
-          {{-1, 0, {{220, 380}, {300, 300}}, "XX"},
-           {0, 1, {{300, 290}, {390, 290}}, "01"},
-           {1, 0, {{390, 310}, {300, 310}}, "01"},
-           {1, 2, {{395, 305}, {350, 383}}, "10"},
-           {2, 1, {{340, 373}, {385, 295}}, "10"},
-           {0, 2, {{295, 305}, {340, 383}}, "10"},
-           {2, 0, {{350, 373}, {305, 295}}, "01"},
-           {0, 0, {{300, 300}, {230, 250}, {260, 210}, {290, 290}}, "11"}}};
-}
-
-// Circles that overlap at the radius they are drawn with.
-DrawnMachine Overlapping()
-{
-  return {"overlapping circles",
-          30,
-          {{{500, 100}, "0"}, {{540, 100}, "1"}, {{520, 150}, "1"}},
-          {{-1, 0, {{440, 40}, {500, 100}}, "XX"},
-           {0, 1, {{500, 100}, {540, 100}}, "01"},
-           {1, 0, {{540, 105}, {500, 105}}, "01"},
-           {2, 0, {{520, 150}, {500, 100}}, "01"}}};
+  return {
+      // Centres 90 apart at 40: read at 60, saved and read again, each end
+      // lies 2 units inside its own circle and about 32 from a neighbour's
+      // centre.
+      {"three states 90 apart", 40,
+       {{{300, 300}, "0"}, {{390, 300}, "1"}, {{345, 378}, "1"}},
+       {{-1, 0, {{220, 380}, {300, 300}}, "XX"}, {0, 1, {{300, 290}, {390, 290}}, "01"},
+        {1, 0, {{390, 310}, {300, 310}}, "01"}, {1, 2, {{395, 305}, {350, 383}}, "10"},
+        {2, 1, {{340, 373}, {385, 295}}, "10"}, {0, 2, {{295, 305}, {340, 383}}, "10"},
+        {2, 0, {{350, 373}, {305, 295}}, "01"}, {0, 0, {{300, 300}, {230, 250}, {260, 210}, {290, 290}}, "11"}}},
+      // Circles that overlap at the radius they are drawn with.
+      {"overlapping circles", 30,
+       {{{500, 100}, "0"}, {{540, 100}, "1"}, {{520, 150}, "1"}},
+       {{-1, 0, {{440, 40}, {500, 100}}, "XX"}, {0, 1, {{500, 100}, {540, 100}}, "01"},
+        {1, 0, {{540, 105}, {500, 105}}, "01"}, {2, 0, {{520, 150}, {500, 100}}, "01"}}},
+  };
 }
 
 }  // namespace
@@ -335,8 +327,7 @@ TEST(FsmFile, AMachineReadsAsDrawnAtEveryStateRadius)
   std::vector<DrawnMachine> machines;
   for (int radius : {25, 30, 40, 60})
     for (int offset = 0; offset <= 3; ++offset) machines.push_back(LooseStart(radius, offset));
-  machines.push_back(NinetyApart());
-  machines.push_back(Overlapping());
+  for (DrawnMachine& m : FixedMachines()) machines.push_back(std::move(m));
   struct Case {
     std::string name;
     QString file;

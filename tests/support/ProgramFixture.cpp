@@ -4,6 +4,8 @@
 
 #include "app/Main.h"
 #include "debugger/DebugWatchList.h"
+#include "fsm/FSMChild.h"
+#include "fsm/fmPins.h"
 #include "model/Driver.h"
 #include "platform/Registry.h"
 #include "scheme/ChildWin.h"
@@ -23,7 +25,9 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
+#include <QTableWidget>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <utility>
@@ -264,6 +268,22 @@ void ProgramFixture::moveAnElement(TMDIChild* child)
 void ProgramFixture::answerNext(DialogScript body)
 {
   ui.dialogs.push_back(std::move(body));
+}
+
+bool ProgramFixture::editMachineInputs(TFSMChild* machine, std::function<void(TfmPins&)> body)
+{
+  // Shared with the script, which outlives this call when the dialog never
+  // shows.
+  const auto shown = std::make_shared<bool>(false);
+  answerNext([shown, body = std::move(body)](QDialog& d) {
+    *shown = true;
+    auto& pins = static_cast<TfmPins&>(d);
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Сигналы машины состояний"));
+    ASSERT_EQ(QApplication::focusWidget(), pins.sgPin) << "the dialog opens on its list";
+    body(pins);
+  });
+  click(machine->ToolbarButton975, QPoint(5, 5));
+  return *shown;
 }
 
 void ProgramFixture::keepTheOfferedDirections(TMDIChild* child)

@@ -19,8 +19,10 @@ class QDialog;
 class QMenu;
 class QMdiSubWindow;
 class QWidget;
+class TFSMChild;
 class TMainForm;
 class TMDIChild;
+class TfmPins;
 
 namespace testsupport {
 
@@ -94,6 +96,10 @@ protected:
   // The next dialog opened modally is answered by body once it is on the
   // screen and active; body closes it as a user does.
   void answerNext(DialogScript body);
+  // Opens the state machine's signals dialog with its toolbar button
+  // "Входы", as a user does; body gets the dialog once it is up (under its
+  // title, the focus on its list) and closes it. Whether it showed.
+  bool editMachineInputs(TFSMChild* machine, std::function<void(TfmPins&)> body);
   // The debugger asks of each connector in the window's selection whether it
   // is watched as an input or an output: the user keeps the offered input
   // and presses Enter, once for each.
