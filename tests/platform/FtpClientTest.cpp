@@ -190,43 +190,70 @@ TEST_F(FtpClientTest, AFolderThatCreatesNothingTakesTheFileOverItsTarget)
 
 TEST_F(FtpClientTest, AServerThatRenamesNothingOntoAnExistingFileStillGetsItReplaced)
 {
-  FtpTestServer::Options options;
-  options.keepOnRename = true;
-  startServer(options);
-  const QString target = onServer(QStringLiteral("/home/qvca.dat"));
-  ASSERT_TRUE(writeFile(target, "the previous data file"));
-  const QString local = dir.file(QStringLiteral("local.bin"));
-  // One upload after another, on one connection and on a new one.
-  FtpClient client;
-  aim(client);
-  ASSERT_TRUE(client.connectToHost()) << client.errorString().toStdString();
-  for (char seed : {6, 7, 8}) {
-    SCOPED_TRACE(int(seed));
-    const QByteArray bytes = binaryBytes(70000 + seed, seed);
-    ASSERT_TRUE(writeFile(local, bytes));
-    if (seed == 8) {
-      client.disconnect();
-      ASSERT_TRUE(client.connectToHost()) << client.errorString().toStdString();
+  // One server renames onto no file that exists, and gets the previous file
+  // deleted before the rename; the other renames nothing at all, and gets
+  // the file stored straight over its target.
+  struct Case {
+    const char* what;
+    bool keepOnRename;
+    bool refuseRenames;
+  };
+  const Case cases[] = {
+      {"no rename onto an existing file", true, false},
+      {"no rename at all", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    server.stop();
+    FtpTestServer::Options options;
+    options.keepOnRename = c.keepOnRename;
+    options.refuseRenames = c.refuseRenames;
+    startServer(options);
+    const QString target = onServer(QStringLiteral("/home/qvca.dat"));
+    ASSERT_TRUE(writeFile(target, "the previous data file"));
+    const QString local = dir.file(QStringLiteral("local.bin"));
+    // One upload after another, on one connection and on a new one.
+    FtpClient client;
+    aim(client);
+    ASSERT_TRUE(client.connectToHost()) << client.errorString().toStdString();
+    for (char seed : {6, 7, 8}) {
+      SCOPED_TRACE(int(seed));
+      const QByteArray bytes = binaryBytes(70000 + seed, seed);
+      ASSERT_TRUE(writeFile(local, bytes));
+      if (seed == 8) {
+        client.disconnect();
+        ASSERT_TRUE(client.connectToHost()) << client.errorString().toStdString();
+      }
+      EXPECT_TRUE(client.store(local, QStringLiteral("/home/"), QStringLiteral("qvca.dat")))
+          << client.errorString().toStdString();
+      EXPECT_EQ(client.errorString(), QString());
+      EXPECT_EQ(readFile(target), bytes);
+      EXPECT_EQ(listing(QStringLiteral("/home")), QStringList{QStringLiteral("qvca.dat")});
     }
-    EXPECT_TRUE(client.store(local, QStringLiteral("/home/"), QStringLiteral("qvca.dat")))
+    // A file that is not there yet.
+    const QByteArray fresh = binaryBytes(50000, 10);
+    ASSERT_TRUE(writeFile(local, fresh));
+    EXPECT_TRUE(client.store(local, QStringLiteral("/plc/"), QStringLiteral("new.zip")))
         << client.errorString().toStdString();
     EXPECT_EQ(client.errorString(), QString());
-    EXPECT_EQ(readFile(target), bytes);
+    EXPECT_EQ(readFile(onServer(QStringLiteral("/plc/new.zip"))), fresh);
+    EXPECT_EQ(listing(QStringLiteral("/plc")), QStringList{QStringLiteral("new.zip")});
+    client.disconnect();
+    ASSERT_TRUE(QFile::remove(onServer(QStringLiteral("/plc/new.zip"))));
+
+    // A transfer broken off there still keeps the previous file.
+    server.stop();
+    options.abortAfter = 32 * 1024;
+    startServer(options);
+    ASSERT_TRUE(writeFile(local, binaryBytes(600000, 9)));
+    FtpClient broken;
+    aim(broken);
+    broken.setTimeouts(shortTimeouts());
+    ASSERT_TRUE(broken.connectToHost());
+    EXPECT_FALSE(broken.store(local, QStringLiteral("/home/"), QStringLiteral("qvca.dat")));
+    EXPECT_EQ(readFile(target), binaryBytes(70008, 8));
     EXPECT_EQ(listing(QStringLiteral("/home")), QStringList{QStringLiteral("qvca.dat")});
   }
-
-  // A transfer broken off there still keeps the previous file.
-  server.stop();
-  options.abortAfter = 32 * 1024;
-  startServer(options);
-  ASSERT_TRUE(writeFile(local, binaryBytes(600000, 9)));
-  FtpClient broken;
-  aim(broken);
-  broken.setTimeouts(shortTimeouts());
-  ASSERT_TRUE(broken.connectToHost());
-  EXPECT_FALSE(broken.store(local, QStringLiteral("/home/"), QStringLiteral("qvca.dat")));
-  EXPECT_EQ(readFile(target), binaryBytes(70008, 8));
-  EXPECT_EQ(listing(QStringLiteral("/home")), QStringList{QStringLiteral("qvca.dat")});
 }
 
 TEST_F(FtpClientTest, FailuresNameTheirStageWithTheServersLastReply)

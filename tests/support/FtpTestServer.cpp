@@ -49,6 +49,8 @@ bool FtpTestServer::start(const Options& options)
     args << QStringLiteral("--nocreate") << folder;
   if (options.keepOnRename)
     args << QStringLiteral("--keep-on-rename");
+  if (options.refuseRenames)
+    args << QStringLiteral("--refuse-renames");
   if (options.abortAfter >= 0)
     args << QStringLiteral("--abort-after") << QString::number(options.abortAfter);
   if (options.dropAfter >= 0)

@@ -23,6 +23,7 @@ public:
     QStringList readOnly;    // folders below root whose STOR answers 553
     QStringList noCreate;    // folders below root where only existing files may be overwritten
     bool keepOnRename = false;  // an RNTO onto an existing file is answered "550 File exists."
+    bool refuseRenames = false;  // every RNTO is answered "550 Permission denied."
     qint64 abortAfter = -1;  // bytes of an upload after which the server breaks it off ("426")
     qint64 dropAfter = -1;   // bytes of an upload after which the server drops both connections
     qint64 stallAfter = -1;  // bytes of an upload after which the server reads no more of it

@@ -6,6 +6,7 @@
 #
 #   ftpserver.py --root DIR [--account USER:PASSWORD[:LOGINFOLDER]]...
 #                [--readonly FOLDER]... [--nocreate FOLDER]... [--keep-on-rename]
+#                [--refuse-renames]
 #                [--abort-after BYTES] [--drop-after BYTES] [--stall-after BYTES]
 #                [--reply-delay SECONDS] [--late-reply COMMAND:SECONDS]
 #                [--mode ftp|silent|backlog] [--command-log FILE]
@@ -20,8 +21,10 @@
 # user answers (the tests may run as root, whom the file system lets do
 # anything). --keep-on-rename answers an RNTO onto a file that exists
 # "550 File exists.", as servers whose file system renames nothing over an
-# existing file do. --abort-after closes the data connection of an upload after
-# that many bytes with "426"; --drop-after closes the data and the control
+# existing file do; --refuse-renames answers every RNTO "550 Permission
+# denied.", as servers that rename nothing at all do. --abort-after closes
+# the data connection of an upload after that many bytes with "426";
+# --drop-after closes the data and the control
 # connection there, without a word; --stall-after stops reading the data
 # connection there, while the control connection goes on answering.
 # --reply-delay waits before every reply,
@@ -51,6 +54,7 @@ def parse():
     p.add_argument("--readonly", action="append", default=[])
     p.add_argument("--nocreate", action="append", default=[])
     p.add_argument("--keep-on-rename", action="store_true")
+    p.add_argument("--refuse-renames", action="store_true")
     p.add_argument("--abort-after", type=int, default=None)
     p.add_argument("--drop-after", type=int, default=None)
     p.add_argument("--stall-after", type=int, default=None)
@@ -136,6 +140,7 @@ def run_ftp(args):
     readonly = [os.path.join(root, f.strip("/")) for f in args.readonly]
     nocreate = [os.path.join(root, f.strip("/")) for f in args.nocreate]
     keep_on_rename = args.keep_on_rename
+    refuse_renames = args.refuse_renames
     abort_after = args.abort_after
     drop_after = args.drop_after
     stall_after = args.stall_after
@@ -212,7 +217,7 @@ def run_ftp(args):
             return FTPHandler.ftp_RNFR(self, path)
 
         def ftp_RNTO(self, path):
-            if in_folders(path, nocreate):
+            if refuse_renames or in_folders(path, nocreate):
                 self._rnfr = None
                 return self.refused()
             if keep_on_rename and self._rnfr and os.path.exists(path):
