@@ -193,21 +193,12 @@ TEST_F(FtpClientTest, AServerThatRenamesNothingOntoAnExistingFileStillGetsItRepl
   // One server renames onto no file that exists, and gets the previous file
   // deleted before the rename; the other renames nothing at all, and gets
   // the file stored straight over its target.
-  struct Case {
-    const char* what;
-    bool keepOnRename;
-    bool refuseRenames;
-  };
-  const Case cases[] = {
-      {"no rename onto an existing file", true, false},
-      {"no rename at all", false, true},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
+  FtpTestServer::Options keepsExisting, renamesNothing;
+  keepsExisting.keepOnRename = true;
+  renamesNothing.refuseRenames = true;
+  for (FtpTestServer::Options options : {keepsExisting, renamesNothing}) {
+    SCOPED_TRACE(options.refuseRenames ? "no rename at all" : "no rename onto an existing file");
     server.stop();
-    FtpTestServer::Options options;
-    options.keepOnRename = c.keepOnRename;
-    options.refuseRenames = c.refuseRenames;
     startServer(options);
     const QString target = onServer(QStringLiteral("/home/qvca.dat"));
     ASSERT_TRUE(writeFile(target, "the previous data file"));
