@@ -569,12 +569,16 @@ bool FtpClient::store(const QString& localPath, const QString& remoteFolder, con
       return true;
     }
     // No rename at all: the file goes straight over its target, and the
-    // temporary is not left behind.
-    const bool stored = d->upload(c, file, target, QString(), name);
+    // temporary is not left behind. Should that transfer break, the
+    // temporary is the only whole copy of the new file: it stays, and the
+    // message says where it is.
+    if (!d->upload(c, file, target, QString(), name)) {
+      d->error += QStringLiteral("\nФайл целиком остался на сервере под именем %1.").arg(temporary);
+      return false;
+    }
     d->remove(c, temporary);
-    if (stored)
-      d->error.clear();
-    return stored;
+    d->error.clear();
+    return true;
   }
   // The transfer broke off: the temporary may be on the server.
   d->removeLeftover(c, temporary);

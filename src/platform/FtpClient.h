@@ -43,7 +43,9 @@ public:
   // the previous file deleted once the new one is whole, and then the
   // rename; one that renames nothing at all, or a folder that refuses to
   // create the temporary (550, 553: a controller's root is often closed so,
-  // its files open), gets the file stored straight over the target.
+  // its files open), gets the file stored straight over the target; should
+  // that transfer break after the whole file reached its temporary name,
+  // the temporary stays and the error names it.
   [[nodiscard]] bool store(const QString& localPath, const QString& remoteFolder, const QString& name);
   // Retrieves remoteFolder + name into localPath, through a temporary file
   // beside it that replaces localPath only when the whole file arrived. A

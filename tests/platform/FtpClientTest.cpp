@@ -245,6 +245,26 @@ TEST_F(FtpClientTest, AServerThatRenamesNothingOntoAnExistingFileStillGetsItRepl
     EXPECT_EQ(readFile(target), binaryBytes(70008, 8));
     EXPECT_EQ(listing(QStringLiteral("/home")), QStringList{QStringLiteral("qvca.dat")});
   }
+
+  // Where nothing renames, the store straight over the target may break
+  // after the whole file reached its temporary name: that copy is kept, and
+  // the message names it.
+  server.stop();
+  renamesNothing.abortAfter = 32 * 1024;
+  renamesNothing.abortOnly = QStringLiteral("qvca.dat");
+  startServer(renamesNothing);
+  const QString local = dir.file(QStringLiteral("local.bin"));
+  const QByteArray bytes = binaryBytes(600000, 11);
+  ASSERT_TRUE(writeFile(local, bytes));
+  FtpClient broken;
+  aim(broken);
+  broken.setTimeouts(shortTimeouts());
+  ASSERT_TRUE(broken.connectToHost());
+  EXPECT_FALSE(broken.store(local, QStringLiteral("/home/"), QStringLiteral("qvca.dat")));
+  EXPECT_TRUE(broken.errorString().endsWith(
+      QStringLiteral("\nФайл целиком остался на сервере под именем /home/qvca.dat.part.")))
+      << broken.errorString().toStdString();
+  EXPECT_EQ(readFile(onServer(QStringLiteral("/home/qvca.dat.part"))), bytes);
 }
 
 TEST_F(FtpClientTest, FailuresNameTheirStageWithTheServersLastReply)

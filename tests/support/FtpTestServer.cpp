@@ -53,6 +53,8 @@ bool FtpTestServer::start(const Options& options)
     args << QStringLiteral("--refuse-renames");
   if (options.abortAfter >= 0)
     args << QStringLiteral("--abort-after") << QString::number(options.abortAfter);
+  if (!options.abortOnly.isEmpty())
+    args << QStringLiteral("--abort-only") << options.abortOnly;
   if (options.dropAfter >= 0)
     args << QStringLiteral("--drop-after") << QString::number(options.dropAfter);
   if (options.stallAfter >= 0)

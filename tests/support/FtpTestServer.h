@@ -25,6 +25,7 @@ public:
     bool keepOnRename = false;  // an RNTO onto an existing file is answered "550 File exists."
     bool refuseRenames = false;  // every RNTO is answered "550 Permission denied."
     qint64 abortAfter = -1;  // bytes of an upload after which the server breaks it off ("426")
+    QString abortOnly;       // with abortAfter: only uploads to a file of this name are broken off
     qint64 dropAfter = -1;   // bytes of an upload after which the server drops both connections
     qint64 stallAfter = -1;  // bytes of an upload after which the server reads no more of it
     double replyDelay = 0;   // seconds the server waits before every reply

@@ -7,7 +7,8 @@
 #   ftpserver.py --root DIR [--account USER:PASSWORD[:LOGINFOLDER]]...
 #                [--readonly FOLDER]... [--nocreate FOLDER]... [--keep-on-rename]
 #                [--refuse-renames]
-#                [--abort-after BYTES] [--drop-after BYTES] [--stall-after BYTES]
+#                [--abort-after BYTES [--abort-only NAME]] [--drop-after BYTES]
+#                [--stall-after BYTES]
 #                [--reply-delay SECONDS] [--late-reply COMMAND:SECONDS]
 #                [--mode ftp|silent|backlog] [--command-log FILE]
 #
@@ -23,7 +24,8 @@
 # "550 File exists.", as servers whose file system renames nothing over an
 # existing file do; --refuse-renames answers every RNTO "550 Permission
 # denied.", as servers that rename nothing at all do. --abort-after closes
-# the data connection of an upload after that many bytes with "426";
+# the data connection of an upload after that many bytes with "426"
+# (with --abort-only, only an upload to a file of that name);
 # --drop-after closes the data and the control
 # connection there, without a word; --stall-after stops reading the data
 # connection there, while the control connection goes on answering.
@@ -56,6 +58,7 @@ def parse():
     p.add_argument("--keep-on-rename", action="store_true")
     p.add_argument("--refuse-renames", action="store_true")
     p.add_argument("--abort-after", type=int, default=None)
+    p.add_argument("--abort-only", default=None)
     p.add_argument("--drop-after", type=int, default=None)
     p.add_argument("--stall-after", type=int, default=None)
     p.add_argument("--reply-delay", type=float, default=0.0)
@@ -142,6 +145,7 @@ def run_ftp(args):
     keep_on_rename = args.keep_on_rename
     refuse_renames = args.refuse_renames
     abort_after = args.abort_after
+    abort_only = args.abort_only
     drop_after = args.drop_after
     stall_after = args.stall_after
     reply_delay = args.reply_delay
@@ -168,7 +172,9 @@ def run_ftp(args):
                 control.close()
             elif stall_after is not None and self.tot_bytes_received >= stall_after:
                 self.del_channel()  # open, and never read again
-            elif abort_after is not None and self.tot_bytes_received >= abort_after:
+            elif abort_after is not None and self.tot_bytes_received >= abort_after and (
+                abort_only is None or os.path.basename(self.file_obj.name) == abort_only
+            ):
                 self._resp = ("426 Connection closed; transfer aborted.", lambda *a: None)
                 self.transfer_finished = False
                 self.close()
