@@ -25,6 +25,13 @@ constexpr qsizetype kMissingNamesShown = 20;
 
 const QString kDbListFilter = QStringLiteral("Список отладочных сигналов *.dblist)|*.dblist");
 
+// The file a watch list chosen under this name is written to: a name typed
+// without an extension gets the list's own.
+QString dbListTarget(const QString& chosen)
+{
+  return QFileInfo(chosen).suffix().isEmpty() ? chosen + QStringLiteral(".dblist") : chosen;
+}
+
 int signalOf(const QListWidget* list, int row)
 {
   const QListWidgetItem* item = list->item(row);
@@ -270,10 +277,13 @@ void TfmDebug::ButtonSaveDbListClick()
     Ui::showMessage(QStringLiteral("Список сигналов пуст!"));
     return;
   }
-  QString name = Ui::saveFileName(this, QStringLiteral("Сохранить список отладочных сигналов."),
-                                  QDir(DbListFolder()).filePath(QStringLiteral("Отладка")), kDbListFilter);
-  if (name.isEmpty()) return;
-  if (QFileInfo(name).suffix().isEmpty()) name += QStringLiteral(".dblist");
+  // The dialog asks before it replaces the file written, not the name typed.
+  const QString chosen = Ui::saveFile(this, QStringLiteral("Сохранить список отладочных сигналов."),
+                                      QDir(DbListFolder()).filePath(QStringLiteral("Отладка")), kDbListFilter, 1,
+                                      [](const QString& path, int) { return dbListTarget(path); })
+                             .path;
+  if (chosen.isEmpty()) return;
+  const QString name = dbListTarget(chosen);
   QString error;
   if (!AtomicFile::write(name, watch.ToFileBytes(), &error))
     Ui::showMessage(QStringLiteral("Не удалось сохранить файл ") + name + QStringLiteral(":\n") + error);

@@ -1,6 +1,7 @@
 #include "dialogs/Form9.h"
 
 #include "dialogs/DialogServices.h"
+#include "drivers/DriverDialogs.h"
 #include "drivers/DriversInfo.h"
 #include "drivers/DriversServices.h"
 #include "model/Entity.h"
@@ -181,8 +182,10 @@ bool TForm9::StoreName(bool updateComment, bool& wasNew)
   if (!table)
     return true;
   if (wasNew) {
-    // A full table refuses with its own message; the dialog stays open.
-    if (!table->AddVarBit(name, EditComment->text()))
+    // The table file keeps a connector signal under its name: one the file
+    // would not give back as typed (or none) is refused with the reason, as
+    // a full table refuses with its own message; the dialog stays open.
+    if (!AcceptTableName(name, false) || !table->AddVarBit(name, EditComment->text()))
       return false;
     NameBox->addItem(name);
     NameBox->setEditText(name);

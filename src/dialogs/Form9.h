@@ -49,7 +49,8 @@ protected:
 
 private:
   // Puts the typed name into the drivers table (new names are added, known
-  // ones get the comment when updateComment); false when the table refused.
+  // ones get the comment when updateComment); false, the user told why, when
+  // a new name is refused: the table file could not keep it, or it is full.
   [[nodiscard]] bool StoreName(bool updateComment, bool& wasNew);
 };
 

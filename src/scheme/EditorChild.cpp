@@ -30,6 +30,19 @@
 
 using namespace Entitys;
 
+namespace {
+
+// The file a picture chosen under this name is written to: ".bmp" is added
+// unless the name holds it already.
+QString pictureTarget(const QString& chosen)
+{
+  if (chosen.contains(QStringLiteral(".bmp")) || chosen.contains(QStringLiteral(".BMP")))
+    return chosen;
+  return chosen + QStringLiteral(".bmp");
+}
+
+}  // namespace
+
 TEditorPaintBox::TEditorPaintBox(TEditorChild* window) : QWidget(nullptr), m_editor(window)
 {
   setObjectName(QStringLiteral("PaintBox1"));
@@ -503,8 +516,11 @@ bool TEditorChild::PrintToFileActionExecute()
   const int dot = int(proposed.lastIndexOf(QLatin1Char('.')));
   proposed = (dot >= 0 ? proposed.left(dot) : proposed) + QStringLiteral(".bmp");
   ++m_modalDepth;
-  const QString chosen =
-      Ui::saveFileName(this, QStringLiteral("Сохранить картинку"), proposed, QStringLiteral("Bitmaps (*.bmp)"));
+  // The dialog asks before it replaces the file written, not the name typed.
+  const QString chosen = Ui::saveFile(this, QStringLiteral("Сохранить картинку"), proposed,
+                                      QStringLiteral("Bitmaps (*.bmp)"), 1,
+                                      [](const QString& path, int) { return pictureTarget(path); })
+                             .path;
   --m_modalDepth;
   if (chosen.isEmpty())
     return false;
@@ -529,9 +545,7 @@ bool TEditorChild::SavePicture(const QString& chosenName)
     for (int x = 0; x < picture.width(); ++x)
       mask.setPixel(x, y, (line[x] & 0xFFFFFF) == 0xFFFFFF ? 1 : 0);
   }
-  QString name = chosenName;
-  if (!name.contains(QStringLiteral(".bmp")) && !name.contains(QStringLiteral(".BMP")))
-    name += QStringLiteral(".bmp");
+  const QString name = pictureTarget(chosenName);
   QSaveFile file(name);
   if (!file.open(QIODevice::WriteOnly) || !mask.save(&file, "BMP") || !file.commit()) {
     qWarning("Could not write the picture file %s", qPrintable(name));

@@ -7,6 +7,7 @@
 
 #include "app/Main.h"
 #include "app/Project.h"
+#include "dialogs/Form9.h"
 #include "drivers/DriveParam_5.h"
 #include "drivers/DriversGridModel.h"
 #include "drivers/DriversInfo.h"
@@ -451,6 +452,61 @@ TEST_F(DriversTableSession, TheDriverPinRefusesANewNameTheTableFileCannotKeep)
   EXPECT_GE(master().IndexOfBit(QStringLiteral("X1")), 0);
   for (const auto& [bad, text] : kUnstorableNames)
     EXPECT_EQ(master().IndexOfBit(bad), -1) << bad.toStdString();
+  EXPECT_EQ(readFile(projectFile(QStringLiteral("sample.btb"))), onDisk);
+}
+
+// A connector's new name goes into the table as a connector signal, which
+// the table file keeps under that name: one it would not give back, or no
+// name at all, is refused where it is typed, by "Применить" (Enter) and by
+// "В отладчик", and the dialog stays open with it.
+TEST_F(DriversTableSession, TheConnectorRefusesANewNameTheTableFileCannotKeep)
+{
+  TMDIChild* child = openSchemeFromManager(QStringLiteral("Логика.qvs"));
+  ASSERT_NE(child, nullptr);
+  Entitys::TDriver* connector = nullptr;
+  for (Entitys::TEntity* e : child->Scheme->EntityList()) {
+    if (TScheme::IsConnector(e) && e->Name == QStringLiteral("C_DONE"))
+      connector = static_cast<Entitys::TDriver*>(e);
+  }
+  ASSERT_NE(connector, nullptr);
+  QStringList connectorSignals;
+  master().GetVarBitList(connectorSignals);
+  const QByteArray onDisk = readFile(projectFile(QStringLiteral("sample.btb")));
+  std::vector<std::pair<QString, QString>> refused(std::begin(kUnstorableNames), std::end(kUnstorableNames));
+  refused.emplace_back(QString(), QStringLiteral("Ошибка при вводе параметров!!!"));
+  QStringList told;
+  doubleClickIntoDialog(paintBox(child), CentreOf(child, *connector), [&](QDialog& d) {
+    auto& form = static_cast<TForm9&>(d);
+    ASSERT_EQ(form.NameBox->currentText(), QStringLiteral("C_DONE"));
+    for (const auto& [bad, text] : refused) {
+      for (const bool toDebugger : {false, true}) {
+        SCOPED_TRACE(bad.toStdString() + (toDebugger ? " / В отладчик" : " / Enter"));
+        testsupport::mouseClick(form.NameBox);
+        pressKey(Qt::Key_A, Qt::ControlModifier);
+        pressKey(Qt::Key_Delete);
+        typeKeys(bad);
+        if (toDebugger)
+          testsupport::mouseClick(form.btAddToDebug);
+        else
+          pressKey(Qt::Key_Return);
+        settle();
+        ASSERT_TRUE(d.isVisible()) << "the dialog stays open for a correction";
+        EXPECT_EQ(ui.lastText().toStdString(), text.toStdString());
+        EXPECT_EQ(form.NameBox->currentText().toStdString(), bad.toStdString());
+        told << text;
+      }
+    }
+    // The user leaves the connector as it was.
+    testsupport::keyClick(Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(d.isVisible());
+  });
+  EXPECT_EQ(ui.texts().join(u'\n').toStdString(), told.join(u'\n').toStdString());
+  EXPECT_EQ(connector->Name.toStdString(), "C_DONE");
+  QStringList now;
+  master().GetVarBitList(now);
+  EXPECT_EQ(now.join(u' ').toStdString(), connectorSignals.join(u' ').toStdString());
+  EXPECT_FALSE(master().IsModified());
   EXPECT_EQ(readFile(projectFile(QStringLiteral("sample.btb"))), onDisk);
 }
 

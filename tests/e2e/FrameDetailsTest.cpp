@@ -6,6 +6,8 @@
 #include "support/RealDialogs.h"
 
 #include "app/Main.h"
+#include "app/MenuItem.h"
+#include "debugger/fmDebug.h"
 #include "model/LogicElements.h"
 #include "platform/ApplicationTitle.h"
 #include "platform/Registry.h"
@@ -23,6 +25,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMenu>
@@ -46,6 +49,77 @@ namespace {
 
 class FrameDetails : public testsupport::ProgramFixture
 {
+protected:
+  // What the user met in a save dialog shown for real.
+  struct SaveDialogRun {
+    QString dialogTitle;
+    QStringList questions;  // the boxes that came up on Return
+    QString questionTitle;
+    bool stayedOpen = false;  // once the question was answered
+  };
+
+  // `open` is the user's command that puts up a save dialog. In it the name
+  // is typed into the name field, which has the focus; `inDialog` does what
+  // else the user does there (picks a filter) before Return, and a question
+  // that comes up then is answered with `answer`. A dialog left open ("Нет",
+  // or a step that failed) is closed by Esc, as a user closes it.
+  static SaveDialogRun saveUnder(const QString& typed, QMessageBox::StandardButton answer,
+                                 const std::function<void()>& open,
+                                 const std::function<void(QFileDialog&)>& inDialog = {})
+  {
+    SaveDialogRun run;
+    const testsupport::RealDialogs real;
+    QTimer waiting;
+    waiting.setInterval(10);
+    QObject::connect(&waiting, &QTimer::timeout, &waiting, [&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (!modal || !modal->isVisible())
+        return;
+      waiting.stop();
+      auto* dialog = qobject_cast<QFileDialog*>(modal);
+      if (!dialog) {
+        ADD_FAILURE() << "not a file dialog: " << modal->windowTitle().toStdString();
+        QTest::keyClick(modal->windowHandle(), Qt::Key_Escape);
+        return;
+      }
+      run.dialogTitle = dialog->windowTitle();
+      [&] {
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == name; }, 5000));
+        press(Qt::Key_A, Qt::ControlModifier);
+        press(Qt::Key_Delete);
+        typeText(name, typed);
+        if (QApplication::activePopupWidget())
+          press(Qt::Key_Escape);  // the name's completion list
+        if (inDialog)
+          inDialog(*dialog);
+        ASSERT_EQ(name->text(), typed);
+        // The question comes up inside Return; it is answered from a timer.
+        QTimer answering;
+        answering.setInterval(10);
+        QObject::connect(&answering, &QTimer::timeout, &answering, [&] {
+          auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+          if (!box || !box->isVisible() || QApplication::activeWindow() != box)
+            return;
+          answering.stop();
+          run.questions << box->text();
+          run.questionTitle = box->windowTitle();
+          testsupport::mouseClick(box->button(answer));
+        });
+        answering.start();
+        press(Qt::Key_Return);
+        answering.stop();
+        run.stayedOpen = dialog->isVisible();
+      }();
+      if (dialog->isVisible())
+        QTest::keyClick(dialog->windowHandle(), Qt::Key_Escape);
+    });
+    waiting.start();
+    open();
+    waiting.stop();
+    return run;
+  }
 };
 
 QString withoutMnemonic(QString text)
@@ -365,28 +439,13 @@ TEST_F(FrameDetails, SaveAsAsksBeforeReplacingTheFileItsExtensionNames)
       ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
       ASSERT_EQ(file.write(before), before.size());
     }
-    QStringList questions;
-    QString questionTitle, dialogTitle;
-    bool stayedOpen = false;
-    {
-      const testsupport::RealDialogs real;
-      QTimer::singleShot(0, [&] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        dialogTitle = dialog->windowTitle();
-        auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
-        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        ASSERT_NE(types, nullptr);
-        ASSERT_NE(name, nullptr);
-        auto answerTheDialog = [&] {
-          // The name typed in the field that has the focus, then the filter
-          // chosen by keys on its list (a name without an extension keeps it).
-          ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == name; }, 5000));
-          press(Qt::Key_A, Qt::ControlModifier);
-          press(Qt::Key_Delete);
-          typeText(name, QStringLiteral("sym1"));
-          if (QApplication::activePopupWidget())
-            press(Qt::Key_Escape);  // the name's completion list
+    // The filter chosen by keys on its list: a name without an extension
+    // keeps it.
+    const SaveDialogRun run = saveUnder(
+        QStringLiteral("sym1"), c.answer, [&] { choose(frame().FileSaveAs1); },
+        [](QFileDialog& dialog) {
+          auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+          ASSERT_NE(types, nullptr);
           const int symbolFilter = types->findText(QStringLiteral("Файл символа (*.qvy)"));
           ASSERT_GE(symbolFilter, 0);
           ASSERT_TRUE(tabOnto(*types));
@@ -394,37 +453,78 @@ TEST_F(FrameDetails, SaveAsAsksBeforeReplacingTheFileItsExtensionNames)
           for (int i = 0; i < symbolFilter; ++i)
             press(Qt::Key_Down);
           ASSERT_EQ(types->currentText(), QStringLiteral("Файл символа (*.qvy)"));
-          ASSERT_EQ(name->text(), QStringLiteral("sym1"));
-          // The question comes up inside Enter; it is answered from a timer.
-          QTimer answer;
-          answer.setInterval(10);
-          QObject::connect(&answer, &QTimer::timeout, &answer, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible() || QApplication::activeWindow() != box)
-              return;
-            answer.stop();
-            questions << box->text();
-            questionTitle = box->windowTitle();
-            testsupport::mouseClick(box->button(c.answer));
-          });
-          answer.start();
-          press(Qt::Key_Return);
-          answer.stop();
-          stayedOpen = dialog->isVisible();
-        };
-        answerTheDialog();
-        // Left open ("Нет", or a step that failed): Esc, as a user closes it.
-        if (dialog->isVisible())
-          press(Qt::Key_Escape);
-      });
-      choose(frame().FileSaveAs1);
-    }
-    EXPECT_EQ(questions, QStringList{expected});
-    EXPECT_EQ(questionTitle, dialogTitle);
-    EXPECT_EQ(stayedOpen, !c.replaced);
+        });
+    EXPECT_EQ(run.questions, QStringList{expected});
+    EXPECT_EQ(run.questionTitle, run.dialogTitle);
+    EXPECT_EQ(run.stayedOpen, !c.replaced);
     EXPECT_EQ(testsupport::readFile(symbol) != before, c.replaced);
     // The window keeps its scheme either way: a symbol is written beside.
     EXPECT_EQ(child->Scheme->GetFileName(), scheme);
+  }
+}
+
+// The debugger's watch list and a scheme's picture are written under the
+// name typed with their extension added: where that file is there, the save
+// dialog asks first, as for a name typed whole. "Нет" leaves the file as it
+// was and the dialog open for another name; "Да" replaces it.
+TEST_F(FrameDetails, SavesThatAddTheExtensionAskBeforeReplacingThatFile)
+{
+  TMDIChild* child = openSchemeFromManager(QStringLiteral("Логика.qvs"));
+  ASSERT_NE(child, nullptr);
+  // The debugger watches the signals of the translated project.
+  ui.messages.clear();
+  press(Qt::Key_F9, Qt::ControlModifier);
+  ASSERT_TRUE(ui.texts().contains(QStringLiteral("Трансляция прошла успешно.")))
+      << ui.texts().join(u'\n').toStdString();
+  frame().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&frame()));
+  choose(frame().DebugCheck1);
+  TfmDebug* debug = fmDebug;
+  ASSERT_NE(debug, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(debug));
+  ui.messages.clear();
+  const QString watched = projectFile(QStringLiteral("пара.dblist"));
+  ASSERT_TRUE(testsupport::writeFile(watched, "X0=0\r\nY0=1\r\n"));
+  ui.fileNames.push_back(watched);
+  click(debug->ButtonLoadDbList, debug->ButtonLoadDbList->rect().center());
+  ASSERT_TRUE(ui.messages.empty()) << ui.texts().join(u'\n').toStdString();
+  ASSERT_EQ(debug->in_signal->count() + debug->out_signal->count(), 2);
+
+  struct Save {
+    const char* what;
+    QString typed;
+    QString written;
+    std::function<void()> open;  // the command, from its own window
+  };
+  const Save saves[] = {
+    {"список отладки", QStringLiteral("Отладка2"), projectFile(QStringLiteral("Отладка2.dblist")),
+     [&] {
+       debug->activateWindow();
+       ASSERT_TRUE(QTest::qWaitForWindowActive(debug));
+       click(debug->ButtonSaveDbList, debug->ButtonSaveDbList->rect().center());
+     }},
+    {"картинка схемы", QStringLiteral("Логика"), projectFile(QStringLiteral("Логика.bmp")),
+     [&] {
+       frame().activateWindow();
+       ASSERT_TRUE(QTest::qWaitForWindowActive(&frame()));
+       choose(child->PrintToFileAction);
+     }},
+  };
+  const QByteArray before("the file as it was");
+  for (const Save& save : saves) {
+    for (const QMessageBox::StandardButton answer : {QMessageBox::No, QMessageBox::Yes}) {
+      SCOPED_TRACE(std::string(save.what) + (answer == QMessageBox::Yes ? ", Да" : ", Нет"));
+      ASSERT_TRUE(testsupport::writeFile(save.written, before));
+      const SaveDialogRun run = saveUnder(save.typed, answer, save.open);
+      const QString expected =
+          QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(save.written).fileName());
+      EXPECT_EQ(run.questions, QStringList{expected});
+      EXPECT_EQ(run.questionTitle, run.dialogTitle);
+      EXPECT_EQ(run.stayedOpen, answer == QMessageBox::No);
+      EXPECT_EQ(testsupport::readFile(save.written) != before, answer == QMessageBox::Yes);
+      // Nothing is written under the name as typed.
+      EXPECT_FALSE(QFile::exists(projectFile(save.typed)));
+    }
   }
 }
 
