@@ -66,8 +66,7 @@ protected:
 
   static void activate(QWidget* window)
   {
-    window->activateWindow();
-    EXPECT_TRUE(becomesActive(window));
+    EXPECT_TRUE(testsupport::activateAsUser(window)) << "the activation went to " << QApplication::activeWindow();
     settle();
   }
 
@@ -631,6 +630,12 @@ TEST_F(TimingDiagram, TheWindowsThatStayOpenHaveTheKeysBackAfterTheirDialogs)
       testsupport::keyClick(Qt::Key_Return);
     });
     press(Qt::Key_F3);
+    // The search's progress window took the activation while it was up;
+    // the frame has it back, and its scheme window the keys, before the
+    // click can go to the results.
+    testsupport::windowManagerRoundTrip();
+    EXPECT_TRUE(becomesActive(&frame()));
+    settle();
     QTreeWidget* results = frame().FindSignalListView;
     EXPECT_GT(results->topLevelItemCount(), 0);
     if (results->topLevelItemCount() > 0) click(results->viewport(), results->visualItemRect(results->topLevelItem(0)).center());
@@ -659,7 +664,7 @@ TEST_F(TimingDiagram, TheWindowsThatStayOpenHaveTheKeysBackAfterTheirDialogs)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     QWidget* window = c.show();
-    ASSERT_TRUE(tabOnto(*c.spot));
+    ASSERT_TRUE(tabOnto(*c.spot)) << "the keys are in " << QApplication::focusWidget();
     const qsizetype asked = ui.dialogTitles.size();
     answerNext(c.answer);
     c.open();
