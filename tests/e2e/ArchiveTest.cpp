@@ -3,6 +3,7 @@
 // CNC run, the folder packing and the unpacking from the frame's menu, the
 // statistics and the additional documents.
 #include "support/ProgramFixture.h"
+#include "support/RealDialogs.h"
 #include "support/ZipWriter.h"
 
 #include "app/Main.h"
@@ -72,8 +73,7 @@ protected:
 
   void activate()
   {
-    frame().activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&frame()));
+    EXPECT_TRUE(testsupport::activateAsUser(&frame()));
     settle();
   }
 

@@ -3,6 +3,7 @@
 // window, the debugger opened from the menu, an input ticked, a step; then a
 // second translation that the open debugger has to load afresh.
 #include "support/ProgramFixture.h"
+#include "support/RealDialogs.h"
 
 #include "app/Main.h"
 #include "app/MenuItem.h"
@@ -13,6 +14,7 @@
 #include "scheme/ChildWin.h"
 #include "scheme/Scheme.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateTime>
 #include <QDir>
@@ -65,15 +67,16 @@ protected:
     EXPECT_NE(fmDebug, nullptr);
     if (!fmDebug)
       return nullptr;
-    EXPECT_TRUE(QTest::qWaitForWindowActive(fmDebug));
+    // Not QTest's wait for an active window: Qt counts the debugger active
+    // while the frame it stands over is.
+    EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activeWindow() == fmDebug; }, testsupport::dialogPatienceMs()));
     settle();
     return fmDebug;
   }
 
   static void activate(QWidget* window)
   {
-    window->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+    EXPECT_TRUE(testsupport::activateAsUser(window));
     settle();
   }
 
@@ -89,14 +92,19 @@ protected:
     press(Qt::Key_Space);
   }
 
-  // Selects every pin of the scheme window by a frame drawn around the whole
-  // sheet, and hands their signals to the debugger by its key.
+  // Selects every pin of the scheme window by frames drawn around its whole
+  // drawing, inside the part the window shows, and hands their signals to
+  // the debugger by its key.
   void watchPinsOf(const QString& scheme)
   {
     TMDIChild* child = openSchemeFromManager(scheme);
     ASSERT_NE(child, nullptr);
-    QWidget* box = paintBox(child);
-    drag(box, QPoint(2, 2), QPoint(box->width() - 3, box->height() - 3));
+    ASSERT_NO_FATAL_FAILURE(selectTheDrawing(child));
+    QStringList missed;
+    for (Entitys::TEntity* e : child->Scheme->EntityList())
+      if (e->IsDriverPin() && !e->Selected)
+        missed << static_cast<Entitys::TElement*>(e)->Name;
+    ASSERT_TRUE(missed.isEmpty()) << "the frames missed " << missed.join(u' ').toStdString();
     ASSERT_FALSE(child->Scheme->Selection.isEmpty());
     keepTheOfferedDirections(child);
     press(Qt::Key_D);

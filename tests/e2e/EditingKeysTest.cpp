@@ -69,8 +69,7 @@ protected:
   // click into the window does.
   void focusSheet()
   {
-    frame().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame()));
+    ASSERT_TRUE(testsupport::activateAsUser(&frame()));
     paintBox(child)->setFocus(Qt::MouseFocusReason);
     settle();
   }

@@ -1,6 +1,7 @@
 // The equations text as users ask for it: the project's box or the options'
 // switch, then the translate keys.
 #include "support/ProgramFixture.h"
+#include "support/RealDialogs.h"
 
 #include "app/Main.h"
 #include "app/Project.h"
@@ -38,8 +39,7 @@ protected:
   // The window manager gives the frame the focus back when a dialog closes.
   void backToFrame()
   {
-    frame().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame()));
+    ASSERT_TRUE(testsupport::activateAsUser(&frame()));
     settle();
   }
   QStringList textFile(const QString& name) const

@@ -673,8 +673,7 @@ TEST_F(FsmWindow, TheSampleMachineRunsAndTranslatesAfterTheStateRadiusChanged)
     choose(frame().ConfigAction);
     ASSERT_TRUE(ui.dialogs.empty()) << "the options dialog did not open";
     ASSERT_EQ(InitModule->StateRadius, radius);
-    frame().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame()));
+    ASSERT_TRUE(testsupport::activateAsUser(&frame()));
   };
   // Opens the machine, starts and stops "Отладка", saves it when asked and
   // closes it.

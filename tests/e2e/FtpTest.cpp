@@ -534,8 +534,7 @@ TEST_F(FtpSession, UploadsWhatTheTranslationWroteAfterItsQuestion)
   // under the name it reads.
   InitModule->DataFile = QStringLiteral("станок.dat");
   selectServer();
-  frame().activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&frame()));
+  ASSERT_TRUE(testsupport::activateAsUser(&frame()));
   ui.answers.push_back(Ui::mrYes);
   press(Qt::Key_F9, Qt::ControlModifier);
   const QStringList texts = ui.texts();
@@ -990,8 +989,7 @@ TEST_F(FtpSession, HelpPlcOpensTheHelpFileAsTheHelpCommandDoes)
   const QStringList byHelpPlc = ui.texts() + shell;
   ui.messages.clear();
   shell.clear();
-  frame().activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&frame()));
+  ASSERT_TRUE(testsupport::activateAsUser(&frame()));
   press(Qt::Key_F1);
   EXPECT_EQ(ui.texts() + shell, byHelpPlc);
   EXPECT_FALSE(byHelpPlc.isEmpty());
@@ -1225,8 +1223,7 @@ TEST_F(FtpSession, TheProjectSaveAfterAnUploadShowsItsOwnLabel)
   QStringList texts;  // each once, in the order painted
   {
     const ShownOverTime<QString> painted(label, QEvent::Paint, [label] { return label->text(); });
-    frame().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame()));
+    ASSERT_TRUE(testsupport::activateAsUser(&frame()));
     press(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S));
     for (const auto& seen : painted.seen()) {
       if (!texts.contains(seen.reading))

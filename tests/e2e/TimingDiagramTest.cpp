@@ -66,8 +66,7 @@ protected:
 
   static void activate(QWidget* window)
   {
-    window->activateWindow();
-    EXPECT_TRUE(becomesActive(window));
+    EXPECT_TRUE(testsupport::activateAsUser(window)) << "the activation went to " << QApplication::activeWindow();
     settle();
   }
 
@@ -82,60 +81,6 @@ protected:
       period->Val->setValue(ms);
       click(period->ButtonYes, period->ButtonYes->rect().center());
     };
-  }
-
-  // The part of the sheet the screen shows: the paint box within each of
-  // its parents up to its window, and within the screen; in paint-box pixels.
-  static QRect visibleSheet(QWidget* box)
-  {
-    QRect visible = box->rect();
-    for (const QWidget* p = box->parentWidget(); p; p = p->isWindow() ? nullptr : p->parentWidget())
-      visible &= QRect(box->mapFrom(p, QPoint(0, 0)), p->size());
-    visible &= box->screen()->geometry().translated(-box->mapToGlobal(QPoint(0, 0)));
-    return visible;
-  }
-
-  // A frame drawn with the mouse from one point to another of the sheet,
-  // with the modifiers held throughout.
-  static void drawFrame(QWidget* box, QPoint from, QPoint to, Qt::KeyboardModifiers modifiers)
-  {
-    QWidget* top = box->window();
-    QWindow* window = top->windowHandle();
-    ASSERT_NE(window, nullptr);
-    QTest::mousePress(window, Qt::LeftButton, modifiers, box->mapTo(top, from));
-    constexpr int kSteps = 4;
-    for (int i = 1; i <= kSteps; ++i)
-      QTest::mouseEvent(QTest::MouseMove, window, Qt::NoButton, modifiers,
-                        box->mapTo(top, from + (to - from) * i / kSteps));
-    QTest::mouseRelease(window, Qt::LeftButton, modifiers, box->mapTo(top, to));
-    settle();
-  }
-
-  // Selects the whole drawing of the scheme window as a user does where
-  // the window shows part of it: a frame inside the visible sheet; while
-  // the drawing reaches past the view's right edge, the Right arrow scrolls
-  // on by half a view and a frame drawn with Ctrl adds what came into view.
-  // Every element lies whole inside one of the frames. The drawing's height
-  // fits the view.
-  static void selectTheDrawing(TMDIChild* child)
-  {
-    QWidget* box = paintBox(child);
-    int maxX = 0;
-    int maxY = 0;
-    child->Scheme->GetExtents(maxX, maxY);
-    const int zoom = child->GetZoom();
-    const QPoint end(Entitys::ScaleCoord(maxX, zoom), Entitys::ScaleCoord(maxY, zoom));
-    for (int frames = 0; frames < 50; ++frames) {
-      const QRect view = visibleSheet(box);
-      ASSERT_EQ(view.top(), 0) << "the sheet is not scrolled to its top";
-      ASSERT_GT(view.bottom() - 3, end.y()) << "the drawing is taller than the view";
-      ASSERT_NO_FATAL_FAILURE(drawFrame(box, view.topLeft() + QPoint(2, 2), view.bottomRight() - QPoint(2, 2),
-                                        frames == 0 ? Qt::NoModifier : Qt::ControlModifier));
-      if (view.right() - 3 > end.x()) return;
-      for (int x = 0; x < view.width() / 2; x += 32) press(Qt::Key_Right);
-      ASSERT_GT(visibleSheet(box).left(), view.left()) << "the Right arrow did not scroll";
-    }
-    FAIL() << "the view never reached the drawing's right edge at " << end.x();
   }
 
   // Ctrl+F9 in the frame, then the input scheme's pins handed to the
@@ -631,6 +576,12 @@ TEST_F(TimingDiagram, TheWindowsThatStayOpenHaveTheKeysBackAfterTheirDialogs)
       testsupport::keyClick(Qt::Key_Return);
     });
     press(Qt::Key_F3);
+    // The search's progress window took the activation while it was up;
+    // the frame has it back, and its scheme window the keys, before the
+    // click can go to the results.
+    testsupport::windowManagerRoundTrip();
+    EXPECT_TRUE(becomesActive(&frame()));
+    settle();
     QTreeWidget* results = frame().FindSignalListView;
     EXPECT_GT(results->topLevelItemCount(), 0);
     if (results->topLevelItemCount() > 0) click(results->viewport(), results->visualItemRect(results->topLevelItem(0)).center());
@@ -659,7 +610,7 @@ TEST_F(TimingDiagram, TheWindowsThatStayOpenHaveTheKeysBackAfterTheirDialogs)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     QWidget* window = c.show();
-    ASSERT_TRUE(tabOnto(*c.spot));
+    ASSERT_TRUE(tabOnto(*c.spot)) << "the keys are in " << QApplication::focusWidget();
     const qsizetype asked = ui.dialogTitles.size();
     answerNext(c.answer);
     c.open();

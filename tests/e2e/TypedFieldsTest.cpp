@@ -265,8 +265,7 @@ TEST_F(TypedFields, ACountOrDelayTypedPastItsRangeInTheInsertDialogGoesToTheNear
     const QString name = QStringLiteral("E") + QString::fromLatin1(c.typed);
     // Element mode by its key; a click on free space opens the dialog, the
     // next click places the element.
-    frame().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame()));
+    ASSERT_TRUE(testsupport::activateAsUser(&frame()));
     paintBox(child)->setFocus(Qt::MouseFocusReason);
     press(Qt::Key_E);
     ASSERT_EQ(child->GetMode(), 11);

@@ -6,6 +6,7 @@
 #include "debugger/DebugWatchList.h"
 #include "fsm/FSMChild.h"
 #include "fsm/fmPins.h"
+#include "model/Canvas.h"
 #include "model/Driver.h"
 #include "platform/Registry.h"
 #include "scheme/ChildWin.h"
@@ -25,10 +26,12 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QWindow>
 
 #include <utility>
 
@@ -173,6 +176,32 @@ WindowPoint inWindow(QWidget* widget, QPoint pos)
   return {top->windowHandle(), widget->mapTo(top, pos)};
 }
 
+// The part of the sheet the screen shows: the paint box within each of
+// its parents up to its window, and within the screen; in paint-box pixels.
+QRect visibleSheet(QWidget* box)
+{
+  QRect visible = box->rect();
+  for (const QWidget* p = box->parentWidget(); p; p = p->isWindow() ? nullptr : p->parentWidget())
+    visible &= QRect(box->mapFrom(p, QPoint(0, 0)), p->size());
+  visible &= box->screen()->geometry().translated(-box->mapToGlobal(QPoint(0, 0)));
+  return visible;
+}
+
+// A frame drawn with the mouse from one point to another of the sheet,
+// with the modifiers held throughout.
+void drawFrame(QWidget* box, QPoint from, QPoint to, Qt::KeyboardModifiers modifiers)
+{
+  QWidget* top = box->window();
+  QWindow* window = top->windowHandle();
+  ASSERT_NE(window, nullptr);
+  QTest::mousePress(window, Qt::LeftButton, modifiers, box->mapTo(top, from));
+  constexpr int kSteps = 4;
+  for (int i = 1; i <= kSteps; ++i)
+    QTest::mouseEvent(QTest::MouseMove, window, Qt::NoButton, modifiers,
+                      box->mapTo(top, from + (to - from) * i / kSteps));
+  QTest::mouseRelease(window, Qt::LeftButton, modifiers, box->mapTo(top, to));
+}
+
 }  // namespace
 
 void ProgramFixture::click(QWidget* widget, QPoint pos, Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
@@ -251,6 +280,28 @@ void ProgramFixture::choose(QAction* action)
   if (action->isEnabled())
     action->trigger();
   settle();
+}
+
+void ProgramFixture::selectTheDrawing(TMDIChild* child)
+{
+  QWidget* box = paintBox(child);
+  int maxX = 0;
+  int maxY = 0;
+  child->Scheme->GetExtents(maxX, maxY);
+  const int zoom = child->GetZoom();
+  const QPoint end(Entitys::ScaleCoord(maxX, zoom), Entitys::ScaleCoord(maxY, zoom));
+  for (int frames = 0; frames < 50; ++frames) {
+    const QRect view = visibleSheet(box);
+    ASSERT_EQ(view.top(), 0) << "the sheet is not scrolled to its top";
+    ASSERT_GT(view.bottom() - 3, end.y()) << "the drawing is taller than the view";
+    ASSERT_NO_FATAL_FAILURE(drawFrame(box, view.topLeft() + QPoint(2, 2), view.bottomRight() - QPoint(2, 2),
+                                      frames == 0 ? Qt::NoModifier : Qt::ControlModifier));
+    settle();
+    if (view.right() - 3 > end.x()) return;
+    for (int x = 0; x < view.width() / 2; x += 32) press(Qt::Key_Right);
+    ASSERT_GT(visibleSheet(box).left(), view.left()) << "the Right arrow did not scroll";
+  }
+  FAIL() << "the view never reached the drawing's right edge at " << end.x();
 }
 
 void ProgramFixture::moveAnElement(TMDIChild* child)

@@ -89,6 +89,14 @@ protected:
   // visible and enabled.
   static void choose(QAction* action);
 
+  // Selects the whole drawing of the scheme window as a user does where
+  // the window shows part of it: a frame inside the visible sheet; while
+  // the drawing reaches past the view's right edge, the Right arrow scrolls
+  // on by half a view and a frame drawn with Ctrl adds what came into view.
+  // Every element lies whole inside one of the frames. The drawing's height
+  // fits the view.
+  void selectTheDrawing(TMDIChild* child);
+
   // Drags the scheme's first element by a few grid steps, through the
   // window: the document is then modified.
   static void moveAnElement(TMDIChild* child);

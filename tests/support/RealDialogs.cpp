@@ -16,6 +16,14 @@
 
 #include <gtest/gtest.h>
 
+#ifdef VELKATOR_TEST_XCB
+#include <QGuiApplication>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#endif
+
 namespace testsupport {
 
 RealDialogs::RealDialogs() : m_previous(Ui::setResponder(nullptr)) {}
@@ -257,6 +265,119 @@ DialogScript closedByButton(const char* name, std::function<void(QDialog&)> look
     EXPECT_TRUE(button->isVisible() && button->isEnabled()) << name;
     mouseClick(button);
   };
+}
+
+#ifdef VELKATOR_TEST_XCB
+namespace {
+
+xcb_atom_t internAtom(xcb_connection_t* connection, const char* name)
+{
+  xcb_intern_atom_reply_t* reply =
+      xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, uint16_t(strlen(name)), name), nullptr);
+  const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+  free(reply);
+  return atom;
+}
+
+xcb_window_t rootWindow(xcb_connection_t* connection)
+{
+  return xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+}
+
+// A message to the window manager, as clients send them: to the root window.
+void sendToWindowManager(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t type, uint32_t first,
+                         uint32_t second = 0)
+{
+  xcb_client_message_event_t message{};
+  message.response_type = XCB_CLIENT_MESSAGE;
+  message.format = 32;
+  message.window = window;
+  message.type = type;
+  message.data.data32[0] = first;
+  message.data.data32[1] = second;
+  xcb_send_event(connection, 0, rootWindow(connection),
+                 XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                 reinterpret_cast<const char*>(&message));
+  xcb_flush(connection);
+}
+
+// Whether a window manager runs on the screen.
+bool managed(xcb_connection_t* connection)
+{
+  const xcb_atom_t check = internAtom(connection, "_NET_SUPPORTING_WM_CHECK");
+  if (check == XCB_ATOM_NONE)
+    return false;
+  xcb_get_property_reply_t* reply = xcb_get_property_reply(
+      connection, xcb_get_property(connection, 0, rootWindow(connection), check, XCB_ATOM_WINDOW, 0, 1), nullptr);
+  const bool found = reply && xcb_get_property_value_length(reply) > 0;
+  free(reply);
+  return found;
+}
+
+// The program's connection to the X server; none on another platform.
+xcb_connection_t* xConnection()
+{
+  if (QGuiApplication::platformName() != u"xcb")
+    return nullptr;
+  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+  return x11 ? x11->connection() : nullptr;
+}
+
+}  // namespace
+#endif
+
+void windowManagerRoundTrip()
+{
+#ifdef VELKATOR_TEST_XCB
+  xcb_connection_t* connection = xConnection();
+  if (!connection)
+    return;
+  const xcb_atom_t request = internAtom(connection, "_NET_REQUEST_FRAME_EXTENTS");
+  const xcb_atom_t extents = internAtom(connection, "_NET_FRAME_EXTENTS");
+  // No window manager: nothing to wait for.
+  if (!managed(connection) || request == XCB_ATOM_NONE || extents == XCB_ATOM_NONE)
+    return;
+  // The manager answers the request, after everything sent before it, by
+  // writing the frame a window of ours would get: a window never shown.
+  const xcb_window_t probe = xcb_generate_id(connection);
+  xcb_create_window(connection, XCB_COPY_FROM_PARENT, probe, rootWindow(connection), 0, 0, 1, 1, 0,
+                    XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+  sendToWindowManager(connection, probe, request, 0);
+  const auto answered = [&] {
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, probe, extents, XCB_ATOM_CARDINAL, 0, 4), nullptr);
+    const bool written = reply && xcb_get_property_value_length(reply) > 0;
+    free(reply);
+    return written;
+  };
+  EXPECT_TRUE(QTest::qWaitFor(answered, dialogPatienceMs())) << "the window manager did not answer";
+  xcb_destroy_window(connection, probe);
+  xcb_flush(connection);
+  // The focus changes came before the answer; the program takes them in.
+  QApplication::sendPostedEvents();
+  QApplication::processEvents();
+#endif
+}
+
+bool activateAsUser(QWidget* window)
+{
+  if (!window) {
+    ADD_FAILURE() << "no window to activate";
+    return false;
+  }
+  QWidget* top = window->window();
+#ifdef VELKATOR_TEST_XCB
+  xcb_connection_t* connection = xConnection();
+  const xcb_atom_t activate =
+      connection && managed(connection) ? internAtom(connection, "_NET_ACTIVE_WINDOW") : xcb_atom_t(XCB_ATOM_NONE);
+  if (activate != XCB_ATOM_NONE && top->isVisible())
+    sendToWindowManager(connection, xcb_window_t(top->winId()), activate, 2 /* from the user */, XCB_CURRENT_TIME);
+  else
+    top->activateWindow();
+#else
+  top->activateWindow();
+#endif
+  return QTest::qWaitFor([top] { return QApplication::activeWindow() == top; }, dialogPatienceMs());
 }
 
 QWindow* focusWindow()

@@ -84,6 +84,21 @@ DialogScript closedByButton(const char* name, std::function<void(QDialog&)> look
 // as the text is high.
 int wholeTitleWidth(const QString& title);
 
+// Brings a window forward and gives it the keyboard as a user does by
+// picking it in the task bar: the window manager, where there is one, is
+// asked to activate it. Qt's own request would name the time of the last
+// event the program had from the X server, which a test's input does not
+// advance: a window manager that has just moved the focus itself, later by
+// that clock, would see it dropped. Whether the window is then the active
+// one, within the dialog patience.
+bool activateAsUser(QWidget* window);
+
+// Returns once the window manager has dealt with all the program asked of
+// the window system so far (a window shown and gone again, say) and the
+// program has taken in the focus changes that came of it: a user's next
+// click comes after them. At once where there is no window manager.
+void windowManagerRoundTrip();
+
 // Input as the window system hands it to Qt: to the window that has the
 // keyboard focus (an open popup, else the active window), which passes it
 // to its focus widget. Where none has it yet (a window manager gives it
