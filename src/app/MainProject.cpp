@@ -123,9 +123,6 @@ void TMainForm::CreateNewProjectQVP()
   EnableProjectUi(true);
   Project = new TProject(this);
   ProjectDlg->ApplyToProject(Project);
-  // The log was placed before the project had its file, in the folder that
-  // was current then (the previous project's).
-  Project->ErrorFile = Project->GetProjectDir() + DefaultErrorFileName();
   // Bare names of the new project's files are taken in its folder, as after a load.
   if (QFileInfo(WinPath::toLocal(Project->GetProjectDir())).isDir())
     QDir::setCurrent(WinPath::toLocal(Project->GetProjectDir()));

@@ -69,11 +69,6 @@ QString DefaultBitTableName()
   return InitModule ? InitModule->BitTableFile : QString::fromUtf16(SharedConsts::BitTableFile);
 }
 
-QString DefaultErrorFileName()
-{
-  return logFileName();
-}
-
 TProject::TProject(ProjectOwner* owner)
     : Name(QStringLiteral("Project1")), Owner(owner), FileName(QStringLiteral("Project1.qvp"))
 {
@@ -292,6 +287,8 @@ bool TProject::SaveDriversTable()
 void TProject::SetFileName(const QString& path)
 {
   FileName = path;
+  // The compile log lies beside the project's file, as after a load.
+  ErrorFile = GetProjectDir() + logFileName();
   Modified = true;
 }
 

@@ -143,8 +143,6 @@ private:
 // The file name of the drivers table that a project falls back to when it
 // has none.
 QString DefaultBitTableName();
-// The compile log's file name, which lies in the project's folder.
-QString DefaultErrorFileName();
 // Where the frame's file dialogs start: the project's folder, or the
 // current folder while no project is open.
 QString ProjectOrCurrentDir(const TProject* project);

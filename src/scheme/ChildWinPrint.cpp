@@ -42,8 +42,7 @@ QImage TMDIChild::SchemePicture(int margin, int fineness) const
 
 bool TMDIChild::PrintPicture(QPrinter& printer)
 {
-  const QSize paper(printer.width(), printer.height());
-  const QImage picture = SchemePicture(30, ReportPrint::FinenessFor(ReportPrint::PictureSize(this), paper));
+  const QImage picture = ReportPrint::PagePicture(this, QSize(printer.width(), printer.height()));
   if (picture.isNull())
     return false;  // a blank page would pass for the scheme
   QPainter painter;

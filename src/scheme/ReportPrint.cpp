@@ -82,6 +82,11 @@ QImage Picture(QWidget* window, int fineness)
   return picture;
 }
 
+QImage PagePicture(QWidget* window, QSize paper)
+{
+  return Picture(window, FinenessFor(PictureSize(window), paper));
+}
+
 QImage BlankPicture(int maxX, int maxY, int marginX, int marginY, int fineness)
 {
   const qint64 width = qint64(maxX) + marginX;
@@ -167,8 +172,7 @@ bool PrintPictures(QPrinter& printer, const std::vector<PicturePage>& pages)
   for (const PicturePage& page : pages) {
     if (!page.window)
       continue;
-    const QSize paper(printer.width(), printer.height());
-    const QImage picture = Picture(page.window, FinenessFor(PictureSize(page.window), paper));
+    const QImage picture = PagePicture(page.window, QSize(printer.width(), printer.height()));
     if (picture.isNull()) {
       reportPictureFailure(ShortName(page.window));
       if (painter.isActive())

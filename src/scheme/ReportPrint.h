@@ -49,6 +49,9 @@ QString ShortName(QWidget* window);
 QImage Picture(QWidget* window, int fineness = 1);
 // The size of a window's print picture in units; empty for no document window.
 QSize PictureSize(QWidget* window);
+// The print picture as fine as a page of that size in device pixels needs
+// (FinenessFor).
+QImage PagePicture(QWidget* window, QSize paper);
 // The largest picture made, in pixels (width times height).
 constexpr qint64 kMaxPicturePixels = qint64(64) * 1024 * 1024;
 // The finest a printed picture is drawn, in device pixels per unit.
