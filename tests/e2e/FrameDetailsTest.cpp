@@ -86,7 +86,7 @@ protected:
       [&] {
         auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         ASSERT_NE(name, nullptr);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == name; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == name; }, testsupport::dialogPatienceMs()));
         press(Qt::Key_A, Qt::ControlModifier);
         press(Qt::Key_Delete);
         typeText(name, typed);
@@ -476,12 +476,13 @@ TEST_F(FrameDetails, SavesThatAddTheExtensionAskBeforeReplacingThatFile)
   press(Qt::Key_F9, Qt::ControlModifier);
   ASSERT_TRUE(ui.texts().contains(QStringLiteral("Трансляция прошла успешно.")))
       << ui.texts().join(u'\n').toStdString();
-  frame().activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&frame()));
+  ASSERT_TRUE(testsupport::activateAsUser(&frame()));
   choose(frame().DebugCheck1);
   TfmDebug* debug = fmDebug;
   ASSERT_NE(debug, nullptr);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(debug));
+  // Not QTest's wait for an active window: Qt counts the debugger active
+  // while the frame it stands over is.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == debug; }, testsupport::dialogPatienceMs()));
   ui.messages.clear();
   const QString watched = projectFile(QStringLiteral("пара.dblist"));
   ASSERT_TRUE(testsupport::writeFile(watched, "X0=0\r\nY0=1\r\n"));
@@ -499,14 +500,12 @@ TEST_F(FrameDetails, SavesThatAddTheExtensionAskBeforeReplacingThatFile)
   const Save saves[] = {
     {"список отладки", QStringLiteral("Отладка2"), projectFile(QStringLiteral("Отладка2.dblist")),
      [&] {
-       debug->activateWindow();
-       ASSERT_TRUE(QTest::qWaitForWindowActive(debug));
+       ASSERT_TRUE(testsupport::activateAsUser(debug));
        click(debug->ButtonSaveDbList, debug->ButtonSaveDbList->rect().center());
      }},
     {"картинка схемы", QStringLiteral("Логика"), projectFile(QStringLiteral("Логика.bmp")),
      [&] {
-       frame().activateWindow();
-       ASSERT_TRUE(QTest::qWaitForWindowActive(&frame()));
+       ASSERT_TRUE(testsupport::activateAsUser(&frame()));
        choose(child->PrintToFileAction);
      }},
   };

@@ -33,14 +33,12 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRect>
-#include <QScreen>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
-#include <QWindow>
 
 #include <functional>
 
@@ -61,7 +59,8 @@ protected:
   // ends before the manager has handed the window the focus.
   static bool becomesActive(QWidget* window)
   {
-    return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }, 5000);
+    return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; },
+                             testsupport::dialogPatienceMs());
   }
 
   static void activate(QWidget* window)
@@ -98,9 +97,10 @@ protected:
     ASSERT_NO_FATAL_FAILURE(selectTheDrawing(child));
     QStringList missed;
     for (Entitys::TEntity* e : child->Scheme->EntityList())
-      if (TScheme::IsElement(e) && !e->Selected)
+      if ((TScheme::IsElement(e) || e->IsDriverPin()) && !e->Selected)
         missed << static_cast<Entitys::TElement*>(e)->Name;
     ASSERT_TRUE(missed.isEmpty()) << "the frames missed " << missed.join(u' ').toStdString();
+    ASSERT_FALSE(child->Scheme->Selection.isEmpty());
     keepTheOfferedDirections(child);
     press(Qt::Key_D);
     EXPECT_TRUE(ui.dialogs.empty());
