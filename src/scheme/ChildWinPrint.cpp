@@ -48,7 +48,7 @@ bool TMDIChild::PrintPicture(QPrinter& printer)
   QPainter painter;
   if (!painter.begin(&printer))
     return false;
-  ReportPrint::DrawFitted(painter, picture);
+  ReportPrint::DrawPicture(painter, picture, ReportPrint::PictureRect(this, painter.viewport().size()));
   return painter.end();
 }
 

@@ -20,11 +20,11 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include <cmath>
+
 TReport1* Report1 = nullptr;
 
 namespace {
-
-constexpr int kPageBorder = 20;  // pixels between the page's edge and the picture
 
 // The white page of the preview; its painting and mouse belong to the form.
 class ReportPaintBox final : public QWidget
@@ -118,8 +118,8 @@ void TReport1::CreateControls()
   ComboBox2->installEventFilter(this);
   connect(ComboBox2, &QComboBox::activated, this, &TReport1::ComboBox2Change);
 
-  // Placing and paper follow the printer; the picture is always stretched
-  // over the page at its own size, so these stay hidden.
+  // Placing and paper follow the printer; the picture is always placed on
+  // the page as the printer places it, at its own size, so these stay hidden.
   RadioGroup1 = new QGroupBox(QStringLiteral("Позиция"), Panel1);
   RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
   auto* position = new QVBoxLayout(RadioGroup1);
@@ -197,7 +197,6 @@ void TReport1::Show(QWidget* scheme, QWidget* stateMachine)
   raise();
   activateWindow();
   SizePage();
-  RefreshPicture();
 }
 
 // Each showing starts at 100 % on the printer's current orientation, so that
@@ -224,6 +223,7 @@ void TReport1::WindowGone()
   m_scheme.clear();
   m_stateMachine.clear();
   m_picture = QImage();
+  m_area = QRectF();
   PaintBox1->update();
   close();
 }
@@ -239,7 +239,7 @@ void TReport1::SizePage()
 {
   const QPrinter& printer = Printer();
   PaintBox1->resize(printer.width() * m_zoom / 100 / 4, printer.height() * m_zoom / 100 / 4);
-  PaintBox1->update();
+  RefreshPicture();
 }
 
 void TReport1::RadioGroup2Click()
@@ -259,22 +259,38 @@ void TReport1::ComboBox2Change()
 
 void TReport1::RefreshPicture()
 {
-  m_picture = ReportPrint::Picture(PreviewedWindow());
+  m_picture = QImage();
+  QWidget* window = PreviewedWindow();
+  // The place is taken with the picture: the document may grow before the
+  // next refresh, and the picture must not be drawn over another place.
+  m_area = ReportPrint::PictureRect(window, QSizeF(PaintBox1->size()));
+  const QRectF area = m_area;
+  if (window && !area.isEmpty()) {
+    // The picture is drawn at least as finely as the page is shown on the
+    // screen's pixels, as for a printer of that page, then reduced once,
+    // smoothly, to exactly those pixels: thin lines survive the reduction to
+    // a quarter page, and nothing is a small picture stretched up. A page
+    // too large to hold at the screen's ratio is held more coarsely.
+    qreal ratio = PaintBox1->devicePixelRatioF();
+    const qreal pixels = area.width() * area.height() * ratio * ratio;
+    if (pixels > qreal(ReportPrint::kMaxPicturePixels))
+      ratio *= std::sqrt(qreal(ReportPrint::kMaxPicturePixels) / pixels);
+    const QSize shown = (area.size() * ratio).toSize().expandedTo(QSize(1, 1));
+    const QImage picture = ReportPrint::PagePicture(window, (QSizeF(PaintBox1->size()) * ratio).toSize());
+    if (!picture.isNull()) {
+      m_picture = picture.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+      m_picture.setDevicePixelRatio(ratio);
+    }
+  }
   PaintBox1->update();
 }
 
 void TReport1::PaintBox1Paint(QPainter& painter) const
 {
-  const QRect page = PaintBox1->rect();
-  painter.fillRect(page, Qt::white);
+  painter.fillRect(PaintBox1->rect(), Qt::white);
   if (m_picture.isNull() || !PreviewedWindow())
     return;
-  const QRect target = page.adjusted(kPageBorder, kPageBorder, -kPageBorder, -kPageBorder);
-  if (target.width() <= 0 || target.height() <= 0)
-    return;
-  // Thin lines must survive the reduction to a quarter page.
-  painter.setRenderHint(QPainter::SmoothPixmapTransform);
-  painter.drawImage(target, m_picture);
+  ReportPrint::DrawPicture(painter, m_picture, m_area);
 }
 
 // Printing -------------------------------------------------------------------------------
@@ -293,7 +309,12 @@ bool TReport1::SpeedButton1Click()
   if (!PreviewedWindow())
     return false;
   printer.setPageOrientation(Landscape->isChecked() ? QPageLayout::Landscape : QPageLayout::Portrait);
-  return ReportPrint::PrintPictures(printer, {{name, PreviewedWindow()}});
+  const bool printed = ReportPrint::PrintPictures(printer, {{name, PreviewedWindow()}});
+  // The dialog may have chosen another paper: the preview shows the page
+  // the next print gets.
+  if (PreviewedWindow())
+    SizePage();
+  return printed;
 }
 
 // Scrolling ------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QPointer>
+#include <QRectF>
 
 class QComboBox;
 class QGroupBox;
@@ -17,7 +18,8 @@ class TMDIChild;
 // "Предварительный просмотр": the print preview of one document window (a
 // scheme or a state-machine window) and its print command. The page is a
 // white area sized from the printer's page and the scale; the window's print
-// picture is stretched over it. Created at start-up and kept for the whole
+// picture lies on it where the printer puts it (ReportPrint::PictureRect),
+// keeping its shape, drawn as finely as the screen shows it. Created at start-up and kept for the whole
 // run; the previewed window is held by a guarded pointer, and when it closes
 // the preview closes with it.
 class TReport1 : public QDialog
@@ -62,14 +64,19 @@ public:
   [[nodiscard]] bool SpeedButton1Click();
   void RadioGroup2Click();
   void ComboBox2Change();
-  // Sizes the page from the printer and the scale.
+  // Sizes the page from the printer and the scale, and makes the picture
+  // for it.
   void SizePage();
-  // Makes the picture again from the document and repaints.
+  // Makes the picture again from the document for the page as shown, and
+  // repaints.
   void RefreshPicture();
 
-  // The page painting: the picture stretched over the page less a 20-pixel
-  // border (for tests and screenshots).
+  // The page painting: white, with the picture where the printer puts it on
+  // its page (for tests and screenshots).
   void PaintBox1Paint(QPainter& painter) const;
+  // Where the picture lies on the page as shown, in the page's pixels, as
+  // the last refresh placed it.
+  QRectF PictureArea() const { return m_area; }
   // Wheel over the page: Shift scrolls sideways, Ctrl takes steps of 75
   // instead of 15; a turn toward the user scrolls on.
   void ScrollBox1MouseWheel(int delta, Qt::KeyboardModifiers mods);
@@ -93,7 +100,10 @@ private:
   QPointer<QWidget> m_stateMachine;  // a state-machine window, not owned
   int m_zoom = 100;                  // percent
   QPoint m_pan;                      // screen position of the last pan step
-  QImage m_picture;                  // the window's print picture, made on show
+  // The window's print picture reduced to the size it is shown at, in the
+  // screen's device pixels; made on show and whenever the page changes.
+  QImage m_picture;
+  QRectF m_area;  // where m_picture lies on the page (ReportPrint::PictureRect)
 };
 
 // The preview form, from start-up to the end of the program.

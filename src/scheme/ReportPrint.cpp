@@ -137,18 +137,22 @@ CopiesTaken::~CopiesTaken()
   m_printer.setCopyCount(m_count);
 }
 
-QRectF FittedRect(QSizeF picture, QSizeF viewport)
+QRectF FittedRect(QSizeF picture, QSizeF page)
 {
-  if (picture.isEmpty() || viewport.isEmpty())
+  if (picture.isEmpty() || page.isEmpty())
     return {};
-  const qreal factor = std::min(viewport.width() / picture.width(), viewport.height() / picture.height());
+  const qreal factor = std::min(page.width() / picture.width(), page.height() / picture.height());
   return QRectF(QPointF(0, 0), picture * factor);
 }
 
-void DrawFitted(QPainter& painter, const QImage& picture)
+QRectF PictureRect(QWidget* window, QSizeF page)
 {
-  const QRectF target = FittedRect(picture.deviceIndependentSize(), painter.viewport().size());
-  if (target.isEmpty())
+  return FittedRect(QSizeF(PictureSize(window)), page);
+}
+
+void DrawPicture(QPainter& painter, const QImage& picture, const QRectF& target)
+{
+  if (picture.isNull() || target.isEmpty())
     return;
   // A finer picture is reduced a little onto the page: smoothly, or thin
   // lines break up.
@@ -188,7 +192,7 @@ bool PrintPictures(QPrinter& printer, const std::vector<PicturePage>& pages)
         return false;
       }
     }
-    DrawFitted(painter, picture);
+    DrawPicture(painter, picture, PictureRect(page.window, painter.viewport().size()));
     if (!oneDocument && !painter.end()) {
       Printing::ReportEndFailure(page.title);
       return false;

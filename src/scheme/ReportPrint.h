@@ -94,20 +94,25 @@ struct PicturePage {
   QPointer<QWidget> window;
 };
 
-// Prints each window's picture on one printable page, filling it as far as
-// its shape allows, as fine as the page. On a
-// printer every page is a job of its own under its title; into a file all
+// Prints each window's picture on one printable page where PictureRect
+// places it, as fine as the page. On a printer every page is a job of its own under its title; into a file all
 // pages go into one document (separate jobs would overwrite the file), named
 // by the first page's title. Pages whose window has gone are left out. False,
 // after a message, when a job could not start or a picture could not be
 // made; the pages after it are not printed.
 [[nodiscard]] bool PrintPictures(QPrinter& printer, const std::vector<PicturePage>& pages);
 
-// Draws the picture at the top left of the painter's viewport, enlarged or
-// reduced by one factor for both axes so that it fills the viewport's width or
-// its height: the drawing keeps its shape.
-void DrawFitted(QPainter& painter, const QImage& picture);
-// The rectangle DrawFitted fills with a picture of the given size in units.
-QRectF FittedRect(QSizeF picture, QSizeF viewport);
+// The rectangle of a page of the given size (in any unit) that a window's
+// picture fills when printed: at the top left, enlarged or reduced by one
+// factor for both axes so that it fills the page's width or its height, so
+// the drawing keeps its shape. The printer and the preview both place the
+// picture by it. Empty for no document window.
+QRectF PictureRect(QWidget* window, QSizeF page);
+// The rectangle that a picture of the given size in units fills on a page
+// of the given size, as PictureRect places it.
+QRectF FittedRect(QSizeF picture, QSizeF page);
+// Draws the picture into the target rectangle, smoothly: a finer picture
+// reduced onto the page keeps its thin lines.
+void DrawPicture(QPainter& painter, const QImage& picture, const QRectF& target);
 
 }  // namespace ReportPrint

@@ -25,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 using namespace Entitys;
 using testsupport::pdfPages;
 
@@ -156,7 +158,7 @@ TEST_F(ReportTest, SizesThePageFromThePrinterPageAndTheScale)
   EXPECT_EQ(report->PaintBox1->size(), QSize(250, 200));
 }
 
-TEST_F(ReportTest, ThePictureIsTheExtentsPlus30StretchedInsideABorder)
+TEST_F(ReportTest, ThePictureIsTheExtentsPlus30AndLiesWhereThePrinterPutsIt)
 {
   TMDIChild empty;
   EXPECT_EQ(ReportPrint::Picture(&empty).size(), QSize(30, 30));
@@ -166,11 +168,39 @@ TEST_F(ReportTest, ThePictureIsTheExtentsPlus30StretchedInsideABorder)
   EXPECT_EQ(picture.size(), QSize(w + 30, h + 30));
   EXPECT_TRUE(hasInk(picture, picture.rect()));
 
+  // At 400 % the preview's page has the printer's pixels: it shows the
+  // printed page as the printer draws it, pixel for pixel, the picture
+  // keeping its shape at the top left and as fine as the page, not a small
+  // picture stretched up.
+  const QSize paper(800, 1000);
+  const QRectF area = ReportPrint::PictureRect(window, QSizeF(paper));
+  ASSERT_EQ(area.topLeft(), QPointF(0, 0));
+  ASSERT_NEAR(area.width() / area.height(), qreal(w + 30) / (h + 30), 0.01);
+  QImage printed(paper, QImage::Format_RGB32);
+  printed.fill(Qt::white);
+  {
+    QPainter painter(&printed);
+    ReportPrint::DrawPicture(painter, ReportPrint::PagePicture(window, paper), area);
+  }
   report->ShowScheme(window);
+  chooseScale(QStringLiteral("400"));
+  ASSERT_EQ(report->PaintBox1->size(), paper);
+  EXPECT_EQ(report->PictureArea(), area);
   const QImage shown = page();
-  EXPECT_FALSE(hasInk(shown, QRect(0, 0, 200, 20)));   // the border stays white
-  EXPECT_FALSE(hasInk(shown, QRect(0, 0, 20, 250)));
-  EXPECT_TRUE(hasInk(shown, QRect(20, 20, 160, 210)));  // the element, stretched
+  int ink = 0, wrong = 0;
+  for (int y = 0; y < paper.height(); ++y)
+    for (int x = 0; x < paper.width(); ++x) {
+      const int expected = qGray(printed.pixel(x, y));
+      ink += expected < 128 ? 1 : 0;
+      wrong += std::abs(expected - qGray(shown.pixel(x, y))) > 64 ? 1 : 0;
+    }
+  ASSERT_GT(ink, 1000);
+  EXPECT_LT(wrong, ink / 50) << wrong << " pixels differ from the printed page's, of " << ink << " with ink";
+  // Beside and below the picture the page stays white.
+  const QRect picked = area.toAlignedRect();
+  for (const QRect& outside : {QRect(picked.right() + 1, 0, paper.width(), paper.height()),
+                               QRect(0, picked.bottom() + 1, paper.width(), paper.height())})
+    EXPECT_FALSE(hasInk(shown, outside & QRect(QPoint(), paper)));
 }
 
 TEST_F(ReportTest, PrintsOnePageToAFile)
