@@ -19,9 +19,9 @@ class TMDIChild;
 // scheme or a state-machine window) and its print command. The page is a
 // white area sized from the printer's page and the scale; the window's print
 // picture lies on it where the printer puts it (ReportPrint::PictureRect),
-// keeping its shape, drawn as finely as the screen shows it. Created at start-up and kept for the whole
-// run; the previewed window is held by a guarded pointer, and when it closes
-// the preview closes with it.
+// keeping its shape, drawn as finely as the screen shows it. Created at
+// start-up and kept for the whole run; the previewed window is held by a
+// guarded pointer, and when it closes the preview closes with it.
 class TReport1 : public QDialog
 {
   Q_OBJECT

@@ -95,9 +95,9 @@ struct PicturePage {
 };
 
 // Prints each window's picture on one printable page where PictureRect
-// places it, as fine as the page. On a printer every page is a job of its own under its title; into a file all
-// pages go into one document (separate jobs would overwrite the file), named
-// by the first page's title. Pages whose window has gone are left out. False,
+// places it, as fine as the page. On a printer every page is a job of its own
+// under its title; into a file all pages go into one document (separate jobs
+// would overwrite the file), named by the first page's title. Pages whose window has gone are left out. False,
 // after a message, when a job could not start or a picture could not be
 // made; the pages after it are not printed.
 [[nodiscard]] bool PrintPictures(QPrinter& printer, const std::vector<PicturePage>& pages);
