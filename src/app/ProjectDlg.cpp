@@ -50,6 +50,12 @@ void setHint(QWidget* widget, const QString& hint)
   widget->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
 }
 
+// A project file named without an extension gets the project files' own.
+QString withProjectExtension(const QString& path)
+{
+  return WinPath::fileName(path).contains(u'.') ? path : path + QStringLiteral(".qvp");
+}
+
 // The folder of a chosen file, without its closing separator except at a root.
 QString folderWithoutSeparator(const QString& path)
 {
@@ -154,6 +160,8 @@ void TProjectDlg::BuildControls()
   connect(OKBtn, &QPushButton::clicked, this, &TProjectDlg::OKBtnClick);
   connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
   connect(PathProjectNameButton, &QToolButton::clicked, this, &TProjectDlg::BrowseProjectFile);
+  connect(PathProjectNameEdit, &QLineEdit::textEdited, this, [this] { m_pathTyped = true; });
+  connect(PathProjectNameEdit, &QLineEdit::editingFinished, this, &TProjectDlg::TakeTypedPath);
   connect(BitTableFileButton, &QToolButton::clicked, this, &TProjectDlg::BrowseBitTable);
   connect(cboxDeviceQV, &QComboBox::activated, this, &TProjectDlg::cboxDeviceQVSelect);
 }
@@ -204,6 +212,7 @@ void TProjectDlg::SetNameEditLook(bool enabled)
 
 void TProjectDlg::FormShow()
 {
+  m_pathTyped = false;
   switch (Mode) {
   case ModeOpen:
     setWindowTitle(QStringLiteral("Открыть проект"));
@@ -275,6 +284,7 @@ bool TProjectDlg::Validate()
 
 void TProjectDlg::OKBtnClick()
 {
+  TakeTypedPath();
   if (!Validate())
     return;
   if (Project)
@@ -300,11 +310,26 @@ void TProjectDlg::ApplyToProject(TProject* project)
 
 void TProjectDlg::BrowseProjectFile()
 {
-  QString chosen = Ui::saveFileName(this, QStringLiteral("Открыть проект"),
-                                    WinPath::folderOf(PathProjectNameEdit->text()), kProjectFilter);
-  if (!chosen.isEmpty() && !WinPath::fileName(chosen).contains(u'.'))
-    chosen += QStringLiteral(".qvp");
-  PathProjectNameEditAfterDialog(chosen, !chosen.isEmpty());
+  const QString chosen = Ui::saveFileName(this, QStringLiteral("Открыть проект"),
+                                          WinPath::folderOf(PathProjectNameEdit->text()), kProjectFilter);
+  PathProjectNameEditAfterDialog(chosen.isEmpty() ? chosen : withProjectExtension(chosen), !chosen.isEmpty());
+}
+
+void TProjectDlg::TakeTypedPath()
+{
+  if (!m_pathTyped || !PathProjectNameEdit->isEnabled())
+    return;
+  m_pathTyped = false;
+  QString typed = PathProjectNameEdit->text().trimmed();
+  if (typed.isEmpty())
+    return;  // OK says that a name is wanted
+  // Otherwise the folder, the name and the table file would stay those the
+  // dialog showed before, another project's among them, and the new project
+  // would write its table into that project's file. A bare name lies in the
+  // folder the project would be made in.
+  if (!QDir::isAbsolutePath(WinPath::toLocal(typed)))
+    typed = QDir::cleanPath(QDir::current().absoluteFilePath(WinPath::toLocal(typed)));
+  PathProjectNameEditAfterDialog(withProjectExtension(typed), true);
 }
 
 void TProjectDlg::BrowseBitTable()
@@ -322,6 +347,7 @@ void TProjectDlg::PathProjectNameEditAfterDialog(const QString& chosen, bool acc
 {
   if (!accepted)
     return;
+  m_pathTyped = false;
   PathProjectNameEdit->setText(chosen);
   const QString folder = folderWithoutSeparator(chosen);
   QvcaDirEdit->setText(folder);

@@ -90,10 +90,14 @@ private:
   void BuildControls();
   [[nodiscard]] bool Validate();
   void BrowseProjectFile();
+  // A path the user typed into the path field places the project's files
+  // as a browsed one does; run when the field is left and before OK.
+  void TakeTypedPath();
   void BrowseBitTable();
   void SetNameEditLook(bool enabled);
 
   QString m_listFolder;
+  bool m_pathTyped = false;  // the path field holds keys not yet taken
   DeviceLists m_lists;
 };
 

@@ -147,7 +147,12 @@ QRect TFSMChild::SelectionBounds() const
 
 void TFSMChild::CheckSchemeActionExecute()
 {
-  (void)CheckMachine();
+  if (!CheckMachine()) {
+    // The faulty state was active only to be shown while the message said
+    // why; left active, it would be where the next simulation starts.
+    StopSimulationForEdit();
+    Scheme->StopSimulation();
+  }
   RedrawActionExecute();
 }
 
@@ -298,6 +303,9 @@ void TFSMChild::SimulateActionExecute()
   } else {
     if (CheckMachine()) {
       Simulating = true;
+      // A run starts at the initial transition unless the user selected a
+      // state: nothing active may be left over from before.
+      Scheme->StopSimulation();
       Scheme->StartSimulation();
       Timer1->start();
     } else {

@@ -1,11 +1,12 @@
 // The drivers-and-signals table as users reach it in the program: the
 // frame's "Типы драйверов", its small editors, the driver-pin dialog of a
-// scheme and the project's properties.
+// scheme, the project's properties and a new project's files.
 #include "support/RealDialogs.h"
 #include "support/ProgramFixture.h"
 #include "support/PrintSupport.h"
 
 #include "app/Main.h"
+#include "app/MenuItem.h"
 #include "app/Project.h"
 #include "dialogs/Form9.h"
 #include "drivers/DriveParam_5.h"
@@ -24,6 +25,8 @@
 #include <QCompleter>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -828,5 +831,138 @@ TEST_F(DriversTableSession, EachPagePrintsIntoAPdfFileChosenInThePrintDialog)
     EXPECT_TRUE(text.startsWith(QString::fromUtf8(c.page) + u' ' + frame().ProjNameLabel->text()))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QString::fromUtf8(c.line))) << text.toStdString();
+  }
+}
+
+namespace {
+
+// The program started from a folder of its own, which a new project's
+// files must not go into unless the user names it.
+class NewProjectTable : public DriversTableSession
+{
+protected:
+  void SetUp() override
+  {
+    m_cwd = QDir::currentPath();
+    ASSERT_TRUE(QDir().mkpath(startFolder()));
+    QDir::setCurrent(startFolder());
+    DriversTableSession::SetUp();
+  }
+  void TearDown() override
+  {
+    DriversTableSession::TearDown();
+    QDir::setCurrent(m_cwd);
+  }
+  QString startFolder() const { return dir.file(QStringLiteral("программа")); }
+
+private:
+  QString m_cwd;
+};
+
+}  // namespace
+
+// "Новый проект" with the path typed into "Путь и имя файла проекта": the
+// folder, the name and the table file follow the typed path when the field
+// is left (by Tab) or the dialog's Enter takes it at once, whatever the
+// dialog showed before (its first values, or another project's after
+// "Свойства"); a type added in the new project's "Сигналы" goes into the new
+// project's own table, and no other file changes.
+TEST_F(NewProjectTable, ATypedPathPlacesTheNewProjectsFilesAndItsTable)
+{
+  struct Case {
+    const char* what;
+    bool propertiesFirst;  // "Свойства" of the open project shown first
+    bool leaveByTab;       // else Enter in the path field
+    const char* folder;
+    const char* file;
+    bool bare;  // the file's name typed alone: the folder is the current one
+    const char* name;
+    const char* type;  // added in "Сигналы", under its own number
+    const char* number;
+  };
+  const Case cases[] = {
+      {"nothing shown before", false, true, "первый проект", "Токарный.v2.qvp", false, "Токарный", "LATHE", "7"},
+      {"after the properties of another project", true, false, "второй проект", "Фрезерный.qvp", false, "Фрезерный", "MILL", "8"},
+      {"a name without its extension", true, false, "третий проект", "Сверлильный", false, "Сверлильный", "DRILL", "9"},
+      // The program works in the folder of the project it made last.
+      {"a bare name", false, true, "третий проект", "Расточной.qvp", true, "Расточной", "BORE", "10"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ui.messages.clear();
+    const QString folder = dir.file(QString::fromUtf8(c.folder));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString file = QString::fromUtf8(c.file);
+    if (c.bare) {
+      ASSERT_EQ(QFileInfo(QDir::currentPath()), QFileInfo(folder));
+    }
+    const QString typed = c.bare ? file : QDir(folder).filePath(file);
+    const QString projectFile =
+        QDir(folder).filePath(file.endsWith(QLatin1String(".qvp")) ? file : file + QStringLiteral(".qvp"));
+    const QString name = QString::fromUtf8(c.name);
+    const QString table = QDir(folder).filePath(name + QStringLiteral(".btb"));
+    // The open project's table stays as it is.
+    const QString otherTable = QFileInfo(frame().Project->GetBitTableFile()).absoluteFilePath();
+    const QByteArray otherBytes = readFile(otherTable);
+    ASSERT_FALSE(otherBytes.isEmpty()) << otherTable.toStdString();
+
+    if (c.propertiesFirst) {
+      answerNext([](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Свойства проекта"));
+        testsupport::keyClick(Qt::Key_Return);
+      });
+      choose(frame().OptionProjectAction);
+    }
+    answerNext([&](QDialog& d) {
+      EXPECT_EQ(d.windowTitle(), QStringLiteral("Новый проект"));
+      auto* path = d.findChild<QLineEdit*>(QStringLiteral("PathProjectNameEdit"));
+      auto* nameEdit = d.findChild<QLineEdit*>(QStringLiteral("ProjectNameEdit"));
+      auto* folderEdit = d.findChild<QLineEdit*>(QStringLiteral("QvcaDirEdit"));
+      auto* tableEdit = d.findChild<QLineEdit*>(QStringLiteral("BitTableFileName"));
+      ASSERT_TRUE(path && nameEdit && folderEdit && tableEdit);
+      ASSERT_TRUE(tabOnto(*path));
+      testsupport::keyClick(Qt::Key_A, Qt::ControlModifier);
+      testsupport::typeText(typed);
+      ASSERT_EQ(path->text().toStdString(), typed.toStdString());
+      if (c.leaveByTab) {
+        testsupport::keyClick(Qt::Key_Tab);
+        ASSERT_NE(QApplication::focusWidget(), path);
+        EXPECT_EQ(path->text().toStdString(), projectFile.toStdString());
+        EXPECT_EQ(nameEdit->text().toStdString(), name.toStdString());
+        EXPECT_EQ(folderEdit->text().toStdString(), folder.toStdString());
+        EXPECT_EQ(tableEdit->text().toStdString(), table.toStdString());
+        ASSERT_TRUE(tabOnto(*nameEdit));
+      }
+      testsupport::keyClick(Qt::Key_Return);
+    });
+    choose(frame().NewProject1);
+    ASSERT_NE(frame().Project, nullptr);
+    ASSERT_EQ(frame().Project->FileName.toStdString(), projectFile.toStdString()) << ui.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(QFileInfo(projectFile).isFile());
+    EXPECT_EQ(frame().Project->Name.toStdString(), name.toStdString());
+    EXPECT_EQ(QFileInfo(frame().Project->GetOutputDir()).absoluteFilePath().toStdString(),
+              QFileInfo(folder).absoluteFilePath().toStdString());
+    EXPECT_EQ(QFileInfo(frame().Project->GetBitTableFile()).absoluteFilePath().toStdString(),
+              QFileInfo(table).absoluteFilePath().toStdString());
+
+    const QString type = QString::fromUtf8(c.type);
+    withTable([&](TPinDriverDlg& dlg) {
+      showPage(dlg, QStringLiteral("Типы драйверов"));
+      answerNext([&](QDialog& form) {
+        testsupport::typeInto(form.findChild<QLineEdit*>(QStringLiteral("NameTypeDrv")), type);
+        testsupport::typeInto(form.findChild<QSpinBox*>(QStringLiteral("NumberTypeDrv")), QString::fromLatin1(c.number));
+        clickButton(form, "Button1");
+      });
+      clickButton(dlg, "AddTypeDrvButton");
+      clickButton(dlg, "ButtonOk");
+    });
+    TDriversInfo onDisk;
+    EXPECT_TRUE(onDisk.LoadFromFile(table)) << ui.texts().join(u'\n').toStdString();
+    QStringList types;
+    onDisk.GetTypeNames(types);
+    EXPECT_EQ(types.join(u' ').toStdString(), type.toStdString());
+    EXPECT_EQ(readFile(otherTable), otherBytes) << "the other project's table was written";
+    EXPECT_TRUE(QDir(startFolder()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot))
+        << QDir(startFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(u' ').toStdString();
   }
 }

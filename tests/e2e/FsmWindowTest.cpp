@@ -26,6 +26,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -51,6 +52,7 @@
 #include <QtEndian>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <utility>
 
@@ -869,6 +871,125 @@ TEST_F(FsmWindow, TheFaultyStateShowsHighlightedWhileTheCheckSaysWhy)
   EXPECT_TRUE(shownWhileSaid);
   EXPECT_FALSE(w->IsSimulating());
   w->Scheme->SetModified(false);
+}
+
+// A check that finds a fault marks the faulty state only while its message
+// says why: "Проверить схему" (with "Работа со схемой" ticked) and "Отладка"
+// alike leave no state active. Once the fault is mended and nothing is
+// selected, "Отладка" starts at the initial transition, wherever the check
+// stopped.
+TEST_F(FsmWindow, AFailedCheckLeavesNoStateWhereTheNextSimulationStarts)
+{
+  // A (output on) is the initial transition's target; C has an output value
+  // one character too long; C's only transition does not hold for inputs at 0.
+  const QString path = dir.file(QStringLiteral("проверка C.fsm"));
+  {
+    TFSMScheme doc;
+    doc.SetInputNames({QStringLiteral("a"), QStringLiteral("b")});
+    doc.SetOutputNames({QStringLiteral("q")});
+    // Each label apart from the others, beside what it belongs to.
+    auto place = [](TfsmElement* owner, int x, int y, int ax, int ay) {
+      owner->Cond->X = x;
+      owner->Cond->Y = y;
+      owner->Cond->SetAnchor(ax, ay);
+    };
+    place(fsmfixtures::AddState(doc, 100, 100, QStringLiteral("A"), QStringLiteral("1")), 60, 30, 100, 100);
+    place(fsmfixtures::AddState(doc, 300, 100, QStringLiteral("B"), QStringLiteral("0")), 340, 30, 300, 100);
+    place(fsmfixtures::AddState(doc, 200, 260, QStringLiteral("C"), QStringLiteral("11")), 250, 300, 200, 260);
+    place(fsmfixtures::AddLink(doc, 20, 100, 95, 100, QStringLiteral("XX")), 10, 60, 40, 100);
+    place(fsmfixtures::AddLink(doc, 105, 100, 295, 100, QStringLiteral("1X")), 190, 70, 200, 100);
+    place(fsmfixtures::AddLink(doc, 305, 110, 105, 110, QStringLiteral("0X")), 190, 125, 200, 110);
+    place(fsmfixtures::AddLink(doc, 205, 255, 295, 105, QStringLiteral("1X")), 270, 190, 250, 180);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(doc.SaveToBytes(path));
+  }
+  QCheckBox* schemeWork = frame().DebuCheck;
+  click(schemeWork, schemeWork->rect().center());
+  ASSERT_TRUE(schemeWork->isChecked());
+
+  struct Route {
+    const char* command;
+    std::function<void(TFSMChild*)> run;
+  };
+  const Route routes[] = {
+      {"Проверить схему",
+       [](TFSMChild* w) {
+         QMenu* menu = rightClick(w->PaintBox1, QPoint(420, 330));
+         ASSERT_EQ(menu, w->PopupMenu1);
+         clickMenuItem(menu, w->CheckSchemeAction);
+       }},
+      {"Отладка", [](TFSMChild* w) { click(w->tbSimul, QPoint(5, 5)); }},
+  };
+  for (const Route& route : routes) {
+    SCOPED_TRACE(route.command);
+    TFSMChild* w = openThroughMenu(path);
+    ASSERT_NE(w, nullptr) << ui.texts().join(u'\n').toStdString();
+    ASSERT_EQ(states(w).size(), 3);
+    TfsmElement* a = states(w)[0];
+    TfsmElement* c = states(w)[2];
+    ASSERT_EQ(c->Text, QStringLiteral("C"));
+
+    // The check's message, answered by its own "OK".
+    QString said;
+    const TfsmElement* activeWhileSaid = nullptr;
+    {
+      testsupport::RealDialogs real;
+      QTimer answering;
+      answering.setInterval(10);
+      QObject::connect(&answering, &QTimer::timeout, &answering, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+          return;
+        answering.stop();
+        said = box->text();
+        activeWhileSaid = w->Scheme->GetActiveState();
+        testsupport::mouseClick(box->button(QMessageBox::Ok));
+      });
+      answering.start();
+      route.run(w);
+      settle();
+    }
+    EXPECT_EQ(said, QStringLiteral(" неправильная длина выходного значения "));
+    EXPECT_EQ(activeWhileSaid, c);
+    EXPECT_EQ(w->Scheme->GetActiveState(), nullptr);
+    EXPECT_FALSE(c->Active) << "C is still drawn as the active state";
+    EXPECT_FALSE(w->IsSimulating());
+
+    // C's output value mended in its dialog, then a click on empty paper.
+    TfsmCond* output = c->LiveCond();
+    ASSERT_NE(output, nullptr);
+    doubleClickIntoDialog(w->PaintBox1, QPoint(output->X + 2, output->Y + 2), [](QDialog& d) {
+      auto& form = static_cast<TfmFSMCond&>(d);
+      testsupport::typeInto(form.CondEd, QStringLiteral("0"));
+      clickButton(form, "BitBtn2");
+    });
+    ASSERT_EQ(output->GetPattern(), QStringLiteral("0"));
+    clickAt(w, QPoint(420, 330));
+    ASSERT_FALSE(w->Scheme->HasSelection());
+
+    // "Отладка" with the inputs at 0: the initial transition leads to A.
+    w->Timer1->setInterval(std::numeric_limits<int>::max());
+    click(w->tbSimul, QPoint(5, 5));
+    ASSERT_TRUE(w->IsSimulating()) << ui.texts().join(u'\n').toStdString();
+    w->Timer1->stop();
+    EXPECT_EQ(w->Scheme->GetSimulationInputs(), QStringLiteral("00"));
+    EXPECT_EQ(w->Scheme->GetActiveState(), a) << "the run started at "
+                                              << (w->Scheme->GetActiveState() ? w->Scheme->GetActiveState()->Text
+                                                                               : QStringLiteral("no state"))
+                                                     .toStdString();
+    EXPECT_FALSE(c->Active);
+    EXPECT_EQ(w->Scheme->GetSimulationOutputs(), QStringLiteral("1"));
+    ASSERT_EQ(w->outBox->count(), 1);
+    EXPECT_EQ(w->outBox->item(0)->checkState(), Qt::Checked);
+    click(w->tbSimul, QPoint(5, 5));
+    EXPECT_FALSE(w->IsSimulating());
+
+    ui.answers.push_back(Ui::mrNo);  // "Схема не сохранена! Сохранить?"
+    choose(frame().FileClose1);
+    settle();
+    ASSERT_EQ(frame().ActiveFsmChild(), nullptr);
+  }
 }
 
 // During the simulation a click on an input turns it on, the next one off:
