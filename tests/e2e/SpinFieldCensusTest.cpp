@@ -741,12 +741,14 @@ TEST_F(SpinFieldCensus, EverySourceFileThatMakesASpinFieldIsNamedByARow)
     EXPECT_TRUE(making_files.contains(f)) << "a row names a file that makes no spin field: " << f.toStdString();
 }
 
-// The forms the program keeps from its start: each that holds a spin field
-// has a row.
-TEST_F(SpinFieldCensus, EveryFormOfTheProgramWithASpinFieldHasARow)
+namespace {
+
+// How many forms of the program alive now hold a spin field; each must have
+// a row.
+int formsWithSpinFields(const std::vector<Row>& rows)
 {
   QSet<QString> tabled;
-  for (const Row& row : rows())
+  for (const Row& row : rows)
     tabled.insert(QString::fromLatin1(row.dialog));
   int forms = 0;
   for (QWidget* window : QApplication::topLevelWidgets()) {
@@ -757,7 +759,17 @@ TEST_F(SpinFieldCensus, EveryFormOfTheProgramWithASpinFieldHasARow)
         << "a form with spin fields and no row: " << window->metaObject()->className() << " "
         << spinFieldsOf(*window).join(u' ').toStdString();
   }
-  EXPECT_GT(forms, 5) << "the program's forms were not found";
+  return forms;
+}
+
+}  // namespace
+
+// The forms the program keeps from its start: each that holds a spin field
+// has a row. The forms made on their first use are looked at once the walk
+// below has made them.
+TEST_F(SpinFieldCensus, EveryFormOfTheProgramWithASpinFieldHasARow)
+{
+  EXPECT_GT(formsWithSpinFields(rows()), 5) << "the program's forms were not found";
 }
 
 // Each form's spin fields are its row's; each field typed past each bound.
@@ -815,4 +827,6 @@ TEST_F(SpinFieldCensus, EverySpinFieldTakesANumberTypedPastABoundToTheBound)
       typePastTheBounds(row, f, belowOf(f), f.afterBelow.value_or(f.min));
     }
   }
+  // The drivers' forms and the others made on their first use now exist.
+  formsWithSpinFields(rows());
 }
