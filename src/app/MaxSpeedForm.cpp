@@ -1,5 +1,7 @@
 #include "app/MaxSpeedForm.h"
 
+#include "platform/ClampSpinBox.h"
+
 #include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -17,19 +19,19 @@ namespace {
 // user is typing, and the form changes the step on every key. A dot typed
 // where the locale's decimal separator is a comma is taken as that
 // separator: dropped, it would silently turn 12.5 into 125.
-class SpeedEdit final : public QDoubleSpinBox
+class SpeedEdit final : public ClampDoubleSpinBox
 {
 public:
-  using QDoubleSpinBox::QDoubleSpinBox;
+  using ClampDoubleSpinBox::ClampDoubleSpinBox;
 
-  void stepBy(int steps) override { QDoubleSpinBox::stepBy(steps * step); }
+  void stepBy(int steps) override { ClampDoubleSpinBox::stepBy(steps * step); }
 
   QValidator::State validate(QString& input, int& pos) const override
   {
     const QString point = locale().decimalPoint();
     if (point != QLatin1String(".") && locale().groupSeparator() != QLatin1String("."))
       input.replace(u'.', point);
-    return QDoubleSpinBox::validate(input, pos);
+    return ClampDoubleSpinBox::validate(input, pos);
   }
 
   int step = 1;

@@ -2,6 +2,7 @@
 
 #include "app/Project.h"
 #include "app/ProjectFile.h"
+#include "platform/ClampSpinBox.h"
 #include "platform/Ui.h"
 #include "platform/WinPath.h"
 #include "settings/InitApp.h"
@@ -90,8 +91,7 @@ void TProjectDlg::BuildControls()
   BitTableFileName = named(new QLineEdit(this), "BitTableFileName");
   BitTableFileButton = named(new QToolButton(this), "BitTableFileButton");
   BitTableFileButton->setToolTip(QStringLiteral("Открыть файл таблицы битов"));
-  NumIter = named(new QSpinBox(this), "NumIter");
-  NumIter->setRange(kMinIterations, kMaxIterations);
+  NumIter = named(new ClampSpinBox(this, kMinIterations, kMaxIterations), "NumIter");
   NumIter->setValue(4);
   cbCreateArchieve = named(new QCheckBox(QStringLiteral("Архивировать"), this), "cbCreateArchieve");
   cbCreateArchieve->setChecked(true);

@@ -7,6 +7,7 @@
 #include "debugger/SignalTables.h"
 #include "drivers/DriversInfo.h"
 #include "drivers/DriversServices.h"
+#include "platform/ClampSpinBox.h"
 #include "platform/ShowInPlace.h"
 
 #include <QAction>
@@ -110,9 +111,8 @@ void TfmDebug::CreateComponents()
   BitBtnFormula = toolButton(this, "BitBtnFormula", QStyle::SP_FileDialogContentsView, QStringLiteral("Формулы"));
   BitBtnFormula->setStatusTip(QStringLiteral("Задать формулы для входных сигналов"));
 
-  TimeIncr = new QSpinBox(this);
+  TimeIncr = new ClampSpinBox(this, 50, 50000);
   TimeIncr->setObjectName(QStringLiteral("TimeIncr"));
-  TimeIncr->setRange(50, 50000);
   TimeIncr->setSingleStep(50);
   TimeIncr->setValue(50);
 

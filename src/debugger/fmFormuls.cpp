@@ -5,6 +5,7 @@
 #include "debugger/GrRows.h"
 #include "debugger/TimersForm.h"
 #include "debugger/fmDebug.h"
+#include "platform/ClampSpinBox.h"
 #include "platform/EnterKey.h"
 #include "platform/Ui.h"
 
@@ -79,9 +80,8 @@ TfmFormuls::TfmFormuls(QWidget* parent) : QDialog(parent)
   ComboBoxFormula->setInsertPolicy(QComboBox::NoInsert);
   EnterKey::passOn(*ComboBoxFormula);
 
-  JvSpinEditTime = new QSpinBox(this);
+  JvSpinEditTime = new ClampSpinBox(this, 1, 1000);
   JvSpinEditTime->setObjectName(QStringLiteral("JvSpinEditTime"));
-  JvSpinEditTime->setRange(1, 1000);
   JvSpinEditTime->setValue(1);
   JvSpinEditTime->setToolTip(QStringLiteral("Периоды таймера."));
   SpeedButton1 = new QToolButton(this);
@@ -232,6 +232,9 @@ void TfmFormuls::Button3Click()
 
 void TfmFormuls::AppendSegment(QChar level)
 {
+  // The edge buttons take no focus: a period still being typed is taken
+  // here, brought within its bounds.
+  JvSpinEditTime->interpretText();
   ComboBoxFormula->setEditText(ComboBoxFormula->currentText() + QString::number(JvSpinEditTime->value()) + level);
 }
 

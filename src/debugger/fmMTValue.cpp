@@ -2,6 +2,7 @@
 
 #include "debugger/DebuggerLinks.h"
 #include "debugger/fmDebug.h"
+#include "platform/ClampSpinBox.h"
 #include "platform/Ui.h"
 
 #include <QHBoxLayout>
@@ -18,9 +19,8 @@ TfmMTValue::TfmMTValue(QWidget* parent) : QDialog(parent)
   setWindowTitle(QStringLiteral("Период таймера в отладке"));
   auto* caption = new QLabel(QStringLiteral("Минимальное значение :"), this);
   caption->setObjectName(QStringLiteral("Label1"));
-  Val = new QSpinBox(this);
+  Val = new ClampSpinBox(this, 50, 10000);
   Val->setObjectName(QStringLiteral("Val"));
-  Val->setRange(50, 10000);
   Val->setSingleStep(50);
   Val->setValue(100);
   ButtonYes = new QPushButton(QStringLiteral("Да"), this);

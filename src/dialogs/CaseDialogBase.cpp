@@ -3,8 +3,8 @@
 #include "dialogs/CaseTableModel.h"
 #include "model/Entity.h"
 #include "model/OptionsList.h"
+#include "platform/ClampSpinBox.h"
 #include "platform/Ui.h"
-#include "settings/ClampSpinBox.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -2,9 +2,9 @@
 
 #include "dialogs/DialogServices.h"
 #include "dialogs/ElementDialogBase.h"
+#include "platform/ClampSpinBox.h"
 #include "platform/EnterKey.h"
 #include "platform/Ui.h"
-#include "settings/ClampSpinBox.h"
 
 #include <QComboBox>
 #include <QDialog>

@@ -3,9 +3,9 @@
 #include "dialogs/DialogParts.h"
 #include "dialogs/DialogServices.h"
 #include "model/Entity.h"
+#include "platform/ClampSpinBox.h"
 #include "platform/EnterKey.h"
 #include "platform/Ui.h"
-#include "settings/ClampSpinBox.h"
 #include "settings/InitApp.h"
 
 #include <QComboBox>

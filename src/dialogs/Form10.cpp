@@ -6,8 +6,8 @@
 #include "model/CaseElements.h"
 #include "model/Entity.h"
 #include "dialogs/DialogKinds.h"
+#include "platform/ClampSpinBox.h"
 #include "platform/Ui.h"
-#include "settings/ClampSpinBox.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -113,6 +113,10 @@ QWidget* TForm10::BuildMatrixPage()
   rxParam1 = paramSpin(TabMatrixGen, "rxParam1", -1, 1000, 1);
   rxParam2 = paramSpin(TabMatrixGen, "rxParam2", 1, 1000, 32);
   rxParam3 = paramSpin(TabMatrixGen, "rxParam3", -1, 1000, 1);
+  // Their rules keep "from" below "to" and the reset between them: run on
+  // each key, they would rewrite a number the user is still typing.
+  for (ClampSpinBox* spin : {rxParam1, rxParam2, rxParam3})
+    spin->setKeyboardTracking(false);
   params->addWidget(LbParam1, 0, 0);
   params->addWidget(rxParam1, 0, 1);
   params->addWidget(LbParam2, 1, 0);

@@ -2,7 +2,7 @@
 
 #include "model/Entity.h"
 #include "dialogs/DialogKinds.h"
-#include "settings/ClampSpinBox.h"
+#include "platform/ClampSpinBox.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -3,8 +3,8 @@
 #include "dialogs/DialogParts.h"
 #include "dialogs/ElementDialogBase.h"
 #include "model/Entity.h"
+#include "platform/ClampSpinBox.h"
 #include "platform/Ui.h"
-#include "settings/ClampSpinBox.h"
 
 #include <QComboBox>
 #include <QFormLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/ClampSpinBox.h"
+#include "platform/ClampSpinBox.h"
 
 // The delay field of the timer dialogs: whole milliseconds, its step, minimum
 // and maximum taken from the settings; only digits and Backspace can be typed,

@@ -4,6 +4,7 @@
 #include "drivers/DriversInfo.h"
 #include "drivers/DriversServices.h"
 #include "drivers/PinDriver.h"
+#include "platform/ClampSpinBox.h"
 #include "platform/EnterKey.h"
 #include "platform/Ui.h"
 
@@ -123,7 +124,7 @@ TForm5::TForm5(QWidget* parent) : QDialog(parent)
   (new QVBoxLayout(driverBox))->addWidget(DrvComboBox = Named<QComboBox>(driverBox, "DrvComboBox"));
   DrvComboBox->setEnabled(false);
   auto* bitBox = new QGroupBox(QStringLiteral("Бит"), sheet2);
-  (new QVBoxLayout(bitBox))->addWidget(BitEdit = Named<QSpinBox>(bitBox, "BitEdit"));
+  (new QVBoxLayout(bitBox))->addWidget(BitEdit = Named<ClampSpinBox>(bitBox, "BitEdit"));
   BitEdit->setRange(INT_MIN, INT_MAX);
   BitEdit->setEnabled(false);
   auto* commentBox = new QGroupBox(QStringLiteral("Комментарии"), sheet2);

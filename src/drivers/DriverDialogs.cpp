@@ -1,6 +1,7 @@
 #include "drivers/DriverDialogs.h"
 
 #include "drivers/DriversInfo.h"
+#include "platform/ClampSpinBox.h"
 #include "platform/EnterKey.h"
 #include "platform/Ui.h"
 #include "settings/InitApp.h"
@@ -52,9 +53,8 @@ void AddButtons(QDialog* dialog, QVBoxLayout* layout, QPushButton*& apply, QPush
 
 QSpinBox* UnboundedSpin(QWidget* parent, const QString& name)
 {
-  auto* spin = new QSpinBox(parent);
+  auto* spin = new ClampSpinBox(parent, INT_MIN, INT_MAX);
   spin->setObjectName(name);
-  spin->setRange(INT_MIN, INT_MAX);
   return spin;
 }
 
@@ -71,7 +71,7 @@ TAddTypeDrvForm::TAddTypeDrvForm(QWidget* parent) : QDialog(parent)
   NameTypeDrv = new QLineEdit(this);
   NameTypeDrv->setObjectName(QStringLiteral("NameTypeDrv"));
   NameTypeDrv->setToolTip(QStringLiteral("Имя типа драйвера"));
-  NumberTypeDrv = new QSpinBox(this);
+  NumberTypeDrv = new ClampSpinBox(this);
   NumberTypeDrv->setObjectName(QStringLiteral("NumberTypeDrv"));
   NumberTypeDrv->setRange(MinNumber, MaxNumber);
   NumberTypeDrv->setValue(1);

@@ -1,5 +1,7 @@
 #include "drivers/Generators.h"
 
+#include "platform/ClampSpinBox.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -50,7 +52,7 @@ TfmMcommands::TfmMcommands(QWidget* parent) : QDialog(parent)
   setWindowTitle(QStringLiteral("Добавить M-комманду"));
   auto* layout = new QVBoxLayout(this);
   auto* form = new QFormLayout;
-  spinNumM = Named<QSpinBox>(this, "spinNumM");
+  spinNumM = Named<ClampSpinBox>(this, "spinNumM");
   spinNumM->setRange(3, 98);
   spinNumM->setValue(6);
   teComentM = Named<QLineEdit>(this, "teComentM");

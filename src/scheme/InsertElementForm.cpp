@@ -3,8 +3,8 @@
 #include "model/Canvas.h"
 #include "model/Entity.h"
 #include "model/EntityOwner.h"
+#include "platform/ClampSpinBox.h"
 #include "scheme/ElementKinds.h"
-#include "settings/ClampSpinBox.h"
 #include "settings/Failure.h"
 #include "settings/InitApp.h"
 
@@ -79,9 +79,8 @@ TInsertElementForm::TInsertElementForm(QWidget* parent) : QDialog(parent)
   grid->addWidget(LabelDelay, 3, 0);
   grid->addWidget(TimerValue, 3, 1);
   grid->addWidget(LabelMs, 3, 2);
-  seBigFoot = new QSpinBox(this);
+  seBigFoot = new ClampSpinBox(this, 1, 10);
   seBigFoot->setObjectName(QStringLiteral("seBigFoot"));
-  seBigFoot->setRange(1, 10);
   seBigFoot->setValue(1);
   seBigFoot->hide();
   InsertIncrement = new QCheckBox(QStringLiteral("Вставка с увеличением"), this);
@@ -161,29 +160,25 @@ bool TInsertElementForm::PreviewOpen() const
 void TInsertElementForm::ChangeInfo(bool defaultName)
 {
   VK_GUARDED({
-    TimerValue->hide();
-    CSpinEdit2->hide();
-    LabelDelay->hide();
-    LabelInputs->hide();
-    LabelMs->hide();
-    LabelOutputs->hide();
+    // Each field keeps its state where the kind asks for it as it is: a
+    // count being typed, hidden and shown again, would lose the focus and
+    // the digits after the first.
     const int k = ComboBox1->currentIndex();
-    if (k < 0 || k >= ElementKinds::kCount)
+    const ElementKinds::KindInfo* info = k >= 0 && k < ElementKinds::kCount ? &ElementKinds::Info(k) : nullptr;
+    const bool count = info && info->countKind != 0;
+    const bool timer = info && info->timer;
+    CSpinEdit2->setVisible(count);
+    LabelInputs->setVisible(count && info->countKind == 1);
+    LabelOutputs->setVisible(count && info->countKind != 1);
+    TimerValue->setVisible(timer);
+    LabelDelay->setVisible(timer);
+    LabelMs->setVisible(timer);
+    if (!info)
       return;
-    const ElementKinds::KindInfo& info = ElementKinds::Info(k);
     if (defaultName)
-      EditName->setText(QString::fromLatin1(info.defaultName));
-    if (info.countKind != 0) {
-      CSpinEdit2->show();
-      (info.countKind == 1 ? LabelInputs : LabelOutputs)->show();
-      CSpinEdit2->setMaximum(info.countMax);
-      CSpinEdit2->setMinimum(1);
-    }
-    if (info.timer) {
-      TimerValue->show();
-      LabelDelay->show();
-      LabelMs->show();
-    }
+      EditName->setText(QString::fromLatin1(info->defaultName));
+    if (count && (CSpinEdit2->minimum() != 1 || CSpinEdit2->maximum() != info->countMax))
+      CSpinEdit2->setRange(1, info->countMax);
     PaintBox1->update();
   });
 }

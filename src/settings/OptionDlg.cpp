@@ -1,7 +1,7 @@
 #include "settings/OptionDlg.h"
 
+#include "platform/ClampSpinBox.h"
 #include "platform/Ui.h"
-#include "settings/ClampSpinBox.h"
 #include "settings/InitApp.h"
 
 #include <QAction>

@@ -4,7 +4,7 @@
 // with an XOR pen, texts and fills in (background XOR colour).
 #include "settings/OptionDlg.h"
 
-#include "settings/ClampSpinBox.h"
+#include "platform/ClampSpinBox.h"
 #include "settings/InitApp.h"
 
 #include <QCheckBox>

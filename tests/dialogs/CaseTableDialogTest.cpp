@@ -2,8 +2,8 @@
 #include "dialogs/Form10.h"
 #include "dialogs/Form13.h"
 #include "model/OptionsList.h"
+#include "platform/ClampSpinBox.h"
 #include "platform/ScriptedUi.h"
-#include "settings/ClampSpinBox.h"
 
 #include <QCoreApplication>
 #include <QLabel>

@@ -1,3 +1,4 @@
+#include "platform/ClampSpinBox.h"
 #include "support/RealDialogs.h"
 #include "DialogForms.h"
 #include "dialogs/DialogServices.h"
@@ -8,7 +9,6 @@
 #include "model/Entity.h"
 #include "platform/ScriptedUi.h"
 #include "scheme/Symbol.h"
-#include "settings/ClampSpinBox.h"
 #include "settings/InitApp.h"
 #include "support/TestSupport.h"
 

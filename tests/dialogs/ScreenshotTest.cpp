@@ -7,8 +7,8 @@
 #include "dialogs/Form7.h"
 #include "model/CaseElements.h"
 #include "model/LogicElements.h"
+#include "platform/ClampSpinBox.h"
 #include "platform/ScriptedUi.h"
-#include "settings/ClampSpinBox.h"
 #include "settings/InitApp.h"
 #include "support/TestSupport.h"
 

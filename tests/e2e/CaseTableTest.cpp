@@ -7,9 +7,9 @@
 #include "dialogs/Form10.h"
 #include "model/CaseElements.h"
 #include "model/OptionsList.h"
+#include "platform/ClampSpinBox.h"
 #include "scheme/ChildWin.h"
 #include "scheme/Scheme.h"
-#include "settings/ClampSpinBox.h"
 
 #include <QDialog>
 #include <QLabel>
