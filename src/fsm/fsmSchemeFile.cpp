@@ -156,11 +156,17 @@ struct RadiusReading {
 // state, a larger number a later state, and the state listed k-th has a
 // number of at least k. 0 names no state or the first object made: only the
 // first state listed can have it.
-int Contradictions(const std::vector<ScannedEnd>& ends, const std::vector<int>& bound,
-                   std::vector<std::pair<qint64, int>>& named)
+// The buffers it works in, kept from one radius to the next.
+struct ContradictionBuffers {
+  std::vector<std::pair<qint64, int>> named;
+  std::vector<int> order, tails;
+};
+
+int Contradictions(const std::vector<ScannedEnd>& ends, const std::vector<int>& bound, ContradictionBuffers& buffers)
 {
   int count = 0;
   bool zeroOnFirst = false;
+  std::vector<std::pair<qint64, int>>& named = buffers.named;
   named.clear();
   for (size_t e = 0; e < ends.size(); ++e) {
     const qint64 stored = ends[e].Stored;
@@ -179,7 +185,8 @@ int Contradictions(const std::vector<ScannedEnd>& ends, const std::vector<int>& 
   std::sort(named.begin(), named.end());
   // Each number's state is the one most of its ends bind to; the others
   // disagree.
-  std::vector<int> order;  // the numbers' states, by number
+  std::vector<int>& order = buffers.order;  // the numbers' states, by number
+  order.clear();
   for (size_t i = 0; i < named.size();) {
     size_t j = i;
     int best = named[i].second, bestRun = 0;
@@ -199,7 +206,8 @@ int Contradictions(const std::vector<ScannedEnd>& ends, const std::vector<int>& 
   }
   // Numbers out of the states' order: those off the longest run in which
   // later numbers name later states.
-  std::vector<int> tails;
+  std::vector<int>& tails = buffers.tails;
+  tails.clear();
   for (int state : order) {
     auto at = std::lower_bound(tails.begin(), tails.end(), state);
     if (at == tails.end())
@@ -266,13 +274,14 @@ int DrawnRadius(const RecordReader& in, int count, int option, std::vector<Numbe
   nearFrom[ends.size()] = near.size();
 
   std::vector<int> bound(ends.size(), -1);
-  std::vector<std::pair<qint64, int>> byNumber;
+  ContradictionBuffers byNumber;
+  std::vector<qint64> exact;
   // The numbers each state can have at a radius: those that the ends lying
   // on its circle alone name, else those between the numbers of the states
   // listed before and after it (and at least its place in the list). An
   // end that lies on several circles binds to one its number can name.
   auto learn = [&](int r, std::vector<NumberRange>& into) {
-    std::vector<qint64> exact(centres.size(), kUnknownNumber);
+    exact.assign(centres.size(), kUnknownNumber);
     for (size_t e = 0; e < ends.size(); ++e) {
       int only = -1, ons = 0;
       for (size_t i = nearFrom[e]; i < nearFrom[e + 1]; ++i)
