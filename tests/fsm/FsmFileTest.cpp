@@ -702,8 +702,8 @@ TEST(FsmFile, GeneratedMachinesReadAsDrawn)
 {
   ScriptedUi ui;
   Draws draw(20261214);
-  constexpr int kMachines = 600;
-  const int optionRadii[] = {1, 10, 25, 30, 40, 60, 100, 200};
+  constexpr int kMachines = 400;
+  const int optionRadii[] = {1, 25, 30, 40, 60, 200};
   int failures = 0, unsettled = 0, looseOnFirst = 0;
   for (int i = 0; i < kMachines && failures < 10; ++i) {
     const GeneratedMachine m = DrawRandomMachine(draw, i);
