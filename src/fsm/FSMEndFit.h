@@ -7,6 +7,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace FSMEntitys {
 
@@ -46,6 +47,17 @@ inline void AxisReach(qint64 v, qint64 centre, qint64& nearest, qint64& farthest
 }
 }  // namespace endfit
 
+// Whether the end (x, y) lies on the side of the centre (cx, cy) that
+// binding puts an end on: towards its next point (nx, ny), straight down
+// from a next point on the centre. An end on the other side was never put
+// there by binding to that state, at any radius.
+inline bool Towards(qint64 cx, qint64 cy, qint64 x, qint64 y, qint64 nx, qint64 ny)
+{
+  qint64 ux = nx - cx, uy = ny - cy;
+  if (ux == 0 && uy == 0) uy = 1;
+  return (x - cx) * ux + (y - cy) * uy > 0;
+}
+
 // The fit of the end (x, y), whose next point is (nx, ny), to a state
 // centred at (cx, cy). Coordinates are the file's (within a million), so
 // squares stay well inside 64 bits.
@@ -54,11 +66,7 @@ inline EndFit FitEnd(qint64 cx, qint64 cy, qint64 x, qint64 y, qint64 nx, qint64
   EndFit fit;
   const qint64 dx = x - cx, dy = y - cy;
   fit.Distance = std::sqrt(double(dx * dx + dy * dy));
-  // The direction binding took: towards the next point, straight down from
-  // a next point on the centre.
-  qint64 ux = nx - cx, uy = ny - cy;
-  if (ux == 0 && uy == 0) uy = 1;
-  if (dx * ux + dy * uy <= 0) return fit;
+  if (!Towards(cx, cy, x, y, nx, ny)) return fit;
   qint64 nearX = 0, farX = 0, nearY = 0, farY = 0;
   endfit::AxisReach(x, cx, nearX, farX);
   endfit::AxisReach(y, cy, nearY, farY);
@@ -101,6 +109,50 @@ inline bool PutExactly(qint64 cx, qint64 cy, int radius, qint64 x, qint64 y, qin
   double px = 0, py = 0;
   PointOnInnerCircle(double(cx), double(cy), radius, double(nx), double(ny), 0, px, py);
   return qint64(px) == x && qint64(py) == y;
+}
+
+// The numbers a state read from a file can have had: states are numbered
+// as they are made, from 0, and listed in that order, and a transition's
+// record keeps its states' numbers (0 also for none). A number outside
+// the range names another state.
+struct NumberRange {
+  qint64 Low = 0;
+  qint64 High = std::numeric_limits<qint64>::max();
+  bool Holds(qint64 number) const { return number >= Low && number <= High; }
+};
+
+// How an end read from a file binds at one radius, of n states in list
+// order: on(i) (binding at that radius can have put it where it lies on
+// state i's circle, and the number its record kept can be state i's),
+// exact(i) (binding puts it exactly there), inside(i) (it lies within the
+// circle, on the side binding puts ends on). Of the states on whose circles
+// it lies, the one binding put it exactly on, else the first. An end
+// inside a circle and on none (a misfit: binding at that radius did not put
+// it there) binds to the first such circle only when keepInside (its
+// record names a state); otherwise it stays loose. The state's index, -1
+// for none.
+template <class On, class Exact, class Inside>
+int ReadBinding(int n, On on, Exact exact, Inside inside, bool keepInside, bool& misfit)
+{
+  int first = -1, held = -1, ons = 0;
+  for (int i = 0; i < n; ++i) {
+    if (on(i)) {
+      if (first < 0) first = i;
+      ++ons;
+    } else if (held < 0 && inside(i)) {
+      held = i;
+    }
+  }
+  misfit = false;
+  if (first >= 0) {
+    if (ons > 1)
+      for (int i = first; i < n; ++i)
+        if (on(i) && exact(i)) return i;
+    return first;
+  }
+  if (held < 0) return -1;
+  misfit = true;
+  return keepInside ? held : -1;
 }
 
 }  // namespace FSMEntitys

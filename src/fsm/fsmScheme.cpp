@@ -263,31 +263,55 @@ TfsmElement* TFSMScheme::FindStateAt(int x, int y) const
   return FindStateWithin(x, y, 0);
 }
 
-TfsmElement* TFSMScheme::FindStateForEnd(int x, int y, int nx, int ny, TfsmElement* bound) const
+TfsmElement* TFSMScheme::FindStateForEnd(int x, int y, int nx, int ny, TfsmElement* bound, int stored) const
 {
   if (!m_stateIndexValid) BuildStateIndex();
+  auto it = m_stateIndex.constFind(CellKey(CellOf(x), CellOf(y)));
+  if (m_readRadius > 0) {
+    // Reading: as the file was drawn, at the radius it was drawn with.
+    if (it == m_stateIndex.constEnd()) return nullptr;
+    const std::vector<IndexedState>& cell = *it;
+    const qint64 r = m_readRadius;
+    auto live = [&](int i) { return cell[size_t(i)].State->IsLive(); };
+    auto on = [&](int i) {
+      const TfsmElement* s = cell[size_t(i)].State;
+      // A state that cannot have had the number the record keeps is another's.
+      const auto numbers = m_readNumbers.constFind(s);
+      const bool named = numbers != m_readNumbers.constEnd() && numbers->Holds(stored);
+      return live(i) && named && FitEnd(s->X, s->Y, x, y, nx, ny).Holds(m_readRadius);
+    };
+    auto exact = [&](int i) {
+      const TfsmElement* s = cell[size_t(i)].State;
+      return PutExactly(s->X, s->Y, m_readRadius, x, y, nx, ny);
+    };
+    auto inside = [&](int i) {
+      const TfsmElement* s = cell[size_t(i)].State;
+      const qint64 dx = qint64(x) - s->X, dy = qint64(y) - s->Y;
+      return live(i) && dx * dx + dy * dy < r * r && Towards(s->X, s->Y, x, y, nx, ny);
+    };
+    bool misfit = false;
+    const int chosen = ReadBinding(int(cell.size()), on, exact, inside, stored != 0, misfit);
+    return chosen < 0 ? nullptr : cell[size_t(chosen)].State;
+  }
   // Circles may overlap (a user may draw them so): a bound end lies 2 units
   // inside its own state's circle and may lie within a neighbour's, even on
-  // it. Of the states on whose circles it lies, the one binding would have
-  // put it exactly there, else the first in list order.
-  const bool reading = m_readRadius > 0;
-  if (!reading && bound && bound->IsLive() && bound->IsState() && bound->HitTest(x, y, false)) return bound;
-  auto it = m_stateIndex.constFind(CellKey(CellOf(x), CellOf(y)));
+  // it. An end keeps its state while that state's circle holds it; else of
+  // the states whose circles hold it, one on whose circle it lies (the one
+  // binding would have put it exactly there, else the first), else the
+  // first.
+  if (bound && bound->IsLive() && bound->IsState() && bound->HitTest(x, y, false)) return bound;
   if (it == m_stateIndex.constEnd()) return nullptr;
   TfsmElement* first = nullptr;
   TfsmElement* onCircle = nullptr;
   for (const IndexedState& entry : *it) {
     TfsmElement* state = entry.State;
-    if (!state->IsLive()) continue;
-    if (!reading && !state->HitTest(x, y, false)) continue;
+    if (!state->IsLive() || !state->HitTest(x, y, false)) continue;
     if (!first) first = state;
-    const int radius = reading ? m_readRadius : state->Radius;
-    if (!FitEnd(state->X, state->Y, x, y, nx, ny).Holds(radius)) continue;
-    if (PutExactly(state->X, state->Y, radius, x, y, nx, ny)) return state;
+    if (!FitEnd(state->X, state->Y, x, y, nx, ny).Holds(state->Radius)) continue;
+    if (PutExactly(state->X, state->Y, state->Radius, x, y, nx, ny)) return state;
     if (!onCircle) onCircle = state;
   }
-  // An end read off every circle was loose when the file was saved.
-  return onCircle ? onCircle : reading ? nullptr : first;
+  return onCircle ? onCircle : first;
 }
 
 TfsmElement* TFSMScheme::FindStateWithin(int x, int y, int radius) const

@@ -1,5 +1,6 @@
 #include "FsmFixtures.h"
 
+#include "fsm/FSMEndFit.h"
 #include "fsm/FSMFormat.h"
 #include "fsm/fsmScheme.h"
 #include "platform/ScriptedUi.h"
@@ -10,6 +11,7 @@
 #include <QFileInfo>
 
 #include <climits>
+#include <functional>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -219,7 +221,7 @@ TEST(FsmFile, AnEndStaysWithItsStateWhenALargerRadiusReachesANeighbour)
       .state(1, 100, 100, "A")
       .state(2, 166, 100, "B")
       .link(0, 3, {20, 100, 37, 100, 54, 100, 72, 100}, 0, 0)
-      .link(0, 4, {128, 100, 131, 100, 135, 100, 138, 100}, 0, 0);
+      .link(0, 4, {128, 100, 131, 100, 135, 100, 138, 100}, 0, 1);
   ASSERT_TRUE(testsupport::writeFile(path, file.bytes()));
   for (int radius : {30, 40}) {
     SCOPED_TRACE(radius);
@@ -363,6 +365,369 @@ TEST(FsmFile, AMachineReadsAsDrawnAtEveryStateRadius)
       }
     }
   }
+  EXPECT_TRUE(ui.messages.empty()) << ui.texts().join(u'\n').toStdString();
+}
+
+namespace {
+
+// Draws that are the same on every platform (the standard distributions
+// are not): a seeded generator of the tests' own.
+class Draws
+{
+public:
+  explicit Draws(quint64 seed) : m_state(seed) {}
+  quint32 next()
+  {
+    m_state += 0x9E3779B97F4A7C15ull;
+    quint64 z = m_state;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return quint32((z ^ (z >> 31)) >> 32);
+  }
+  int below(int n) { return int(next() % quint32(n)); }
+  int between(int low, int high) { return low + below(high - low + 1); }
+  bool chance(int percent) { return below(100) < percent; }
+
+private:
+  quint64 m_state;
+};
+
+// A machine drawn as the editor draws it: what each transition binds to
+// (the states by name, "-" for none) and the file the editor saves.
+struct GeneratedMachine {
+  std::string name;
+  int radius = 0;
+  std::string bindings;
+  int boundEnds = 0;
+  // A loose end lies on the first state's circle at 60, where a machine
+  // read at 60 and saved puts its ends: its record's 0 names no state or
+  // the first one.
+  bool looseOnFirstAt60 = false;
+  QByteArray file;
+};
+
+std::string BindingsOf(const TFSMScheme& doc)
+{
+  auto name = [](const FSMEntitys::TfsmElement* state) { return state ? state->Text : QStringLiteral("-"); };
+  QStringList bindings;
+  for (const TfsmLink* link : doc.Links())
+    bindings << name(link->LiveSource()) + QStringLiteral(" -> ") + name(link->LiveTarget());
+  return bindings.join(QStringLiteral("; ")).toStdString();
+}
+
+// The presses of the transition tool, as the window takes them: the first
+// press names the source (the state under it, or none), each press on empty
+// space adds a point, a press on a state other than the source ends the
+// transition there (on the source it ends the drawing with nothing made),
+// and the fourth point on empty space ends it loose.
+TfsmLink* PressTransition(TFSMScheme& doc, const std::vector<QPoint>& presses)
+{
+  std::vector<QPoint> points{presses[0]};
+  FSMEntitys::TfsmElement* source = doc.FindStateAt(presses[0].x(), presses[0].y());
+  for (size_t i = 1; i < presses.size(); ++i) {
+    const QPoint p = presses[i];
+    FSMEntitys::TfsmElement* state = doc.FindStateAt(p.x(), p.y());
+    if (state && state == source) return nullptr;
+    if (!state) {
+      points.push_back(p);
+      if (points.size() < 4) continue;
+    }
+    const QPoint* q = points.data();
+    TfsmLink* link = nullptr;
+    if (!state && points.size() == 4)
+      link = doc.InsertLink(q[0].x(), q[0].y(), q[1].x(), q[1].y(), q[2].x(), q[2].y(), q[3].x(), q[3].y());
+    else if (points.size() == 1)
+      link = doc.InsertStraightLink(q[0].x(), q[0].y(), p.x(), p.y());
+    else if (points.size() == 2)
+      link = doc.InsertLink(q[0].x(), q[0].y(), q[1].x(), q[1].y(), q[1].x(), q[1].y(), p.x(), p.y());
+    else
+      link = doc.InsertLink(q[0].x(), q[0].y(), q[1].x(), q[1].y(), q[2].x(), q[2].y(), p.x(), p.y());
+    if (!link) return nullptr;
+    link->SetSource(source);
+    link->SetTarget(state);
+    doc.GiveLabel(link);
+    return link;
+  }
+  return nullptr;
+}
+
+// The reset tool: a press anywhere, then one on a state.
+void PressReset(TFSMScheme& doc, QPoint start, FSMEntitys::TfsmElement* state)
+{
+  auto* link = doc.InsertResetLink();
+  for (int i = 0; i < 3; ++i) {
+    link->SetPointX(i, start.x());
+    link->SetPointY(i, start.y());
+  }
+  link->SetPointX(3, state->X);
+  link->SetPointY(3, state->Y);
+  link->SetStraight(true);
+  link->SetTarget(state);
+  doc.GiveLabel(link);
+}
+
+// A machine of a few states (now and then many, with two transitions) drawn
+// at radius 25, 30, 40 or 60: states pressed on empty space or on a state
+// (circles that overlap), transitions pressed from a state or from empty
+// space (a loose start, now and then on a circle or just outside it) to a
+// state, straight or curved through one or two points, some ending loose,
+// self-loops drawn loose and their end dragged onto their state, a reset
+// transition now and then.
+GeneratedMachine DrawRandomMachine(Draws& draw, int number)
+{
+  static const int kRadii[] = {25, 30, 40, 60};
+  GeneratedMachine m;
+  m.radius = kRadii[draw.below(4)];
+  const StateRadiusOption option(m.radius);
+  const int r = m.radius;
+  TFSMScheme doc;
+  doc.AddInput(QStringLiteral("a"));
+  doc.AddOutput(QStringLiteral("q"));
+  const bool many = draw.chance(10);
+  const int count = many ? 59 : draw.between(1, 7);
+  const int side = many ? 1200 : 150 + 60 * count;
+  std::vector<FSMEntitys::TfsmElement*> states;
+  auto polar = [&](QPoint centre, double distance) {
+    const double a = draw.below(3600) * 3.141592653589793 / 1800;
+    return QPoint(centre.x() + int(std::lround(distance * std::cos(a))),
+                  centre.y() + int(std::lround(distance * std::sin(a))));
+  };
+  for (int i = 0; i < count; ++i) {
+    QPoint at(200 + draw.below(side), 200 + draw.below(side));
+    if (!states.empty() && draw.chance(25)) {
+      const FSMEntitys::TfsmElement* beside = states[size_t(draw.below(int(states.size())))];
+      at = polar(QPoint(beside->X, beside->Y), r + draw.below(r));
+    }
+    auto* state = doc.InsertState();
+    state->SetX(at.x());
+    state->SetY(at.y());
+    state->SetText(QStringLiteral("State%1").arg(i));
+    doc.GiveLabel(state);
+    states.push_back(state);
+  }
+  auto inState = [&](FSMEntitys::TfsmElement* s) { return polar(QPoint(s->X, s->Y), draw.below(r - 1)); };
+  auto empty = [&]() {
+    for (;;) {
+      const QPoint p(100 + draw.below(side + 200), 100 + draw.below(side + 200));
+      if (!doc.FindStateAt(p.x(), p.y())) return p;
+    }
+  };
+  auto anyState = [&]() { return states[size_t(draw.below(int(states.size())))]; };
+  // The initial transition, from a loose start.
+  {
+    QPoint start = empty();
+    if (draw.chance(50)) {
+      for (int tries = 0; tries < 50; ++tries) {
+        const FSMEntitys::TfsmElement* near = anyState();
+        const QPoint p = polar(QPoint(near->X, near->Y), r + draw.below(4));
+        if (!doc.FindStateAt(p.x(), p.y())) {
+          start = p;
+          break;
+        }
+      }
+    }
+    std::vector<QPoint> presses{start};
+    for (int k = draw.below(3); k > 0; --k) presses.push_back(empty());
+    presses.push_back(inState(anyState()));
+    PressTransition(doc, presses);
+  }
+  const int transitions = many ? 1 : draw.between(1, 2 * count);
+  for (int t = 0; t < transitions; ++t) {
+    const int kind = draw.below(10);
+    if (kind == 0 && !doc.LiveResetTransition()) {
+      PressReset(doc, draw.chance(50) ? empty() : inState(anyState()), anyState());
+      continue;
+    }
+    FSMEntitys::TfsmElement* from = anyState();
+    std::vector<QPoint> presses{inState(from)};
+    if (kind == 1) {
+      // A self-loop: drawn loose, its end dragged onto its state.
+      for (int k = 0; k < 3; ++k) presses.push_back(empty());
+      TfsmLink* link = PressTransition(doc, presses);
+      FSMEntitys::TfsmElement* source = link ? link->LiveSource() : nullptr;
+      if (!source) continue;
+      const QPoint onto = inState(source);
+      doc.ClearSelection();
+      link->HandleMask = 8;
+      link->MoveBy(onto.x() - link->PX[3], onto.y() - link->PY[3]);
+      link->HandleMask = 0;
+      doc.EndMoveSelection();
+      continue;
+    }
+    if (kind == 2) {
+      // Ending loose.
+      for (int k = 0; k < 3; ++k) presses.push_back(empty());
+    } else {
+      for (int k = draw.below(3); k > 0; --k) presses.push_back(empty());
+      presses.push_back(inState(anyState()));
+    }
+    PressTransition(doc, presses);
+  }
+  m.name = "machine " + std::to_string(number) + " drawn at " + std::to_string(r);
+  m.bindings = BindingsOf(doc);
+  for (const TfsmLink* link : doc.Links()) {
+    m.boundEnds += (link->LiveSource() != nullptr) + (link->LiveTarget() != nullptr);
+    const FSMEntitys::TfsmElement* first = states.front();
+    auto onFirst = [&](int end, int next) {
+      return FSMEntitys::FitEnd(first->X, first->Y, link->PX[end], link->PY[end], link->PX[next], link->PY[next])
+          .Holds(60);
+    };
+    if ((!link->LiveSource() && link->Kind() == FSMEntitys::fsmTransition && onFirst(0, 1)) ||
+        (!link->LiveTarget() && onFirst(3, 2)))
+      m.looseOnFirstAt60 = true;
+  }
+  m.file = doc.SaveToBytes(QStringLiteral("machine.fsm"));
+  return m;
+}
+
+std::string ReadBindings(const QByteArray& file, int radius, QByteArray* saved = nullptr)
+{
+  const StateRadiusOption option(radius);
+  TFSMScheme doc;
+  if (doc.LoadFromBytes(file, nullptr) != TFSMScheme::LoadResult::Loaded) return "refused";
+  if (saved) *saved = doc.SaveToBytes(QStringLiteral("machine.fsm"));
+  return BindingsOf(doc);
+}
+
+}  // namespace
+
+namespace {
+
+// A machine drawn with the editor's tools at a radius, its labels given
+// the patterns listed (state outputs, then transition conditions, in the
+// order drawn); its file and what it does as drawn.
+struct PressedMachine {
+  std::string name;
+  int radius;
+  std::function<void(TFSMScheme&)> draw;
+};
+
+QByteArray DrawPressed(const PressedMachine& m, ReadMachine& drawn)
+{
+  const StateRadiusOption option(m.radius);
+  TFSMScheme doc;
+  doc.AddInput(QStringLiteral("a"));
+  doc.AddOutput(QStringLiteral("q"));
+  m.draw(doc);
+  drawn = Describe(doc, m.radius);
+  return doc.SaveToBytes(QStringLiteral("machine.fsm"));
+}
+
+FSMEntitys::TfsmElement* PlaceState(TFSMScheme& doc, QPoint at, const QString& output)
+{
+  auto* state = doc.InsertState();
+  state->SetX(at.x());
+  state->SetY(at.y());
+  state->SetText(QStringLiteral("State%1").arg(doc.States().size() - 1));
+  doc.GiveLabel(state)->SetPattern(output);
+  return state;
+}
+
+void PressWith(TFSMScheme& doc, const std::vector<QPoint>& presses, const QString& condition)
+{
+  TfsmLink* link = PressTransition(doc, presses);
+  ASSERT_NE(link, nullptr);
+  link->LiveCond()->SetPattern(condition);
+}
+
+}  // namespace
+
+// A file drawn at the option's radius reads at that radius, though a larger
+// one would put a loose start on a circle; where two radii bind every end,
+// the states' numbers that the records keep say which one the machine was
+// drawn with.
+TEST(FsmFile, AMachineReadsAtTheRadiusItsFileShows)
+{
+  testsupport::TempDir dir;
+  ScriptedUi ui;
+  const std::vector<PressedMachine> machines = {
+      // Its loose start lies 36 from State1's centre, on State1's circle
+      // at 38, where every other end lies on the other state's circle.
+      {"loose start 36 from State1", 30,
+       [](TFSMScheme& doc) {
+         PlaceState(doc, {364, 300}, "0");
+         PlaceState(doc, {300, 300}, "1");
+         PressWith(doc, {{320, 270}, {332, 300}, {364, 300}}, "X");
+         PressWith(doc, {{300, 300}, {364, 300}}, "1");
+       }},
+      // Its only transition the initial one, its start just outside
+      // State0's circle, its end 31 from State0's centre: at 33 both lie
+      // on State0's circle.
+      {"only the initial transition, its start just outside a circle", 30,
+       [](TFSMScheme& doc) {
+         PlaceState(doc, {300, 300}, "0");
+         PlaceState(doc, {359, 300}, "1");
+         PressWith(doc, {{269, 300}, {359, 300}}, "X");
+       }},
+      // Two states 51 apart: at 30 every end lies on the other state's
+      // circle too.
+      {"two states 51 apart drawn at 25", 25,
+       [](TFSMScheme& doc) {
+         PlaceState(doc, {300, 300}, "0");
+         PlaceState(doc, {351, 300}, "1");
+         PressWith(doc, {{300, 300}, {351, 300}}, "1");
+         PressWith(doc, {{351, 300}, {300, 300}}, "0");
+         PressWith(doc, {{325, 200}, {325, 300}, {300, 300}}, "X");
+       }},
+  };
+  for (const PressedMachine& m : machines) {
+    SCOPED_TRACE(m.name);
+    ReadMachine drawn;
+    const QString file = dir.file(QString::fromStdString(m.name) + QStringLiteral(".fsm"));
+    ASSERT_TRUE(testsupport::writeFile(file, DrawPressed(m, drawn)));
+    ASSERT_EQ(drawn.check, "");
+    for (int radius : {30, m.radius}) {
+      SCOPED_TRACE("read at " + std::to_string(radius));
+      const ReadMachine read = ReadAt(file, radius);
+      EXPECT_EQ(read.bindings, drawn.bindings);
+      EXPECT_EQ(read.check, drawn.check);
+      EXPECT_EQ(read.text, drawn.text);
+    }
+  }
+  EXPECT_TRUE(ui.messages.empty()) << ui.texts().join(u'\n').toStdString();
+}
+
+// Machines drawn as the editor draws them, at the state radii users draw
+// with, and saved by the editor's own save: each reads as drawn with the
+// option at 30 and at the radius it was drawn with; read at 60 and saved so,
+// it reads as drawn with the option at any radius it can be set to. Where
+// one end alone is bound, it may lie on two states' circles at two radii,
+// or the loose end on a circle at one radius and the bound end at another,
+// and the numbers the record keeps fit either: no reader can tell which,
+// and such a machine is read only with the option at its own radius. Nor
+// can any reader tell a loose end from one bound to the first state when
+// it lies on that state's circle and its record names state 0: a machine
+// with a loose end on the first state's circle at 60 is not saved at 60.
+TEST(FsmFile, GeneratedMachinesReadAsDrawn)
+{
+  ScriptedUi ui;
+  Draws draw(20261214);
+  constexpr int kMachines = 400;
+  const int optionRadii[] = {1, 25, 30, 40, 60, 200};
+  int failures = 0, unsettled = 0, looseOnFirst = 0;
+  for (int i = 0; i < kMachines && failures < 10; ++i) {
+    const GeneratedMachine m = DrawRandomMachine(draw, i);
+    SCOPED_TRACE(m.name + ": " + m.bindings);
+    const bool settled = m.boundEnds != 1;
+    auto expect = [&](const std::string& read, const std::string& how) {
+      EXPECT_EQ(read, m.bindings) << how;
+      failures += read != m.bindings;
+    };
+    for (int radius : {30, m.radius})
+      if (settled || radius == m.radius) expect(ReadBindings(m.file, radius), "read at " + std::to_string(radius));
+    QByteArray saved;
+    ReadBindings(m.file, 60, &saved);
+    if (!settled)
+      ++unsettled;
+    else if (m.looseOnFirstAt60)
+      ++looseOnFirst;
+    else
+      for (int radius : optionRadii)
+        expect(ReadBindings(saved, radius), "read at 60, saved, read at " + std::to_string(radius));
+  }
+  RecordProperty("machines", kMachines);
+  RecordProperty("one bound end", unsettled);
+  RecordProperty("loose on the first state at 60", looseOnFirst);
   EXPECT_TRUE(ui.messages.empty()) << ui.texts().join(u'\n').toStdString();
 }
 
