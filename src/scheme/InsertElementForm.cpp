@@ -3,6 +3,8 @@
 #include "model/Canvas.h"
 #include "model/Entity.h"
 #include "model/EntityOwner.h"
+#include "model/RecordFormat.h"
+#include "platform/StoredName.h"
 #include "scheme/ElementKinds.h"
 #include "settings/ClampSpinBox.h"
 #include "settings/Failure.h"
@@ -223,6 +225,12 @@ void TInsertElementForm::Button3Click()
 
 void TInsertElementForm::Button1Click()
 {
+  // The new element's record keeps its name.
+  if (!StoredName::Accept(EditName->text(), RecordFormat::kNameCapacity)) {
+    EditName->setFocus();
+    EditName->selectAll();
+    return;
+  }
   RunningNumber = 0;
   accept();
 }
