@@ -254,7 +254,7 @@ void TForm5::Button1Click()
     return;
   }
   if (LookUp(m_oldName, driver, bit, oldComment)) {
-    if (!AcceptTableName(name, false, Entitys::TDriver::kSignalNameMax))
+    if (!AcceptTableName(name, false, Entitys::TDriver::kStoredSignalName))
       return;
     switch (Ui::messageDlg(QStringLiteral("Вы изменили название бита! Сохранить новое название?"),
                            Ui::MsgType::Warning, Ui::Yes | Ui::No | Ui::Cancel)) {

@@ -215,7 +215,7 @@ void TAddDriverForm::Load(const QStringList& typeNames, const QString& name, con
 void TAddDriverForm::Button1Click()
 {
   // The driver pins of the schemes keep their driver's name too.
-  if (!AcceptTableName(NameEdit->text(), true, Entitys::TDriver::kDriverNameMax))
+  if (!AcceptTableName(NameEdit->text(), true, Entitys::TDriver::kStoredDriverName))
     return;
   accept();
 }
@@ -284,7 +284,7 @@ void TAddPinForm::Button1Click()
 {
   // A signal name is a key of the table file, never a field: a comma is
   // fine in it. A driver pin of a scheme keeps it as its name.
-  if (!AcceptTableName(NameEdit->text(), false, Entitys::TDriver::kSignalNameMax))
+  if (!AcceptTableName(NameEdit->text(), false, Entitys::TDriver::kStoredSignalName))
     return;
   if (Check && !Check())
     return;

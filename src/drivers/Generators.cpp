@@ -254,7 +254,7 @@ void TFormAddParam::ButtonOkClick()
   // The typed name is the middle of eight signal names: it gets what their
   // place leaves, and the first of them stands for all in the table's rules.
   if (!StoredName::Accept(ParamName->text(), ParameterNameMax) ||
-      !AcceptTableName(SignalName(0), false, Entitys::TDriver::kSignalNameMax)) {
+      !AcceptTableName(SignalName(0), false, Entitys::TDriver::kStoredSignalName)) {
     ParamName->setFocus();
     ParamName->selectAll();
     return;
@@ -275,4 +275,4 @@ void TFormAddParam::UpdateMemo()
   Memo1->setPlainText(lines.join(u'\n'));
 }
 
-static_assert(TFormAddParam::ParameterNameMax == Entitys::TDriver::kSignalNameMax - 4, "\"p_\" and \"-7\" take four");
+static_assert(TFormAddParam::ParameterNameMax == Entitys::TDriver::kStoredSignalName - 4, "\"p_\" and \"-7\" take four");

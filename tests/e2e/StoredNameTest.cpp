@@ -60,13 +60,13 @@ using Entitys::TElement;
 
 namespace {
 
-// A name of n Cyrillic letters.
-QString cyrillic(int n)
+// A name of n Cyrillic letters, from the letter `from` of the alphabet on.
+QString cyrillic(int n, int from = 0)
 {
   static const QString letters = QStringLiteral("ЖёлтыйЩитЮгЭхоЯрусФъ");
   QString name;
   for (int i = 0; i < n; ++i)
-    name += letters.at(i % letters.size());
+    name += letters.at((from + i) % letters.size());
   return name;
 }
 
@@ -101,7 +101,11 @@ class StoredNames : public testsupport::ProgramFixture
 public:
   // The name that fills the row's place, and those the editor must refuse
   // with what it says.
-  static QString good(const Row& row) { return cyrillic(row.capacity > 0 ? row.capacity : 100); }
+  // Each editor's own, so that no name is one another row left.
+  static QString good(const Row& row)
+  {
+    return cyrillic(row.capacity > 0 ? row.capacity : 100, int(qHash(QByteArray(row.what)) % 20));
+  }
   static std::vector<std::pair<QString, QString>> refused(const Row& row)
   {
     std::vector<std::pair<QString, QString>> names{{kOmega, kOmegaRefused}};
@@ -286,7 +290,9 @@ public:
   void elementName(const Row& row, const std::function<void(QDialog&, const TypeName&)>& offer)
   {
     TMDIChild* child = scheme(QStringLiteral("Ввод.qvs"));
-    onElement(child, first<Entitys::TAndElement>(child), [&](QDialog& d) {
+    // The AND, OR and XOR elements read back as plain elements with their keyword.
+    onElement(child, first<TElement>(child, [](const TEntity* e) { return e->Type == QStringLiteral("and"); }),
+              [&](QDialog& d) {
       ASSERT_STREQ(d.metaObject()->className(), row.editor);
       offer(d, into(static_cast<ElementDialogBase&>(d).Edit2));
     });
@@ -294,7 +300,8 @@ public:
   void elementPinName(const Row& row, const std::function<void(QDialog&, const TypeName&)>& offer)
   {
     TMDIChild* child = scheme(QStringLiteral("Ввод.qvs"));
-    onElement(child, first<Entitys::TOrElement>(child), [&](QDialog& d) {
+    onElement(child, first<TElement>(child, [](const TEntity* e) { return e->Type == QStringLiteral("or"); }),
+              [&](QDialog& d) {
       ASSERT_STREQ(d.metaObject()->className(), row.editor);
       auto& form = static_cast<ElementDialogBase&>(d);
       QTabBar* bar = form.PageControl1->findChild<QTabBar*>();
@@ -487,12 +494,12 @@ const Row kRows[] = {
     // name goes into the driver pins of the schemes (short name and tail),
     // a driver's into their records too.
     {"TAddTypeDrvForm", "a driver type", 0, &StoredNames::typeEditor, &StoredNames::tableTypes},
-    {"TAddDriverForm", "a driver", Entitys::TDriver::kDriverNameMax, &StoredNames::driverEditor, &StoredNames::tableDrivers},
-    {"TAddPinForm", "a signal", Entitys::TDriver::kSignalNameMax, &StoredNames::bitEditor, &StoredNames::tableBits},
+    {"TAddDriverForm", "a driver", Entitys::TDriver::kStoredDriverName, &StoredNames::driverEditor, &StoredNames::tableDrivers},
+    {"TAddPinForm", "a signal", Entitys::TDriver::kStoredSignalName, &StoredNames::bitEditor, &StoredNames::tableBits},
     {"TFormAddParam", "a PLC parameter", TFormAddParam::ParameterNameMax, &StoredNames::parameterGenerator, &StoredNames::parameterNames},
-    {"TForm5", "a driver pin's signal, renamed", Entitys::TDriver::kSignalNameMax, &StoredNames::driverPinRename, &StoredNames::inputSchemePins},
-    {"TForm9", "a connector", Entitys::TDriver::kSignalNameMax, &StoredNames::connectorName, &StoredNames::logicSchemeConnectors},
-    {"TInsertPinForm", "a new driver pin", Entitys::TDriver::kSignalNameMax, &StoredNames::insertedPin, &StoredNames::logicSchemePins},
+    {"TForm5", "a driver pin's signal, renamed", Entitys::TDriver::kStoredSignalName, &StoredNames::driverPinRename, &StoredNames::inputSchemePins},
+    {"TForm9", "a connector", Entitys::TDriver::kStoredSignalName, &StoredNames::connectorName, &StoredNames::logicSchemeConnectors},
+    {"TInsertPinForm", "a new driver pin", Entitys::TDriver::kStoredSignalName, &StoredNames::insertedPin, &StoredNames::logicSchemePins},
     // Schemes: the element, pin, link and chain records keep 80 characters.
     {"TInsertElementForm", "a new element", 80, &StoredNames::insertedElement, &StoredNames::logicSchemeElements},
     {"TForm4", "an element", 80, &StoredNames::elementName, &StoredNames::inputSchemeElements},
@@ -570,7 +577,10 @@ TEST_F(StoredNames, EveryDialogOfTheSourcesEditsANameWithARowOrNoneAFileKeeps)
 
 TEST_F(StoredNames, EachEditorRefusesWhatItsFilesCannotKeepAndTakesANameThatFillsItsPlace)
 {
+  const QString only = qEnvironmentVariable("NAMES_ROWS");
   for (const Row& row : kRows) {
+    if (!only.isEmpty() && !only.contains(QString::fromLatin1(row.editor)))
+      continue;
     Row fitted = row;
     if (row.capacity < 0) {
       // The prefix's place depends on how many elements take a number.
