@@ -332,15 +332,29 @@ public:
   {
     TMDIChild* child = scheme(QStringLiteral("Ввод.qvs"));
     for (const bool chain : {false, true}) {
+      // The longest link of a chain whose middle is in view and on nothing
+      // else.
       Entitys::TLink* link = nullptr;
+      QPoint middle;
+      int longest = 0;
       for (TEntity* e : child->Scheme->EntityList()) {
         auto* l = TScheme::IsLink(e) ? static_cast<Entitys::TLink*>(e) : nullptr;
-        if (!link && l && l->Chain && l->Name != good(row) && l->ChainName != good(row))
+        if (!l || l->Deleted || !l->Chain)
+          continue;
+        const QPoint a(l->GetStartPin()->X, l->GetStartPin()->Y), b(l->GetEndPin()->X, l->GetEndPin()->Y);
+        const QPoint m = (a + b) / 2;
+        bool free = true;
+        for (TEntity* other : child->Scheme->EntityList())
+          free = free && (other == l || TScheme::IsLink(other) || other->Deleted || !other->HitTest(m.x(), m.y(), false));
+        free = free && paintBox(child)->visibleRegion().contains(m * child->GetZoom() / 100);
+        if (free && (a - b).manhattanLength() > longest) {
           link = l;
+          middle = m;
+          longest = (a - b).manhattanLength();
+        }
       }
       ASSERT_NE(link, nullptr);
-      const QPoint a(link->GetStartPin()->X, link->GetStartPin()->Y), b(link->GetEndPin()->X, link->GetEndPin()->Y);
-      doubleClickIntoDialog(paintBox(child), (a + b) / 2 * child->GetZoom() / 100, [&](QDialog& d) {
+      doubleClickIntoDialog(paintBox(child), middle * child->GetZoom() / 100, [&](QDialog& d) {
         ASSERT_STREQ(d.metaObject()->className(), row.editor);
         auto& form = static_cast<TForm6&>(d);
         offer(d, into(chain ? form.Chain : form.Name));
@@ -392,14 +406,25 @@ public:
   {
     TMDIChild* child = scheme(QStringLiteral("Ввод.qvs"));
     ASSERT_NE(child, nullptr);
-    QMenu* menu = rightClick(paintBox(child), QPoint(5, 5));
-    ASSERT_NE(menu, nullptr);
-    clickMenuItem(menu, child->OrderAction);
     QList<TElement*> elements;
     for (TEntity* e : child->Scheme->EntityList()) {
       if (TScheme::IsElement(e) && !e->Deleted)
         elements << static_cast<TElement*>(e);
     }
+    // "Масштаб -" until every element is in view.
+    const auto inView = [&] {
+      for (TElement* e : elements) {
+        if (!paintBox(child)->visibleRegion().contains(centre(child, *e)))
+          return false;
+      }
+      return true;
+    };
+    for (int i = 0; i < 6 && !inView(); ++i)
+      choose(frame().ZoomOutAction);
+    ASSERT_TRUE(inView());
+    QMenu* menu = rightClick(paintBox(child), QPoint(5, 5));
+    ASSERT_NE(menu, nullptr);
+    clickMenuItem(menu, child->OrderAction);
     answerNext([&](QDialog& d) { offer(d, into(static_cast<TfmAutoNames&>(d).Edit1)); });
     for (TElement* e : elements)
       click(paintBox(child), centre(child, *e));
@@ -577,10 +602,7 @@ TEST_F(StoredNames, EveryDialogOfTheSourcesEditsANameWithARowOrNoneAFileKeeps)
 
 TEST_F(StoredNames, EachEditorRefusesWhatItsFilesCannotKeepAndTakesANameThatFillsItsPlace)
 {
-  const QString only = qEnvironmentVariable("NAMES_ROWS");
   for (const Row& row : kRows) {
-    if (!only.isEmpty() && !only.contains(QString::fromLatin1(row.editor)))
-      continue;
     Row fitted = row;
     if (row.capacity < 0) {
       // The prefix's place depends on how many elements take a number.
