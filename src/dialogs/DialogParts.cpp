@@ -2,8 +2,10 @@
 
 #include "dialogs/DialogServices.h"
 #include "dialogs/ElementDialogBase.h"
+#include "model/RecordFormat.h"
 #include "platform/ClampSpinBox.h"
 #include "platform/EnterKey.h"
+#include "platform/StoredName.h"
 #include "platform/Ui.h"
 
 #include <QComboBox>
@@ -11,6 +13,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -84,5 +87,16 @@ bool CheckOrderText(QComboBox* order, QTabWidget* pages, QWidget* page)
   if (pages && page)
     pages->setCurrentWidget(page);
   order->setFocus();
+  return false;
+}
+
+bool CheckNameField(QLineEdit* name, QTabWidget* pages, QWidget* page)
+{
+  if (StoredName::Accept(name->text(), RecordFormat::kNameCapacity))
+    return true;
+  if (pages && page)
+    pages->setCurrentWidget(page);
+  name->setFocus();
+  name->selectAll();
   return false;
 }

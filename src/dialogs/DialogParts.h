@@ -2,6 +2,7 @@
 
 class ClampSpinBox;
 class QComboBox;
+class QLineEdit;
 class QDialog;
 class QFormLayout;
 class QPushButton;
@@ -25,3 +26,8 @@ void FillOrderBox(QComboBox* order, int number, bool clearFirst);
 // True when the order text is a whole number; otherwise the refusal is shown,
 // the page opened and the field focused.
 [[nodiscard]] bool CheckOrderText(QComboBox* order, QTabWidget* pages, QWidget* page);
+// True when the scheme file keeps the name field's text as typed (an
+// element's, a pin's, a link's or a chain's name: Windows-1251, at most
+// RecordFormat::kNameCapacity characters); otherwise the refusal is shown,
+// the page opened (when given) and the field focused.
+[[nodiscard]] bool CheckNameField(QLineEdit* name, QTabWidget* pages = nullptr, QWidget* page = nullptr);

@@ -3,8 +3,10 @@
 #include "dialogs/DialogParts.h"
 #include "dialogs/DialogServices.h"
 #include "model/Entity.h"
+#include "model/RecordFormat.h"
 #include "platform/ClampSpinBox.h"
 #include "platform/EnterKey.h"
+#include "platform/StoredName.h"
 #include "platform/Ui.h"
 #include "settings/InitApp.h"
 
@@ -167,7 +169,26 @@ void ElementDialogBase::Button1Click()
 
 bool ElementDialogBase::ValidateFields()
 {
-  return !Order || CheckOrderText(Order, PageControl1, TabSheet1);
+  if (Order && !CheckOrderText(Order, PageControl1, TabSheet1))
+    return false;
+  if (Edit2 && !CheckNameField(Edit2, PageControl1, TabSheet1))
+    return false;
+  // Each pin's name goes into its record as the grid holds it; a refused
+  // one is shown in its row, where the user mends it.
+  for (int r = 0; InSG && r < PinGridRows(); ++r) {
+    const QString refusal = StoredName::Refusal(PinGridName(r), RecordFormat::kNameCapacity);
+    if (refusal.isEmpty())
+      continue;
+    Ui::messageDlg(refusal, Ui::MsgType::Error, Ui::Ok);
+    if (PageControl1 && TabSheet2)
+      PageControl1->setCurrentWidget(TabSheet2);
+    InSG->setCurrentCell(r, 0);
+    InSGClick();
+    Edit1->setFocus();
+    Edit1->selectAll();
+    return false;
+  }
+  return true;
 }
 
 bool ElementDialogBase::OrderNumber(qint32& n) const

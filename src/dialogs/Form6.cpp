@@ -38,7 +38,12 @@ TForm6::TForm6(QWidget* owner) : QDialog(owner)
   Koordinat = groupedEdit(QStringLiteral("Координаты"), "Koordinat", true, this, layout);
   Info = groupedEdit(QStringLiteral("Инфо"), "Info", true, this, layout);
   AddDialogButtons(this, layout, Button1, Button2);
-  connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
+  // The link's own name and its chain's name each go into a record of the
+  // scheme file.
+  connect(Button1, &QPushButton::clicked, this, [this] {
+    if (CheckNameField(Name) && CheckNameField(Chain))
+      accept();
+  });
   resize(360, 300);
 }
 

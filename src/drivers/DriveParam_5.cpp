@@ -4,6 +4,7 @@
 #include "drivers/DriversInfo.h"
 #include "drivers/DriversServices.h"
 #include "drivers/PinDriver.h"
+#include "model/Driver.h"
 #include "platform/ClampSpinBox.h"
 #include "platform/EnterKey.h"
 #include "platform/Ui.h"
@@ -254,7 +255,7 @@ void TForm5::Button1Click()
     return;
   }
   if (LookUp(m_oldName, driver, bit, oldComment)) {
-    if (!AcceptTableName(name, false))
+    if (!AcceptTableName(name, false, Entitys::TDriver::kStoredSignalName))
       return;
     switch (Ui::messageDlg(QStringLiteral("Вы изменили название бита! Сохранить новое название?"),
                            Ui::MsgType::Warning, Ui::Yes | Ui::No | Ui::Cancel)) {

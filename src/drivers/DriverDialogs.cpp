@@ -1,8 +1,10 @@
 #include "drivers/DriverDialogs.h"
 
 #include "drivers/DriversInfo.h"
+#include "model/Driver.h"
 #include "platform/ClampSpinBox.h"
 #include "platform/EnterKey.h"
+#include "platform/StoredName.h"
 #include "platform/Ui.h"
 #include "settings/InitApp.h"
 #include "settings/KXStrList.h"
@@ -22,11 +24,13 @@ TAddTypeDrvForm* AddTypeDrvForm = nullptr;
 TAddDriverForm* AddDriverForm = nullptr;
 TAddPinForm* AddPinForm = nullptr;
 
-bool AcceptTableName(const QString& name, bool asField)
+bool AcceptTableName(const QString& name, bool asField, int capacity)
 {
   // "Ошибка при вводе параметров!!!" for an empty name.
-  const QString refusal =
-      name.trimmed().isEmpty() ? TDriversInfo::DefaultMessages().value(19) : TDriversInfo::NameRefusal(name, asField);
+  QString refusal =
+      name.trimmed().isEmpty() ? TDriversInfo::DefaultMessages().value(19) : StoredName::Refusal(name, capacity);
+  if (refusal.isEmpty())
+    refusal = TDriversInfo::NameRefusal(name, asField);
   if (refusal.isEmpty())
     return true;
   Ui::messageDlg(refusal, Ui::MsgType::Error, Ui::Ok);
@@ -122,7 +126,9 @@ void TAddTypeDrvForm::showEvent(QShowEvent* event)
 
 void TAddTypeDrvForm::Button1Click()
 {
-  if (NameTypeDrv->isEnabled() && !AcceptTableName(NameTypeDrv->text(), true))
+  // A type's name goes into the table file and the translator's lists
+  // only, none of which bounds its length.
+  if (NameTypeDrv->isEnabled() && !AcceptTableName(NameTypeDrv->text(), true, StoredName::kUnbounded))
     return;
   accept();
 }
@@ -208,7 +214,8 @@ void TAddDriverForm::Load(const QStringList& typeNames, const QString& name, con
 
 void TAddDriverForm::Button1Click()
 {
-  if (!AcceptTableName(NameEdit->text(), true))
+  // The driver pins of the schemes keep their driver's name too.
+  if (!AcceptTableName(NameEdit->text(), true, Entitys::TDriver::kStoredDriverName))
     return;
   accept();
 }
@@ -276,8 +283,8 @@ void TAddPinForm::showEvent(QShowEvent* event)
 void TAddPinForm::Button1Click()
 {
   // A signal name is a key of the table file, never a field: a comma is
-  // fine in it.
-  if (!AcceptTableName(NameEdit->text(), false))
+  // fine in it. A driver pin of a scheme keeps it as its name.
+  if (!AcceptTableName(NameEdit->text(), false, Entitys::TDriver::kStoredSignalName))
     return;
   if (Check && !Check())
     return;

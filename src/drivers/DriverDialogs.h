@@ -109,10 +109,12 @@ private:
   void Button1Click();
 };
 
-// Whether an editor takes name for a record of the table: not empty, and
-// read back from the table file as it is (TDriversInfo::NameRefusal; asField
-// for type and driver names). When not, the user is told why.
-bool AcceptTableName(const QString& name, bool asField);
+// Whether an editor takes name for a record of the table: not empty, read
+// back from the table file as it is (TDriversInfo::NameRefusal; asField for
+// type and driver names), and kept by every other file it goes into: in
+// Windows-1251, at most capacity characters (StoredName). When not, the user
+// is told why.
+bool AcceptTableName(const QString& name, bool asField, int capacity);
 
 extern TAddTypeDrvForm* AddTypeDrvForm;
 extern TAddDriverForm* AddDriverForm;

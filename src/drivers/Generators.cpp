@@ -1,6 +1,9 @@
 #include "drivers/Generators.h"
 
+#include "drivers/DriverDialogs.h"
+#include "model/Driver.h"
 #include "platform/ClampSpinBox.h"
+#include "platform/StoredName.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -215,6 +218,8 @@ TFormAddParam::TFormAddParam(QWidget* parent) : QDialog(parent)
   layout->addWidget(new QLabel(QStringLiteral("Список создаваемых сигналов для ПЛК:"), this));
   layout->addWidget(Memo1);
   AddOkCancel(this, layout, ButtonOk, ButtonCancel, QStringLiteral("OK"), QStringLiteral("Cancel"));
+  disconnect(ButtonOk, &QPushButton::clicked, this, &QDialog::accept);
+  connect(ButtonOk, &QPushButton::clicked, this, &TFormAddParam::ButtonOkClick);
   connect(ParamName, &QLineEdit::textChanged, this, &TFormAddParam::UpdateMemo);
   connect(ParamComment, &QLineEdit::textChanged, this, &TFormAddParam::UpdateMemo);
   if (FormAddParam == nullptr)
@@ -240,6 +245,24 @@ QString TFormAddParam::ParameterName() const
   return QStringLiteral("Byte") + QString::number(FirstBit->text().toInt() / 8);
 }
 
+QString TFormAddParam::SignalName(int i) const
+{
+  return QStringLiteral("p_") + ParameterName() + u'-' + QString::number(i);
+}
+
+void TFormAddParam::ButtonOkClick()
+{
+  // The typed name is the middle of eight signal names: it gets what their
+  // place leaves, and the first of them stands for all in the table's rules.
+  if (!StoredName::Accept(ParamName->text(), ParameterNameMax) ||
+      !AcceptTableName(SignalName(0), false, Entitys::TDriver::kStoredSignalName)) {
+    ParamName->setFocus();
+    ParamName->selectAll();
+    return;
+  }
+  accept();
+}
+
 void TFormAddParam::UpdateMemo()
 {
   Memo1->clear();
@@ -252,3 +275,5 @@ void TFormAddParam::UpdateMemo()
   }
   Memo1->setPlainText(lines.join(u'\n'));
 }
+
+static_assert(TFormAddParam::ParameterNameMax == Entitys::TDriver::kStoredSignalName - 4, "\"p_\" and \"-7\" take four");

@@ -94,7 +94,15 @@ public:
 
   // The parameter's name: the text, or "Byte" + first bit / 8 when empty.
   QString ParameterName() const;
+  // The name of its signal i (0 … 7): "p_" + the name + "-" + i.
+  QString SignalName(int i) const;
+  // The longest typed name whose signals a scheme keeps whole: a signal
+  // name's place less "p_" and "-7".
+  static constexpr int ParameterNameMax = 36;
   void UpdateMemo();
+  // OK: the typed name is refused, with the reason, unless the table and
+  // the schemes keep its signals' names as they are.
+  void ButtonOkClick();
 
 protected:
   void showEvent(QShowEvent* event) override;

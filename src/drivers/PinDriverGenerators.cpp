@@ -232,7 +232,7 @@ void TPinDriverDlg::ButtonAddParamClick()
   const QString name = form.ParameterName();
   std::vector<GeneratedBit> bits;
   for (int i = 0; i < 8; ++i)
-    bits.push_back({QStringLiteral("p_") + name + u'-' + QString::number(i), drivers.first(), g + i,
+    bits.push_back({form.SignalName(i), drivers.first(), g + i,
                     i == 0 ? form.ParamComment->text() : QString()});
   AddGeneratedBits(bits, false);
 }

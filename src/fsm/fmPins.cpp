@@ -1,7 +1,9 @@
 #include "fsm/fmPins.h"
 
 #include "fsm/FSMChild.h"
+#include "fsm/FSMFormat.h"
 #include "fsm/FormPlacement.h"
+#include "platform/StoredName.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -113,6 +115,17 @@ void TfmPins::BitBtn1Click()
     // An edit still open in the grid counts.
     if (QTableWidgetItem* item = sgPin->currentItem())
       sgPin->closePersistentEditor(item);
+    // Each name goes into the machine's file and into the pins of its
+    // elements in the schemes: a refused one is shown in its row, and the
+    // dialog stays open for the user to mend it.
+    for (int r = 0; r < sgPin->rowCount(); ++r) {
+      const QTableWidgetItem* item = sgPin->item(r, 0);
+      if (!StoredName::Accept(item ? item->text() : QString(), FSMFormat::kNameCapacity)) {
+        sgPin->setCurrentCell(r, 0);
+        sgPin->setFocus();
+        return;
+      }
+    }
     m_box->clear();
     for (int r = 0; r < sgPin->rowCount(); ++r) {
       const QTableWidgetItem* item = sgPin->item(r, 0);

@@ -1,6 +1,7 @@
 #include "fsm/fmStProp.h"
 
 #include "fsm/FSMEntity.h"
+#include "fsm/FSMFormat.h"
 
 #include <QLineEdit>
 
@@ -10,6 +11,7 @@ TfmStProp::TfmStProp(QWidget* parent)
     : TOneLineForm(QStringLiteral("Название состояния"), QStringLiteral("OK"), parent)
 {
   setObjectName(QStringLiteral("fmStProp"));
+  Capacity = FSMFormat::kNameCapacity;  // the state record's name
 }
 
 TfmStProp::~TfmStProp()

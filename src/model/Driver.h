@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Entity.h"
+#include "model/RecordFormat.h"
 
 class QPainter;
 
@@ -15,6 +16,11 @@ class TDriver : public TElement
 public:
   explicit TDriver(TEntityOwner* owner);
   ~TDriver() override;
+
+  // What the scheme file keeps of a signal name (the record's short name
+  // and its tail) and of a driver's name: a longer one comes back cut.
+  static constexpr int kStoredSignalName = RecordFormat::kDriverNameMax;
+  static constexpr int kStoredDriverName = RecordFormat::kDriverNameCapacity;
 
   int BitNumber = 0;   // as given by the dialog or a loader; the getter ignores it
   QString DriverName;  // likewise

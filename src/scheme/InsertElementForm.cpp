@@ -3,7 +3,9 @@
 #include "model/Canvas.h"
 #include "model/Entity.h"
 #include "model/EntityOwner.h"
+#include "model/RecordFormat.h"
 #include "platform/ClampSpinBox.h"
+#include "platform/StoredName.h"
 #include "scheme/ElementKinds.h"
 #include "settings/Failure.h"
 #include "settings/InitApp.h"
@@ -218,6 +220,12 @@ void TInsertElementForm::Button3Click()
 
 void TInsertElementForm::Button1Click()
 {
+  // The new element's record keeps its name.
+  if (!StoredName::Accept(EditName->text(), RecordFormat::kNameCapacity)) {
+    EditName->setFocus();
+    EditName->selectAll();
+    return;
+  }
   RunningNumber = 0;
   accept();
 }

@@ -5,6 +5,7 @@
 #include "drivers/PinDriver.h"
 #include "model/Driver.h"
 #include "platform/EnterKey.h"
+#include "platform/StoredName.h"
 #include "platform/Ui.h"
 
 #include <QComboBox>
@@ -110,6 +111,12 @@ void TInsertPinForm::OKBtnClick()
 {
   if (NamePin->currentText().isEmpty())
     NamePin->setEditText(QStringLiteral("Noname_pin"));
+  // The new pin's record keeps the name as its signal name.
+  if (!StoredName::Accept(NamePin->currentText(), Entitys::TDriver::kStoredSignalName)) {
+    NamePin->setFocus();
+    NamePin->lineEdit()->selectAll();
+    return;
+  }
   if (PinDriverDlg)
     PinDriverDlg->SelectIndex = -1;
   accept();

@@ -1,5 +1,7 @@
 #include "scheme/OneLineForm.h"
 
+#include "platform/StoredName.h"
+
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -22,7 +24,14 @@ TOneLineForm::TOneLineForm(const QString& title, const QString& acceptCaption, Q
   buttons->addWidget(BitBtn1);
   buttons->addWidget(BitBtn2);
   layout->addLayout(buttons);
-  connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+  connect(BitBtn1, &QPushButton::clicked, this, [this] {
+    if (Capacity == 0 || StoredName::Accept(Edit1->text(), Capacity)) {
+      accept();
+      return;
+    }
+    Edit1->setFocus();
+    Edit1->selectAll();
+  });
   connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }
 

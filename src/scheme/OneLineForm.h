@@ -20,4 +20,10 @@ public:
   QLineEdit* Edit1 = nullptr;
   QPushButton* BitBtn1 = nullptr;  // accepts
   QPushButton* BitBtn2 = nullptr;  // "Отмена"
+
+  // The most characters a file keeps of the line, which is (part of) a
+  // name; 0 for a line that no file keeps. The accept button refuses a
+  // line the file could not give back (StoredName), and the form stays open
+  // with it.
+  int Capacity = 0;
 };

@@ -302,6 +302,9 @@ public:
   void BuildVarDriverOrder();
   TElement* NextVarDriverInOrder(int& direction, bool restart);
   void AutoNameElements(const QString& prefix);
+  // The longest prefix that AutoNameElements can give every element with
+  // its number and the element record still keep the whole name.
+  int AutoNameCapacity();
   void ReloadSymbols();
   // Every symbol element copies its inner driver pins into this document.
   void ImportSymbolDrivers();

@@ -1,6 +1,7 @@
 // Names, numbering and processing order of a scheme's elements.
 #include "scheme/Scheme.h"
 
+#include "model/RecordFormat.h"
 #include "model/TranslatorServices.h"
 #include "platform/Ui.h"
 #include "platform/WinPath.h"
@@ -240,6 +241,13 @@ TElement* TScheme::NextVarDriverInOrder(int& direction, bool restart)
   }
   ++ConnectorOrderCursor;
   return connector;
+}
+
+int TScheme::AutoNameCapacity()
+{
+  const qint64 increment = InitModule ? InitModule->NameIncrement : 2;
+  const qint64 last = 1 + std::max<qint64>(ElementCount() - 1, 0) * increment;
+  return std::max<int>(RecordFormat::kNameCapacity - int(QString::number(last).size()), 1);
 }
 
 void TScheme::AutoNameElements(const QString& givenPrefix)

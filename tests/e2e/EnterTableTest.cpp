@@ -13,6 +13,8 @@
 #include "support/ProgramFixture.h"
 #include "support/RealDialogs.h"
 
+#include "DialogCensus.h"
+
 #include "app/About.h"
 #include "app/Main.h"
 #include "debugger/fmRun.h"
@@ -215,45 +217,6 @@ QList<const QPushButton*> namedDefaults(const QWidget& dialog)
       named << button;
   }
   return named;
-}
-
-// The dialogs of the sources: every class that derives, directly or not,
-// from QDialog, and "QDialog in <file>" for each file that makes a plain one.
-QSet<QString> dialogsInSources()
-{
-  static const QRegularExpression declaration(QStringLiteral(R"(\bclass\s+(\w+)\s*(?:final\s*)?:([^{;]*)\{)"));
-  static const QRegularExpression base(QStringLiteral(R"((?:public|protected|private)\s+([\w:]+))"));
-  static const QRegularExpression plain(QStringLiteral(R"(\bnew\s+QDialog\s*\(|\bQDialog\s+\w+\s*[({])"));
-  QMap<QString, QStringList> bases;
-  QSet<QString> dialogs;
-  QDirIterator it(QStringLiteral(VELKATOR_SOURCE_DIR), {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
-                  QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    QFile file(it.next());
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
-    const QString text = QString::fromUtf8(file.readAll());
-    for (const QRegularExpressionMatch& m : declaration.globalMatch(text)) {
-      for (const QRegularExpressionMatch& b : base.globalMatch(m.captured(2)))
-        bases[m.captured(1)] << b.captured(1);
-    }
-    if (plain.match(text).hasMatch())
-      dialogs.insert(QStringLiteral("QDialog in ") + QFileInfo(file.fileName()).fileName());
-  }
-  for (bool grew = true; grew;) {
-    grew = false;
-    for (auto c = bases.cbegin(); c != bases.cend(); ++c) {
-      if (dialogs.contains(c.key()))
-        continue;
-      for (const QString& b : c.value()) {
-        if (b == u"QDialog" || dialogs.contains(b)) {
-          dialogs.insert(c.key());
-          grew = true;
-          break;
-        }
-      }
-    }
-  }
-  return dialogs;
 }
 
 class DialogEnter : public testsupport::ProgramFixture
