@@ -1,5 +1,7 @@
 #include "app/FileKinds.h"
 
+#include <QFileInfo>
+
 #include <initializer_list>
 
 namespace {
@@ -34,6 +36,17 @@ bool isFsm(const QString& name)
   // Anywhere in the name: the autosave copy ("x.fsmt") opens too, so that
   // work lost in a crash can be taken back.
   return name.contains(QLatin1String(".fsm"), Qt::CaseInsensitive);
+}
+
+QString newFsmName(const QString& typed, bool fsmFilter)
+{
+  const QString fsm = QStringLiteral(".fsm");
+  if (typed.endsWith(fsm, Qt::CaseInsensitive))
+    return typed;
+  const QString name = QFileInfo(typed).fileName();
+  if (fsmFilter && !name.isEmpty() && !name.contains(u'.'))
+    return typed + fsm;
+  return QString();
 }
 
 }  // namespace FileKinds

@@ -17,5 +17,10 @@ bool isProject(const QString& name, Match match = Match::AtEnd);
 bool isScheme(const QString& name, Match match = Match::AtEnd);
 // A state-machine file, ".fsm".
 bool isFsm(const QString& name);
+// The state-machine file made for a name typed into an open dialog that is
+// not there: the name itself where it ends in ".fsm"; a name without an
+// extension with ".fsm" added where the state-machine filter is chosen;
+// empty for any other name, of which no file is made there.
+QString newFsmName(const QString& typed, bool fsmFilter);
 
 }  // namespace FileKinds

@@ -57,7 +57,8 @@ template <class Child> QList<Child*> windowsIn(QMdiArea* area)
   return children;
 }
 
-// The state-machine save dialog's filter, counted from 1.
+// The state-machine filter of the save dialog and of the open dialog,
+// counted from 1.
 constexpr int kFilterFsm = 5;
 
 // The chosen name cut at its last dot (one inside the file name, before its
@@ -340,7 +341,14 @@ void TMainForm::CrieteAddNewQVSfile()
 void TMainForm::FileOpen1Execute()
 {
   const QString dir = ProjectOrCurrentDir(Project);
-  const QString path = Ui::openFileName(this, QStringLiteral("Открытие схемы"), dir, SchemeOpenFilter());
+  // A new state machine starts from here: a name that is not there opens an
+  // empty machine, which its first save writes. Schemes have their own
+  // command for a new file.
+  const QString path = Ui::openOrNewFile(this, QStringLiteral("Открытие схемы"), dir, SchemeOpenFilter(), 1,
+                                         [](const QString& typed, int filter) {
+                                           return FileKinds::newFsmName(typed, filter == kFilterFsm);
+                                         })
+                           .path;
   if (path.isEmpty())
     return;
   if (FileKinds::isFsm(path)) {

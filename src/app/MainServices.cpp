@@ -1,5 +1,7 @@
 #include "app/MainServices.h"
 
+#include "app/FileKinds.h"
+
 #include "app/Main.h"
 #include "app/Project.h"
 #include "platform/Printing.h"
@@ -136,8 +138,13 @@ QString MainServices::ChooseFsmFile(const QString& name)
   QString start = name;
   if (start.isEmpty())
     start = ProjectOrCurrentDir(m_main ? m_main->Project : nullptr);
-  const QString chosen = Ui::openFileName(m_main, QStringLiteral("Открытие схемы"), start,
-                                          QStringLiteral("Файлы машины состояний (*.fsm)|*.fsm"));
+  // A new name is a new machine: the element names it, "Открыть схему
+  // символа" opens it empty.
+  const QString chosen =
+      Ui::openOrNewFile(m_main, QStringLiteral("Открытие схемы"), start,
+                        QStringLiteral("Файлы машины состояний (*.fsm)|*.fsm"), 1,
+                        [](const QString& typed, int) { return FileKinds::newFsmName(typed, true); })
+          .path;
   return chosen.isEmpty() ? name : chosen;
 }
 

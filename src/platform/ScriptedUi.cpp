@@ -65,11 +65,18 @@ int ScriptedUi::execDialog(QDialog& dialog)
   return g_dialogRunner(dialog, script);
 }
 
-Ui::FileChoice ScriptedUi::fileDialog(Ui::FileDialogKind, QWidget*, const QString& caption, const QString& dir,
-                                      const QString&, int selectedFilter, const Ui::WrittenName&)
+Ui::FileChoice ScriptedUi::fileDialog(Ui::FileDialogKind kind, QWidget* parent, const QString& caption,
+                                      const QString& dir, const QString& filter, int selectedFilter,
+                                      const Ui::WrittenName& written)
 {
   dialogTitles << caption;
   fileDialogFolders << dir;
+  if (!fileDialogs.empty() && g_dialogRunner) {
+    const DialogScript script = std::move(fileDialogs.front());
+    fileDialogs.pop_front();
+    return Ui::runFileDialog(kind, parent, caption, dir, filter, selectedFilter, written,
+                             [&script](QDialog& dialog) { return g_dialogRunner(dialog, script); });
+  }
   Ui::FileChoice choice;
   choice.filter = selectedFilter;
   if (!fileFilters.empty()) {

@@ -36,10 +36,11 @@ private:
 // it goes. An empty queue gives the default answer: the first button of the
 // set for a message, an empty name for a file dialog (whose filter is the
 // one it opened with), no names for a several-file dialog and "cancelled"
-// for a colour. A modal dialog is run by the installed dialog runner (the
-// test binaries' own: shown with its own event loop, the script acting once
-// it is active, closed by Esc when no script is queued); without a runner,
-// as in the command-line tool, a dialog is rejected unseen.
+// for a colour; a file dialog with a script queued in fileDialogs is shown
+// for real. A modal dialog is run by the installed dialog runner (the test
+// binaries' own: shown with its own event loop, the script acting once it
+// is active, closed by Esc when no script is queued); without a runner, as
+// in the command-line tool, a dialog is rejected unseen.
 class ScriptedUi final : public Ui::Responder
 {
 public:
@@ -63,6 +64,11 @@ public:
   std::deque<int> answers;                                // message codes (Ui::mrYes …)
   std::deque<DialogScript> dialogs;                       // one per modal dialog, in order
   std::deque<QString> fileNames;
+  // File dialogs shown for real: while a script is queued here, the next
+  // file dialog is Qt's, as users get it, run by the dialog runner with the
+  // script, which answers it as a user does (types a name, presses Enter);
+  // the answer is what the dialog gives. Used before fileNames.
+  std::deque<DialogScript> fileDialogs;
   // The filter picked with each file name (from 1); when none is queued,
   // the one the dialog opened with.
   std::deque<int> fileFilters;

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QDateTime>
+#include <QDir>
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -481,21 +482,40 @@ private:
   QTimer m_refit;
 };
 
+// The folder a new file would be made in, when it does not exist; empty
+// when it does.
+QString missingFolder(const QString& path)
+{
+  const QFileInfo file(path);
+  const QString folder = file.absolutePath();
+  return QFileInfo(folder).isDir() ? QString() : QDir::toNativeSeparators(folder);
+}
+
 // Qt's file dialog that, for a save, asks before replacing the file the
 // program writes where that is not the one chosen (the program adds the
 // filter's extension to "sym1"): the same question Qt asks for a name typed
-// whole, and "No" leaves the dialog open for another name.
+// whole, and "No" leaves the dialog open for another name. An open dialog
+// that takes a new name (kind OpenOrNew) lets through the names of the
+// files the program makes, and refuses any other name that is not there
+// as Qt refuses it.
 class ProgramFileDialog final : public QFileDialog
 {
 public:
   using QFileDialog::QFileDialog;
 
-  // The name written for a chosen one; none: the name chosen.
+  // The name written for a chosen one (none: the name chosen); in an open
+  // dialog that takes a new name, the name of the file made (none: no file
+  // is made).
   std::function<QString(const QString&)> written;
+  bool takesNewNames = false;
 
   void accept() override
   {
     const QString chosen = selectedFiles().value(0);
+    if (takesNewNames) {
+      acceptOpenOrNew(chosen);
+      return;
+    }
     if (acceptMode() == AcceptSave && written && !chosen.isEmpty() && !QFileInfo(chosen).isDir()) {
       const QString target = written(chosen);
       if (!target.isEmpty() && QFileInfo(target).absoluteFilePath() != QFileInfo(chosen).absoluteFilePath()) {
@@ -511,6 +531,29 @@ public:
   }
 
 private:
+  // A file or a folder that is there goes as Qt takes it (a folder is
+  // entered); a new name the program makes a file of must name a folder
+  // that is there.
+  void acceptOpenOrNew(const QString& chosen)
+  {
+    if (chosen.isEmpty() || QFileInfo::exists(chosen) || !written) {
+      QFileDialog::accept();
+      return;
+    }
+    const QString made = written(chosen);
+    if (made.isEmpty()) {
+      QMessageBox::warning(this, windowTitle(),
+                           QFileDialog::tr("%1\nFile not found.\nPlease verify the correct file name was given.")
+                               .arg(QFileInfo(chosen).fileName()));
+      return;
+    }
+    if (const QString folder = missingFolder(made); !folder.isEmpty()) {
+      Ui::showMessage(Ui::missingFolderText(folder));
+      return;
+    }
+    QDialog::accept();
+  }
+
   bool replaceConfirmed(const QString& target)
   {
     const QString question =
@@ -536,6 +579,12 @@ public:
     new FileColumns(m_dialog, *columns);
     switch (kind) {
     case Ui::FileDialogKind::Open: m_dialog.setFileMode(QFileDialog::ExistingFile); break;
+    case Ui::FileDialogKind::OpenOrNew:
+      // Qt's open dialog takes no name that is not there; the program's
+      // dialog lets through the ones it makes files of.
+      m_dialog.setFileMode(QFileDialog::AnyFile);
+      m_dialog.takesNewNames = true;
+      break;
     case Ui::FileDialogKind::Save:
       m_dialog.setFileMode(QFileDialog::AnyFile);
       m_dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -557,7 +606,10 @@ public:
   }
 
   // The chosen files; empty when cancelled.
-  QStringList exec() { return runModal(m_dialog) == QDialog::Accepted ? m_dialog.selectedFiles() : QStringList(); }
+  QStringList exec(const Ui::ModalRun& run)
+  {
+    return run(m_dialog) == QDialog::Accepted ? m_dialog.selectedFiles() : QStringList();
+  }
 
   // The filter in use, from 1; 0 without filters.
   int filter() const
@@ -632,14 +684,7 @@ public:
   Ui::FileChoice fileDialog(Ui::FileDialogKind kind, QWidget* parent, const QString& caption, const QString& dir,
                             const QString& filter, int selectedFilter, const Ui::WrittenName& written) override
   {
-    FileDialog dialog(kind, parent, caption, dir, filter);
-    dialog.selectFilter(selectedFilter);
-    if (written)
-      dialog.dialog().written = [&](const QString& chosen) { return written(chosen, dialog.filter()); };
-    Ui::FileChoice choice;
-    choice.path = dialog.exec().value(0);
-    choice.filter = dialog.filter();
-    return choice;
+    return Ui::runFileDialog(kind, parent, caption, dir, filter, selectedFilter, written, &runModal);
   }
 
   QStringList fileNamesDialog(QWidget* parent, const QString& caption, const QString& dir,
@@ -647,7 +692,7 @@ public:
   {
     FileDialog dialog(Ui::FileDialogKind::Open, parent, caption, dir, filter);
     dialog.dialog().setFileMode(QFileDialog::ExistingFiles);
-    return dialog.exec();
+    return dialog.exec(&runModal);
   }
 
   std::optional<quint32> chooseColor(QWidget* parent, quint32 initial) override
@@ -729,6 +774,31 @@ QString openFileName(QWidget* parent, const QString& caption, const QString& dir
   return asked().fileDialog(FileDialogKind::Open, parent, caption, dir, filter, 1, {}).path;
 }
 
+FileChoice openOrNewFile(QWidget* parent, const QString& caption, const QString& dir, const QString& filter,
+                         int selectedFilter, const WrittenName& made)
+{
+  const ActivationLent lent;
+  FileChoice choice = asked().fileDialog(FileDialogKind::OpenOrNew, parent, caption, dir, filter, selectedFilter, made);
+  if (choice.path.isEmpty() || QFileInfo::exists(choice.path) || !made)
+    return choice;
+  // The dialog let the name through; an answer that did not come from it
+  // is held to the same rule.
+  if (const QString name = made(choice.path, choice.filter); !name.isEmpty()) {
+    if (const QString folder = missingFolder(name); !folder.isEmpty()) {
+      showMessage(missingFolderText(folder));
+      return {QString(), choice.filter};
+    }
+    choice.path = name;
+  }
+  return choice;
+}
+
+QString missingFolderText(const QString& folder)
+{
+  return QStringLiteral("Папка ") + folder +
+         QStringLiteral(" не найдена.\nНовый файл можно создать только в существующей папке.");
+}
+
 QStringList openFileNames(QWidget* parent, const QString& caption, const QString& dir, const QString& filter)
 {
   const ActivationLent lent;
@@ -757,6 +827,19 @@ std::optional<quint32> chooseColor(QWidget* parent, quint32 initial)
 {
   const ActivationLent lent;
   return asked().chooseColor(parent, initial);
+}
+
+FileChoice runFileDialog(FileDialogKind kind, QWidget* parent, const QString& caption, const QString& dir,
+                         const QString& filter, int selectedFilter, const WrittenName& written, const ModalRun& run)
+{
+  FileDialog dialog(kind, parent, caption, dir, filter);
+  dialog.selectFilter(selectedFilter);
+  if (written)
+    dialog.dialog().written = [&](const QString& chosen) { return written(chosen, dialog.filter()); };
+  FileChoice choice;
+  choice.path = dialog.exec(run).value(0);
+  choice.filter = dialog.filter();
+  return choice;
 }
 
 }  // namespace Ui

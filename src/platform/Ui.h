@@ -30,7 +30,9 @@ enum Result : int {
   mrClose = 8, mrAll = 12, mrNoToAll = 13, mrYesToAll = 14,
 };
 
-enum class FileDialogKind { Open, Save, Directory };
+// OpenOrNew: an open dialog that also takes the name of a file that is not
+// there yet, where the program makes that file (see openOrNewFile).
+enum class FileDialogKind { Open, OpenOrNew, Save, Directory };
 
 // A file dialog's answer: the chosen path (empty when cancelled) and the
 // filter it was chosen under, counted from 1 in the order of the filter text
@@ -46,6 +48,10 @@ struct FileChoice {
 // asks for a name typed whole.
 using WrittenName = std::function<QString(const QString& chosen, int filter)>;
 
+// Runs a modal dialog and gives its result: exec() as users get it, or a
+// test's runner.
+using ModalRun = std::function<int(QDialog& dialog)>;
+
 // What the seam asks of a responder.
 class Responder
 {
@@ -56,7 +62,8 @@ public:
   virtual int execDialog(QDialog& dialog) = 0;  // QDialog::DialogCode or a done() code
   // filter: "Text|*.ext|Text|*.ext"; selectedFilter: the one shown first
   // (from 1); written: for a save, the name the program writes (empty: the
-  // name chosen).
+  // name chosen); for OpenOrNew, the name of the new file the program makes
+  // (empty: it makes none).
   virtual FileChoice fileDialog(FileDialogKind kind, QWidget* parent, const QString& caption, const QString& dir,
                                 const QString& filter, int selectedFilter, const WrittenName& written) = 0;
   // The open dialog that lets several files be chosen: the chosen files in
@@ -90,6 +97,16 @@ int execDialog(QDialog& dialog);
 // windows run through this seam are held so while they are up.
 void keepTitleWhole(QWidget& window);
 QString openFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter);
+// The open dialog of a command that makes the file when it is not there
+// yet: `made` gives the name of the new file for a name chosen under a
+// filter (from 1), an extension added where the name has none; empty where
+// the program makes none, and the dialog refuses that name as not found. A
+// new file in a folder that does not exist is refused with a message that
+// says so. The answer is the file chosen, or the name of the new one.
+FileChoice openOrNewFile(QWidget* parent, const QString& caption, const QString& dir, const QString& filter,
+                         int selectedFilter, const WrittenName& made);
+// The text that refuses a new file in a folder that does not exist.
+QString missingFolderText(const QString& folder);
 QStringList openFileNames(QWidget* parent, const QString& caption, const QString& dir, const QString& filter);
 QString saveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter);
 // The save dialog that also tells which filter the user picked; it opens
@@ -100,5 +117,11 @@ FileChoice saveFile(QWidget* parent, const QString& caption, const QString& dir,
                     int selectedFilter = 1, const WrittenName& written = {});
 QString existingDirectory(QWidget* parent, const QString& caption, const QString& dir);
 std::optional<quint32> chooseColor(QWidget* parent, quint32 initial);
+
+// Qt's file dialog as the program shows it, run by `run`; the answer a
+// responder gives. The program's own responder runs it with exec(); a
+// test's, with its dialog runner.
+FileChoice runFileDialog(FileDialogKind kind, QWidget* parent, const QString& caption, const QString& dir,
+                         const QString& filter, int selectedFilter, const WrittenName& written, const ModalRun& run);
 
 }  // namespace Ui
