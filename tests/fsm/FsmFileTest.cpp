@@ -659,6 +659,25 @@ TEST(FsmFile, AMachineReadsAtTheRadiusItsFileShows)
          PlaceState(doc, {359, 300}, "1");
          PressWith(doc, {{269, 300}, {359, 300}}, "X");
        }},
+      // Its loose start lies just outside State0's circle: at 31 it lies
+      // on the circle, and so does the initial transition's end, but no
+      // end lies inside a circle and on none at 30, nor do the numbers
+      // say otherwise.
+      {"a loose start just outside the circle it leads to", 30,
+       [](TFSMScheme& doc) {
+         PlaceState(doc, {335, 224}, "0");
+         PressWith(doc, {{324, 196}, {118, 167}, {335, 224}}, "X");
+       }},
+      // State1's circle overlaps State0's: the start of the straight
+      // transition from State1 lies on both, State1's aimed at its target.
+      {"a straight transition's start on two circles", 25,
+       [](TFSMScheme& doc) {
+         PlaceState(doc, {566, 1057}, "0");
+         PlaceState(doc, {566, 1026}, "1");
+         PlaceState(doc, {915, 1366}, "0");
+         PressWith(doc, {{700, 1400}, {915, 1366}}, "X");
+         PressWith(doc, {{552, 1007}, {897, 1350}}, "1");
+       }},
       // Two states 51 apart: at 30 every end lies on the other state's
       // circle too.
       {"two states 51 apart drawn at 25", 25,
