@@ -403,6 +403,12 @@ struct GeneratedMachine {
   // read at 60 and saved puts its ends: its record's 0 names no state or
   // the first one.
   bool looseOnFirstAt60 = false;
+  // Its one bound end lies on another state's circle at another radius
+  // the option can be set to, and the number its record keeps may be that
+  // state's, or a loose end lies on the first state's circle at another
+  // radius, and its record's 0 names none or the first state: no reader
+  // can tell which of the two radii it was drawn with.
+  bool unsettled = false;
   QByteArray file;
 };
 
@@ -576,6 +582,22 @@ GeneratedMachine DrawRandomMachine(Draws& draw, int number)
         (!link->LiveTarget() && onFirst(3, 2)))
       m.looseOnFirstAt60 = true;
   }
+  if (m.boundEnds == 1) {
+    for (const TfsmLink* link : doc.Links()) {
+      for (int end : {0, 3}) {
+        const FSMEntitys::TfsmElement* own = end == 0 ? link->LiveSource() : link->LiveTarget();
+        if (!own && end == 0 && link->Kind() != FSMEntitys::fsmTransition) continue;
+        const int next = end == 0 ? 1 : 2;
+        for (const FSMEntitys::TfsmElement* state : states) {
+          if (state == own || (!own && state != states.front())) continue;
+          const FSMEntitys::EndFit fit =
+              FSMEntitys::FitEnd(state->X, state->Y, link->PX[end], link->PY[end], link->PX[next], link->PY[next]);
+          for (int radius = std::max(fit.First, 1); radius <= std::min(fit.Last, 200); ++radius)
+            if (radius != m.radius) m.unsettled = true;
+        }
+      }
+    }
+  }
   m.file = doc.SaveToBytes(QStringLiteral("machine.fsm"));
   return m;
 }
@@ -720,32 +742,34 @@ TEST(FsmFile, AMachineReadsAtTheRadiusItsFileShows)
 TEST(FsmFile, GeneratedMachinesReadAsDrawn)
 {
   ScriptedUi ui;
-  Draws draw(20261214);
-  constexpr int kMachines = 400;
+  const quint64 seeds[] = {20261214, 1, 2};
+  constexpr int kMachinesPerSeed = 400;
   const int optionRadii[] = {1, 25, 30, 40, 60, 200};
-  int failures = 0, unsettled = 0, looseOnFirst = 0;
-  for (int i = 0; i < kMachines && failures < 10; ++i) {
-    const GeneratedMachine m = DrawRandomMachine(draw, i);
-    SCOPED_TRACE(m.name + ": " + m.bindings);
-    const bool settled = m.boundEnds != 1;
-    auto expect = [&](const std::string& read, const std::string& how) {
-      EXPECT_EQ(read, m.bindings) << how;
-      failures += read != m.bindings;
-    };
-    for (int radius : {30, m.radius})
-      if (settled || radius == m.radius) expect(ReadBindings(m.file, radius), "read at " + std::to_string(radius));
-    QByteArray saved;
-    ReadBindings(m.file, 60, &saved);
-    if (!settled)
-      ++unsettled;
-    else if (m.looseOnFirstAt60)
-      ++looseOnFirst;
-    else
-      for (int radius : optionRadii)
-        expect(ReadBindings(saved, radius), "read at 60, saved, read at " + std::to_string(radius));
+  int failures = 0, machines = 0, unsettled = 0, looseOnFirst = 0;
+  for (quint64 seed : seeds) {
+    Draws draw(seed);
+    for (int i = 0; i < kMachinesPerSeed && failures < 10; ++i, ++machines) {
+      const GeneratedMachine m = DrawRandomMachine(draw, i);
+      SCOPED_TRACE("seed " + std::to_string(seed) + ", " + m.name + ": " + m.bindings);
+      auto expect = [&](const std::string& read, const std::string& how) {
+        EXPECT_EQ(read, m.bindings) << how;
+        failures += read != m.bindings;
+      };
+      for (int radius : {30, m.radius})
+        if (!m.unsettled || radius == m.radius) expect(ReadBindings(m.file, radius), "read at " + std::to_string(radius));
+      QByteArray saved;
+      ReadBindings(m.file, 60, &saved);
+      if (m.unsettled)
+        ++unsettled;
+      else if (m.looseOnFirstAt60)
+        ++looseOnFirst;
+      else
+        for (int radius : optionRadii)
+          expect(ReadBindings(saved, radius), "read at 60, saved, read at " + std::to_string(radius));
+    }
   }
-  RecordProperty("machines", kMachines);
-  RecordProperty("one bound end", unsettled);
+  RecordProperty("machines", machines);
+  RecordProperty("unsettled", unsettled);
   RecordProperty("loose on the first state at 60", looseOnFirst);
   EXPECT_TRUE(ui.messages.empty()) << ui.texts().join(u'\n').toStdString();
 }
