@@ -111,6 +111,16 @@ inline bool PutExactly(qint64 cx, qint64 cy, int radius, qint64 x, qint64 y, qin
   return qint64(px) == x && qint64(py) == y;
 }
 
+// How nearly the end (x, y) lies towards its next point (nx, ny) from the
+// centre (cx, cy): the cosine of the angle between the two, 1 straight
+// towards it.
+inline double AimOf(qint64 cx, qint64 cy, qint64 x, qint64 y, qint64 nx, qint64 ny)
+{
+  const double ax = double(x - cx), ay = double(y - cy), bx = double(nx - cx), by = double(ny - cy);
+  const double lengths = std::sqrt((ax * ax + ay * ay) * (bx * bx + by * by));
+  return lengths > 0 ? (ax * bx + ay * by) / lengths : -1;
+}
+
 // The numbers a state read from a file can have had: states are numbered
 // as they are made, from 0, and listed in that order, and a transition's
 // record keeps its states' numbers (0 also for none). A number outside
@@ -124,15 +134,19 @@ struct NumberRange {
 // How an end read from a file binds at one radius, of n states in list
 // order: on(i) (binding at that radius can have put it where it lies on
 // state i's circle, and the number its record kept can be state i's),
-// exact(i) (binding puts it exactly there), inside(i) (it lies within the
-// circle, on the side binding puts ends on). Of the states on whose circles
-// it lies, the one binding put it exactly on, else the first. An end
+// exact(i) (binding puts it exactly there), aim(i) (how nearly it lies
+// towards its next point from state i's centre, AimOf), inside(i) (it lies
+// within the circle, on the side binding puts ends on). Of the states on
+// whose circles it lies, the one binding put it exactly on, else the one
+// from whose centre it lies most nearly towards its next point (binding
+// aimed it there, at a next point that a straight transition moves since),
+// else the first. An end
 // inside a circle and on none (a misfit: binding at that radius did not put
 // it there) binds to the first such circle only when keepInside (its
 // record names a state); otherwise it stays loose. The state's index, -1
 // for none.
-template <class On, class Exact, class Inside>
-int ReadBinding(int n, On on, Exact exact, Inside inside, bool keepInside, bool& misfit)
+template <class On, class Exact, class Aim, class Inside>
+int ReadBinding(int n, On on, Exact exact, Aim aim, Inside inside, bool keepInside, bool& misfit)
 {
   int first = -1, held = -1, ons = 0;
   for (int i = 0; i < n; ++i) {
@@ -145,10 +159,20 @@ int ReadBinding(int n, On on, Exact exact, Inside inside, bool keepInside, bool&
   }
   misfit = false;
   if (first >= 0) {
-    if (ons > 1)
-      for (int i = first; i < n; ++i)
-        if (on(i) && exact(i)) return i;
-    return first;
+    if (ons == 1) return first;
+    for (int i = first; i < n; ++i)
+      if (on(i) && exact(i)) return i;
+    int best = first;
+    double bestAim = aim(first);
+    for (int i = first + 1; i < n; ++i) {
+      if (!on(i)) continue;
+      const double a = aim(i);
+      if (a > bestAim) {
+        best = i;
+        bestAim = a;
+      }
+    }
+    return best;
   }
   if (held < 0) return -1;
   misfit = true;

@@ -289,8 +289,12 @@ TfsmElement* TFSMScheme::FindStateForEnd(int x, int y, int nx, int ny, TfsmEleme
       const qint64 dx = qint64(x) - s->X, dy = qint64(y) - s->Y;
       return live(i) && dx * dx + dy * dy < r * r && Towards(s->X, s->Y, x, y, nx, ny);
     };
+    auto aim = [&](int i) {
+      const TfsmElement* s = cell[size_t(i)].State;
+      return AimOf(s->X, s->Y, x, y, nx, ny);
+    };
     bool misfit = false;
-    const int chosen = ReadBinding(int(cell.size()), on, exact, inside, stored != 0, misfit);
+    const int chosen = ReadBinding(int(cell.size()), on, exact, aim, inside, stored != 0, misfit);
     return chosen < 0 ? nullptr : cell[size_t(chosen)].State;
   }
   // Circles may overlap (a user may draw them so): a bound end lies 2 units

@@ -148,6 +148,7 @@ struct RadiusReading {
   int Exact = 0;           // of those, ends exactly where binding puts them, their next point far
   int Misfits = 0;         // ends inside a circle, on the side binding puts them, and on none
   int Contradicted = 0;    // ends whose binding the states' stored numbers contradict
+  bool KeepsOption = true; // every end the option's radius binds binds to the same state
 };
 
 // How far the bindings at one radius (the state of each end, -1 for none)
@@ -229,7 +230,8 @@ int Contradictions(const std::vector<ScannedEnd>& ends, const std::vector<int>& 
 // at that radius, bindings that the numbers contradict, or ends it leaves
 // loose that another radius puts on circles with the numbers contradicting
 // no more (0 names no state or the first state, so an end on the first
-// state's circle may name either). Then the radius is the one, of those the
+// state's circle may name either) while the option's radius binds no end
+// or another radius binds one of the ends it binds elsewhere. Then the radius is the one, of those the
 // option can be set to, whose bindings the numbers contradict least, then
 // that puts the most ends on circles, then the most exactly where binding
 // puts them, then that leaves the fewest inside a circle and on none; of
@@ -314,6 +316,7 @@ int DrawnRadius(const RecordReader& in, int count, int option, std::vector<Numbe
     }
   };
   std::vector<NumberRange> known;
+  std::vector<int> atOptionBound;
   auto readAt = [&](int r) {
     RadiusReading reading;
     reading.Radius = r;
@@ -330,6 +333,10 @@ int DrawnRadius(const RecordReader& in, int count, int option, std::vector<Numbe
             const QPoint c = centres[size_t(n[i].State)];
             return PutExactly(c.x(), c.y(), r, end.At.x(), end.At.y(), end.Next.x(), end.Next.y());
           },
+          [&](int i) {
+            const QPoint c = centres[size_t(n[i].State)];
+            return AimOf(c.x(), c.y(), end.At.x(), end.At.y(), end.Next.x(), end.Next.y());
+          },
           [&](int i) { return r >= n[i].InsideFrom; }, end.Stored != 0, misfit);
       bound[e] = chosen < 0 ? -1 : n[chosen].State;
       if (chosen >= 0 && !misfit) {
@@ -341,9 +348,13 @@ int DrawnRadius(const RecordReader& in, int count, int option, std::vector<Numbe
       if (misfit) ++reading.Misfits;
     }
     reading.Contradicted = Contradictions(ends, bound, byNumber);
+    if (!atOptionBound.empty())
+      for (size_t e = 0; e < ends.size(); ++e)
+        if (atOptionBound[e] >= 0 && bound[e] != atOptionBound[e]) reading.KeepsOption = false;
     return reading;
   };
   const RadiusReading atOption = readAt(option);
+  atOptionBound = bound;
   // At most how many ends lie on a circle at each radius: a radius that
   // cannot put more ends on circles than the option's shows nothing.
   std::vector<int> mostOn(kLargestOptionRadius + 1, 0), counted(kLargestOptionRadius + 1, -1);
@@ -373,10 +384,16 @@ int DrawnRadius(const RecordReader& in, int count, int option, std::vector<Numbe
   // The option's radius holds unless the file shows another: an end inside
   // a circle and on none, bindings the numbers contradict, or (the first
   // state's number, 0, cannot be told from none) ends left loose that
-  // another radius puts on circles with the numbers contradicting no more.
+  // another radius puts on circles with the numbers contradicting no more,
+  // where the option's radius binds no end or another radius binds one of
+  // its ends elsewhere. A radius that only adds ends bound to what the
+  // option's radius binds shows nothing: a loose start just outside a
+  // circle lies on it at a radius a little larger, and so may the end
+  // bound at the option's.
   const bool shown = atOption.Misfits != 0 || atOption.Contradicted != 0 ||
                      std::any_of(readings.begin(), readings.end(), [&](const RadiusReading& r) {
-                       return r.OnCircles > atOption.OnCircles && r.Contradicted <= atOption.Contradicted;
+                       return r.OnCircles > atOption.OnCircles && r.Contradicted <= atOption.Contradicted &&
+                              (atOption.OnCircles == 0 || !r.KeepsOption);
                      });
   RadiusReading best = atOption;
   if (shown)

@@ -403,6 +403,12 @@ struct GeneratedMachine {
   // read at 60 and saved puts its ends: its record's 0 names no state or
   // the first one.
   bool looseOnFirstAt60 = false;
+  // Its one bound end lies on another state's circle at another radius
+  // the option can be set to, and the number its record keeps may be that
+  // state's, or a loose end lies on the first state's circle at another
+  // radius, and its record's 0 names none or the first state: no reader
+  // can tell which of the two radii it was drawn with.
+  bool unsettled = false;
   QByteArray file;
 };
 
@@ -576,6 +582,22 @@ GeneratedMachine DrawRandomMachine(Draws& draw, int number)
         (!link->LiveTarget() && onFirst(3, 2)))
       m.looseOnFirstAt60 = true;
   }
+  if (m.boundEnds == 1) {
+    for (const TfsmLink* link : doc.Links()) {
+      for (int end : {0, 3}) {
+        const FSMEntitys::TfsmElement* own = end == 0 ? link->LiveSource() : link->LiveTarget();
+        if (!own && end == 0 && link->Kind() != FSMEntitys::fsmTransition) continue;
+        const int next = end == 0 ? 1 : 2;
+        for (const FSMEntitys::TfsmElement* state : states) {
+          if (state == own || (!own && state != states.front())) continue;
+          const FSMEntitys::EndFit fit =
+              FSMEntitys::FitEnd(state->X, state->Y, link->PX[end], link->PY[end], link->PX[next], link->PY[next]);
+          for (int radius = std::max(fit.First, 1); radius <= std::min(fit.Last, 200); ++radius)
+            if (radius != m.radius) m.unsettled = true;
+        }
+      }
+    }
+  }
   m.file = doc.SaveToBytes(QStringLiteral("machine.fsm"));
   return m;
 }
@@ -659,6 +681,25 @@ TEST(FsmFile, AMachineReadsAtTheRadiusItsFileShows)
          PlaceState(doc, {359, 300}, "1");
          PressWith(doc, {{269, 300}, {359, 300}}, "X");
        }},
+      // Its loose start lies just outside State0's circle: at 31 it lies
+      // on the circle, and so does the initial transition's end, but no
+      // end lies inside a circle and on none at 30, nor do the numbers
+      // say otherwise.
+      {"a loose start just outside the circle it leads to", 30,
+       [](TFSMScheme& doc) {
+         PlaceState(doc, {335, 224}, "0");
+         PressWith(doc, {{324, 196}, {118, 167}, {335, 224}}, "X");
+       }},
+      // State1's circle overlaps State0's: the start of the straight
+      // transition from State1 lies on both, State1's aimed at its target.
+      {"a straight transition's start on two circles", 25,
+       [](TFSMScheme& doc) {
+         PlaceState(doc, {566, 1057}, "0");
+         PlaceState(doc, {566, 1026}, "1");
+         PlaceState(doc, {915, 1366}, "0");
+         PressWith(doc, {{700, 1400}, {915, 1366}}, "X");
+         PressWith(doc, {{552, 1007}, {897, 1350}}, "1");
+       }},
       // Two states 51 apart: at 30 every end lies on the other state's
       // circle too.
       {"two states 51 apart drawn at 25", 25,
@@ -701,32 +742,34 @@ TEST(FsmFile, AMachineReadsAtTheRadiusItsFileShows)
 TEST(FsmFile, GeneratedMachinesReadAsDrawn)
 {
   ScriptedUi ui;
-  Draws draw(20261214);
-  constexpr int kMachines = 400;
+  const quint64 seeds[] = {20261214, 1, 2};
+  constexpr int kMachinesPerSeed = 400;
   const int optionRadii[] = {1, 25, 30, 40, 60, 200};
-  int failures = 0, unsettled = 0, looseOnFirst = 0;
-  for (int i = 0; i < kMachines && failures < 10; ++i) {
-    const GeneratedMachine m = DrawRandomMachine(draw, i);
-    SCOPED_TRACE(m.name + ": " + m.bindings);
-    const bool settled = m.boundEnds != 1;
-    auto expect = [&](const std::string& read, const std::string& how) {
-      EXPECT_EQ(read, m.bindings) << how;
-      failures += read != m.bindings;
-    };
-    for (int radius : {30, m.radius})
-      if (settled || radius == m.radius) expect(ReadBindings(m.file, radius), "read at " + std::to_string(radius));
-    QByteArray saved;
-    ReadBindings(m.file, 60, &saved);
-    if (!settled)
-      ++unsettled;
-    else if (m.looseOnFirstAt60)
-      ++looseOnFirst;
-    else
-      for (int radius : optionRadii)
-        expect(ReadBindings(saved, radius), "read at 60, saved, read at " + std::to_string(radius));
+  int failures = 0, machines = 0, unsettled = 0, looseOnFirst = 0;
+  for (quint64 seed : seeds) {
+    Draws draw(seed);
+    for (int i = 0; i < kMachinesPerSeed && failures < 10; ++i, ++machines) {
+      const GeneratedMachine m = DrawRandomMachine(draw, i);
+      SCOPED_TRACE("seed " + std::to_string(seed) + ", " + m.name + ": " + m.bindings);
+      auto expect = [&](const std::string& read, const std::string& how) {
+        EXPECT_EQ(read, m.bindings) << how;
+        failures += read != m.bindings;
+      };
+      for (int radius : {30, m.radius})
+        if (!m.unsettled || radius == m.radius) expect(ReadBindings(m.file, radius), "read at " + std::to_string(radius));
+      QByteArray saved;
+      ReadBindings(m.file, 60, &saved);
+      if (m.unsettled)
+        ++unsettled;
+      else if (m.looseOnFirstAt60)
+        ++looseOnFirst;
+      else
+        for (int radius : optionRadii)
+          expect(ReadBindings(saved, radius), "read at 60, saved, read at " + std::to_string(radius));
+    }
   }
-  RecordProperty("machines", kMachines);
-  RecordProperty("one bound end", unsettled);
+  RecordProperty("machines", machines);
+  RecordProperty("unsettled", unsettled);
   RecordProperty("loose on the first state at 60", looseOnFirst);
   EXPECT_TRUE(ui.messages.empty()) << ui.texts().join(u'\n').toStdString();
 }
