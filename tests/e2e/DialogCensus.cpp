@@ -10,39 +10,59 @@
 
 #include <gtest/gtest.h>
 
-QSet<QString> dialogsInSources()
+namespace {
+
+// Every file of the sources, with its text.
+template <class Visit> void forEachSource(Visit visit)
 {
-  static const QRegularExpression declaration(QStringLiteral(R"(\bclass\s+(\w+)\s*(?:final\s*)?:([^{;]*)\{)"));
-  static const QRegularExpression base(QStringLiteral(R"((?:public|protected|private)\s+([\w:]+))"));
-  static const QRegularExpression plain(QStringLiteral(R"(\bnew\s+QDialog\s*\(|\bQDialog\s+\w+\s*[({])"));
-  QMap<QString, QStringList> bases;
-  QSet<QString> dialogs;
   QDirIterator it(QStringLiteral(VELKATOR_SOURCE_DIR), {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
                   QDirIterator::Subdirectories);
   while (it.hasNext()) {
     QFile file(it.next());
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
-    const QString text = QString::fromUtf8(file.readAll());
+    visit(file.fileName(), QString::fromUtf8(file.readAll()));
+  }
+}
+
+}  // namespace
+
+QSet<QString> classesInSourcesFrom(const QStringList& roots)
+{
+  static const QRegularExpression declaration(QStringLiteral(R"(\bclass\s+(\w+)\s*(?:final\s*)?:([^{;]*)\{)"));
+  static const QRegularExpression base(QStringLiteral(R"((?:public|protected|private)\s+([\w:]+))"));
+  QMap<QString, QStringList> bases;
+  forEachSource([&](const QString&, const QString& text) {
     for (const QRegularExpressionMatch& m : declaration.globalMatch(text)) {
       for (const QRegularExpressionMatch& b : base.globalMatch(m.captured(2)))
         bases[m.captured(1)] << b.captured(1);
     }
-    if (plain.match(text).hasMatch())
-      dialogs.insert(QStringLiteral("QDialog in ") + QFileInfo(file.fileName()).fileName());
-  }
+  });
+  QSet<QString> found(roots.cbegin(), roots.cend());
   for (bool grew = true; grew;) {
     grew = false;
     for (auto c = bases.cbegin(); c != bases.cend(); ++c) {
-      if (dialogs.contains(c.key()))
+      if (found.contains(c.key()))
         continue;
       for (const QString& b : c.value()) {
-        if (b == u"QDialog" || dialogs.contains(b)) {
-          dialogs.insert(c.key());
+        if (found.contains(b)) {
+          found.insert(c.key());
           grew = true;
           break;
         }
       }
     }
   }
+  return found;
+}
+
+QSet<QString> dialogsInSources()
+{
+  static const QRegularExpression plain(QStringLiteral(R"(\bnew\s+QDialog\s*\(|\bQDialog\s+\w+\s*[({])"));
+  QSet<QString> dialogs = classesInSourcesFrom({QStringLiteral("QDialog")});
+  dialogs.remove(QStringLiteral("QDialog"));
+  forEachSource([&](const QString& path, const QString& text) {
+    if (plain.match(text).hasMatch())
+      dialogs.insert(QStringLiteral("QDialog in ") + QFileInfo(path).fileName());
+  });
   return dialogs;
 }

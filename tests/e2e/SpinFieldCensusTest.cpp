@@ -6,6 +6,7 @@
 // spin field, how a user reaches it, and each of its fields with its range;
 // a form whose spin fields differ from its row, a form with spin fields and
 // no row, and a source file that makes a spin field and no row names fail.
+#include "DialogCensus.h"
 #include "support/ProgramFixture.h"
 #include "support/RealDialogs.h"
 
@@ -672,42 +673,6 @@ void SpinFieldCensus::typePastTheBounds(const Row& row, const Field& field, cons
   }
 }
 
-// The classes of the sources that derive, directly or not, from one of
-// `roots`; with the roots.
-QSet<QString> classesFrom(const QStringList& roots)
-{
-  static const QRegularExpression declaration(QStringLiteral(R"(\bclass\s+(\w+)\s*(?:final\s*)?:([^{;]*)\{)"));
-  static const QRegularExpression base(QStringLiteral(R"((?:public|protected|private)\s+([\w:]+))"));
-  QMap<QString, QStringList> bases;
-  QDirIterator it(QStringLiteral(VELKATOR_SOURCE_DIR), {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
-                  QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    QFile file(it.next());
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
-    const QString text = QString::fromUtf8(file.readAll());
-    for (const QRegularExpressionMatch& m : declaration.globalMatch(text)) {
-      for (const QRegularExpressionMatch& b : base.globalMatch(m.captured(2)))
-        bases[m.captured(1)] << b.captured(1);
-    }
-  }
-  QSet<QString> found(roots.cbegin(), roots.cend());
-  for (bool grew = true; grew;) {
-    grew = false;
-    for (auto c = bases.cbegin(); c != bases.cend(); ++c) {
-      if (found.contains(c.key()))
-        continue;
-      for (const QString& b : c.value()) {
-        if (found.contains(b)) {
-          found.insert(c.key());
-          grew = true;
-          break;
-        }
-      }
-    }
-  }
-  return found;
-}
-
 }  // namespace
 
 // Each row names the source files whose code makes its spin fields; a file
@@ -716,7 +681,7 @@ QSet<QString> classesFrom(const QStringList& roots)
 TEST_F(SpinFieldCensus, EverySourceFileThatMakesASpinFieldIsNamedByARow)
 {
   const QSet<QString> spinClasses =
-      classesFrom({QStringLiteral("QAbstractSpinBox"), QStringLiteral("QSpinBox"), QStringLiteral("QDoubleSpinBox"),
+      classesInSourcesFrom({QStringLiteral("QAbstractSpinBox"), QStringLiteral("QSpinBox"), QStringLiteral("QDoubleSpinBox"),
                    QStringLiteral("QDateTimeEdit"), QStringLiteral("QDateEdit"), QStringLiteral("QTimeEdit")});
   ASSERT_TRUE(spinClasses.contains(QStringLiteral("TimerSpinBox"))) << "the sources were not read";
   const QString names = QStringList(spinClasses.cbegin(), spinClasses.cend()).join(u'|');
