@@ -110,21 +110,6 @@ TEST(FsmFile, SavedFileLoadsToTheSameMachine)
 
 namespace {
 
-// The state radius option ("Радиус состояния ") for one scope.
-class StateRadiusOption
-{
-public:
-  explicit StateRadiusOption(int radius) : m_settings(nullptr, QString())
-  {
-    m_settings.StateRadius = radius;
-    InitModule = &m_settings;
-  }
-  ~StateRadiusOption() { InitModule = nullptr; }
-
-private:
-  TInitModule m_settings;
-};
-
 // What a machine read from a file does: each transition's ends by the name
 // of their state ("-" for none), the check's message and the translator's
 // lines.
