@@ -44,6 +44,10 @@
 //        which every end fits and whose geometry is as good or better.
 //   3. Of the radii that overrule it, the best geometry, then the fewest
 //      contradictions, then the one nearest the option.
+//   4. At the option's radius a misfit binds to the first circle that holds
+//      it, as the format's reader binds it. At another radius it stays
+//      loose: there the file is this program's, saved after it read a
+//      machine drawn with smaller circles, whose loose ends it kept loose.
 //
 // The numbers a transition's record keeps are its states' numbers when it
 // was written; they may be stale (a state deleted from under its
@@ -177,10 +181,13 @@ struct EndReading {
   int State = -1;         // the state it binds to, -1 for none
   bool OnCircle = false;  // it lies on that state's circle
   bool Exact = false;     // and exactly where binding puts it, its next point telling
-  bool Misfit() const { return State >= 0 && !OnCircle; }
+  bool Misfit = false;    // it lies inside a circle and on none
 };
 
-EndReading ReadEnd(const ScannedEnd& end, const NearState* near, int count, const std::vector<QPoint>& centres, int r)
+// At the option's radius a misfit binds to the first circle that holds it;
+// at another, it stays loose (see ReadsMisfits).
+EndReading ReadEnd(const ScannedEnd& end, const NearState* near, int count, const std::vector<QPoint>& centres, int r,
+                   bool bindMisfit)
 {
   auto exact = [&](int i) {
     const QPoint c = centres[size_t(near[i].State)];
@@ -194,7 +201,7 @@ EndReading ReadEnd(const ScannedEnd& end, const NearState* near, int count, cons
         const QPoint c = centres[size_t(near[i].State)];
         return AimOf(c.x(), c.y(), end.At.x(), end.At.y(), end.Next.x(), end.Next.y());
       },
-      read.OnCircle);
+      bindMisfit, read.OnCircle, read.Misfit);
   if (chosen < 0) return read;
   read.State = near[chosen].State;
   read.Exact = read.OnCircle && end.Telling && exact(chosen);
@@ -326,8 +333,9 @@ bool Better(const RadiusReading& a, const RadiusReading& b, int option)
 class RadiusReader
 {
 public:
-  RadiusReader(const std::vector<QPoint>& centres, const std::vector<ScannedEnd>& ends, const NearStates& near)
-      : m_centres(centres), m_ends(ends), m_near(near), m_bound(ends.size(), -1)
+  RadiusReader(const std::vector<QPoint>& centres, const std::vector<ScannedEnd>& ends, const NearStates& near,
+               int option)
+      : m_centres(centres), m_ends(ends), m_near(near), m_option(option), m_bound(ends.size(), -1)
   {
   }
 
@@ -336,11 +344,11 @@ public:
     RadiusReading reading;
     reading.Radius = r;
     for (size_t e = 0; e < m_ends.size(); ++e) {
-      const EndReading end = ReadEnd(m_ends[e], m_near.Of(e), m_near.CountOf(e), m_centres, r);
+      const EndReading end = ReadEnd(m_ends[e], m_near.Of(e), m_near.CountOf(e), m_centres, r, r == m_option);
       m_bound[e] = end.State;
       reading.Exact += end.Exact;
       reading.OnCircles += end.OnCircle;
-      reading.Misfits += end.Misfit();
+      reading.Misfits += end.Misfit;
     }
     reading.Contradicted = Contradictions(m_ends, m_bound, m_buffers);
     return reading;
@@ -379,6 +387,7 @@ private:
   const std::vector<QPoint>& m_centres;
   const std::vector<ScannedEnd>& m_ends;
   const NearStates& m_near;
+  int m_option;
   std::vector<int> m_bound;  // each end's state at the last radius read, -1 for none
   ContradictionBuffers m_buffers;
 };
@@ -393,7 +402,7 @@ int DrawnRadius(const RecordReader& in, int count, int option)
   if (centres.empty() || ends.empty()) return option;
   NearStates near;
   if (!near.Find(centres, ends, std::max(option, kLargestOptionRadius) + 2)) return option;
-  RadiusReader reader(centres, ends, near);
+  RadiusReader reader(centres, ends, near, option);
   const RadiusReading atOption = reader.Read(option);
   std::vector<int> mostExact, mostOn;
   reader.Bounds(mostExact, mostOn);

@@ -130,10 +130,12 @@ inline double AimOf(qint64 cx, qint64 cy, qint64 x, qint64 y, qint64 nx, qint64 
 // several hold it, to one on whose circle it lies: the one binding puts it
 // exactly on, else the one from whose centre it lies most nearly towards its
 // next point (binding aimed it there, at a next point that a straight
-// transition moves since), else the first. The state's index, -1 for none;
-// onCircle tells whether the end lies on that state's circle.
+// transition moves since), else the first. An end that circles hold and
+// that lies on none (a misfit) binds only when bindMisfit is set. The
+// state's index, -1 for none; onCircle tells whether the end lies on that
+// state's circle, misfit whether it is a misfit.
 template <class Holds, class On, class Exact, class Aim>
-int BindReadEnd(int n, Holds holds, On on, Exact exact, Aim aim, bool& onCircle)
+int BindReadEnd(int n, Holds holds, On on, Exact exact, Aim aim, bool bindMisfit, bool& onCircle, bool& misfit)
 {
   int first = -1, firstOn = -1, ons = 0;
   for (int i = 0; i < n; ++i) {
@@ -145,6 +147,8 @@ int BindReadEnd(int n, Holds holds, On on, Exact exact, Aim aim, bool& onCircle)
     }
   }
   onCircle = firstOn >= 0;
+  misfit = first >= 0 && !onCircle;
+  if (misfit) return bindMisfit ? first : -1;
   if (ons <= 1) return onCircle ? firstOn : first;
   for (int i = firstOn; i < n; ++i)
     if (holds(i) && on(i) && exact(i)) return i;

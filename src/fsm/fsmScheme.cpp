@@ -289,8 +289,8 @@ TfsmElement* TFSMScheme::FindStateForEnd(int x, int y, int nx, int ny, TfsmEleme
       const TfsmElement* s = cell[size_t(i)].State;
       return AimOf(s->X, s->Y, x, y, nx, ny);
     };
-    bool onCircle = false;
-    const int chosen = BindReadEnd(int(cell.size()), holds, on, exact, aim, onCircle);
+    bool onCircle = false, misfit = false;
+    const int chosen = BindReadEnd(int(cell.size()), holds, on, exact, aim, m_readRadius == m_readOption, onCircle, misfit);
     return chosen < 0 ? nullptr : cell[size_t(chosen)].State;
   }
   // Circles may overlap (a user may draw them so): a bound end lies 2 units

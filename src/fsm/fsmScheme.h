@@ -255,6 +255,7 @@ private:
   // While a file is read: the radius its states were drawn with, at which
   // its ends bind; 0 otherwise. Document units.
   int m_readRadius = 0;
+  int m_readOption = 0;  // the option's radius then
 
   // States by grid cell of their bounding squares, with their list positions.
   struct IndexedState {

@@ -58,7 +58,8 @@ constexpr int kSmallestRecord = 1 + FSMFormat::kTransitionSize;
 void TFSMScheme::ReadRecords(RecordReader& in, int count)
 {
   if (m_window) m_window->ProgressBegin(count);
-  m_readRadius = DrawnRadius(in, count, NewStateRadius());
+  m_readOption = NewStateRadius();
+  m_readRadius = DrawnRadius(in, count, m_readOption);
   StatesChanged();
   for (int i = 0; i < count; ++i) {
     if (m_window && (i & 63) == 0) m_window->ProgressPosition(i);
