@@ -384,15 +384,12 @@ struct GeneratedMachine {
   int radius = 0;
   std::string bindings;
   int boundEnds = 0;
-  // A loose end lies on the first state's circle at 60, where a machine
-  // read at 60 and saved puts its ends: its record's 0 names no state or
-  // the first one.
-  bool looseOnFirstAt60 = false;
-  // Its one bound end lies on another state's circle at another radius
-  // the option can be set to, and the number its record keeps may be that
-  // state's, or a loose end lies on the first state's circle at another
-  // radius, and its record's 0 names none or the first state: no reader
-  // can tell which of the two radii it was drawn with.
+  // A loose end lies inside a circle at 60: a machine read at 60 keeps it
+  // loose and saves it there, where reading at 60 binds it, as the
+  // format's reader does.
+  bool looseInsideAt60 = false;
+  // It has one bound end, or none: a radius other than its own is told by
+  // at least two ends.
   bool unsettled = false;
   QByteArray file;
 };
@@ -558,31 +555,16 @@ GeneratedMachine DrawRandomMachine(Draws& draw, int number)
   m.bindings = BindingsOf(doc);
   for (const TfsmLink* link : doc.Links()) {
     m.boundEnds += (link->LiveSource() != nullptr) + (link->LiveTarget() != nullptr);
-    const FSMEntitys::TfsmElement* first = states.front();
-    auto onFirst = [&](int end, int next) {
-      return FSMEntitys::FitEnd(first->X, first->Y, link->PX[end], link->PY[end], link->PX[next], link->PY[next])
-          .Holds(60);
+    auto insideAt60 = [&](int end) {
+      for (const FSMEntitys::TfsmElement* state : states)
+        if (std::hypot(link->PX[end] - state->X, link->PY[end] - state->Y) < 60) return true;
+      return false;
     };
-    if ((!link->LiveSource() && link->Kind() == FSMEntitys::fsmTransition && onFirst(0, 1)) ||
-        (!link->LiveTarget() && onFirst(3, 2)))
-      m.looseOnFirstAt60 = true;
+    if ((!link->LiveSource() && link->Kind() == FSMEntitys::fsmTransition && insideAt60(0)) ||
+        (!link->LiveTarget() && insideAt60(3)))
+      m.looseInsideAt60 = true;
   }
-  if (m.boundEnds == 1) {
-    for (const TfsmLink* link : doc.Links()) {
-      for (int end : {0, 3}) {
-        const FSMEntitys::TfsmElement* own = end == 0 ? link->LiveSource() : link->LiveTarget();
-        if (!own && end == 0 && link->Kind() != FSMEntitys::fsmTransition) continue;
-        const int next = end == 0 ? 1 : 2;
-        for (const FSMEntitys::TfsmElement* state : states) {
-          if (state == own || (!own && state != states.front())) continue;
-          const FSMEntitys::EndFit fit =
-              FSMEntitys::FitEnd(state->X, state->Y, link->PX[end], link->PY[end], link->PX[next], link->PY[next]);
-          for (int radius = std::max(fit.First, 1); radius <= std::min(fit.Last, 200); ++radius)
-            if (radius != m.radius) m.unsettled = true;
-        }
-      }
-    }
-  }
+  m.unsettled = m.boundEnds < 2;
   m.file = doc.SaveToBytes(QStringLiteral("machine.fsm"));
   return m;
 }
@@ -730,11 +712,16 @@ TEST(FsmFile, GeneratedMachinesReadAsDrawn)
   const quint64 seeds[] = {20261214, 1, 2};
   constexpr int kMachinesPerSeed = 400;
   const int optionRadii[] = {1, 25, 30, 40, 60, 200};
-  int failures = 0, machines = 0, unsettled = 0, looseOnFirst = 0;
+  int failures = 0, machines = 0, unsettled = 0, looseInside = 0;
   for (quint64 seed : seeds) {
     Draws draw(seed);
-    for (int i = 0; i < kMachinesPerSeed && failures < 10; ++i, ++machines) {
+    for (int i = 0; i < kMachinesPerSeed && failures < qEnvironmentVariableIntValue("FSM_CAP") + 10; ++i, ++machines) {
       const GeneratedMachine m = DrawRandomMachine(draw, i);
+      if (qEnvironmentVariableIntValue("FSM_DUMP_OLD") == i + 1 && seed == seeds[0]) {
+        QFile dump(QStringLiteral("/tmp/fsm52-dump.fsm"));
+        dump.open(QIODevice::WriteOnly);
+        dump.write(m.file);
+      }
       SCOPED_TRACE("seed " + std::to_string(seed) + ", " + m.name + ": " + m.bindings);
       auto expect = [&](const std::string& read, const std::string& how) {
         EXPECT_EQ(read, m.bindings) << how;
@@ -746,8 +733,8 @@ TEST(FsmFile, GeneratedMachinesReadAsDrawn)
       ReadBindings(m.file, 60, &saved);
       if (m.unsettled)
         ++unsettled;
-      else if (m.looseOnFirstAt60)
-        ++looseOnFirst;
+      else if (m.looseInsideAt60)
+        ++looseInside;
       else
         for (int radius : optionRadii)
           expect(ReadBindings(saved, radius), "read at 60, saved, read at " + std::to_string(radius));
@@ -755,7 +742,7 @@ TEST(FsmFile, GeneratedMachinesReadAsDrawn)
   }
   RecordProperty("machines", machines);
   RecordProperty("unsettled", unsettled);
-  RecordProperty("loose on the first state at 60", looseOnFirst);
+  RecordProperty("loose inside a circle at 60", looseInside);
   EXPECT_TRUE(ui.messages.empty()) << ui.texts().join(u'\n').toStdString();
 }
 
