@@ -196,7 +196,7 @@ EndReading ReadEnd(const ScannedEnd& end, const NearState* near, int count, cons
   EndReading read;
   const int chosen = BindReadEnd(
       count, [&](int i) { return near[i].Distance2 < qint64(r) * r; }, [&](int i) { return near[i].Fit.Holds(r); },
-      exact,
+      [](int) { return false; }, exact,
       [&](int i) {
         const QPoint c = centres[size_t(near[i].State)];
         return AimOf(c.x(), c.y(), end.At.x(), end.At.y(), end.Next.x(), end.Next.y());
@@ -383,6 +383,36 @@ public:
     }
   }
 
+  // The number of each state that the ends on its circle alone, at radius
+  // r, show: the one their records keep, when they agree and no other
+  // state's ends keep it (kNoNumber otherwise).
+  std::vector<qint64> Numbers(int r) const
+  {
+    std::vector<qint64> numbers(m_centres.size(), kNoNumber);
+    std::vector<std::pair<qint64, int>> named;  // number, state
+    for (size_t e = 0; e < m_ends.size(); ++e) {
+      const NearState* near = m_near.Of(e);
+      int only = -1, ons = 0;
+      for (int i = 0; i < m_near.CountOf(e); ++i)
+        if (near[i].Distance2 < qint64(r) * r && near[i].Fit.Holds(r)) {
+          only = near[i].State;
+          ++ons;
+        }
+      if (ons == 1) named.emplace_back(m_ends[e].Stored, only);
+    }
+    std::sort(named.begin(), named.end());
+    named.erase(std::unique(named.begin(), named.end()), named.end());
+    std::vector<int> numbersOf(m_centres.size(), 0);
+    for (const auto& [number, state] : named) ++numbersOf[size_t(state)];
+    for (size_t i = 0; i < named.size(); ++i) {
+      const bool shared = (i > 0 && named[i - 1].first == named[i].first) ||
+                          (i + 1 < named.size() && named[i + 1].first == named[i].first);
+      const int state = named[i].second;
+      if (!shared && numbersOf[size_t(state)] == 1) numbers[size_t(state)] = named[i].first;
+    }
+    return numbers;
+  }
+
 private:
   const std::vector<QPoint>& m_centres;
   const std::vector<ScannedEnd>& m_ends;
@@ -394,8 +424,9 @@ private:
 
 }  // namespace
 
-int DrawnRadius(const RecordReader& in, int count, int option)
+int DrawnRadius(const RecordReader& in, int count, int option, std::vector<qint64>& numbers)
 {
+  numbers.clear();
   std::vector<QPoint> centres;
   std::vector<ScannedEnd> ends;
   ScanEnds(in, count, centres, ends);
@@ -421,7 +452,9 @@ int DrawnRadius(const RecordReader& in, int count, int option)
   if (qEnvironmentVariableIsSet("FSM_RADIUS_DEBUG"))
     qDebug("option %d exact %d on %d misfits %d contra %d -> %d", option, atOption.Exact, atOption.OnCircles,
            atOption.Misfits, atOption.Contradicted, best ? best->Radius : option);
-  return best ? best->Radius : option;
+  const int radius = best ? best->Radius : option;
+  numbers = reader.Numbers(radius);
+  return radius;
 }
 
 }  // namespace FSMEntitys

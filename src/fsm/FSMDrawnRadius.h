@@ -1,6 +1,10 @@
 // The state radius a machine's file was drawn with.
 #pragma once
 
+#include <QtGlobal>
+
+#include <vector>
+
 class RecordReader;
 
 namespace FSMEntitys {
@@ -10,7 +14,11 @@ namespace FSMEntitys {
 // circle it was drawn with, or outside every circle where the editor left
 // them loose. The radius, of those the option can be set to and the
 // option's own (option), at which the count records ahead of in bind as
-// drawn: see DrawnRadius in FSMDrawnRadius.cpp for the rule.
-int DrawnRadius(const RecordReader& in, int count, int option);
+// drawn: see DrawnRadius in FSMDrawnRadius.cpp for the rule. numbers
+// receives, for each state in file order, the number the transitions'
+// records show it had (kNoNumber where they do not tell); an end that lies
+// on several circles binds to the one its record names.
+constexpr qint64 kNoNumber = -1;
+int DrawnRadius(const RecordReader& in, int count, int option, std::vector<qint64>& numbers);
 
 }  // namespace FSMEntitys

@@ -126,16 +126,18 @@ inline double AimOf(qint64 cx, qint64 cy, qint64 x, qint64 y, qint64 nx, qint64 
 // the radius), on(i) (binding at that radius can have put it where it lies
 // on state i's circle), exact(i) (binding puts it exactly there), aim(i)
 // (how nearly it lies towards its next point from state i's centre,
-// AimOf). The end binds to the first state whose circle holds it; where
-// several hold it, to one on whose circle it lies: the one binding puts it
-// exactly on, else the one from whose centre it lies most nearly towards its
-// next point (binding aimed it there, at a next point that a straight
-// transition moves since), else the first. An end that circles hold and
+// AimOf), named(i) (the number its record kept is state i's). The end binds
+// to the first state whose circle holds it; where several hold it, to one
+// on whose circle it lies: the one its record names, else the one binding
+// puts it exactly on, else the one from whose centre it lies most nearly
+// towards its next point (binding aimed it there, at a next point that a
+// straight transition moves since), else the first. An end that circles hold and
 // that lies on none (a misfit) binds only when bindMisfit is set. The
 // state's index, -1 for none; onCircle tells whether the end lies on that
 // state's circle, misfit whether it is a misfit.
-template <class Holds, class On, class Exact, class Aim>
-int BindReadEnd(int n, Holds holds, On on, Exact exact, Aim aim, bool bindMisfit, bool& onCircle, bool& misfit)
+template <class Holds, class On, class Named, class Exact, class Aim>
+int BindReadEnd(int n, Holds holds, On on, Named named, Exact exact, Aim aim, bool bindMisfit, bool& onCircle,
+                bool& misfit)
 {
   int first = -1, firstOn = -1, ons = 0;
   for (int i = 0; i < n; ++i) {
@@ -150,6 +152,8 @@ int BindReadEnd(int n, Holds holds, On on, Exact exact, Aim aim, bool bindMisfit
   misfit = first >= 0 && !onCircle;
   if (misfit) return bindMisfit ? first : -1;
   if (ons <= 1) return onCircle ? firstOn : first;
+  for (int i = firstOn; i < n; ++i)
+    if (holds(i) && on(i) && named(i)) return i;
   for (int i = firstOn; i < n; ++i)
     if (holds(i) && on(i) && exact(i)) return i;
   int best = firstOn;

@@ -325,6 +325,10 @@ protected:
   void WriteRecord(RecordWriter& out, bool withSource) const;
   // Binds the ends to the states under them and places the label's anchor.
   void Bind();
+
+private:
+  // The numbers of its states that the record read last kept (0: none).
+  int m_storedSource = 0, m_storedTarget = 0;
 };
 
 // The transition that the machine takes from any state when its condition

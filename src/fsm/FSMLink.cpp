@@ -284,8 +284,8 @@ void TfsmLink::Bind()
   if (!document) return;
   SetSource(Kind() == fsmResetTransition
                 ? nullptr
-                : document->FindStateForEnd(PX[0], PY[0], PX[1], PY[1], LiveSource()));
-  SetTarget(document->FindStateForEnd(PX[3], PY[3], PX[2], PY[2], LiveTarget()));
+                : document->FindStateForEnd(PX[0], PY[0], PX[1], PY[1], LiveSource(), m_storedSource));
+  SetTarget(document->FindStateForEnd(PX[3], PY[3], PX[2], PY[2], LiveTarget(), m_storedTarget));
 }
 
 void TfsmLink::EndMove()
@@ -315,8 +315,10 @@ void TfsmLink::ReadPoints(RecordReader& in)
     PX[i] = in.readI32();
     PY[i] = in.readI32();
   }
-  // The states' numbers at kLinkSource and kLinkTarget are not read:
-  // reading binds the ends by where they lie.
+  // The states' numbers only choose between circles an end lies on.
+  in.seek(start + FSMFormat::kLinkSource);
+  m_storedSource = in.readI32();
+  m_storedTarget = in.readI32();
   in.seek(start + FSMFormat::kLinkStraight);
   Straight = in.readU8() != 0;
   in.seek(start + FSMFormat::kTransitionSize);

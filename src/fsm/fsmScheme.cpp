@@ -263,7 +263,7 @@ TfsmElement* TFSMScheme::FindStateAt(int x, int y) const
   return FindStateWithin(x, y, 0);
 }
 
-TfsmElement* TFSMScheme::FindStateForEnd(int x, int y, int nx, int ny, TfsmElement* bound) const
+TfsmElement* TFSMScheme::FindStateForEnd(int x, int y, int nx, int ny, TfsmElement* bound, int stored) const
 {
   if (!m_stateIndexValid) BuildStateIndex();
   auto it = m_stateIndex.constFind(CellKey(CellOf(x), CellOf(y)));
@@ -289,8 +289,13 @@ TfsmElement* TFSMScheme::FindStateForEnd(int x, int y, int nx, int ny, TfsmEleme
       const TfsmElement* s = cell[size_t(i)].State;
       return AimOf(s->X, s->Y, x, y, nx, ny);
     };
+    auto named = [&](int i) {
+      const auto number = m_readNumbers.constFind(cell[size_t(i)].State);
+      return number != m_readNumbers.constEnd() && *number == stored;
+    };
     bool onCircle = false, misfit = false;
-    const int chosen = BindReadEnd(int(cell.size()), holds, on, exact, aim, m_readRadius == m_readOption, onCircle, misfit);
+    const int chosen =
+        BindReadEnd(int(cell.size()), holds, on, named, exact, aim, m_readRadius == m_readOption, onCircle, misfit);
     return chosen < 0 ? nullptr : cell[size_t(chosen)].State;
   }
   // Circles may overlap (a user may draw them so): a bound end lies 2 units

@@ -84,12 +84,14 @@ public:
   // point of the transition from that end, bound the state it is bound to
   // now. While a file is read: at the radius the file was drawn with, the
   // first state whose circle holds the end, and where several hold it one
-  // on whose circle it lies (BindReadEnd); none when no circle holds it. In
+  // on whose circle it lies, by preference the one stored (the number of
+  // its state the record kept) names (BindReadEnd); none when no circle
+  // holds it. In
   // the editor (a move, a drag, a paste): the bound state while its circle
   // still holds the end, else of the states whose circles hold it one on
   // whose circle it lies, else the first. Of several on whose circles it
   // lies, the one binding would have put it exactly there, else the first.
-  TfsmElement* FindStateForEnd(int x, int y, int nx, int ny, TfsmElement* bound) const;
+  TfsmElement* FindStateForEnd(int x, int y, int nx, int ny, TfsmElement* bound, int stored = -1) const;
   // Each kind has its own cursor; iterations of one kind do not nest.
   TfsmEntity* FirstEntity() { return First(AllKinds); }
   TfsmEntity* NextEntity() { return Next(AllKinds); }
@@ -256,6 +258,8 @@ private:
   // its ends bind; 0 otherwise. Document units.
   int m_readRadius = 0;
   int m_readOption = 0;  // the option's radius then
+  // While a file is read: each state's number, where the records show it.
+  QHash<const TfsmEntity*, qint64> m_readNumbers;
 
   // States by grid cell of their bounding squares, with their list positions.
   struct IndexedState {

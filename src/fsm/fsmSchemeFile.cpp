@@ -12,6 +12,7 @@
 #include <QFileInfo>
 
 #include <memory>
+#include <vector>
 
 using namespace FSMEntitys;
 
@@ -59,7 +60,10 @@ void TFSMScheme::ReadRecords(RecordReader& in, int count)
 {
   if (m_window) m_window->ProgressBegin(count);
   m_readOption = NewStateRadius();
-  m_readRadius = DrawnRadius(in, count, m_readOption);
+  std::vector<qint64> numbers;
+  m_readRadius = DrawnRadius(in, count, m_readOption, numbers);
+  m_readNumbers.clear();
+  size_t states = 0;
   StatesChanged();
   for (int i = 0; i < count; ++i) {
     if (m_window && (i & 63) == 0) m_window->ProgressPosition(i);
@@ -83,6 +87,7 @@ void TFSMScheme::ReadRecords(RecordReader& in, int count)
     }
     TfsmEntity* object = made.release();
     Add(object, false);  // the document owns it from here
+    if (kind == fsmState && states < numbers.size()) m_readNumbers.insert(object, numbers[states++]);
     object->LoadFromStream(in);
     if (!m_byFileNumber.contains(object->FileNumber)) m_byFileNumber.insert(object->FileNumber, object);
   }
@@ -141,6 +146,7 @@ TFSMScheme::LoadResult TFSMScheme::LoadFromBytes(const QByteArray& bytes, QStrin
   if (m_window) m_window->ProgressEnd();
   m_loading = false;
   m_readRadius = 0;
+  m_readNumbers.clear();
   StatesChanged();
   m_byFileNumber.clear();
   if (refused) {

@@ -562,15 +562,16 @@ using Object = FirstEditor::Object;
 // Each transition's ends, in file order, as a plain reader binds them at
 // the radius: to the first state, in file order, whose circle holds the
 // end; where several hold it, to one on whose circle the end lies (2 units
-// inside, where binding puts it): the one binding puts it exactly there,
-// else the one it lies most nearly towards its next point from, else the
-// first. A reset transition's start binds to nothing. States by their place
-// in the file, -1 for none.
-std::vector<int> PlainBindings(const FirstEditor& editor)
+// inside, where binding puts it): the one whose number the record keeps
+// (0 for none; none when the numbers were made zero), else the one binding puts it exactly
+// there, else the one it lies most nearly towards its next point from, else
+// the first. A reset transition's start binds to nothing. States by their
+// place in the file, -1 for none.
+std::vector<int> PlainBindings(const FirstEditor& editor, bool zeros)
 {
   const std::vector<Object*> states = editor.States();
   const int r = editor.radius();
-  auto bind = [&](int x, int y, int nx, int ny) {
+  auto bind = [&](int x, int y, int nx, int ny, const Object* named) {
     std::vector<int> holding, on;
     for (size_t i = 0; i < states.size(); ++i) {
       if (!editor.Holds(states[i], x, y)) continue;
@@ -578,6 +579,9 @@ std::vector<int> PlainBindings(const FirstEditor& editor)
       if (FSMEntitys::FitEnd(states[i]->x, states[i]->y, x, y, nx, ny).Holds(r)) on.push_back(int(i));
     }
     if (on.empty()) return holding.empty() ? -1 : holding.front();
+    if (on.size() == 1) return on.front();
+    for (int i : on)
+      if (!zeros && states[size_t(i)]->number == (named ? named->number : 0)) return i;
     for (int i : on)
       if (FSMEntitys::PutExactly(states[size_t(i)]->x, states[size_t(i)]->y, r, x, y, nx, ny)) return i;
     int best = on.front();
@@ -591,8 +595,8 @@ std::vector<int> PlainBindings(const FirstEditor& editor)
   for (const Object* link : editor.Links()) {
     bindings.push_back(link->kind == FirstEditor::Reset
                            ? -1
-                           : bind(link->px[0], link->py[0], link->px[1], link->py[1]));
-    bindings.push_back(bind(link->px[3], link->py[3], link->px[2], link->py[2]));
+                           : bind(link->px[0], link->py[0], link->px[1], link->py[1], link->source));
+    bindings.push_back(bind(link->px[3], link->py[3], link->px[2], link->py[2], link->target));
   }
   return bindings;
 }
@@ -823,7 +827,7 @@ TEST(FsmEditedFiles, ReadAsThePlainReaderReadsThem)
     QByteArray file = editor.Save();
     const bool zeros = draw.chance(20);
     if (zeros) file = WithoutNumbers(file);
-    const std::vector<int> plain = PlainBindings(editor);
+    const std::vector<int> plain = PlainBindings(editor, zeros);
     SCOPED_TRACE("machine " + std::to_string(i) + " drawn at " + std::to_string(editor.radius()) + ": " + history +
                  (zeros ? ", numbers zero" : ""));
     QByteArray saved;
