@@ -39,7 +39,8 @@
 //        where both fit every end alike (the same geometry, and no misfit:
 //        two states a little more than two radii apart put every end on the
 //        other state's circle at a slightly larger radius), or where the
-//        option's radius has a misfit and the other's geometry is better.
+//        option's radius has a misfit and the other puts more ends exactly,
+//        or as many exactly and more on circles.
 //        The numbers never overrule a reading at the option's radius in
 //        which every end fits and whose geometry is as good or better.
 //   3. Of the radii that overrule it, the best geometry, then the fewest
@@ -309,14 +310,15 @@ bool ClearlyBetter(const RadiusReading& a, const RadiusReading& b)
 // Whether the reading at another radius overrules the one at the option's.
 // Its geometry is clearly better; or the numbers the records kept
 // contradict it less, and either both fit every end alike (the same
-// geometry, no misfit) or the option's radius has a misfit and its geometry
-// is better.
+// geometry, no misfit) or the option's radius has a misfit and the other
+// puts more ends exactly, or as many exactly and more on circles.
 bool Overrules(const RadiusReading& other, const RadiusReading& atOption)
 {
   if (ClearlyBetter(other, atOption)) return true;
   if (other.Contradicted >= atOption.Contradicted) return false;
   if (Geometry(other) == Geometry(atOption)) return atOption.Misfits == 0;
-  return Geometry(other) > Geometry(atOption) && atOption.Misfits > 0;
+  return atOption.Misfits > 0 &&
+         std::pair(other.Exact, other.OnCircles) > std::pair(atOption.Exact, atOption.OnCircles);
 }
 
 // Of two readings that overrule the option's, whether a is the better.

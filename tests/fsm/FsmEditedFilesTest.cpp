@@ -814,7 +814,7 @@ TEST(FsmEditedFiles, ReadAsThePlainReaderReadsThem)
   QElapsedTimer clock;
   clock.start();
   int failures = 0, edits = 0;
-  for (int i = 0; i < kMachines && failures < 10; ++i) {
+  for (int i = 0; i < kMachines && failures < qEnvironmentVariableIntValue("FSM_CAP") + 10; ++i) {
     FirstEditor editor(kRadii[draw.below(4)]);
     DrawMachine(editor, draw);
     std::string history;
