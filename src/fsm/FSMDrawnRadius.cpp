@@ -39,8 +39,8 @@
 //        where both fit every end alike (the same geometry, and no misfit:
 //        two states a little more than two radii apart put every end on the
 //        other state's circle at a slightly larger radius), or where the
-//        option's radius has a misfit and the other puts more ends exactly,
-//        or as many exactly and more on circles.
+//        other has fewer misfits and puts more ends exactly, or as many
+//        exactly and more on circles.
 //        The numbers never overrule a reading at the option's radius in
 //        which every end fits and whose geometry is as good or better.
 //   3. Of the radii that overrule it, the best geometry, then the fewest
@@ -310,14 +310,14 @@ bool ClearlyBetter(const RadiusReading& a, const RadiusReading& b)
 // Whether the reading at another radius overrules the one at the option's.
 // Its geometry is clearly better; or the numbers the records kept
 // contradict it less, and either both fit every end alike (the same
-// geometry, no misfit) or the option's radius has a misfit and the other
-// puts more ends exactly, or as many exactly and more on circles.
+// geometry, no misfit) or the other has fewer misfits and puts more ends
+// exactly, or as many exactly and more on circles.
 bool Overrules(const RadiusReading& other, const RadiusReading& atOption)
 {
   if (ClearlyBetter(other, atOption)) return true;
   if (other.Contradicted >= atOption.Contradicted) return false;
   if (Geometry(other) == Geometry(atOption)) return atOption.Misfits == 0;
-  return atOption.Misfits > 0 &&
+  return other.Misfits < atOption.Misfits &&
          std::pair(other.Exact, other.OnCircles) > std::pair(atOption.Exact, atOption.OnCircles);
 }
 
@@ -412,6 +412,16 @@ public:
       const int state = named[i].second;
       if (!shared && numbersOf[size_t(state)] == 1) numbers[size_t(state)] = named[i].first;
     }
+    // This program numbers the states it reads by their place in the file:
+    // where every number shown is its state's place, so is every other.
+    bool inPlace = false;
+    for (size_t k = 0; k < numbers.size(); ++k) {
+      if (numbers[k] == kNoNumber) continue;
+      if (numbers[k] != qint64(k)) return numbers;
+      inPlace = true;
+    }
+    if (inPlace)
+      for (size_t k = 0; k < numbers.size(); ++k) numbers[k] = qint64(k);
     return numbers;
   }
 
