@@ -31,8 +31,9 @@
 //      misfits.
 //   2. The option's radius holds unless another radius overrules it:
 //      - one whose geometry is clearly better: at least two more ends
-//        exactly placed, or as many and at least two more on circles, and
-//        more of them than the misfits it adds (one end may lie exactly on
+//        exactly placed and more of them than the misfits it adds, or as
+//        many exactly, at least two more on circles and no more misfits
+//        (one end may lie exactly on
 //        a circle at some radius by chance, and a loose end just outside a
 //        circle lies on it at a slightly larger radius);
 //      - one whose bindings the numbers the records kept contradict less,
@@ -185,8 +186,7 @@ struct EndReading {
   bool Misfit = false;    // it lies inside a circle and on none
 };
 
-// At the option's radius a misfit binds to the first circle that holds it;
-// at another, it stays loose (see ReadsMisfits).
+// A misfit binds to the first circle that holds it when bindMisfit is set.
 EndReading ReadEnd(const ScannedEnd& end, const NearState* near, int count, const std::vector<QPoint>& centres, int r,
                    bool bindMisfit)
 {
@@ -296,15 +296,14 @@ std::tuple<int, int, int> Geometry(const RadiusReading& r)
 // Whether reading a shows more than reading b by a margin that chance
 // does not give (one end may lie exactly on some circle at some radius by
 // chance, as may a loose end just outside a circle on it at a slightly larger
-// radius): at least two more ends exactly where binding puts them, or as many
-// and at least two more on circles, and more of them than the misfits it
-// adds.
+// radius): at least two more ends exactly where binding puts them, and
+// more of them than the misfits it adds; or as many exactly, at least two
+// more on circles and no more misfits.
 bool ClearlyBetter(const RadiusReading& a, const RadiusReading& b)
 {
   const int exact = a.Exact - b.Exact, on = a.OnCircles - b.OnCircles, misfits = a.Misfits - b.Misfits;
-  if (exact < 0) return false;
-  const int gain = std::max(exact, on);
-  return gain >= 2 && gain > misfits;
+  if (exact >= 2) return exact > misfits;
+  return exact >= 0 && on >= 2 && misfits <= 0;
 }
 
 // Whether the reading at another radius overrules the one at the option's.
@@ -335,9 +334,8 @@ bool Better(const RadiusReading& a, const RadiusReading& b, int option)
 class RadiusReader
 {
 public:
-  RadiusReader(const std::vector<QPoint>& centres, const std::vector<ScannedEnd>& ends, const NearStates& near,
-               int option)
-      : m_centres(centres), m_ends(ends), m_near(near), m_option(option), m_bound(ends.size(), -1)
+  RadiusReader(const std::vector<QPoint>& centres, const std::vector<ScannedEnd>& ends, const NearStates& near)
+      : m_centres(centres), m_ends(ends), m_near(near), m_bound(ends.size(), -1)
   {
   }
 
@@ -346,7 +344,9 @@ public:
     RadiusReading reading;
     reading.Radius = r;
     for (size_t e = 0; e < m_ends.size(); ++e) {
-      const EndReading end = ReadEnd(m_ends[e], m_near.Of(e), m_near.CountOf(e), m_centres, r, r == m_option);
+      // Every radius is held to the same binding: a misfit to the first
+      // circle that holds it.
+      const EndReading end = ReadEnd(m_ends[e], m_near.Of(e), m_near.CountOf(e), m_centres, r, true);
       m_bound[e] = end.State;
       reading.Exact += end.Exact;
       reading.OnCircles += end.OnCircle;
@@ -429,7 +429,6 @@ private:
   const std::vector<QPoint>& m_centres;
   const std::vector<ScannedEnd>& m_ends;
   const NearStates& m_near;
-  int m_option;
   std::vector<int> m_bound;  // each end's state at the last radius read, -1 for none
   ContradictionBuffers m_buffers;
 };
@@ -445,7 +444,7 @@ int DrawnRadius(const RecordReader& in, int count, int option, std::vector<qint6
   if (centres.empty() || ends.empty()) return option;
   NearStates near;
   if (!near.Find(centres, ends, std::max(option, kLargestOptionRadius) + 2)) return option;
-  RadiusReader reader(centres, ends, near, option);
+  RadiusReader reader(centres, ends, near);
   const RadiusReading atOption = reader.Read(option);
   std::vector<int> mostExact, mostOn;
   reader.Bounds(mostExact, mostOn);
