@@ -6,8 +6,6 @@
 #include "platform/RecordIO.h"
 
 #include <QPoint>
-#include <QtGlobal>
-#include <QDebug>
 
 #include <algorithm>
 #include <climits>
@@ -454,15 +452,8 @@ int DrawnRadius(const RecordReader& in, int count, int option, std::vector<qint6
     const int exact = mostExact[size_t(r)], on = mostOn[size_t(r)];
     if (exact < atOption.Exact || (exact == atOption.Exact && on < atOption.OnCircles)) continue;
     const RadiusReading reading = reader.Read(r);
-    if (qEnvironmentVariableIsSet("FSM_RADIUS_DEBUG") && Overrules(reading, atOption))
-      qDebug("r %d exact %d on %d misfits %d contra %d | option exact %d on %d misfits %d contra %d", r, reading.Exact,
-             reading.OnCircles, reading.Misfits, reading.Contradicted, atOption.Exact, atOption.OnCircles,
-             atOption.Misfits, atOption.Contradicted);
     if (Overrules(reading, atOption) && (!best || Better(reading, *best, option))) best = reading;
   }
-  if (qEnvironmentVariableIsSet("FSM_RADIUS_DEBUG"))
-    qDebug("option %d exact %d on %d misfits %d contra %d -> %d", option, atOption.Exact, atOption.OnCircles,
-           atOption.Misfits, atOption.Contradicted, best ? best->Radius : option);
   const int radius = best ? best->Radius : option;
   numbers = reader.Numbers(radius);
   return radius;

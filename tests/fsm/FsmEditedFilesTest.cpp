@@ -814,7 +814,7 @@ TEST(FsmEditedFiles, ReadAsThePlainReaderReadsThem)
   QElapsedTimer clock;
   clock.start();
   int failures = 0, edits = 0;
-  for (int i = 0; i < kMachines && failures < qEnvironmentVariableIntValue("FSM_CAP") + 10; ++i) {
+  for (int i = 0; i < kMachines && failures < 10; ++i) {
     FirstEditor editor(kRadii[draw.below(4)]);
     DrawMachine(editor, draw);
     std::string history;
@@ -831,11 +831,6 @@ TEST(FsmEditedFiles, ReadAsThePlainReaderReadsThem)
     SCOPED_TRACE("machine " + std::to_string(i) + " drawn at " + std::to_string(editor.radius()) + ": " + history +
                  (zeros ? ", numbers zero" : ""));
     QByteArray saved;
-    if (qEnvironmentVariableIntValue("FSM_DUMP") == i + 1) {
-      QFile dump(QStringLiteral("/tmp/fsm52-dump.fsm"));
-      dump.open(QIODevice::WriteOnly);
-      dump.write(file);
-    }
     const std::vector<int> read = ReadWith(editor.radius(), file, &saved);
     EXPECT_EQ(Text(read), Text(plain));
     const std::vector<int> again = ReadWith(editor.radius(), saved, nullptr);
@@ -936,19 +931,4 @@ TEST(FsmEditedFiles, AStateDeletedAloneLeavesItsTransitionsEndsLoose)
     EXPECT_EQ(GetI32(read.saved, record + 28), 222);
     EXPECT_EQ(GetI32(read.saved, record + 32), 100);
   }
-}
-
-TEST(FsmEditedFiles, DISABLED_Dump)
-{
-  QFile f(QStringLiteral("/tmp/fsm52-dump.fsm"));
-  f.open(QIODevice::ReadOnly);
-  const QByteArray file = f.readAll();
-  QByteArray saved;
-  const auto read = ReadWith(qEnvironmentVariableIntValue("FSM_R"), file, &saved);
-  printf("read %s\n", Text(read).c_str());
-  const auto again = ReadWith(qEnvironmentVariableIntValue("FSM_R"), saved, nullptr);
-  printf("again %s\n", Text(again).c_str());
-  QFile g(QStringLiteral("/tmp/fsm52-dump2.fsm"));
-  g.open(QIODevice::WriteOnly);
-  g.write(saved);
 }

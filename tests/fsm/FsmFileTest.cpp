@@ -707,14 +707,12 @@ TEST(FsmFile, AMachineReadsAtTheRadiusItsFileShows)
 // Machines drawn as the editor draws them, at the state radii users draw
 // with, and saved by the editor's own save: each reads as drawn with the
 // option at 30 and at the radius it was drawn with; read at 60 and saved so,
-// it reads as drawn with the option at any radius it can be set to. Where
-// one end alone is bound, it may lie on two states' circles at two radii,
-// or the loose end on a circle at one radius and the bound end at another,
-// and the numbers the record keeps fit either: no reader can tell which,
-// and such a machine is read only with the option at its own radius. Nor
-// can any reader tell a loose end from one bound to the first state when
-// it lies on that state's circle and its record names state 0: a machine
-// with a loose end on the first state's circle at 60 is not saved at 60.
+// it reads as drawn with the option at any radius it can be set to. A
+// radius other than the option's is told by two ends at least: a machine
+// with one bound end, or none, is read only with the option at its own
+// radius. A machine with a loose end inside a circle at 60 is not saved at
+// 60: read so it keeps the end loose, and the file it saves binds the end
+// when read, as the format's reader binds it.
 TEST(FsmFile, GeneratedMachinesReadAsDrawn)
 {
   ScriptedUi ui;
@@ -724,13 +722,8 @@ TEST(FsmFile, GeneratedMachinesReadAsDrawn)
   int failures = 0, machines = 0, unsettled = 0, looseInside = 0;
   for (quint64 seed : seeds) {
     Draws draw(seed);
-    for (int i = 0; i < kMachinesPerSeed && failures < qEnvironmentVariableIntValue("FSM_CAP") + 10; ++i, ++machines) {
+    for (int i = 0; i < kMachinesPerSeed && failures < 10; ++i, ++machines) {
       const GeneratedMachine m = DrawRandomMachine(draw, i);
-      if (qEnvironmentVariableIntValue("FSM_DUMP_OLD") == i + 1 && seed == seeds[0]) {
-        QFile dump(QStringLiteral("/tmp/fsm52-dump.fsm"));
-        dump.open(QIODevice::WriteOnly);
-        dump.write(m.file);
-      }
       SCOPED_TRACE("seed " + std::to_string(seed) + ", " + m.name + ": " + m.bindings);
       auto expect = [&](const std::string& read, const std::string& how) {
         EXPECT_EQ(read, m.bindings) << how;
