@@ -354,17 +354,22 @@ public:
     return reading;
   }
 
-  // Upper bounds of Exact and OnCircles at each radius the option can be set
-  // to: a radius that cannot reach the option's geometry is not read.
-  void Bounds(std::vector<int>& mostExact, std::vector<int>& mostOn) const
+  // Bounds of a reading at each radius the option can be set to: at most
+  // how many ends lie exactly on a circle and on a circle, at least how
+  // many are misfits (the ends some circle holds less those on a circle).
+  // A radius that cannot overrule the option's is not read.
+  void Bounds(std::vector<int>& mostExact, std::vector<int>& mostOn, std::vector<int>& leastMisfits) const
   {
     mostExact.assign(kLargestOptionRadius + 1, 0);
     mostOn.assign(kLargestOptionRadius + 1, 0);
+    std::vector<int> heldFrom(kLargestOptionRadius + 2, 0);
     std::vector<int> countedOn(kLargestOptionRadius + 1, -1), countedExact(kLargestOptionRadius + 1, -1);
     for (size_t e = 0; e < m_ends.size(); ++e) {
       const ScannedEnd& end = m_ends[e];
       const NearState* near = m_near.Of(e);
+      qint64 nearest = -1;
       for (int i = 0; i < m_near.CountOf(e); ++i) {
+        if (nearest < 0 || near[i].Distance2 < nearest) nearest = near[i].Distance2;
         const int first = std::max(near[i].Fit.First, kSmallestRadius);
         const int last = std::min(near[i].Fit.Last, kLargestOptionRadius);
         for (int r = first; r <= last; ++r) {
@@ -380,6 +385,14 @@ public:
           }
         }
       }
+      // Held from the smallest radius whose square exceeds the distance's.
+      if (nearest >= 0) ++heldFrom[size_t(std::min<qint64>(endfit::FloorRoot(nearest) + 1, kLargestOptionRadius + 1))];
+    }
+    leastMisfits.assign(kLargestOptionRadius + 1, 0);
+    int held = 0;
+    for (int r = 0; r <= kLargestOptionRadius; ++r) {
+      held += heldFrom[size_t(r)];
+      leastMisfits[size_t(r)] = std::max(0, held - mostOn[size_t(r)]);
     }
   }
 
@@ -444,13 +457,17 @@ int DrawnRadius(const RecordReader& in, int count, int option, std::vector<qint6
   if (!near.Find(centres, ends, std::max(option, kLargestOptionRadius) + 2)) return option;
   RadiusReader reader(centres, ends, near);
   const RadiusReading atOption = reader.Read(option);
-  std::vector<int> mostExact, mostOn;
-  reader.Bounds(mostExact, mostOn);
+  std::vector<int> mostExact, mostOn, leastMisfits;
+  reader.Bounds(mostExact, mostOn, leastMisfits);
   std::optional<RadiusReading> best;
   for (int r = kSmallestRadius; r <= kLargestOptionRadius; ++r) {
     if (r == option) continue;
     const int exact = mostExact[size_t(r)], on = mostOn[size_t(r)];
     if (exact < atOption.Exact || (exact == atOption.Exact && on < atOption.OnCircles)) continue;
+    // Every way to overrule adds fewer misfits than it places ends exactly,
+    // or none.
+    const int addedMisfits = leastMisfits[size_t(r)] - atOption.Misfits;
+    if (addedMisfits > 0 && exact - atOption.Exact <= addedMisfits) continue;
     const RadiusReading reading = reader.Read(r);
     if (Overrules(reading, atOption) && (!best || Better(reading, *best, option))) best = reading;
   }
