@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 #include <tuple>
 #include <utility>
@@ -396,12 +397,17 @@ public:
     }
   }
 
-  // The number of each state that the ends on its circle alone, at radius
-  // r, show: the one their records keep, when they agree and no other
-  // state's ends keep it (kNoNumber otherwise).
-  std::vector<qint64> Numbers(int r) const
+  // The numbers each state can have had at radius r. A state's number is
+  // shown by the ends on its circle alone: the one their records keep,
+  // when they agree and no other state's ends keep it. This program numbers
+  // the states it makes in the order it lists them, and those it reads by
+  // their place in the file: where the numbers shown grow with the states'
+  // places, a state between two has a number between theirs, and where
+  // every number shown is its state's place, so is every other.
+  std::vector<NumberRange> Numbers(int r) const
   {
-    std::vector<qint64> numbers(m_centres.size(), kNoNumber);
+    constexpr qint64 kNone = -1;
+    std::vector<qint64> shown(m_centres.size(), kNone);
     std::vector<std::pair<qint64, int>> named;  // number, state
     for (size_t e = 0; e < m_ends.size(); ++e) {
       const NearState* near = m_near.Of(e);
@@ -411,7 +417,7 @@ public:
           only = near[i].State;
           ++ons;
         }
-      if (ons == 1) named.emplace_back(m_ends[e].Stored, only);
+      if (ons == 1 && m_ends[e].Stored >= 0) named.emplace_back(m_ends[e].Stored, only);
     }
     std::sort(named.begin(), named.end());
     named.erase(std::unique(named.begin(), named.end()), named.end());
@@ -421,18 +427,38 @@ public:
       const bool shared = (i > 0 && named[i - 1].first == named[i].first) ||
                           (i + 1 < named.size() && named[i + 1].first == named[i].first);
       const int state = named[i].second;
-      if (!shared && numbersOf[size_t(state)] == 1) numbers[size_t(state)] = named[i].first;
+      if (!shared && numbersOf[size_t(state)] == 1) shown[size_t(state)] = named[i].first;
     }
-    // This program numbers the states it reads by their place in the file:
-    // where every number shown is its state's place, so is every other.
-    bool inPlace = false;
-    for (size_t k = 0; k < numbers.size(); ++k) {
-      if (numbers[k] == kNoNumber) continue;
-      if (numbers[k] != qint64(k)) return numbers;
-      inPlace = true;
+    std::vector<NumberRange> numbers(m_centres.size());
+    bool inPlace = true, growing = true, any = false;
+    qint64 last = kNone;
+    for (size_t k = 0; k < shown.size(); ++k) {
+      if (shown[k] == kNone) continue;
+      numbers[k] = {shown[k], shown[k]};
+      any = true;
+      inPlace = inPlace && shown[k] == qint64(k);
+      growing = growing && shown[k] > last;
+      last = shown[k];
     }
-    if (inPlace)
-      for (size_t k = 0; k < numbers.size(); ++k) numbers[k] = qint64(k);
+    if (!any || !growing) return numbers;
+    if (inPlace) {
+      for (size_t k = 0; k < numbers.size(); ++k) numbers[k] = {qint64(k), qint64(k)};
+      return numbers;
+    }
+    qint64 below = kNone;
+    for (size_t k = 0; k < shown.size(); ++k) {
+      if (shown[k] != kNone)
+        below = shown[k];
+      else
+        numbers[k].Low = std::max(below + 1, qint64(k));
+    }
+    qint64 above = std::numeric_limits<qint64>::max();
+    for (size_t k = shown.size(); k-- > 0;) {
+      if (shown[k] != kNone)
+        above = shown[k];
+      else
+        numbers[k].High = above - 1;
+    }
     return numbers;
   }
 
@@ -446,7 +472,7 @@ private:
 
 }  // namespace
 
-int DrawnRadius(const RecordReader& in, int count, int option, std::vector<qint64>& numbers)
+int DrawnRadius(const RecordReader& in, int count, int option, std::vector<NumberRange>& numbers)
 {
   numbers.clear();
   std::vector<QPoint> centres;

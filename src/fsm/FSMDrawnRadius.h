@@ -15,10 +15,13 @@ namespace FSMEntitys {
 // them loose. The radius, of those the option can be set to and the
 // option's own (option), at which the count records ahead of in bind as
 // drawn: see DrawnRadius in FSMDrawnRadius.cpp for the rule. numbers
-// receives, for each state in file order, the number the transitions'
-// records show it had (kNoNumber where they do not tell); an end that lies
-// on several circles binds to the one its record names.
-constexpr qint64 kNoNumber = -1;
-int DrawnRadius(const RecordReader& in, int count, int option, std::vector<qint64>& numbers);
+// receives, for each state in file order, the numbers the transitions'
+// records show it can have had; an end that lies on several circles binds
+// to the one its record alone can name.
+struct NumberRange {
+  qint64 Low = 1, High = 0;  // none
+  bool Holds(qint64 number) const { return number >= Low && number <= High; }
+};
+int DrawnRadius(const RecordReader& in, int count, int option, std::vector<NumberRange>& numbers);
 
 }  // namespace FSMEntitys

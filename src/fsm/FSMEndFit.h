@@ -128,7 +128,8 @@ inline double AimOf(qint64 cx, qint64 cy, qint64 x, qint64 y, qint64 nx, qint64 
 // (how nearly it lies towards its next point from state i's centre,
 // AimOf), named(i) (the number its record kept is state i's). The end binds
 // to the first state whose circle holds it; where several hold it, to one
-// on whose circle it lies: the one its record names, else the one binding
+// on whose circle it lies: the one its record names (when it can name one
+// of them only), else the one binding
 // puts it exactly on, else the one from whose centre it lies most nearly
 // towards its next point (binding aimed it there, at a next point that a
 // straight transition moves since), else the first. An end that circles hold and
@@ -152,8 +153,13 @@ int BindReadEnd(int n, Holds holds, On on, Named named, Exact exact, Aim aim, bo
   misfit = first >= 0 && !onCircle;
   if (misfit) return bindMisfit ? first : -1;
   if (ons <= 1) return onCircle ? firstOn : first;
+  int namedOne = -1, nameds = 0;
   for (int i = firstOn; i < n; ++i)
-    if (holds(i) && on(i) && named(i)) return i;
+    if (holds(i) && on(i) && named(i)) {
+      namedOne = i;
+      ++nameds;
+    }
+  if (nameds == 1) return namedOne;
   for (int i = firstOn; i < n; ++i)
     if (holds(i) && on(i) && exact(i)) return i;
   int best = firstOn;

@@ -291,7 +291,7 @@ TfsmElement* TFSMScheme::FindStateForEnd(int x, int y, int nx, int ny, TfsmEleme
     };
     auto named = [&](int i) {
       const auto number = m_readNumbers.constFind(cell[size_t(i)].State);
-      return number != m_readNumbers.constEnd() && *number == stored;
+      return number != m_readNumbers.constEnd() && number->Holds(stored);
     };
     bool onCircle = false, misfit = false;
     const int chosen =

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fsm/FSMDrawnRadius.h"
 #include "fsm/FSMEntity.h"
 #include "fsm/Fsmundo.h"
 
@@ -258,8 +259,8 @@ private:
   // its ends bind; 0 otherwise. Document units.
   int m_readRadius = 0;
   int m_readOption = 0;  // the option's radius then
-  // While a file is read: each state's number, where the records show it.
-  QHash<const TfsmEntity*, qint64> m_readNumbers;
+  // While a file is read: the numbers each state can have had.
+  QHash<const TfsmEntity*, FSMEntitys::NumberRange> m_readNumbers;
 
   // States by grid cell of their bounding squares, with their list positions.
   struct IndexedState {

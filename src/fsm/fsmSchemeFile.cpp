@@ -60,7 +60,7 @@ void TFSMScheme::ReadRecords(RecordReader& in, int count)
 {
   if (m_window) m_window->ProgressBegin(count);
   m_readOption = NewStateRadius();
-  std::vector<qint64> numbers;
+  std::vector<NumberRange> numbers;
   m_readRadius = DrawnRadius(in, count, m_readOption, numbers);
   m_readNumbers.clear();
   size_t states = 0;
