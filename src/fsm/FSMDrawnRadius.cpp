@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-// The rule, in the words of DrawnRadius below:
+// The rule DrawnRadius follows:
 //
 //   Every end is read at a radius as the reader binds it (BindReadEnd). At
 //   the radius a machine was drawn with, an end the editor bound lies on
@@ -25,26 +25,27 @@
 //   (a misfit) was not put there by binding at that radius: a state placed
 //   over a loose end, or one deleted from under it, leaves such ends too.
 //
-//   1. The geometry of a reading, best first: the most ends exactly where
-//      binding puts them, then the most ends on circles, then the fewest
-//      misfits.
-//   2. The option's radius holds unless another radius overrules it:
-//      - one whose geometry is clearly better: at least two more ends
-//        exactly placed and more of them than the misfits it adds, or as
-//        many exactly, at least two more on circles and no more misfits
-//        (one end may lie exactly on
-//        a circle at some radius by chance, and a loose end just outside a
-//        circle lies on it at a slightly larger radius);
-//      - one whose bindings the numbers the records kept contradict less,
-//        where both fit every end alike (the same geometry, and no misfit:
-//        two states a little more than two radii apart put every end on the
-//        other state's circle at a slightly larger radius), or where the
-//        other has fewer misfits and puts more ends exactly, or as many
-//        exactly and more on circles.
-//        The numbers never overrule a reading at the option's radius in
-//        which every end fits and whose geometry is as good or better.
+//   1. The geometry of a reading (Geometry), best first: the most ends
+//      exactly where binding puts them, then the most ends on circles, then
+//      the fewest misfits.
+//   2. The option's radius holds unless another radius overrules it
+//      (Overrules):
+//      - one whose geometry is clearly better (ClearlyBetter): at least two
+//        more ends exactly placed and more of them than the misfits it adds,
+//        or as many exactly, at least two more on circles and no more
+//        misfits (one end may lie exactly on a circle at some radius by
+//        chance, and a loose end just outside a circle lies on it at a
+//        slightly larger radius);
+//      - one whose bindings the numbers the records kept contradict less
+//        (Contradictions), where both fit every end alike (the same
+//        geometry, and no misfit: two states a little more than two radii
+//        apart put every end on the other state's circle at a slightly
+//        larger radius), or where the other has fewer misfits and puts more
+//        ends exactly, or as many exactly and more on circles.
+//      The numbers never overrule a reading at the option's radius in which
+//      every end fits and whose geometry is as good or better.
 //   3. Of the radii that overrule it, the best geometry, then the fewest
-//      contradictions, then the one nearest the option.
+//      contradictions, then the one nearest the option (Better).
 //   4. At the option's radius a misfit binds to the first circle that holds
 //      it, as the format's reader binds it. At another radius it stays
 //      loose: there the file is this program's, saved after it read a
@@ -53,8 +54,8 @@
 // The numbers a transition's record keeps are its states' numbers when it
 // was written; they may be stale (a state deleted from under its
 // transitions), out of the list's order (a deleted state put back by undo
-// comes last), or zero. They never choose a state for an end; they only
-// break ties between radii.
+// comes last), or zero. Besides breaking ties between radii they only
+// choose between the states on whose circles an end lies (Numbers).
 
 namespace FSMEntitys {
 namespace {
