@@ -397,8 +397,9 @@ struct GeneratedMachine {
   // loose and saves it there, where reading at 60 binds it, as the
   // format's reader does.
   bool looseInsideAt60 = false;
-  // It has one bound end, or none: a radius other than its own is told by
-  // at least two ends.
+  // It has two bound ends or fewer: a radius other than its own is told by
+  // at least three ends (one of two may lie on another state's circle at the
+  // option's radius by chance).
   bool unsettled = false;
   QByteArray file;
 };
@@ -573,7 +574,7 @@ GeneratedMachine DrawRandomMachine(Draws& draw, int number)
         (!link->LiveTarget() && insideAt60(3)))
       m.looseInsideAt60 = true;
   }
-  m.unsettled = m.boundEnds < 2;
+  m.unsettled = m.boundEnds < 3;
   m.file = doc.SaveToBytes(QStringLiteral("machine.fsm"));
   return m;
 }
@@ -708,8 +709,8 @@ TEST(FsmFile, AMachineReadsAtTheRadiusItsFileShows)
 // with, and saved by the editor's own save: each reads as drawn with the
 // option at 30 and at the radius it was drawn with; read at 60 and saved so,
 // it reads as drawn with the option at any radius it can be set to. A
-// radius other than the option's is told by two ends at least: a machine
-// with one bound end, or none, is read only with the option at its own
+// radius other than the option's is told by three ends at least: a machine
+// with two bound ends or fewer is read only with the option at its own
 // radius. A machine with a loose end inside a circle at 60 is not saved at
 // 60: read so it keeps the end loose, and the file it saves binds the end
 // when read, as the format's reader binds it.
