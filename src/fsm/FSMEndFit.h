@@ -121,62 +121,58 @@ inline double AimOf(qint64 cx, qint64 cy, qint64 x, qint64 y, qint64 nx, qint64 
   return lengths > 0 ? (ax * bx + ay * by) / lengths : -1;
 }
 
-// The numbers a state read from a file can have had: states are numbered
-// as they are made, from 0, and listed in that order, and a transition's
-// record keeps its states' numbers (0 also for none). A number outside
-// the range names another state.
-struct NumberRange {
-  qint64 Low = 0;
-  qint64 High = std::numeric_limits<qint64>::max();
-  bool Holds(qint64 number) const { return number >= Low && number <= High; }
-};
-
-// How an end read from a file binds at one radius, of n states in list
-// order: on(i) (binding at that radius can have put it where it lies on
-// state i's circle, and the number its record kept can be state i's),
-// exact(i) (binding puts it exactly there), aim(i) (how nearly it lies
-// towards its next point from state i's centre, AimOf), inside(i) (it lies
-// within the circle, on the side binding puts ends on). Of the states on
-// whose circles it lies, the one binding put it exactly on, else the one
-// from whose centre it lies most nearly towards its next point (binding
-// aimed it there, at a next point that a straight transition moves since),
-// else the first. An end
-// inside a circle and on none (a misfit: binding at that radius did not put
-// it there) binds to the first such circle only when keepInside (its
-// record names a state); otherwise it stays loose. The state's index, -1
-// for none.
-template <class On, class Exact, class Aim, class Inside>
-int ReadBinding(int n, On on, Exact exact, Aim aim, Inside inside, bool keepInside, bool& misfit)
+// How reading binds an end at one radius, of n states in list order:
+// holds(i) (state i's circle holds the end: it lies nearer the centre than
+// the radius), on(i) (binding at that radius can have put it where it lies
+// on state i's circle), exact(i) (binding puts it exactly there), aim(i)
+// (how nearly it lies towards its next point from state i's centre,
+// AimOf), named(i) (the number its record kept is state i's). The end binds
+// to the first state whose circle holds it; where several hold it, to one
+// on whose circle it lies: the one its record names (when it can name one
+// of them only), else the one binding
+// puts it exactly on, else the one from whose centre it lies most nearly
+// towards its next point (binding aimed it there, at a next point that a
+// straight transition moves since), else the first. An end that circles hold and
+// that lies on none (a misfit) binds only when bindMisfit is set. The
+// state's index, -1 for none; onCircle tells whether the end lies on that
+// state's circle, misfit whether it is a misfit.
+template <class Holds, class On, class Named, class Exact, class Aim>
+int BindReadEnd(int n, Holds holds, On on, Named named, Exact exact, Aim aim, bool bindMisfit, bool& onCircle,
+                bool& misfit)
 {
-  int first = -1, held = -1, ons = 0;
+  int first = -1, firstOn = -1, ons = 0;
   for (int i = 0; i < n; ++i) {
+    if (!holds(i)) continue;
+    if (first < 0) first = i;
     if (on(i)) {
-      if (first < 0) first = i;
+      if (firstOn < 0) firstOn = i;
       ++ons;
-    } else if (held < 0 && inside(i)) {
-      held = i;
     }
   }
-  misfit = false;
-  if (first >= 0) {
-    if (ons == 1) return first;
-    for (int i = first; i < n; ++i)
-      if (on(i) && exact(i)) return i;
-    int best = first;
-    double bestAim = aim(first);
-    for (int i = first + 1; i < n; ++i) {
-      if (!on(i)) continue;
-      const double a = aim(i);
-      if (a > bestAim) {
-        best = i;
-        bestAim = a;
-      }
+  onCircle = firstOn >= 0;
+  misfit = first >= 0 && !onCircle;
+  if (misfit) return bindMisfit ? first : -1;
+  if (ons <= 1) return onCircle ? firstOn : first;
+  int namedOne = -1, nameds = 0;
+  for (int i = firstOn; i < n; ++i)
+    if (holds(i) && on(i) && named(i)) {
+      namedOne = i;
+      ++nameds;
     }
-    return best;
+  if (nameds == 1) return namedOne;
+  for (int i = firstOn; i < n; ++i)
+    if (holds(i) && on(i) && exact(i)) return i;
+  int best = firstOn;
+  double bestAim = aim(firstOn);
+  for (int i = firstOn + 1; i < n; ++i) {
+    if (!holds(i) || !on(i)) continue;
+    const double a = aim(i);
+    if (a > bestAim) {
+      best = i;
+      bestAim = a;
+    }
   }
-  if (held < 0) return -1;
-  misfit = true;
-  return keepInside ? held : -1;
+  return best;
 }
 
 }  // namespace FSMEntitys

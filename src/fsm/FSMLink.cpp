@@ -315,6 +315,7 @@ void TfsmLink::ReadPoints(RecordReader& in)
     PX[i] = in.readI32();
     PY[i] = in.readI32();
   }
+  // The states' numbers only choose between circles an end lies on.
   in.seek(start + FSMFormat::kLinkSource);
   m_storedSource = in.readI32();
   m_storedTarget = in.readI32();

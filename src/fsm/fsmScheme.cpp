@@ -272,29 +272,30 @@ TfsmElement* TFSMScheme::FindStateForEnd(int x, int y, int nx, int ny, TfsmEleme
     if (it == m_stateIndex.constEnd()) return nullptr;
     const std::vector<IndexedState>& cell = *it;
     const qint64 r = m_readRadius;
-    auto live = [&](int i) { return cell[size_t(i)].State->IsLive(); };
+    auto holds = [&](int i) {
+      const TfsmElement* s = cell[size_t(i)].State;
+      const qint64 dx = qint64(x) - s->X, dy = qint64(y) - s->Y;
+      return s->IsLive() && dx * dx + dy * dy < r * r;
+    };
     auto on = [&](int i) {
       const TfsmElement* s = cell[size_t(i)].State;
-      // A state that cannot have had the number the record keeps is another's.
-      const auto numbers = m_readNumbers.constFind(s);
-      const bool named = numbers != m_readNumbers.constEnd() && numbers->Holds(stored);
-      return live(i) && named && FitEnd(s->X, s->Y, x, y, nx, ny).Holds(m_readRadius);
+      return FitEnd(s->X, s->Y, x, y, nx, ny).Holds(m_readRadius);
     };
     auto exact = [&](int i) {
       const TfsmElement* s = cell[size_t(i)].State;
       return PutExactly(s->X, s->Y, m_readRadius, x, y, nx, ny);
     };
-    auto inside = [&](int i) {
-      const TfsmElement* s = cell[size_t(i)].State;
-      const qint64 dx = qint64(x) - s->X, dy = qint64(y) - s->Y;
-      return live(i) && dx * dx + dy * dy < r * r && Towards(s->X, s->Y, x, y, nx, ny);
-    };
     auto aim = [&](int i) {
       const TfsmElement* s = cell[size_t(i)].State;
       return AimOf(s->X, s->Y, x, y, nx, ny);
     };
-    bool misfit = false;
-    const int chosen = ReadBinding(int(cell.size()), on, exact, aim, inside, stored != 0, misfit);
+    auto named = [&](int i) {
+      const auto number = m_readNumbers.constFind(cell[size_t(i)].State);
+      return number != m_readNumbers.constEnd() && number->Holds(stored);
+    };
+    bool onCircle = false, misfit = false;
+    const int chosen =
+        BindReadEnd(int(cell.size()), holds, on, named, exact, aim, m_readRadius == m_readOption, onCircle, misfit);
     return chosen < 0 ? nullptr : cell[size_t(chosen)].State;
   }
   // Circles may overlap (a user may draw them so): a bound end lies 2 units

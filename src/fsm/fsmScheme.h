@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fsm/FSMEndFit.h"
+#include "fsm/FSMDrawnRadius.h"
 #include "fsm/FSMEntity.h"
 #include "fsm/Fsmundo.h"
 
@@ -83,16 +83,16 @@ public:
   TfsmElement* FindStateAt(int x, int y) const;
   // The state a transition's end (x, y) binds to; (nx, ny) is the next
   // point of the transition from that end, bound the state it is bound to
-  // now. While a file is read: at the radius the file was drawn with, a
-  // state on whose circle the end lies (2 units inside, where binding puts
-  // it), else one whose circle holds it on the side binding puts ends on,
-  // when stored (the number of its state that the record kept) says it was
-  // bound; none otherwise. In the editor (a move, a drag, a paste): the
-  // bound state while its circle still holds the end, else of the states
-  // whose circles hold it one on whose circle it lies, else the first. Of
-  // several on whose circles it lies, the one binding would have put it
-  // exactly there, else the first.
-  TfsmElement* FindStateForEnd(int x, int y, int nx, int ny, TfsmElement* bound, int stored = 0) const;
+  // now. While a file is read: at the radius the file was drawn with, the
+  // first state whose circle holds the end, and where several hold it one
+  // on whose circle it lies, by preference the one stored (the number of
+  // its state the record kept) names (BindReadEnd); none when no circle
+  // holds it. In
+  // the editor (a move, a drag, a paste): the bound state while its circle
+  // still holds the end, else of the states whose circles hold it one on
+  // whose circle it lies, else the first. Of several on whose circles it
+  // lies, the one binding would have put it exactly there, else the first.
+  TfsmElement* FindStateForEnd(int x, int y, int nx, int ny, TfsmElement* bound, int stored = -1) const;
   // Each kind has its own cursor; iterations of one kind do not nest.
   TfsmEntity* FirstEntity() { return First(AllKinds); }
   TfsmEntity* NextEntity() { return Next(AllKinds); }
@@ -258,8 +258,8 @@ private:
   // While a file is read: the radius its states were drawn with, at which
   // its ends bind; 0 otherwise. Document units.
   int m_readRadius = 0;
-  // While a file is read: the numbers its records show the states can
-  // have had.
+  int m_readOption = 0;  // the option's radius then
+  // While a file is read: the numbers each state can have had.
   QHash<const TfsmEntity*, FSMEntitys::NumberRange> m_readNumbers;
 
   // States by grid cell of their bounding squares, with their list positions.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fsm/fsmScheme.h"
+#include "settings/InitApp.h"
 
 #include <QByteArray>
 #include <QString>
@@ -150,5 +151,20 @@ inline Machine BuildMachine(TFSMScheme& doc)
   m.ba = AddLink(doc, 305, 110, 105, 110, QStringLiteral("0X"));
   return m;
 }
+
+// The state radius option ("Радиус состояния ") for one scope.
+class StateRadiusOption
+{
+public:
+  explicit StateRadiusOption(int radius) : m_settings(nullptr, QString())
+  {
+    m_settings.StateRadius = radius;
+    InitModule = &m_settings;
+  }
+  ~StateRadiusOption() { InitModule = nullptr; }
+
+private:
+  TInitModule m_settings;
+};
 
 }  // namespace fsmfixtures
