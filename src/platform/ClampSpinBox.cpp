@@ -31,6 +31,31 @@ ClampSpinBox::ClampSpinBox(QWidget* parent, int minimum, int maximum) : QSpinBox
   setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
 }
 
+int ClampSpinBox::takenValue()
+{
+  // A text that already stands for the number taken is left as typed.
+  QString text = this->text();
+  int pos = 0;
+  if (validate(text, pos) != QValidator::Acceptable || valueFromText(text) != QSpinBox::value())
+    interpretText();
+  return QSpinBox::value();
+}
+
+// What interpretText() would make of the text: an acceptable text as it
+// stands, another as fixup() makes it, and one that fixup() cannot make
+// acceptable as the bound nearest to zero.
+int ClampSpinBox::typedValue() const
+{
+  QString text = this->text();
+  int pos = 0;
+  if (validate(text, pos) == QValidator::Acceptable)
+    return valueFromText(text);
+  fixup(text);
+  if (validate(text, pos) == QValidator::Acceptable)
+    return valueFromText(text);
+  return std::clamp(0, minimum(), maximum());
+}
+
 std::optional<qint64> ClampSpinBox::numberOf(const QString& input) const
 {
   const QString text = SpinFieldBody(input, prefix(), suffix());
@@ -77,6 +102,27 @@ ClampDoubleSpinBox::ClampDoubleSpinBox(QWidget* parent, double minimum, double m
   setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
 }
 
+double ClampDoubleSpinBox::takenValue()
+{
+  QString text = this->text();
+  int pos = 0;
+  if (validate(text, pos) != QValidator::Acceptable || valueFromText(text) != QDoubleSpinBox::value())
+    interpretText();
+  return QDoubleSpinBox::value();
+}
+
+double ClampDoubleSpinBox::typedValue() const
+{
+  QString text = this->text();
+  int pos = 0;
+  if (validate(text, pos) == QValidator::Acceptable)
+    return valueFromText(text);
+  fixup(text);
+  if (validate(text, pos) == QValidator::Acceptable)
+    return valueFromText(text);
+  return std::clamp(0.0, minimum(), maximum());
+}
+
 std::optional<double> ClampDoubleSpinBox::numberOf(const QString& input) const
 {
   const QString text = SpinFieldBody(input, prefix(), suffix());
@@ -89,6 +135,9 @@ std::optional<double> ClampDoubleSpinBox::numberOf(const QString& input) const
 
 QValidator::State ClampDoubleSpinBox::validate(QString& input, int& pos) const
 {
+  const QString decimal = locale().decimalPoint();
+  if (decimal != QLatin1String(".") && locale().groupSeparator() != QLatin1String("."))
+    input.replace(u'.', decimal);
   const QValidator::State state = QDoubleSpinBox::validate(input, pos);
   if (state != QValidator::Invalid)
     return state;

@@ -15,6 +15,8 @@
 #include "platform/ScriptedUi.h"
 #include "scheme/SchemeDebugServices.h"
 #include "support/TestSupport.h"
+#include "platform/ClampSpinBox.h"
+#include "support/SpinValue.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -605,7 +607,7 @@ TEST(DebugDialogs, TimerPeriodSetsTheDebuggersTimerBase)
   fmDebug = &debug;
   TfmMTValue dialog;
   EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Период таймера в отладке"));
-  EXPECT_EQ(dialog.Val->value(), 100);
+  EXPECT_EQ(testsupport::spinValue(dialog.Val), 100);
   EXPECT_EQ(dialog.Val->minimum(), 50);
   EXPECT_EQ(dialog.Val->maximum(), 10000);
   EXPECT_EQ(dialog.Val->singleStep(), 50);

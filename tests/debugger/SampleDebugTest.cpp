@@ -12,6 +12,7 @@
 #include "fsm/fsmScheme.h"
 #include "platform/ScriptedUi.h"
 #include "support/TestSupport.h"
+#include "platform/ClampSpinBox.h"
 
 #include <QApplication>
 #include <QDir>

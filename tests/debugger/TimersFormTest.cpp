@@ -17,6 +17,7 @@
 #include "platform/ScriptedUi.h"
 #include "platform/WinColor.h"
 #include "support/TestSupport.h"
+#include "platform/ClampSpinBox.h"
 
 #include <QAction>
 #include <QApplication>

@@ -9,6 +9,7 @@
 #include "drivers/DriversServices.h"
 #include "platform/Registry.h"
 #include "platform/ScriptedUi.h"
+#include "platform/ClampSpinBox.h"
 
 #include <QAction>
 #include <QApplication>

@@ -22,6 +22,8 @@
 #include "scheme/InsertElementForm.h"
 #include "scheme/Scheme.h"
 #include "settings/InitApp.h"
+#include "platform/ClampSpinBox.h"
+#include "support/SpinValue.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -507,7 +509,7 @@ std::vector<Row> SpinFieldCensus::rows()
     // rows after it change.
     {"TfmDebug", "Отладка → Отладчик-check", "fmDebug.cpp",
      {{"TimeIncr", 50, 50000, Access::Typed, QStringLiteral("99999")}},
-     {nullptr, [](SpinFieldCensus&, QDialog&) { return double(fmDebug->TimeIncr->value()); }},
+     {nullptr, [](SpinFieldCensus&, QDialog&) { return double(testsupport::spinValue(fmDebug->TimeIncr)); }},
      [](SpinFieldCensus& t, const Act& act) {
        ASSERT_NO_FATAL_FAILURE(t.translated());
        ASSERT_TRUE(testsupport::activateAsUser(&t.frame()));

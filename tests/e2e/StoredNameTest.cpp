@@ -36,6 +36,7 @@
 #include "scheme/InsertPinForm.h"
 #include "scheme/Scheme.h"
 #include "settings/InitApp.h"
+#include "platform/ClampSpinBox.h"
 
 #include <QAbstractButton>
 #include <QApplication>

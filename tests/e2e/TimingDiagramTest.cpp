@@ -21,6 +21,7 @@
 #include "model/Canvas.h"
 #include "scheme/ChildWin.h"
 #include "scheme/Scheme.h"
+#include "platform/ClampSpinBox.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -14,6 +14,8 @@
 #include "scheme/OpenSymbolFile.h"
 #include "model/LogicElements.h"
 #include "scheme/Scheme.h"
+#include "platform/ClampSpinBox.h"
+#include "support/SpinValue.h"
 
 #include <QAction>
 #include <QApplication>
@@ -697,7 +699,7 @@ TEST_F(ChildWinTest, InsertElementDialogStartsOnAndWithItsCountField)
     }
     form.ComboBox1->setCurrentIndex(4);
     EXPECT_FALSE(form.TimerValue->isHidden());
-    EXPECT_EQ(form.TimerValue->value(), settings.module.TimerMin);
+    EXPECT_EQ(testsupport::spinValue(form.TimerValue), settings.module.TimerMin);
     EXPECT_EQ(form.TimerValue->singleStep(), settings.module.TimerIncrement);
     form.hide();
   }

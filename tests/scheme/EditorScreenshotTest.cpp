@@ -8,6 +8,7 @@
 #include "scheme/ElementKinds.h"
 #include "scheme/InsertElementForm.h"
 #include "scheme/Scheme.h"
+#include "platform/ClampSpinBox.h"
 
 #include <QApplication>
 #include <QComboBox>
