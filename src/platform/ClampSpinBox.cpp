@@ -1,5 +1,6 @@
 #include "platform/ClampSpinBox.h"
 
+#include <QLineEdit>
 #include <QLocale>
 
 #include <algorithm>
@@ -29,14 +30,26 @@ ClampSpinBox::ClampSpinBox(QWidget* parent, int minimum, int maximum) : QSpinBox
 {
   setRange(minimum, maximum);
   setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
+  // QSpinBox tells of a new text only with a new value; a number typed past
+  // a bound or a lone sign changes the text alone, and a reader that follows
+  // the typed number must hear of it too.
+  connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
+    if (!textIsTaken())
+      emit textChanged(text);
+  });
+}
+
+bool ClampSpinBox::textIsTaken() const
+{
+  QString text = this->text();
+  int pos = 0;
+  return validate(text, pos) == QValidator::Acceptable && valueFromText(text) == QSpinBox::value();
 }
 
 int ClampSpinBox::takenValue()
 {
   // A text that already stands for the number taken is left as typed.
-  QString text = this->text();
-  int pos = 0;
-  if (validate(text, pos) != QValidator::Acceptable || valueFromText(text) != QSpinBox::value())
+  if (!textIsTaken())
     interpretText();
   return QSpinBox::value();
 }
@@ -100,13 +113,22 @@ ClampDoubleSpinBox::ClampDoubleSpinBox(QWidget* parent, double minimum, double m
 {
   setRange(minimum, maximum);
   setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
+  connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
+    if (!textIsTaken())
+      emit textChanged(text);
+  });
+}
+
+bool ClampDoubleSpinBox::textIsTaken() const
+{
+  QString text = this->text();
+  int pos = 0;
+  return validate(text, pos) == QValidator::Acceptable && valueFromText(text) == QDoubleSpinBox::value();
 }
 
 double ClampDoubleSpinBox::takenValue()
 {
-  QString text = this->text();
-  int pos = 0;
-  if (validate(text, pos) != QValidator::Acceptable || valueFromText(text) != QDoubleSpinBox::value())
+  if (!textIsTaken())
     interpretText();
   return QDoubleSpinBox::value();
 }

@@ -27,7 +27,7 @@ public:
   int takenValue();
   // The same number without taking it, for a reader that runs while the
   // user may be typing (a timer, a repaint): taking the text there would
-  // rewrite it under the cursor.
+  // rewrite it under the cursor. textChanged() tells of each new text.
   int typedValue() const;
 
 protected:
@@ -39,6 +39,9 @@ protected:
 
 private:
   using QSpinBox::value;
+
+  // The text stands for the number last taken.
+  bool textIsTaken() const;
 
   // The number the text stands for, without prefix and suffix, in the
   // field's base; empty when the text is no whole number.
@@ -62,6 +65,8 @@ protected:
 
 private:
   using QDoubleSpinBox::value;
+
+  bool textIsTaken() const;
 
   std::optional<double> numberOf(const QString& input) const;
 };
