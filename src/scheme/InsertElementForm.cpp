@@ -111,8 +111,8 @@ TInsertElementForm::TInsertElementForm(QWidget* parent) : QDialog(parent)
   ApplySettings(true);
   connect(ComboBox1, &QComboBox::currentIndexChanged, this, [this] { ChangeInfo(true); });
   connect(CSpinEdit2, &ClampSpinBox::valueChanged, this, [this] { ChangeInfo(false); });
-  connect(TimerValue, &ClampSpinBox::valueChanged, this, [this] { PaintBox1->update(); });
-  connect(seBigFoot, &ClampSpinBox::valueChanged, this, [this] { PaintBox1->update(); });
+  for (ClampSpinBox* spin : {CSpinEdit2, TimerValue, seBigFoot})
+    connect(spin, &ClampSpinBox::textChanged, this, [this] { PaintBox1->update(); });
   connect(Button1, &QPushButton::clicked, this, &TInsertElementForm::Button1Click);
   connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
   connect(Button3, &QPushButton::clicked, this, &TInsertElementForm::Button3Click);
@@ -193,8 +193,10 @@ QImage TInsertElementForm::PreviewImage() const
   VK_GUARDED({
     TCanvas canvas(&image);
     TCanvasOwner owner(&canvas);
-    std::unique_ptr<TElement> e(ElementKinds::Make(ComboBox1->currentIndex(), &owner, CSpinEdit2->takenValue(),
-                                                   TimerValue->takenValue(), seBigFoot->takenValue(), true));
+    // A repaint comes while the user may be typing: it draws the typed
+    // numbers brought to their bounds and leaves the text as typed.
+    std::unique_ptr<TElement> e(ElementKinds::Make(ComboBox1->currentIndex(), &owner, CSpinEdit2->typedValue(),
+                                                   TimerValue->typedValue(), seBigFoot->typedValue(), true));
     if (e) {
       e->SetX(image.width() / 2 - e->GetWidth() / 2);
       e->SetY(image.height() / 2 - e->GetHeight() / 2);
