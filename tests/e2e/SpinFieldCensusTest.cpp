@@ -696,12 +696,13 @@ std::vector<Row> SpinFieldCensus::rows()
 
 void SpinFieldCensus::typePastTheBounds(const Row& row, const Field& field, const QString& typed, double bound)
 {
-  bool reached = false;
-  for (const Apply& apply : row.applies) {
-    const bool first = &apply == &row.applies.front();
-    const std::string action = apply.what ? apply.what : apply.button ? apply.button : "Enter";
-    SCOPED_TRACE(describe(row, field, typed) + ", then " + action);
-    reached = false;
+  SCOPED_TRACE(describe(row, field, typed));
+  // The actions one after the other in one opening while the form stays
+  // open; one that closes it is followed by a new opening.
+  std::size_t next = 0;
+  while (next < row.applies.size()) {
+    const std::size_t before = next;
+    bool reached = false;
     row.open(*this, [&](QDialog& d) {
       reached = true;
       const QPointer<QDialog> dialog = &d;
@@ -712,45 +713,48 @@ void SpinFieldCensus::typePastTheBounds(const Row& row, const Field& field, cons
       ASSERT_NO_FATAL_FAILURE(showPagesOf(spin));
       EXPECT_EQ(minimumOf(spin), field.min);
       EXPECT_EQ(maximumOf(spin), field.max);
-
-      if (first) {
-        // Typed, then left by Tab.
-        ASSERT_NO_FATAL_FAILURE(typeIntoField(spin, typed));
+      while (next < row.applies.size() && dialog && dialog->isVisible()) {
+        const Apply& apply = row.applies[next++];
+        SCOPED_TRACE(std::string("then ") + (apply.what ? apply.what : apply.button ? apply.button : "Enter"));
+        if (next == 1) {
+          // Typed, then left by Tab.
+          ASSERT_NO_FATAL_FAILURE(typeIntoField(spin, typed));
+          testsupport::keyClick(Qt::Key_Tab);
+          EXPECT_NE(QApplication::focusWidget(), spin) << "Tab did not leave the field";
+          EXPECT_EQ(valueOf(spin), bound) << "once the field is left";
+        }
+        // The other bound taken first, so that a number read before the
+        // typed text is taken is not the one expected.
+        ASSERT_NO_FATAL_FAILURE(typeIntoField(spin, otherThan(spin, bound)));
         testsupport::keyClick(Qt::Key_Tab);
-        EXPECT_NE(QApplication::focusWidget(), spin) << "Tab did not leave the field";
-        EXPECT_EQ(valueOf(spin), bound) << "once the field is left";
-      }
-      // The other bound taken first, so that a number read before the
-      // typed text is taken is not the one expected.
-      ASSERT_NO_FATAL_FAILURE(typeIntoField(spin, otherThan(spin, bound)));
-      testsupport::keyClick(Qt::Key_Tab);
 
-      // Typed again, and the action done at once.
-      ASSERT_NO_FATAL_FAILURE(typeIntoField(spin, typed));
-      std::optional<double> atClose;
-      QString textAtClose;
-      const QMetaObject::Connection closing = QObject::connect(&d, &QDialog::finished, spin, [&] {
-        atClose = valueOf(spin);
-        textAtClose = spin->text();
-      });
-      std::optional<double> took;
-      if (apply.act)
-        took = apply.act(*this, d);
-      else if (apply.button)
-        clickButton(d, apply.button);
-      else
-        testsupport::keyClick(Qt::Key_Return);
-      settle();
-      QObject::disconnect(closing);
-      const double shown = atClose ? *atClose : valueOf(spin);
-      const QString text = atClose ? textAtClose : spin->text();
-      EXPECT_EQ(shown, bound) << "the field's number after the action";
-      EXPECT_NE(text.toStdString(), typed.toStdString()) << "the field still shows the typed text";
-      EXPECT_EQ(shownNumber(spin, text), bound) << "the field shows " << text.toStdString();
-      if (!took && apply.took)
-        took = apply.took(*this, d);
-      if (took) {
-        EXPECT_EQ(*took, bound) << "what the program took";
+        // Typed again, and the action done at once.
+        ASSERT_NO_FATAL_FAILURE(typeIntoField(spin, typed));
+        std::optional<double> atClose;
+        QString textAtClose;
+        const QMetaObject::Connection closing = QObject::connect(&d, &QDialog::finished, spin, [&] {
+          atClose = valueOf(spin);
+          textAtClose = spin->text();
+        });
+        std::optional<double> took;
+        if (apply.act)
+          took = apply.act(*this, d);
+        else if (apply.button)
+          clickButton(d, apply.button);
+        else
+          testsupport::keyClick(Qt::Key_Return);
+        settle();
+        QObject::disconnect(closing);
+        const double shown = atClose ? *atClose : valueOf(spin);
+        const QString text = atClose ? textAtClose : spin->text();
+        EXPECT_EQ(shown, bound) << "the field's number after the action";
+        EXPECT_NE(text.toStdString(), typed.toStdString()) << "the field still shows the typed text";
+        EXPECT_EQ(shownNumber(spin, text), bound) << "the field shows " << text.toStdString();
+        if (!took && apply.took)
+          took = apply.took(*this, d);
+        if (took) {
+          EXPECT_EQ(*took, bound) << "what the program took";
+        }
       }
       if (dialog && dialog->isVisible() && dialog->isModal())
         dialog->reject();
@@ -758,7 +762,7 @@ void SpinFieldCensus::typePastTheBounds(const Row& row, const Field& field, cons
         dialog->hide();
     });
     EXPECT_TRUE(reached);
-    if (!reached)
+    if (!reached || next == before)
       return;
   }
   // A placed element's count: the insert dialog left the editor waiting
