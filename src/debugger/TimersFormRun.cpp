@@ -12,9 +12,9 @@
 #include "debugger/fmFormuls.h"
 #include "debugger/fmMTValue.h"
 #include "platform/BusyGuard.h"
+#include "platform/ClampSpinBox.h"
 #include "platform/ShowInPlace.h"
 #include "platform/Ui.h"
-#include "platform/ClampSpinBox.h"
 
 #include <QListWidget>
 #include <QScrollArea>

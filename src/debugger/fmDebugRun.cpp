@@ -9,8 +9,8 @@
 #include "drivers/DriversInfo.h"
 #include "drivers/DriversServices.h"
 #include "platform/BusyGuard.h"
-#include "platform/Ui.h"
 #include "platform/ClampSpinBox.h"
+#include "platform/Ui.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -6,10 +6,10 @@
 #include "drivers/DriversGridModel.h"
 #include "drivers/DriversPrint.h"
 #include "drivers/DriversServices.h"
+#include "platform/ClampSpinBox.h"
 #include "platform/Ui.h"
 #include "settings/KXMsgDlg.h"
 #include "settings/KXStrList.h"
-#include "platform/ClampSpinBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -4,10 +4,10 @@
 
 #include "drivers/DriversGridModel.h"
 #include "drivers/Generators.h"
+#include "platform/ClampSpinBox.h"
 #include "platform/Ui.h"
 #include "settings/KXMsgDlg.h"
 #include "settings/KXStrList.h"
-#include "platform/ClampSpinBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -3,9 +3,9 @@
 #include "app/AppSeams.h"
 #include "app/Main.h"
 #include "app/MaxSpeedForm.h"
+#include "platform/ClampSpinBox.h"
 #include "platform/Registry.h"
 #include "platform/Shell.h"
-#include "platform/ClampSpinBox.h"
 #include "support/SpinValue.h"
 
 #include <QDoubleSpinBox>

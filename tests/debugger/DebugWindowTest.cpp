@@ -1,5 +1,6 @@
 // The debugger window through its widgets and the debugger services: forced
 // inputs, steps, timer events, the watch list and its ".dblist" files.
+#include "platform/ClampSpinBox.h"
 #include "support/RealDialogs.h"
 #include "DebugFileBuilder.h"
 #include "debugger/DebugServices.h"
@@ -14,9 +15,8 @@
 #include "platform/Cp1251.h"
 #include "platform/ScriptedUi.h"
 #include "scheme/SchemeDebugServices.h"
-#include "support/TestSupport.h"
-#include "platform/ClampSpinBox.h"
 #include "support/SpinValue.h"
+#include "support/TestSupport.h"
 
 #include <QApplication>
 #include <QButtonGroup>

@@ -10,9 +10,9 @@
 #include "debugger/SignalTables.h"
 #include "debugger/fmDebug.h"
 #include "fsm/fsmScheme.h"
+#include "platform/ClampSpinBox.h"
 #include "platform/ScriptedUi.h"
 #include "support/TestSupport.h"
-#include "platform/ClampSpinBox.h"
 
 #include <QApplication>
 #include <QDir>

@@ -15,8 +15,8 @@
 #include "platform/RecordIO.h"
 #include "platform/ScriptedUi.h"
 #include "settings/InitApp.h"
-#include "support/TestSupport.h"
 #include "support/SpinValue.h"
+#include "support/TestSupport.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

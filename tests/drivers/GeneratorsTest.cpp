@@ -3,8 +3,8 @@
 #include "DriversTestSupport.h"
 #include "drivers/DriversGridModel.h"
 #include "drivers/PinDriver.h"
-#include "platform/ScriptedUi.h"
 #include "platform/ClampSpinBox.h"
+#include "platform/ScriptedUi.h"
 #include "support/SpinValue.h"
 
 #include <QCheckBox>

@@ -1,6 +1,7 @@
 #include "drivers/PinDriver.h"
 
 #include "DriversTestSupport.h"
+#include "platform/ClampSpinBox.h"
 #include "support/PrintSupport.h"
 #include "support/RealDialogs.h"
 #include "drivers/DriverDialogs.h"
@@ -9,7 +10,6 @@
 #include "drivers/DriversServices.h"
 #include "platform/Registry.h"
 #include "platform/ScriptedUi.h"
-#include "platform/ClampSpinBox.h"
 
 #include <QAction>
 #include <QApplication>

@@ -10,8 +10,8 @@
 #include "debugger/DebugWatchList.h"
 #include "debugger/QVAC.h"
 #include "debugger/fmDebug.h"
-#include "platform/ClampSpinBox.h"
 #include "model/Entity.h"
+#include "platform/ClampSpinBox.h"
 #include "scheme/ChildWin.h"
 #include "scheme/Scheme.h"
 

@@ -14,10 +14,10 @@
 #include "drivers/DriversInfo.h"
 #include "drivers/PinDriver.h"
 #include "model/Driver.h"
+#include "platform/ClampSpinBox.h"
 #include "platform/Cp1251.h"
 #include "scheme/ChildWin.h"
 #include "scheme/Scheme.h"
-#include "platform/ClampSpinBox.h"
 #include "support/SpinValue.h"
 
 #include <QAbstractButton>

@@ -18,11 +18,11 @@
 #include "debugger/fmFormuls.h"
 #include "model/Driver.h"
 #include "model/Entity.h"
+#include "platform/ClampSpinBox.h"
 #include "scheme/ChildWin.h"
 #include "scheme/InsertElementForm.h"
 #include "scheme/Scheme.h"
 #include "settings/InitApp.h"
-#include "platform/ClampSpinBox.h"
 #include "support/SpinValue.h"
 
 #include <QAbstractButton>

@@ -30,13 +30,13 @@
 #include "fsm/fsmScheme.h"
 #include "model/Driver.h"
 #include "model/LogicElements.h"
+#include "platform/ClampSpinBox.h"
 #include "scheme/AutoNames.h"
 #include "scheme/ChildWin.h"
 #include "scheme/InsertElementForm.h"
 #include "scheme/InsertPinForm.h"
 #include "scheme/Scheme.h"
 #include "settings/InitApp.h"
-#include "platform/ClampSpinBox.h"
 
 #include <QAbstractButton>
 #include <QApplication>

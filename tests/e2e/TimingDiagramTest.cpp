@@ -19,9 +19,9 @@
 #include "debugger/fmFormuls.h"
 #include "debugger/fmMTValue.h"
 #include "model/Canvas.h"
+#include "platform/ClampSpinBox.h"
 #include "scheme/ChildWin.h"
 #include "scheme/Scheme.h"
-#include "platform/ClampSpinBox.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -2,6 +2,8 @@
 #include "scheme/ChildWin.h"
 
 #include "TestWindow.h"
+#include "platform/ClampSpinBox.h"
+#include "support/SpinValue.h"
 #include "support/TestSupport.h"
 #include "model/Driver.h"
 #include "platform/BusyGuard.h"
@@ -14,8 +16,6 @@
 #include "scheme/OpenSymbolFile.h"
 #include "model/LogicElements.h"
 #include "scheme/Scheme.h"
-#include "platform/ClampSpinBox.h"
-#include "support/SpinValue.h"
 
 #include <QAction>
 #include <QApplication>

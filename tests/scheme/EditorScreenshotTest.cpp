@@ -3,12 +3,12 @@
 //     --gtest_also_run_disabled_tests --gtest_filter='*EditorScreenshot*'
 #include "TestWindow.h"
 #include "model/Driver.h"
+#include "platform/ClampSpinBox.h"
 #include "platform/ScriptedUi.h"
 #include "scheme/ChildWin.h"
 #include "scheme/ElementKinds.h"
 #include "scheme/InsertElementForm.h"
 #include "scheme/Scheme.h"
-#include "platform/ClampSpinBox.h"
 
 #include <QApplication>
 #include <QComboBox>
