@@ -2,7 +2,6 @@
 
 #include "platform/ClampSpinBox.h"
 
-#include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -16,9 +15,7 @@ namespace {
 
 // A spin edit of the form. Its step is kept apart from the box's own single
 // step: setting that redraws the box from its last value, over whatever the
-// user is typing, and the form changes the step on every key. A dot typed
-// where the locale's decimal separator is a comma is taken as that
-// separator: dropped, it would silently turn 12.5 into 125.
+// user is typing, and the form changes the step on every key.
 class SpeedEdit final : public ClampDoubleSpinBox
 {
 public:
@@ -26,18 +23,10 @@ public:
 
   void stepBy(int steps) override { ClampDoubleSpinBox::stepBy(steps * step); }
 
-  QValidator::State validate(QString& input, int& pos) const override
-  {
-    const QString point = locale().decimalPoint();
-    if (point != QLatin1String(".") && locale().groupSeparator() != QLatin1String("."))
-      input.replace(u'.', point);
-    return ClampDoubleSpinBox::validate(input, pos);
-  }
-
   int step = 1;
 };
 
-QDoubleSpinBox* speedEdit(QWidget* parent, const char* name, double minimum, double value, const QString& hint)
+ClampDoubleSpinBox* speedEdit(QWidget* parent, const char* name, double minimum, double value, const QString& hint)
 {
   auto* edit = new SpeedEdit(parent);
   edit->setObjectName(QLatin1String(name));
@@ -64,7 +53,7 @@ TMaxSpeedForm::TMaxSpeedForm(QWidget* parent) : QDialog(parent)
   ResultVmaxEdit = speedEdit(formula, "ResultVmaxEdit", 0, 0,
                              QStringLiteral("Новое значение параметра \"Скорость при максимальном задании\""));
   ResultVmaxEdit->setReadOnly(true);
-  ResultVmaxEdit->setButtonSymbols(QAbstractSpinBox::NoButtons);
+  ResultVmaxEdit->setButtonSymbols(ClampDoubleSpinBox::NoButtons);
   ButtonUpdate = new QPushButton(QStringLiteral("Обновить"), formula);
   ButtonUpdate->setObjectName(QStringLiteral("ButtonUpdate"));
   grid->addWidget(ButtonUpdate, 0, 1);
@@ -110,7 +99,7 @@ TMaxSpeedForm::TMaxSpeedForm(QWidget* parent) : QDialog(parent)
   connect(ButtonCallculate, &QPushButton::clicked, this, &TMaxSpeedForm::ButtonCallculateClick);
   connect(ButtonUpdate, &QPushButton::clicked, this, &TMaxSpeedForm::ButtonUpdateClick);
   connect(ButtonClose, &QPushButton::clicked, this, &QDialog::reject);
-  for (QDoubleSpinBox* edit : {VmaxEdit, VdatEdit, VabsEdit})
+  for (ClampDoubleSpinBox* edit : {VmaxEdit, VdatEdit, VabsEdit})
     edit->installEventFilter(this);
 }
 
@@ -122,12 +111,12 @@ TMaxSpeedForm::~TMaxSpeedForm()
 
 void TMaxSpeedForm::ButtonCallculateClick()
 {
-  ResultVmaxEdit->setValue(VmaxEdit->value() * (VdatEdit->value() / VabsEdit->value()));
+  ResultVmaxEdit->setValue(VmaxEdit->takenValue() * (VdatEdit->takenValue() / VabsEdit->takenValue()));
 }
 
 void TMaxSpeedForm::ButtonUpdateClick()
 {
-  VmaxEdit->setValue(ResultVmaxEdit->value());
+  VmaxEdit->setValue(ResultVmaxEdit->takenValue());
 }
 
 bool TMaxSpeedForm::eventFilter(QObject* watched, QEvent* event)

@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-class QDoubleSpinBox;
+class ClampDoubleSpinBox;
 class QPushButton;
 
 // "Расчет скорости при максимальном задании": the calculator of the CNC
@@ -17,10 +17,10 @@ public:
   explicit TMaxSpeedForm(QWidget* parent = nullptr);
   ~TMaxSpeedForm() override;
 
-  QDoubleSpinBox* VmaxEdit;        // V'max, the parameter's current value
-  QDoubleSpinBox* VdatEdit;        // V датчика, at least 1
-  QDoubleSpinBox* VabsEdit;        // V абс, at least 1: the divisor is never 0
-  QDoubleSpinBox* ResultVmaxEdit;  // Vmax, read-only
+  ClampDoubleSpinBox* VmaxEdit;        // V'max, the parameter's current value
+  ClampDoubleSpinBox* VdatEdit;        // V датчика, at least 1
+  ClampDoubleSpinBox* VabsEdit;        // V абс, at least 1: the divisor is never 0
+  ClampDoubleSpinBox* ResultVmaxEdit;  // Vmax, read-only
   QPushButton* ButtonCallculate;
   QPushButton* ButtonUpdate;
   QPushButton* ButtonClose;

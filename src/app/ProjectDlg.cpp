@@ -18,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -296,7 +295,7 @@ void TProjectDlg::ApplyToProject(TProject* project)
 {
   if (!project)
     return;
-  project->NumIterations = NumIter->value();
+  project->NumIterations = NumIter->takenValue();
   project->SetFileName(PathProjectNameEdit->text().trimmed());
   project->Name = ProjectNameEdit->text();
   project->PathQvca = QvcaDirEdit->text();

@@ -10,7 +10,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QSpinBox;
+class ClampSpinBox;
 class QToolButton;
 class TProject;
 
@@ -46,7 +46,7 @@ public:
   QLineEdit* QvcaDirEdit;
   QLineEdit* BitTableFileName;
   QToolButton* BitTableFileButton;
-  QSpinBox* NumIter;
+  ClampSpinBox* NumIter;
   QCheckBox* cbCreateArchieve;
   QCheckBox* cbConvert;
   QCheckBox* cbConvertToText;

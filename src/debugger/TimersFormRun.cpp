@@ -12,13 +12,13 @@
 #include "debugger/fmFormuls.h"
 #include "debugger/fmMTValue.h"
 #include "platform/BusyGuard.h"
+#include "platform/ClampSpinBox.h"
 #include "platform/ShowInPlace.h"
 #include "platform/Ui.h"
 
 #include <QListWidget>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QSpinBox>
 #include <QToolButton>
 
 TGrRow* TTimersForm::AddSignal(int byte, int bit, bool colourFlag, bool output, const QString& name)
@@ -250,7 +250,7 @@ void TTimersForm::EditIntervalActionExecute()
 {
   if (!fmMTValue) return;
   execOwnDialog(*this, *fmMTValue, [] { (void)fmMTValue->Execute(); });
-  m_timerBase = fmMTValue->Val->value();
+  m_timerBase = fmMTValue->Val->takenValue();
   RecomputeRatio();
   ShowTimerBase();
 }

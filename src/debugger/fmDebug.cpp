@@ -22,7 +22,6 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -246,7 +245,9 @@ void TfmDebug::ConnectComponents()
   connect(ButtonLoadDbList, &QPushButton::clicked, this, &TfmDebug::ButtonLoadDbListClick);
   connect(cbRealTime, &QCheckBox::clicked, this, &TfmDebug::cbRealTimeClick);
   connect(HelpAction, &QAction::triggered, this, &TfmDebug::HelpActionExecute);
-  connect(TimeIncr, &QSpinBox::valueChanged, this, &TfmDebug::TimeIncrChange);
+  // N follows the number as it is typed, brought to its bounds: the running
+  // cycle reads it on every event, while the field may not be left yet.
+  connect(TimeIncr, &ClampSpinBox::textChanged, this, &TfmDebug::TimeIncrChange);
   connect(&Timer, &QTimer::timeout, this, &TfmDebug::TimerTimer);
   connect(in_signal, &QListWidget::itemSelectionChanged, this, &TfmDebug::UpdateDeleteActions);
   connect(out_signal, &QListWidget::itemSelectionChanged, this, &TfmDebug::UpdateDeleteActions);

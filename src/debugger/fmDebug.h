@@ -20,7 +20,7 @@ class QListWidget;
 class QListWidgetItem;
 class QPlainTextEdit;
 class QPushButton;
-class QSpinBox;
+class ClampSpinBox;
 class QToolButton;
 class QVAC;
 class SignalTables;
@@ -51,7 +51,7 @@ public:
   QToolButton* btStep;
   QToolButton* ButTimers;
   QToolButton* btIncrementTimers;
-  QSpinBox* TimeIncr;
+  ClampSpinBox* TimeIncr;
   QPushButton* Button1;
   QPushButton* btClose;
   QAction* DeleteAction1;

@@ -9,13 +9,13 @@
 #include "drivers/DriversInfo.h"
 #include "drivers/DriversServices.h"
 #include "platform/BusyGuard.h"
+#include "platform/ClampSpinBox.h"
 #include "platform/Ui.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
-#include <QSpinBox>
 #include <QToolButton>
 
 void TfmDebug::RunOneCycle()
@@ -70,6 +70,7 @@ bool TfmDebug::InitRunTime(bool reload)
 
 void TfmDebug::btRetryClick()
 {
+  (void)TimeIncr->takenValue();  // the run's ticks go by the number the field shows
   if (!m_loaded) InitQVACActionUpdate();
   if (!m_messagesFilled) FillMessageList();
   m_running = true;
@@ -97,12 +98,13 @@ void TfmDebug::btStepClick()
 
 void TfmDebug::btIncrementTimersClick()
 {
-  for (int t = 0; t < TimeIncr->value(); t += 50) m_qvac->TimerTick();
+  const int increment = TimeIncr->takenValue();
+  for (int t = 0; t < increment; t += 50) m_qvac->TimerTick();
 }
 
 void TfmDebug::TimeIncrChange()
 {
-  m_tickPeriod = TimeIncr->value() / Timer.interval();
+  m_tickPeriod = TimeIncr->typedValue() / Timer.interval();
   if (m_tickPeriod == 0) m_tickPeriod = 1;
 }
 
@@ -207,8 +209,9 @@ void TfmDebug::InputsLabelDblClick()
 
 void TfmDebug::TimerLabelDblClick()
 {
+  const int increment = TimeIncr->takenValue();  // N follows it
   Ui::showMessage(QStringLiteral("Timer interval=%1 MinTimerValue=%2 checkMTV=%3")
                       .arg(Timer.interval())
-                      .arg(TimeIncr->value())
+                      .arg(increment)
                       .arg(m_tickPeriod));
 }

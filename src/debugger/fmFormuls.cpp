@@ -19,7 +19,6 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QSpinBox>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -232,10 +231,7 @@ void TfmFormuls::Button3Click()
 
 void TfmFormuls::AppendSegment(QChar level)
 {
-  // The edge buttons take no focus: a period still being typed is taken
-  // here, brought within its bounds.
-  JvSpinEditTime->interpretText();
-  ComboBoxFormula->setEditText(ComboBoxFormula->currentText() + QString::number(JvSpinEditTime->value()) + level);
+  ComboBoxFormula->setEditText(ComboBoxFormula->currentText() + QString::number(JvSpinEditTime->takenValue()) + level);
 }
 
 void TfmFormuls::SpeedButton1Click()

@@ -8,7 +8,7 @@ class QAction;
 class QComboBox;
 class QListWidget;
 class QPushButton;
-class QSpinBox;
+class ClampSpinBox;
 class QToolButton;
 struct FormulStr;
 
@@ -38,7 +38,7 @@ public:
 
   QComboBox* ComboBoxSignal;   // the offered signals
   QComboBox* ComboBoxFormula;  // the formula text, with the formula history
-  QSpinBox* JvSpinEditTime;    // periods, 1-1000
+  ClampSpinBox* JvSpinEditTime;    // periods, 1-1000
   QToolButton* SpeedButton1;   // appends periods and "H"
   QToolButton* SpeedButton2;   // appends periods and "L"
   QPushButton* BitBtn3;        // "OK": adds the formula

@@ -8,7 +8,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QVBoxLayout>
 
 TfmMTValue* fmMTValue = nullptr;
@@ -57,9 +56,8 @@ bool TfmMTValue::Execute()
 
 void TfmMTValue::ButtonYesClick()
 {
-  // A typed value is taken as the spin box shows it, within its range.
-  Val->interpretText();
-  if (fmDebug) fmDebug->SetTimerBase(Val->value());
-  TimingDiagram().SetMinIntervalText(QString::number(Val->value()) + QStringLiteral(" мс"));
+  const int base = Val->takenValue();
+  if (fmDebug) fmDebug->SetTimerBase(base);
+  TimingDiagram().SetMinIntervalText(QString::number(base) + QStringLiteral(" мс"));
   accept();
 }

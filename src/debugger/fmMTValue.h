@@ -3,7 +3,7 @@
 #include <QDialog>
 
 class QPushButton;
-class QSpinBox;
+class ClampSpinBox;
 
 // "Период таймера в отладке": sets the debugger's timer base in
 // milliseconds. Created once at start-up (fmMTValue) and kept; the
@@ -18,7 +18,7 @@ public:
   explicit TfmMTValue(QWidget* parent = nullptr);
   ~TfmMTValue() override;
 
-  QSpinBox* Val;
+  ClampSpinBox* Val;
   QPushButton* ButtonYes;   // "Да"
   QPushButton* ButtonExit;  // "Выход", hidden
 

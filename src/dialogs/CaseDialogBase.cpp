@@ -146,10 +146,10 @@ QWidget* CaseDialogBase::BuildTablePage(int inputColumns)
     TablClick();
     UpdateBitLists(1);
   });
-  connect(RxIn, &QSpinBox::valueChanged, this, [this] { RxInChange(); });
-  connect(RxOut, &QSpinBox::valueChanged, this, [this] { RxOutChange(); });
-  connect(RxOutDef, &QSpinBox::valueChanged, this, [this] { RxOutDefChange(); });
-  connect(rxStep, &QSpinBox::valueChanged, this, [this] {
+  connect(RxIn, &ClampSpinBox::valueChanged, this, [this] { RxInChange(); });
+  connect(RxOut, &ClampSpinBox::valueChanged, this, [this] { RxOutChange(); });
+  connect(RxOutDef, &ClampSpinBox::valueChanged, this, [this] { RxOutDefChange(); });
+  connect(rxStep, &ClampSpinBox::valueChanged, this, [this] {
     if (m_stepMode)
       UpdateBitLists(3);
   });
@@ -230,21 +230,21 @@ void CaseDialogBase::TablClick()
 void CaseDialogBase::RxInChange()
 {
   if (!m_updating)
-    m_table->setValue(CurrentTableRow(), RxIn->value());
+    m_table->setValue(CurrentTableRow(), RxIn->takenValue());
   UpdateBitLists(1);
 }
 
 void CaseDialogBase::RxOutChange()
 {
   if (!m_updating)
-    m_table->setOutput(CurrentTableRow(), RxOut->value());
+    m_table->setOutput(CurrentTableRow(), RxOut->takenValue());
   UpdateBitLists(2);
 }
 
 void CaseDialogBase::RxOutDefChange()
 {
   if (!m_updating)
-    m_defaultOutput = RxOutDef->value();
+    m_defaultOutput = RxOutDef->takenValue();
   UpdateBitLists(3);
 }
 
@@ -266,14 +266,14 @@ void CaseDialogBase::UpdateBitLists(int which)
   switch (which) {
   case 1: {
     const quint16 mask = m_greyAllowed ? m_table->row(CurrentTableRow()).mask : quint16(0xFFFF);
-    ShowBits(RxCheckListBox1, m_inputBits, RxIn->value(), mask);
+    ShowBits(RxCheckListBox1, m_inputBits, RxIn->takenValue(), mask);
     break;
   }
   case 2:
-    ShowBits(RxCheckListBox2, 16, RxOut->value(), 0xFFFF);
+    ShowBits(RxCheckListBox2, 16, RxOut->takenValue(), 0xFFFF);
     break;
   case 3:
-    ShowBits(RxCheckListBox3, 16, m_stepMode ? qAbs(rxStep->value()) : RxOutDef->value(), 0xFFFF);
+    ShowBits(RxCheckListBox3, 16, m_stepMode ? qAbs(rxStep->takenValue()) : RxOutDef->takenValue(), 0xFFFF);
     break;
   default:
     break;
@@ -295,7 +295,7 @@ void CaseDialogBase::RxCheckListBox1ClickCheck()
   }
   if (m_greyAllowed)
     m_table->setMask(CurrentTableRow(), mask);
-  if (RxIn->value() == value) {
+  if (RxIn->takenValue() == value) {
     m_table->setValue(CurrentTableRow(), value);
     UpdateBitLists(1);
   } else {
@@ -328,7 +328,7 @@ void CaseDialogBase::RxCheckListBox3ClickCheck()
     return;
   }
   // The bits show the size of the step; a step counting down keeps its sign.
-  rxStep->setValue(rxStep->value() < 0 ? -value : value);
+  rxStep->setValue(rxStep->takenValue() < 0 ? -value : value);
 }
 
 void CaseDialogBase::FlipBitList(QListWidget* list, int count)
@@ -365,7 +365,7 @@ void CaseDialogBase::btInv3Click()
 
 void CaseDialogBase::Button6Click()
 {
-  m_table->appendRow(CaseRow{RxIn->value(), RxOut->value(), 0xFFFF});
+  m_table->appendRow(CaseRow{RxIn->takenValue(), RxOut->takenValue(), 0xFFFF});
 }
 
 void CaseDialogBase::Button7Click()
@@ -388,7 +388,7 @@ void CaseDialogBase::sbCouClick()
     UpdateBitLists(3);
     return;
   }
-  const std::optional<CaseRows> rows = StepFill(RxIn->value(), RxOut->value(), rxStep->value());
+  const std::optional<CaseRows> rows = StepFill(RxIn->takenValue(), RxOut->takenValue(), rxStep->takenValue());
   if (!rows) {
     Ui::messageDlg(QStringLiteral(" Неправильно введены параметры! "), Ui::MsgType::Error, Ui::Yes);
     return;

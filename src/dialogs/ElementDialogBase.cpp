@@ -393,7 +393,7 @@ bool ElementDialogBase::ApplyCommon(Entitys::TElement* element) const
   if (!element || !OrderNumber(number))
     return false;
   ApplyOrderChecked(*element, number);
-  element->SetPinPitch(seBigFoot->value());
+  element->SetPinPitch(seBigFoot->takenValue());
   if (!Edit2->text().isEmpty())
     element->SetName(Edit2->text());
   ApplyPinRows(*element);

@@ -83,8 +83,8 @@ bool TForm1::ApplyToElement(Entitys::TElement* element)
   if (!element || !OrderNumber(number))
     return false;
   element->SetNumber(number);
-  DialogKinds::setTimerTime(*element, TimerValue->value());
-  element->SetPinPitch(seBigFoot->value());
+  DialogKinds::setTimerTime(*element, TimerValue->takenValue());
+  element->SetPinPitch(seBigFoot->takenValue());
   if (!Edit2->text().isEmpty())
     element->SetName(Edit2->text());
   ApplyPinRows(*element);

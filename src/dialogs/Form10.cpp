@@ -146,9 +146,9 @@ QWidget* TForm10::BuildMatrixPage()
   layout->addLayout(pictures, 1);
 
   connect(MatrixGenButtons, &QButtonGroup::idClicked, this, [this] { MatrixGenModeClick(); });
-  connect(rxParam1, &QSpinBox::valueChanged, this, [this] { rxParam1Change(); });
-  connect(rxParam2, &QSpinBox::valueChanged, this, [this] { rxParam2Change(); });
-  connect(rxParam3, &QSpinBox::valueChanged, this, [this] { rxParam3Change(); });
+  connect(rxParam1, &ClampSpinBox::valueChanged, this, [this] { rxParam1Change(); });
+  connect(rxParam2, &ClampSpinBox::valueChanged, this, [this] { rxParam2Change(); });
+  connect(rxParam3, &ClampSpinBox::valueChanged, this, [this] { rxParam3Change(); });
   connect(StartMatrixGen, &QPushButton::clicked, this, [this] { StartMatrixGenClick(); });
   return TabMatrixGen;
 }
@@ -344,19 +344,19 @@ void TForm10::SetParam(ClampSpinBox* spin, int value)
 // The counters keep their reset value between "from" and "to".
 void TForm10::KeepResetInRange()
 {
-  if (rxParam3->value() < rxParam1->value())
-    SetParam(rxParam3, rxParam1->value());
-  if (rxParam3->value() > rxParam2->value())
-    SetParam(rxParam3, rxParam2->value());
+  if (rxParam3->takenValue() < rxParam1->takenValue())
+    SetParam(rxParam3, rxParam1->takenValue());
+  if (rxParam3->takenValue() > rxParam2->takenValue())
+    SetParam(rxParam3, rxParam2->takenValue());
 }
 
 // The number shift keeps its shift within plus or minus the span.
 void TForm10::KeepShiftInSpan()
 {
-  const auto span = [this] { return rxParam2->value() - rxParam1->value(); };
-  if (rxParam3->value() > span())
+  const auto span = [this] { return rxParam2->takenValue() - rxParam1->takenValue(); };
+  if (rxParam3->takenValue() > span())
     SetParam(rxParam3, span());
-  if (rxParam3->value() < -span())
+  if (rxParam3->takenValue() < -span())
     SetParam(rxParam3, -span());
 }
 
@@ -364,13 +364,13 @@ void TForm10::rxParam1Change()
 {
   if (m_mode <= 2) {
     KeepResetInRange();
-    if (rxParam1->value() > rxParam2->value() - 1)
+    if (rxParam1->takenValue() > rxParam2->takenValue() - 1)
       SetParam(rxParam1, 0);
-    if (rxParam1->value() < 0)
-      SetParam(rxParam1, rxParam2->value() - 1);
+    if (rxParam1->takenValue() < 0)
+      SetParam(rxParam1, rxParam2->takenValue() - 1);
   } else if (m_mode == 3) {
-    if (rxParam1->value() >= rxParam2->value())
-      SetParam(rxParam1, rxParam2->value() - 1);
+    if (rxParam1->takenValue() >= rxParam2->takenValue())
+      SetParam(rxParam1, rxParam2->takenValue() - 1);
     KeepShiftInSpan();
   }
 }
@@ -379,11 +379,11 @@ void TForm10::rxParam2Change()
 {
   if (m_mode <= 2) {
     KeepResetInRange();
-    if (rxParam1->value() >= rxParam2->value())
-      SetParam(rxParam1, rxParam2->value() - 1);
+    if (rxParam1->takenValue() >= rxParam2->takenValue())
+      SetParam(rxParam1, rxParam2->takenValue() - 1);
   } else if (m_mode == 3) {
-    if (rxParam2->value() < rxParam1->value())
-      SetParam(rxParam2, rxParam1->value());
+    if (rxParam2->takenValue() < rxParam1->takenValue())
+      SetParam(rxParam2, rxParam1->takenValue());
     KeepShiftInSpan();
   }
 }
@@ -392,22 +392,26 @@ void TForm10::rxParam3Change()
 {
   if (m_mode <= 2) {
     // A reset value that leaves the range wraps round to the other end.
-    if (rxParam3->value() < rxParam1->value())
-      SetParam(rxParam3, rxParam2->value());
-    else if (rxParam3->value() > rxParam2->value())
-      SetParam(rxParam3, rxParam1->value());
+    if (rxParam3->takenValue() < rxParam1->takenValue())
+      SetParam(rxParam3, rxParam2->takenValue());
+    else if (rxParam3->takenValue() > rxParam2->takenValue())
+      SetParam(rxParam3, rxParam1->takenValue());
   } else if (m_mode == 3) {
     KeepShiftInSpan();
   } else if (m_mode <= 5) {
-    if (rxParam3->value() > rxParam2->value())
-      SetParam(rxParam3, rxParam2->value());
+    if (rxParam3->takenValue() > rxParam2->takenValue())
+      SetParam(rxParam3, rxParam2->takenValue());
   }
 }
 
 void TForm10::StartMatrixGenClick()
 {
   const MatrixMode mode = MatrixMode(qMax(0, MatrixGenModeIndex()));
-  MatrixTable table = GenerateMatrix(mode, rxParam1->value(), rxParam2->value(), rxParam3->value());
+  // A number still being typed is taken first: its rule may move the other
+  // parameters, which are read after it.
+  for (ClampSpinBox* spin : {rxParam1, rxParam2, rxParam3})
+    (void)spin->takenValue();
+  MatrixTable table = GenerateMatrix(mode, rxParam1->takenValue(), rxParam2->takenValue(), rxParam3->takenValue());
   const qint32 def = table.defaultOutput;
   // Adding an output reloads the dialog from the element; the generated table
   // is put back afterwards.
@@ -455,10 +459,10 @@ void TForm10::StartMatrixDiapClick()
   RangeResult result;
   const int item = DiapButtons->checkedId();
   if (item == 0) {
-    result = RangesByCount(StartDiap->value(), FinishDiap->value(), SegmentDiap->value());
+    result = RangesByCount(StartDiap->takenValue(), FinishDiap->takenValue(), SegmentDiap->takenValue());
   } else if (item == 1) {
     SetRangeLabels(QStringLiteral("На части:"));
-    result = RangesBySize(StartDiap->value(), FinishDiap->value(), SegmentDiap->value());
+    result = RangesBySize(StartDiap->takenValue(), FinishDiap->takenValue(), SegmentDiap->takenValue());
   } else {
     return;
   }

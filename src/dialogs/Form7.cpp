@@ -127,9 +127,9 @@ bool TForm7::ApplyToElement(Entitys::TElement* element)
     return false;
   element->SetNumber(number);
   element->SetName(Edit1->text());
-  DialogKinds::setTimerTime(*element, TimerValue->value());
-  if (seBigFoot->value() != element->PinPitch)
-    element->SetPinPitch(seBigFoot->value());
+  DialogKinds::setTimerTime(*element, TimerValue->takenValue());
+  if (seBigFoot->takenValue() != element->PinPitch)
+    element->SetPinPitch(seBigFoot->takenValue());
   for (int i = 0; i < element->Pins.size() && i < CheckListBox1->count(); ++i)
     element->Pins[i]->SetInverse(CheckListBox1->item(i)->checkState() == Qt::Checked);
   return true;

@@ -3,9 +3,9 @@
 #include "platform/ClampSpinBox.h"
 
 // The delay field of the timer dialogs: whole milliseconds, its step, minimum
-// and maximum taken from the settings; only digits and Backspace can be typed,
-// and a value outside the bounds is brought to the nearest one when the field
-// loses the focus.
+// and maximum taken from the settings. It types and takes a number as every
+// spin field does: a minus sign or a number under the minimum goes to the
+// minimum, an emptied field reads as the minimum.
 class TimerSpinBox : public ClampSpinBox
 {
 public:
@@ -13,9 +13,4 @@ public:
   // Step, minimum and maximum from the settings ("Инкремент таймера",
   // "Минимальное значение таймера", "Максимальное значение таймера").
   void TakeLimitsFromSettings();
-
-protected:
-  void keyPressEvent(QKeyEvent* event) override;
-  // A text that is no whole number (an emptied field) reads as the minimum.
-  void fixup(QString& input) const override;
 };

@@ -20,7 +20,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -198,7 +197,7 @@ void TForm5::LoadFromData(const QString& name, bool mirrored)
 
 TDriverPinData TForm5::ResultData() const
 {
-  return {NameEdit->currentText(), CheckBox1->isChecked(), BitEdit->value(), DrvComboBox->currentText(),
+  return {NameEdit->currentText(), CheckBox1->isChecked(), BitEdit->takenValue(), DrvComboBox->currentText(),
           ComentEdit->text()};
 }
 
@@ -260,7 +259,7 @@ void TForm5::Button1Click()
     switch (Ui::messageDlg(QStringLiteral("Вы изменили название бита! Сохранить новое название?"),
                            Ui::MsgType::Warning, Ui::Yes | Ui::No | Ui::Cancel)) {
     case Ui::mrYes:
-      if (master->EditBit(m_oldName, name, DrvComboBox->currentText(), BitEdit->value(), comment) &&
+      if (master->EditBit(m_oldName, name, DrvComboBox->currentText(), BitEdit->takenValue(), comment) &&
           PinDriverDlg != nullptr)
         PinDriverDlg->SaveMasterTable();
       done(QDialog::Accepted);
@@ -305,7 +304,7 @@ void TForm5::btAddToDebugClick()
 {
   const QString name = NameEdit->currentText();
   const QString shownDriver = DrvComboBox->currentText();
-  const int shownBit = BitEdit->value();
+  const int shownBit = BitEdit->takenValue();
   setResult(QDialog::Rejected);
   Button1Click();
   QString driver;

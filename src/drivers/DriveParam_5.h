@@ -6,7 +6,7 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
-class QSpinBox;
+class ClampSpinBox;
 class QTabWidget;
 
 namespace Entitys {
@@ -40,7 +40,7 @@ public:
   QPushButton* Button3;  // "Настроить"
   QPushButton* btFind;
   QComboBox* DrvComboBox;
-  QSpinBox* BitEdit;
+  ClampSpinBox* BitEdit;
   QLineEdit* ComentEdit;
   QCheckBox* CheckBox1;  // invisible: carries the mirrored flag
   QPushButton* Button1;  // "Применить"

@@ -14,7 +14,6 @@
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -55,7 +54,7 @@ void AddButtons(QDialog* dialog, QVBoxLayout* layout, QPushButton*& apply, QPush
   layout->addWidget(box);
 }
 
-QSpinBox* UnboundedSpin(QWidget* parent, const QString& name)
+ClampSpinBox* UnboundedSpin(QWidget* parent, const QString& name)
 {
   auto* spin = new ClampSpinBox(parent, INT_MIN, INT_MAX);
   spin->setObjectName(name);
@@ -112,7 +111,7 @@ QString TAddTypeDrvForm::Name() const
 
 int TAddTypeDrvForm::Number() const
 {
-  return NumberTypeDrv->value();
+  return NumberTypeDrv->takenValue();
 }
 
 void TAddTypeDrvForm::showEvent(QShowEvent* event)

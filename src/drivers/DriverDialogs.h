@@ -7,7 +7,7 @@
 class QComboBox;
 class QLineEdit;
 class QPushButton;
-class QSpinBox;
+class ClampSpinBox;
 
 // The three small editors of one table entry (type, driver, bit). Each is
 // long-lived; the pin and driver dialog fills it, shows it through Ui and
@@ -28,7 +28,7 @@ public:
   ~TAddTypeDrvForm() override;
 
   QLineEdit* NameTypeDrv;
-  QSpinBox* NumberTypeDrv;
+  ClampSpinBox* NumberTypeDrv;
   QPushButton* Button1;  // "Применить"
   QPushButton* Button2;  // "Отмена"
 
@@ -59,8 +59,8 @@ public:
   QLineEdit* NameEdit;
   QComboBox* DrvTypeComboBox;
   QComboBox* TypeInOutComboBox;
-  QSpinBox* AdresEdit;
-  QSpinBox* bitEdit;
+  ClampSpinBox* AdresEdit;
+  ClampSpinBox* bitEdit;
   QComboBox* InterruptEdit;
   QPushButton* Button1;
   QPushButton* Button2;
@@ -89,7 +89,7 @@ public:
 
   QLineEdit* NameEdit;
   QComboBox* DrvComboBox;
-  QSpinBox* BitEdit;
+  ClampSpinBox* BitEdit;
   QLineEdit* ComentEdit;
   QPushButton* Button1;
   QPushButton* Button2;

@@ -14,7 +14,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QVBoxLayout>
 
 TfmMcommands* fmMcommands = nullptr;
@@ -75,7 +74,7 @@ TfmMcommands::TfmMcommands(QWidget* parent) : QDialog(parent)
   layout->addWidget(CheckBoxAddAll);
   layout->addWidget(LabelInfo);
   AddOkCancel(this, layout, ButtonOk, ButtonCancel, QStringLiteral("OK"), QStringLiteral("Cancel"));
-  connect(spinNumM, &QSpinBox::valueChanged, this, &TfmMcommands::spinNumMChange);
+  connect(spinNumM, &ClampSpinBox::valueChanged, this, &TfmMcommands::spinNumMChange);
   connect(teComentM, &QLineEdit::textChanged, this, &TfmMcommands::spinNumMChange);
   connect(DrvComboBoxIn, &QComboBox::currentIndexChanged, this, &TfmMcommands::spinNumMChange);
   if (fmMcommands == nullptr)
@@ -104,7 +103,7 @@ void TfmMcommands::spinNumMChange()
     LabelInfo->setText(QStringLiteral("NA"));
     return;
   }
-  const int n = spinNumM->value();
+  const int n = spinNumM->takenValue();
   const QString m = QStringLiteral("M") + QString::number(n);
   const QString comment = teComentM->text();
   const QString suffix = index == 0 ? QString() : QStringLiteral("1");

@@ -8,7 +8,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class QSpinBox;
+class ClampSpinBox;
 
 // The small dialogs of the signal generators of the pin and driver dialog.
 // Long-lived; the generators fill them, show them through Ui and read them.
@@ -24,7 +24,7 @@ public:
   explicit TfmMcommands(QWidget* parent = nullptr);
   ~TfmMcommands() override;
 
-  QSpinBox* spinNumM;
+  ClampSpinBox* spinNumM;
   QLineEdit* teComentM;
   QLineEdit* teNameM;
   QLabel* LabelInfo;

@@ -6,6 +6,7 @@
 #include "drivers/DriversGridModel.h"
 #include "drivers/DriversPrint.h"
 #include "drivers/DriversServices.h"
+#include "platform/ClampSpinBox.h"
 #include "platform/Ui.h"
 #include "settings/KXMsgDlg.h"
 #include "settings/KXStrList.h"
@@ -18,7 +19,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QTableView>
 
 #include <algorithm>
@@ -132,7 +132,7 @@ void TPinDriverDlg::AddDriverExecute()
   }
   const int result =
       EditInfo->AddDriver(form.NameEdit->text(), form.DrvTypeComboBox->currentText(),
-                          form.TypeInOutComboBox->currentIndex(), form.AdresEdit->value(), form.bitEdit->value(), interrupt);
+                          form.TypeInOutComboBox->currentIndex(), form.AdresEdit->takenValue(), form.bitEdit->takenValue(), interrupt);
   if (result == DriversResult::NoOwner)
     ShowText(17);
   else if (result == DriversResult::Exists)
@@ -172,7 +172,7 @@ void TPinDriverDlg::EditDriverExecute()
     return;
   }
   EditInfo->EditDriver(name, form.NameEdit->text(), form.DrvTypeComboBox->currentText(),
-                       form.TypeInOutComboBox->currentIndex(), form.AdresEdit->value(), form.bitEdit->value(),
+                       form.TypeInOutComboBox->currentIndex(), form.AdresEdit->takenValue(), form.bitEdit->takenValue(),
                        interrupt);
   EditInfo->SetModified(true);
   RefreshGrids();
@@ -214,14 +214,14 @@ void TPinDriverDlg::AddPin(bool prefill)
   // A refused bit keeps the form open with what was typed, for a correction.
   const BitFormCheck check(form, [this, &form] {
     const int refused =
-        EditInfo->CheckNewBit(form.NameEdit->text(), form.DrvComboBox->currentText(), form.BitEdit->value());
+        EditInfo->CheckNewBit(form.NameEdit->text(), form.DrvComboBox->currentText(), form.BitEdit->takenValue());
     ShowBitError(refused);
     return refused == DriversResult::Ok;
   });
   if (Ui::execDialog(form) != QDialog::Accepted)
     return;
   const QString name = form.NameEdit->text();
-  const int result = EditInfo->AddBit(name, form.DrvComboBox->currentText(), form.BitEdit->value(),
+  const int result = EditInfo->AddBit(name, form.DrvComboBox->currentText(), form.BitEdit->takenValue(),
                                       form.ComentEdit->text());
   if (result < 0) {
     if (result == DriversResult::Exists || result == DriversResult::NoOwner || result <= DriversResult::NumberTaken)
@@ -263,13 +263,13 @@ void TPinDriverDlg::EditPinExecute()
   form.FillFields(driver, number, comment, name);
   const BitFormCheck check(form, [&form, &name, this] {
     const int refused =
-        EditInfo->CheckEditBit(name, form.NameEdit->text(), form.DrvComboBox->currentText(), form.BitEdit->value());
+        EditInfo->CheckEditBit(name, form.NameEdit->text(), form.DrvComboBox->currentText(), form.BitEdit->takenValue());
     TDriversInfo::ShowEditRefusal(refused);
     return refused == 0;
   });
   if (Ui::execDialog(form) != QDialog::Accepted)
     return;
-  EditInfo->EditBit(name, form.NameEdit->text(), form.DrvComboBox->currentText(), form.BitEdit->value(),
+  EditInfo->EditBit(name, form.NameEdit->text(), form.DrvComboBox->currentText(), form.BitEdit->takenValue(),
                     form.ComentEdit->text());
   EditInfo->SetModified(true);
   CurrentSignal = form.NameEdit->text();

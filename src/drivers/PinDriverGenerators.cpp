@@ -4,6 +4,7 @@
 
 #include "drivers/DriversGridModel.h"
 #include "drivers/Generators.h"
+#include "platform/ClampSpinBox.h"
 #include "platform/Ui.h"
 #include "settings/KXMsgDlg.h"
 #include "settings/KXStrList.h"
@@ -11,7 +12,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QSpinBox>
 #include <QTableView>
 
 namespace {
@@ -111,7 +111,7 @@ void TPinDriverDlg::ButtonAddMClick()
   if (Ui::execDialog(form) != QDialog::Accepted)
     return;
 
-  const int n = form.spinNumM->value();
+  const int n = form.spinNumM->takenValue();
   const QString m = QStringLiteral("M") + QString::number(n);
   const QString c = form.teComentM->text();
   const bool all = form.CheckBoxAddAll->isChecked();

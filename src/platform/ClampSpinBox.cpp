@@ -1,5 +1,6 @@
 #include "platform/ClampSpinBox.h"
 
+#include <QLineEdit>
 #include <QLocale>
 
 #include <algorithm>
@@ -29,6 +30,43 @@ ClampSpinBox::ClampSpinBox(QWidget* parent, int minimum, int maximum) : QSpinBox
 {
   setRange(minimum, maximum);
   setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
+  // QSpinBox tells of a new text only with a new value; a number typed past
+  // a bound or a lone sign changes the text alone, and a reader that follows
+  // the typed number must hear of it too.
+  connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
+    if (!textIsTaken())
+      emit textChanged(text);
+  });
+}
+
+bool ClampSpinBox::textIsTaken() const
+{
+  QString text = this->text();
+  int pos = 0;
+  return validate(text, pos) == QValidator::Acceptable && valueFromText(text) == QSpinBox::value();
+}
+
+int ClampSpinBox::takenValue()
+{
+  // A text that already stands for the number taken is left as typed.
+  if (!textIsTaken())
+    interpretText();
+  return QSpinBox::value();
+}
+
+// What interpretText() would make of the text: an acceptable text as it
+// stands, another as fixup() makes it, and one that fixup() cannot make
+// acceptable as the bound nearest to zero.
+int ClampSpinBox::typedValue() const
+{
+  QString text = this->text();
+  int pos = 0;
+  if (validate(text, pos) == QValidator::Acceptable)
+    return valueFromText(text);
+  fixup(text);
+  if (validate(text, pos) == QValidator::Acceptable)
+    return valueFromText(text);
+  return std::clamp(0, minimum(), maximum());
 }
 
 std::optional<qint64> ClampSpinBox::numberOf(const QString& input) const
@@ -75,6 +113,36 @@ ClampDoubleSpinBox::ClampDoubleSpinBox(QWidget* parent, double minimum, double m
 {
   setRange(minimum, maximum);
   setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
+  connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
+    if (!textIsTaken())
+      emit textChanged(text);
+  });
+}
+
+bool ClampDoubleSpinBox::textIsTaken() const
+{
+  QString text = this->text();
+  int pos = 0;
+  return validate(text, pos) == QValidator::Acceptable && valueFromText(text) == QDoubleSpinBox::value();
+}
+
+double ClampDoubleSpinBox::takenValue()
+{
+  if (!textIsTaken())
+    interpretText();
+  return QDoubleSpinBox::value();
+}
+
+double ClampDoubleSpinBox::typedValue() const
+{
+  QString text = this->text();
+  int pos = 0;
+  if (validate(text, pos) == QValidator::Acceptable)
+    return valueFromText(text);
+  fixup(text);
+  if (validate(text, pos) == QValidator::Acceptable)
+    return valueFromText(text);
+  return std::clamp(0.0, minimum(), maximum());
 }
 
 std::optional<double> ClampDoubleSpinBox::numberOf(const QString& input) const
@@ -89,6 +157,9 @@ std::optional<double> ClampDoubleSpinBox::numberOf(const QString& input) const
 
 QValidator::State ClampDoubleSpinBox::validate(QString& input, int& pos) const
 {
+  const QString decimal = locale().decimalPoint();
+  if (decimal != QLatin1String(".") && locale().groupSeparator() != QLatin1String("."))
+    input.replace(u'.', decimal);
   const QValidator::State state = QDoubleSpinBox::validate(input, pos);
   if (state != QValidator::Invalid)
     return state;

@@ -17,7 +17,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
-#include <QSpinBox>
 
 #include <memory>
 
@@ -111,9 +110,9 @@ TInsertElementForm::TInsertElementForm(QWidget* parent) : QDialog(parent)
 
   ApplySettings(true);
   connect(ComboBox1, &QComboBox::currentIndexChanged, this, [this] { ChangeInfo(true); });
-  connect(CSpinEdit2, &QSpinBox::valueChanged, this, [this] { ChangeInfo(false); });
-  connect(TimerValue, &QSpinBox::valueChanged, this, [this] { PaintBox1->update(); });
-  connect(seBigFoot, &QSpinBox::valueChanged, this, [this] { PaintBox1->update(); });
+  connect(CSpinEdit2, &ClampSpinBox::valueChanged, this, [this] { ChangeInfo(false); });
+  for (ClampSpinBox* spin : {CSpinEdit2, TimerValue, seBigFoot})
+    connect(spin, &ClampSpinBox::textChanged, this, [this] { PaintBox1->update(); });
   connect(Button1, &QPushButton::clicked, this, &TInsertElementForm::Button1Click);
   connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
   connect(Button3, &QPushButton::clicked, this, &TInsertElementForm::Button3Click);
@@ -136,12 +135,12 @@ void TInsertElementForm::ApplySettings(bool withValue)
 
 int TInsertElementForm::GetPinCount() const
 {
-  return CSpinEdit2->value();
+  return CSpinEdit2->takenValue();
 }
 
 int TInsertElementForm::GetTimerValue() const
 {
-  return TimerValue->value();
+  return TimerValue->takenValue();
 }
 
 QString TInsertElementForm::GetElementName() const
@@ -151,7 +150,7 @@ QString TInsertElementForm::GetElementName() const
 
 int TInsertElementForm::GetPinPitch() const
 {
-  return seBigFoot->value();
+  return seBigFoot->takenValue();
 }
 
 bool TInsertElementForm::PreviewOpen() const
@@ -194,8 +193,10 @@ QImage TInsertElementForm::PreviewImage() const
   VK_GUARDED({
     TCanvas canvas(&image);
     TCanvasOwner owner(&canvas);
-    std::unique_ptr<TElement> e(ElementKinds::Make(ComboBox1->currentIndex(), &owner, CSpinEdit2->value(),
-                                                   TimerValue->value(), seBigFoot->value(), true));
+    // A repaint comes while the user may be typing: it draws the typed
+    // numbers brought to their bounds and leaves the text as typed.
+    std::unique_ptr<TElement> e(ElementKinds::Make(ComboBox1->currentIndex(), &owner, CSpinEdit2->typedValue(),
+                                                   TimerValue->typedValue(), seBigFoot->typedValue(), true));
     if (e) {
       e->SetX(image.width() / 2 - e->GetWidth() / 2);
       e->SetY(image.height() / 2 - e->GetHeight() / 2);

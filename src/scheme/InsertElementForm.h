@@ -7,7 +7,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QSpinBox;
+class ClampSpinBox;
 
 // "Вставить элемент": the long-lived modal dialog that picks the kind, name,
 // pin count and delay of the next element, with a preview of the element as
@@ -24,9 +24,9 @@ public:
 
   QComboBox* ComboBox1 = nullptr;
   QLineEdit* EditName = nullptr;
-  QSpinBox* CSpinEdit2 = nullptr;
-  QSpinBox* TimerValue = nullptr;
-  QSpinBox* seBigFoot = nullptr;       // hidden, always 1
+  ClampSpinBox* CSpinEdit2 = nullptr;
+  ClampSpinBox* TimerValue = nullptr;
+  ClampSpinBox* seBigFoot = nullptr;       // hidden, always 1
   QCheckBox* InsertIncrement = nullptr;  // hidden
   QWidget* PaintBox1 = nullptr;
   QPushButton* Button1 = nullptr;  // "Вставить"

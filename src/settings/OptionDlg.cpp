@@ -23,6 +23,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <climits>
 #include <functional>
 #include <iterator>
@@ -350,7 +351,8 @@ QWidget* TOptionDlg::BuildFsmPage()
   column->addSpacing(8);
   column->addWidget(new QLabel(QStringLiteral("Радиус состояния"), controls));
   RxSpinEdit4 = newSpin("RxSpinEdit4", 1, 200, QString(), controls);
-  connect(RxSpinEdit4, &QSpinBox::valueChanged, this, [this] { RxSpinEdit4Change(); });
+  // The preview follows the radius as it is typed, brought to its bounds.
+  connect(RxSpinEdit4, &ClampSpinBox::textChanged, this, [this] { RxSpinEdit4Change(); });
   column->addWidget(RxSpinEdit4);
   CheckBox3 = newCheckBox("CheckBox3", QStringLiteral("Прятать условия"), QString(), controls);
   cbSyncPinNameFSM = newCheckBox("cbSyncPinNameFSM", QStringLiteral("Обновлять имена"), QString(), controls);
@@ -426,21 +428,18 @@ void TOptionDlg::FillControls()
 void TOptionDlg::OKBtnClick()
 {
   TInitModule& s = *InitModule;
-  // Take a number still being typed, clamped into its range.
-  for (ClampSpinBox* spin : {RxSpinEdit1, RxSpinEdit2, RxSpinEdit3, RxSpinEdit4, SpinEditInkrName, AutoInterval})
-    spin->interpretText();
-  s.MaxWidth = RxSpinEdit2->value() < 640 ? 640 : RxSpinEdit2->value();
-  s.MaxHeight = RxSpinEdit3->value() < 320 ? 320 : RxSpinEdit3->value();
-  s.GridStep = RxSpinEdit1->value();
+  s.MaxWidth = std::max(640, RxSpinEdit2->takenValue());
+  s.MaxHeight = std::max(320, RxSpinEdit3->takenValue());
+  s.GridStep = RxSpinEdit1->takenValue();
   s.GridVisible = CheckBox1->isChecked();
-  s.AutoSavePeriod = AutoInterval->value();
+  s.AutoSavePeriod = AutoInterval->takenValue();
   s.CheckElementOrder = CheckBox2->isChecked();
   s.CheckBitOnAdd = cbCheckBit->isChecked();
   s.GenerateTextLogic = cbTextFile->isChecked();
   s.SortByDrivers = cbSortBits->isChecked();
   const int item = SortDrDbagItems->checkedId();
   s.DebugSortMode = item >= 0 && item < int(std::size(kDebugSortModes)) ? kDebugSortModes[item] : 0;
-  s.NameIncrement = SpinEditInkrName->value();
+  s.NameIncrement = SpinEditInkrName->takenValue();
   s.LinkOnPinClick = cbDrowLink->isChecked();
   s.DriverTypeFile = Edit2->text();
   s.DriverFile = Edit3->text();
@@ -452,7 +451,7 @@ void TOptionDlg::OKBtnClick()
   s.LogicFile = Edit9->text();
   s.ArchiverFile = JvFilenameEdit1->text();
   s.HideFsmCond = CheckBox3->isChecked();
-  s.StateRadius = RxSpinEdit4->value();
+  s.StateRadius = RxSpinEdit4->takenValue();
   s.SyncFsmPinNames = cbSyncPinNameFSM->isChecked();
   m_open = false;  // the colours were stored when chosen; nothing is taken back now
   accept();

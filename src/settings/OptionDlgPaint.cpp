@@ -246,7 +246,7 @@ void TOptionDlg::PaintBox1Paint(QImage& canvas) const
   place(canvas, linkBreakSample(s, m_previewFont), top);
 
   if (CheckBox1->isChecked()) {
-    const int step = qMax(RxSpinEdit1->value(), 1);
+    const int step = qMax(RxSpinEdit1->typedValue(), 1);
     const QRgb dot = toRgb(s.GridColor);
     for (int y = 0; y < canvas.height(); y += step) {
       for (int x = 0; x < canvas.width(); x += step)
@@ -263,7 +263,7 @@ void TOptionDlg::PaintBox2Paint(QImage& canvas) const
   }
   const TInitModule& s = *InitModule;
   canvas.fill(toQColor(s.FsmBackColor));
-  const int r = RxSpinEdit4->value();
+  const int r = RxSpinEdit4->typedValue();
   int top = kMargin;
   top = place(canvas, stateSample(s, m_previewFont, r, s.StateColor, QStringLiteral("Состояние")), top);
   top = place(canvas, stateSample(s, m_previewFont, r, s.ActiveStateColor, QStringLiteral("Активное")), top);

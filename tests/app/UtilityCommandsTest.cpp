@@ -3,8 +3,10 @@
 #include "app/AppSeams.h"
 #include "app/Main.h"
 #include "app/MaxSpeedForm.h"
+#include "platform/ClampSpinBox.h"
 #include "platform/Registry.h"
 #include "platform/Shell.h"
+#include "support/SpinValue.h"
 
 #include <QDoubleSpinBox>
 #include <QPushButton>
@@ -163,9 +165,9 @@ TEST(MaxSpeedForm, CalculatesUpdatesAndStepsByTenWithShift)
     SCOPED_TRACE(opening);
     form.VmaxEdit->setValue(6000);
     QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("ButtonCallculate")), Qt::LeftButton);
-    EXPECT_DOUBLE_EQ(form.ResultVmaxEdit->value(), 4500);
+    EXPECT_DOUBLE_EQ(testsupport::spinValue(form.ResultVmaxEdit), 4500);
     QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("ButtonUpdate")), Qt::LeftButton);
-    EXPECT_DOUBLE_EQ(form.VmaxEdit->value(), 4500);
+    EXPECT_DOUBLE_EQ(testsupport::spinValue(form.VmaxEdit), 4500);
   }
   QDoubleSpinBox* vdat = form.findChild<QDoubleSpinBox*>(QStringLiteral("VdatEdit"));
   vdat->setFocus();
@@ -176,5 +178,5 @@ TEST(MaxSpeedForm, CalculatesUpdatesAndStepsByTenWithShift)
   EXPECT_DOUBLE_EQ(vdat->value(), 26);
   // The divisor cannot reach 0.
   form.VabsEdit->setValue(0);
-  EXPECT_DOUBLE_EQ(form.VabsEdit->value(), 1);
+  EXPECT_DOUBLE_EQ(testsupport::spinValue(form.VabsEdit), 1);
 }

@@ -1,5 +1,6 @@
 // The debugger window through its widgets and the debugger services: forced
 // inputs, steps, timer events, the watch list and its ".dblist" files.
+#include "platform/ClampSpinBox.h"
 #include "support/RealDialogs.h"
 #include "DebugFileBuilder.h"
 #include "debugger/DebugServices.h"
@@ -14,6 +15,7 @@
 #include "platform/Cp1251.h"
 #include "platform/ScriptedUi.h"
 #include "scheme/SchemeDebugServices.h"
+#include "support/SpinValue.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -605,7 +607,7 @@ TEST(DebugDialogs, TimerPeriodSetsTheDebuggersTimerBase)
   fmDebug = &debug;
   TfmMTValue dialog;
   EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Период таймера в отладке"));
-  EXPECT_EQ(dialog.Val->value(), 100);
+  EXPECT_EQ(testsupport::spinValue(dialog.Val), 100);
   EXPECT_EQ(dialog.Val->minimum(), 50);
   EXPECT_EQ(dialog.Val->maximum(), 10000);
   EXPECT_EQ(dialog.Val->singleStep(), 50);

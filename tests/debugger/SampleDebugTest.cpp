@@ -10,6 +10,7 @@
 #include "debugger/SignalTables.h"
 #include "debugger/fmDebug.h"
 #include "fsm/fsmScheme.h"
+#include "platform/ClampSpinBox.h"
 #include "platform/ScriptedUi.h"
 #include "support/TestSupport.h"
 

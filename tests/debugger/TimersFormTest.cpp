@@ -1,6 +1,7 @@
 // The timing-diagram window and the formula dialog through their widgets,
 // on a program whose outputs follow their inputs: rows, strips, the timer,
 // the commands and the input formulas.
+#include "platform/ClampSpinBox.h"
 #include "support/RealDialogs.h"
 #include "DebugFileBuilder.h"
 #include "debugger/DebugServices.h"

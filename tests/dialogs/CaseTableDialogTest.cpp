@@ -4,6 +4,7 @@
 #include "model/OptionsList.h"
 #include "platform/ClampSpinBox.h"
 #include "platform/ScriptedUi.h"
+#include "support/SpinValue.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -102,16 +103,16 @@ TEST_F(CaseTableDialogTest, ParameterRulesOfTheCountersWrapTheValues)
   setSpin(form, QStringLiteral("rxParam3"), 5);
   // P1 past P2 - 1 wraps to 0; below 0 wraps to P2 - 1.
   setSpin(form, QStringLiteral("rxParam1"), 10);
-  EXPECT_EQ(form.rxParam1->value(), 0);
+  EXPECT_EQ(testsupport::spinValue(form.rxParam1), 0);
   setSpin(form, QStringLiteral("rxParam1"), -1);
-  EXPECT_EQ(form.rxParam1->value(), 9);
+  EXPECT_EQ(testsupport::spinValue(form.rxParam1), 9);
   // The reset value wraps between P1 and P2.
   setSpin(form, QStringLiteral("rxParam1"), 3);
   setSpin(form, QStringLiteral("rxParam3"), 2);
-  EXPECT_EQ(form.rxParam3->value(), 10);
+  EXPECT_EQ(testsupport::spinValue(form.rxParam3), 10);
 
   click(form, QStringLiteral("MatrixGenMode4"));
-  EXPECT_EQ(form.rxParam3->value(), 2);
+  EXPECT_EQ(testsupport::spinValue(form.rxParam3), 2);
   EXPECT_EQ(form.rxParam1->maximum(), 1);
   click(form, QStringLiteral("MatrixGenMode6"));
   EXPECT_TRUE(form.rxParam3->isHidden());
@@ -126,17 +127,17 @@ TEST_F(CaseTableDialogTest, ParameterRulesOfTheShiftKeepItWithinTheSpan)
   setSpin(form, QStringLiteral("rxParam2"), 10);
   setSpin(form, QStringLiteral("rxParam1"), 2);
   setSpin(form, QStringLiteral("rxParam3"), 20);
-  EXPECT_EQ(form.rxParam3->value(), 8);
+  EXPECT_EQ(testsupport::spinValue(form.rxParam3), 8);
   setSpin(form, QStringLiteral("rxParam3"), -20);
-  EXPECT_EQ(form.rxParam3->value(), -8);
+  EXPECT_EQ(testsupport::spinValue(form.rxParam3), -8);
   // Min stays below Max, and the shift follows the narrower span.
   setSpin(form, QStringLiteral("rxParam1"), 10);
-  EXPECT_EQ(form.rxParam1->value(), 9);
-  EXPECT_EQ(form.rxParam3->value(), -1);
+  EXPECT_EQ(testsupport::spinValue(form.rxParam1), 9);
+  EXPECT_EQ(testsupport::spinValue(form.rxParam3), -1);
   // Max never drops below Min.
   setSpin(form, QStringLiteral("rxParam2"), 5);
-  EXPECT_EQ(form.rxParam2->value(), 9);
-  EXPECT_EQ(form.rxParam3->value(), 0);
+  EXPECT_EQ(testsupport::spinValue(form.rxParam2), 9);
+  EXPECT_EQ(testsupport::spinValue(form.rxParam3), 0);
 }
 
 TEST_F(CaseTableDialogTest, RangeGeneratorFillsRangesAndRefusesBadParameters)
@@ -230,8 +231,8 @@ TEST_F(CaseTableDialogTest, EightInputStepStandsOverTheBitsThatSetIt)
   EXPECT_EQ(bits->item(1)->checkState(), Qt::Checked);
   EXPECT_EQ(bits->item(2)->checkState(), Qt::Unchecked);
   bits->item(2)->setCheckState(Qt::Checked);
-  EXPECT_EQ(form.rxStep->value(), -7);
-  EXPECT_EQ(form.RxOutDef->value(), 2);
+  EXPECT_EQ(testsupport::spinValue(form.rxStep), -7);
+  EXPECT_EQ(testsupport::spinValue(form.RxOutDef), 2);
 }
 
 TEST_F(CaseTableDialogTest, GreyInputBitsBecomeTheRowMask)
@@ -249,7 +250,7 @@ TEST_F(CaseTableDialogTest, GreyInputBitsBecomeTheRowMask)
   bits->item(1)->setCheckState(Qt::PartiallyChecked);
   bits->item(2)->setCheckState(Qt::Checked);
   EXPECT_EQ(form.Table().row(1), (CaseRow{4, 20, 0xFFFC}));
-  EXPECT_EQ(form.RxIn->value(), 4);
+  EXPECT_EQ(testsupport::spinValue(form.RxIn), 4);
 
   // Removing the first row keeps the mask with its row.
   form.SetCurrentTableRow(0);
@@ -337,10 +338,10 @@ TEST_F(CaseTableDialogTest, EightInputBitsAndTheirInversion)
   EXPECT_EQ(form.RxCheckListBox1->count(), 8);
   form.RxCheckListBox1->item(0)->setCheckState(Qt::Checked);
   form.RxCheckListBox1->item(7)->setCheckState(Qt::Checked);
-  EXPECT_EQ(form.RxIn->value(), 129);
+  EXPECT_EQ(testsupport::spinValue(form.RxIn), 129);
   EXPECT_EQ(form.Table().data(form.Table().index(0, 0)).toString(), QStringLiteral("129"));
   click(form, QStringLiteral("btInv1"));
-  EXPECT_EQ(form.RxIn->value(), 126);
+  EXPECT_EQ(testsupport::spinValue(form.RxIn), 126);
 }
 
 TEST_F(CaseTableDialogTest, RowButtonsAddAndNeverEmptyTheTable)

@@ -15,6 +15,7 @@
 #include "platform/RecordIO.h"
 #include "platform/ScriptedUi.h"
 #include "settings/InitApp.h"
+#include "support/SpinValue.h"
 #include "support/TestSupport.h"
 
 #include <QButtonGroup>
@@ -130,12 +131,12 @@ TEST_F(KindDialogTest, TimerDialogEditsDelayNameAndInversions)
     whileOpen([&](QDialog& d) {
       EXPECT_EQ(d.windowTitle(), QStringLiteral("Таймер"));
       auto* delay = child<TimerSpinBox>(d, "TimerValue");
-      EXPECT_EQ(delay->value(), opening == 0 ? 300 : 1250);
+      EXPECT_EQ(testsupport::spinValue(delay), opening == 0 ? 300 : 1250);
       auto* pins = child<QListWidget>(d, "CheckListBox1");
       ASSERT_EQ(pins->count(), 3);
       EXPECT_EQ(pins->item(1)->text(), QStringLiteral("Отключение"));
       typeInto(delay, QStringLiteral("12a5x0"));  // letters have no effect
-      EXPECT_EQ(delay->value(), 1250);
+      EXPECT_EQ(testsupport::spinValue(delay), 1250);
       pins->item(2)->setCheckState(opening == 0 ? Qt::Checked : Qt::Unchecked);
       typeInto(child<QLineEdit>(d, "Edit1"), QString());
       click(d, "Button1");
@@ -158,11 +159,11 @@ TEST_F(KindDialogTest, TimerDelayBelowTheMinimumGoesToTheMinimumWhenTheFieldIsLe
     EXPECT_EQ(delay->minimum(), 100);
     typeInto(delay, QString());
     delay->interpretText();
-    EXPECT_EQ(delay->value(), 100);  // an emptied field reads as the minimum
+    EXPECT_EQ(testsupport::spinValue(delay), 100);  // an emptied field reads as the minimum
     typeInto(delay, QStringLiteral("60"));
     testsupport::keyClick(Qt::Key_Tab);
     EXPECT_FALSE(delay->hasFocus());
-    EXPECT_EQ(delay->value(), 100);
+    EXPECT_EQ(testsupport::spinValue(delay), 100);
     click(d, "Button1");
   });
   ASSERT_TRUE(timer.Edit());

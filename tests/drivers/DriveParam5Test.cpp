@@ -3,7 +3,9 @@
 #include "DriversTestSupport.h"
 #include "drivers/DriversServices.h"
 #include "drivers/PinDriver.h"
+#include "platform/ClampSpinBox.h"
 #include "platform/ScriptedUi.h"
+#include "support/SpinValue.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -79,15 +81,15 @@ TEST_F(DriveParam5Test, LoadShowsTheTablesValuesAndTypingFollowsThem)
 {
   Open(QStringLiteral("unknown"), true);
   EXPECT_EQ(form.DrvComboBox->currentIndex(), -1);
-  EXPECT_EQ(form.BitEdit->value(), 0);
+  EXPECT_EQ(testsupport::spinValue(form.BitEdit), 0);
   EXPECT_EQ(form.ComentEdit->text(), QString());
   EXPECT_EQ(form.NameEdit->count(), 4);
   TypeName(QStringLiteral("B"));
   EXPECT_EQ(form.DrvComboBox->currentText(), QStringLiteral("SYS_IN"));
-  EXPECT_EQ(form.BitEdit->value(), 1);
+  EXPECT_EQ(testsupport::spinValue(form.BitEdit), 1);
   EXPECT_EQ(form.ComentEdit->text(), QStringLiteral("второй"));
   TypeName(QStringLiteral("nothing"));
-  EXPECT_EQ(form.BitEdit->value(), 1);
+  EXPECT_EQ(testsupport::spinValue(form.BitEdit), 1);
   EXPECT_TRUE(form.ResultData().Mirrored);
 }
 
@@ -207,6 +209,6 @@ TEST_F(DriveParam5Test, ConfigureOpensThePinDialogOnTheSignal)
   });
   QTest::mouseClick(form.Button3, Qt::LeftButton);
   EXPECT_EQ(form.DrvComboBox->currentText(), QStringLiteral("SYS_OUT"));
-  EXPECT_EQ(form.BitEdit->value(), 9);
+  EXPECT_EQ(testsupport::spinValue(form.BitEdit), 9);
   EXPECT_EQ(form.ComentEdit->text(), QStringLiteral("перенесён"));
 }

@@ -3,7 +3,9 @@
 #include "DriversTestSupport.h"
 #include "drivers/DriversGridModel.h"
 #include "drivers/PinDriver.h"
+#include "platform/ClampSpinBox.h"
 #include "platform/ScriptedUi.h"
+#include "support/SpinValue.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -74,7 +76,7 @@ TEST_F(GeneratorsTest, McommandAddsItsThreeBitsWithPreview)
   ui.dialogs.push_back([&](QDialog& d) {
     auto& form = static_cast<TfmMcommands&>(d);
     d.show();
-    EXPECT_EQ(form.spinNumM->value(), 6);
+    EXPECT_EQ(testsupport::spinValue(form.spinNumM), 6);
     EXPECT_FALSE(form.CheckBoxAddAll->isVisible());
     preview = form.LabelInfo->text();
     EXPECT_EQ(form.teNameM->text(), QStringLiteral("M6_in"));
@@ -92,7 +94,7 @@ TEST_F(GeneratorsTest, McommandAddsItsThreeBitsWithPreview)
   // The number persists; a repeat is refused at its first bit.
   ui.dialogs.push_back([](QDialog& d) {
     auto& form = static_cast<TfmMcommands&>(d);
-    EXPECT_EQ(form.spinNumM->value(), 6);
+    EXPECT_EQ(testsupport::spinValue(form.spinNumM), 6);
     form.teComentM->setText(QStringLiteral("шпиндель"));
     QTest::mouseClick(form.ButtonOk, Qt::LeftButton);
   });

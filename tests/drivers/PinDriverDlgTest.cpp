@@ -1,6 +1,7 @@
 #include "drivers/PinDriver.h"
 
 #include "DriversTestSupport.h"
+#include "platform/ClampSpinBox.h"
 #include "support/PrintSupport.h"
 #include "support/RealDialogs.h"
 #include "drivers/DriverDialogs.h"

@@ -10,6 +10,7 @@
 #include "platform/ClampSpinBox.h"
 #include "scheme/ChildWin.h"
 #include "scheme/Scheme.h"
+#include "support/SpinValue.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -95,9 +96,9 @@ TEST_F(CaseTable, TheStepFillsStepStandsAndIsSetInTheDefaultOutputsPlace)
     // The bits under "Шаг:" show the step 1; bit 2 makes it 5.
     EXPECT_EQ(ticked(bits), "0");
     click(bits->viewport(), checkBoxOf(bits, 2));
-    EXPECT_EQ(form->rxStep->value(), 5);
+    EXPECT_EQ(testsupport::spinValue(form->rxStep), 5);
     EXPECT_EQ(form->DefaultOutput(), 2);
-    EXPECT_EQ(form->RxOutDef->value(), 2);
+    EXPECT_EQ(testsupport::spinValue(form->RxOutDef), 2);
 
     retype(form->RxIn, QStringLiteral("0"));
     retype(form->RxOut, QStringLiteral("9"));

@@ -11,6 +11,7 @@
 #include "debugger/QVAC.h"
 #include "debugger/fmDebug.h"
 #include "model/Entity.h"
+#include "platform/ClampSpinBox.h"
 #include "scheme/ChildWin.h"
 #include "scheme/Scheme.h"
 
@@ -20,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -254,6 +256,35 @@ TEST_F(DebuggerSession, AReloadEmptiesTheMessagesOfTheProgramBefore)
   EXPECT_EQ(debug->MessageList(), messages);
   ASSERT_EQ(openDebugger(), debug);
   EXPECT_EQ(debug->CommentOut->toPlainText(), QString());
+}
+
+// The run's timer reads "Таймер:" on every event while the user may still be
+// typing into it: it goes by the typed number brought to its bound, and
+// leaves the text as typed. A minus sign alone, typed over 5000 while the
+// debugger runs, is the lower bound 50: the timers tick on every event.
+TEST_F(DebuggerSession, TheRunningTimerGoesByTheNumberBeingTypedBroughtToItsBound)
+{
+  translate();
+  TfmDebug* debug = openDebugger();
+  ASSERT_NE(debug, nullptr);
+  testsupport::typeInto(debug->TimeIncr, QStringLiteral("5000"));
+  press(Qt::Key_Tab);
+  click(debug->btRetry, debug->btRetry->rect().center());
+  ASSERT_TRUE(debug->btHalt->isVisible()) << "the debugger does not run";
+  EXPECT_EQ(debug->TickPeriod(), 100);
+
+  testsupport::typeInto(debug->TimeIncr, QStringLiteral("-"));
+  EXPECT_EQ(debug->TickPeriod(), 1);
+  const auto ticks = [debug] { return debug->TimerTicks->text().section(u' ', 0, 0).toLongLong(); };
+  const qint64 before = ticks();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return ticks() >= before + 3; }, testsupport::dialogPatienceMs()))
+      << "ticks: " << before << " then " << ticks();
+  EXPECT_TRUE(debug->TimeIncr->hasFocus());
+  EXPECT_EQ(debug->TimeIncr->text(), QStringLiteral("-")) << "the timer rewrote the text being typed";
+  click(debug->btHalt, debug->btHalt->rect().center());
+  EXPECT_FALSE(debug->btHalt->isVisible());
+  press(Qt::Key_Tab);
+  EXPECT_EQ(debug->TimeIncr->text(), QStringLiteral("50"));
 }
 
 // A watch list naming many signals the data file lacks is refused with a

@@ -14,9 +14,11 @@
 #include "drivers/DriversInfo.h"
 #include "drivers/PinDriver.h"
 #include "model/Driver.h"
+#include "platform/ClampSpinBox.h"
 #include "platform/Cp1251.h"
 #include "scheme/ChildWin.h"
 #include "scheme/Scheme.h"
+#include "support/SpinValue.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -550,7 +552,7 @@ TEST_F(DriversTableSession, ASignalTheTableRefusesForItsPinStillNamesThePinAndLe
     auto& form = static_cast<TForm5&>(d);
     typeKeys(QStringLiteral("X6"));  // over the name, which the dialog selects
     EXPECT_EQ(form.DrvComboBox->currentText(), QStringLiteral("IN0"));
-    EXPECT_EQ(form.BitEdit->value(), 6);
+    EXPECT_EQ(testsupport::spinValue(form.BitEdit), 6);
     EXPECT_FALSE(form.DrvComboBox->isEnabled() || form.BitEdit->isEnabled()) << "nothing there to correct";
     pressKey(Qt::Key_Return);
     settle();
@@ -667,7 +669,7 @@ TEST_F(DriversTableSession, TheDriverPinsNameListDropsDownWhileTypingAndComplete
     typeKeys(QStringLiteral("5"));
     EXPECT_EQ(form.NameEdit->currentText(), QStringLiteral("X5"));
     EXPECT_EQ(form.DrvComboBox->currentText(), QStringLiteral("IN0"));
-    EXPECT_EQ(form.BitEdit->value(), 5);
+    EXPECT_EQ(testsupport::spinValue(form.BitEdit), 5);
     typeKeys(QStringLiteral("9"));
     pressKey(Qt::Key_Escape);
     EXPECT_FALSE(list->isVisible());

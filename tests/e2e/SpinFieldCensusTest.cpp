@@ -18,10 +18,12 @@
 #include "debugger/fmFormuls.h"
 #include "model/Driver.h"
 #include "model/Entity.h"
+#include "platform/ClampSpinBox.h"
 #include "scheme/ChildWin.h"
 #include "scheme/InsertElementForm.h"
 #include "scheme/Scheme.h"
 #include "settings/InitApp.h"
+#include "support/SpinValue.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -84,12 +86,18 @@ struct Field {
   std::optional<double> afterBelow = {};
 };
 
-// How the user applies the dialog with a number still being typed.
+// An action that reads the field, done as a user does while a number past
+// a bound is still being typed into it (the field not left): a click on a
+// button, Enter, or what `act` does.
 struct Apply {
-  const char* button;  // clicked; nullptr: Enter in the field
-  // What the program took, read after applying; empty: what the field
+  const char* button;  // clicked; nullptr: Enter in the field, or act
+  // What the program took, read after the action; empty: what the field
   // shows then.
   std::function<double(SpinFieldCensus&, QDialog&)> took = {};
+  // Done instead of the click or Enter (a tool button, a double click on a
+  // label, a timer); returns what the program took.
+  std::function<double(SpinFieldCensus&, QDialog&)> act = {};
+  const char* what = nullptr;  // for the messages; empty: the button's name
 };
 
 struct Row {
@@ -97,7 +105,7 @@ struct Row {
   const char* reached;  // how a user reaches it
   const char* made;     // the source files whose code makes its spin fields
   std::vector<Field> fields;
-  Apply apply;
+  std::vector<Apply> applies;  // every action of the form that reads its fields
   // Opens the dialog as the user does; act works on it once it is shown and
   // active and leaves it shown or closed.
   std::function<void(SpinFieldCensus&, const std::function<void(QDialog&)>& act)> open;
@@ -150,6 +158,35 @@ double maximumOf(const QAbstractSpinBox* spin)
   if (const auto* whole = qobject_cast<const QSpinBox*>(spin))
     return whole->maximum();
   return qobject_cast<const QDoubleSpinBox*>(spin)->maximum();
+}
+
+// The number the field's text stands for, read by the field's own rule.
+double shownNumber(QAbstractSpinBox* spin, const QString& text)
+{
+  bool ok = false;
+  double number = 0;
+  if (const auto* whole = qobject_cast<const QSpinBox*>(spin)) {
+    const QString body = SpinFieldBody(text, whole->prefix(), whole->suffix());
+    number = whole->displayIntegerBase() == 10 ? double(whole->locale().toLongLong(body, &ok))
+                                               : double(body.toLongLong(&ok, whole->displayIntegerBase()));
+  } else if (const auto* fraction = qobject_cast<const QDoubleSpinBox*>(spin)) {
+    number = fraction->locale().toDouble(SpinFieldBody(text, fraction->prefix(), fraction->suffix()), &ok);
+  }
+  EXPECT_TRUE(ok) << "no number: " << text.toStdString();
+  return number;
+}
+
+// A number in the field's range other than the bound, written as the user
+// types it: the other bound.
+QString otherThan(QAbstractSpinBox* spin, double bound)
+{
+  const double other = bound == maximumOf(spin) ? minimumOf(spin) : maximumOf(spin);
+  if (const auto* whole = qobject_cast<const QSpinBox*>(spin)) {
+    if (whole->displayIntegerBase() != 10)
+      return QString::number(qint64(other), whole->displayIntegerBase());
+    return QString::number(qint64(other));
+  }
+  return QString::number(other, 'f', 0);
 }
 
 // The spin fields of the window by their names, sorted.
@@ -435,6 +472,15 @@ public:
     EXPECT_TRUE(ui.messages.empty()) << ui.texts().join(u'\n').toStdString();
   }
 
+  // The debugger's timer ticks that a click on the button adds.
+  qint64 ticksOf(QWidget* button)
+  {
+    const auto count = [] { return fmDebug->TimerTicks->text().section(u' ', 0, 0).toLongLong(); };
+    const qint64 before = count();
+    click(button, button->rect().center());
+    return count() - before;
+  }
+
   // Where the insert dialog is opened: it places nothing there.
   QPoint insertPoint()
   {
@@ -484,7 +530,18 @@ std::vector<Row> SpinFieldCensus::rows()
   const auto fromTable = [](const char* button) {
     return [button](SpinFieldCensus& t, const Act& act) { t.fromTheDriversTable(button, act); };
   };
-  const Apply applyElement{"Button1"};  // "Применить"
+  const std::vector<Apply> applyElement{{"Button1"}};  // "Применить"
+  // The timing window's label of the period ("100 мс").
+  const auto minInterval = [](SpinFieldCensus&, QDialog&) {
+    return TimersForm->MinInterval->text().section(u' ', 0, 0).toDouble();
+  };
+  // The edge buttons write the period into the formula.
+  const auto lastPeriod = [](SpinFieldCensus&, QDialog& d) {
+    const QString formula = static_cast<TfmFormuls&>(d).ComboBoxFormula->currentText();
+    static const QRegularExpression last(QStringLiteral("(\\d+)\\D*$"));
+    return last.match(formula).captured(1).toDouble();
+  };
+  const auto iterations = [](SpinFieldCensus& t, QDialog&) { return double(t.frame().Project->NumIterations); };
   // The matrix generator's "От" and "До" typed first, "До" before "От".
   const auto fromTo = [](int from, int to) {
     return [from, to](QDialog& d) {
@@ -498,8 +555,8 @@ std::vector<Row> SpinFieldCensus::rows()
       }
     };
   };
-  // The timer dialogs' delay: digits only, so the lower bound is passed by
-  // a smaller number.
+  // The timer dialogs' delay: the lower bound is passed by a smaller number
+  // too, besides the minus sign every field takes.
   const QString underTimer = numberText(timerMin > 0 ? timerMin - 1 : 0);
   // clang-format off
   return {
@@ -507,7 +564,25 @@ std::vector<Row> SpinFieldCensus::rows()
     // rows after it change.
     {"TfmDebug", "Отладка → Отладчик-check", "fmDebug.cpp",
      {{"TimeIncr", 50, 50000, Access::Typed, QStringLiteral("99999")}},
-     {nullptr, [](SpinFieldCensus&, QDialog&) { return double(fmDebug->TimeIncr->value()); }},
+     {{nullptr, [](SpinFieldCensus&, QDialog&) { return double(testsupport::spinValue(fmDebug->TimeIncr)); }},
+      // "▶▶" and the step advance the timers by the field's milliseconds,
+      // one tick each 50.
+      {nullptr, {}, [](SpinFieldCensus& t, QDialog&) { return t.ticksOf(fmDebug->btIncrementTimers) * 50.0; }, "▶▶"},
+      {nullptr, {}, [](SpinFieldCensus& t, QDialog&) { return t.ticksOf(fmDebug->btStep) * 50.0; }, "the step"},
+      // The diagnostic of a double click on "Работа таймера".
+      {nullptr, {}, [](SpinFieldCensus& t, QDialog&) {
+         t.ui.messages.clear();
+         doubleClick(fmDebug->LabelTimer, fmDebug->LabelTimer->rect().center());
+         static const QRegularExpression shown(QStringLiteral("MinTimerValue=(\\d+)"));
+         return shown.match(t.ui.texts().join(u'\n')).captured(1).toDouble();
+       }, "a double click on \"Работа таймера\""},
+      // The run's timer advances the timers every N-th event of 50 ms.
+      {nullptr, {}, [](SpinFieldCensus& t, QDialog&) {
+         t.click(fmDebug->btRetry, fmDebug->btRetry->rect().center());
+         const double took = fmDebug->TickPeriod() * 50.0;
+         t.click(fmDebug->btHalt, fmDebug->btHalt->rect().center());
+         return took;
+       }, "▶"}},
      [](SpinFieldCensus& t, const Act& act) {
        ASSERT_NO_FATAL_FAILURE(t.translated());
        ASSERT_TRUE(testsupport::activateAsUser(&t.frame()));
@@ -516,18 +591,14 @@ std::vector<Row> SpinFieldCensus::rows()
     {"TfmMTValue", "Отладчик-график, \"Интервал\"", "fmMTValue.cpp",
      {{"Val", 50, 10000, Access::Typed, QStringLiteral("20000")}},
      // The timing window's label of the period ("100 мс").
-     {nullptr, [](SpinFieldCensus&, QDialog&) { return TimersForm->MinInterval->text().section(u' ', 0, 0).toDouble(); }},
+     {{nullptr, minInterval}, {"ButtonYes", minInterval}},
      [](SpinFieldCensus& t, const Act& act) {
        t.fromTheTimingWindow([](TTimersForm& timers) { return toolButtonOf(timers, timers.EditIntervalAction); }, act);
      }},
     {"TfmFormuls", "Отладчик-график, \"Формулы\"", "fmFormuls.cpp",
      {{"JvSpinEditTime", 1, 1000, Access::Typed, QStringLiteral("5000")}},
      // The edge button "0 -> 1" writes the period into the formula.
-     {"SpeedButton1", [](SpinFieldCensus&, QDialog& d) {
-        const QString formula = static_cast<TfmFormuls&>(d).ComboBoxFormula->currentText();
-        static const QRegularExpression last(QStringLiteral("(\\d+)\\D*$"));
-        return last.match(formula).captured(1).toDouble();
-      }},
+     {{"SpeedButton1", lastPeriod}, {"SpeedButton2", lastPeriod}},
      [](SpinFieldCensus& t, const Act& act) {
        t.fromTheTimingWindow([](TTimersForm& timers) -> QWidget* { return timers.BitBtn1; }, act);
      }},
@@ -535,22 +606,23 @@ std::vector<Row> SpinFieldCensus::rows()
      {{"RxSpinEdit1", 1, 100, Access::ReadOnly},
       {"RxSpinEdit2", 0, INT_MAX}, {"RxSpinEdit3", 0, INT_MAX},
       {"RxSpinEdit4", 1, 200}, {"SpinEditInkrName", 1, 10}, {"AutoInterval", 1, 60}},
-     {nullptr}, fromFrame(&TMainForm::ConfigAction)},
+     {{nullptr}, {"OKBtn"}}, fromFrame(&TMainForm::ConfigAction)},
     {"TProjectDlg", "Проект → Свойства", "ProjectDlg.cpp",
      {{"NumIter", 1, 32}},
-     {nullptr, [](SpinFieldCensus& t, QDialog&) { return double(t.frame().Project->NumIterations); }},
+     {{nullptr, iterations}, {"OKBtn", iterations}},
      fromFrame(&TMainForm::OptionProjectAction)},
     {"TMaxSpeedForm", "Сервис → Расчет скорости при максимальном задании", "MaxSpeedForm.cpp",
      {{"VmaxEdit", 0, 1000000}, {"VdatEdit", 1, 1000000}, {"VabsEdit", 1, 1000000},
       {"ResultVmaxEdit", 0, 1000000, Access::ReadOnly}},
-     {"ButtonCallculate"}, fromFrame(&TMainForm::MaxSpeedMenu)},
+     {{"ButtonCallculate"}}, fromFrame(&TMainForm::MaxSpeedMenu)},
     {"TInsertElementForm", "E in a scheme window, a click on free space", "InsertElementForm.cpp",
      {{"CSpinEdit2", 1, 8, Access::Typed, QStringLiteral("12"), {}, pickKind("\"И\"")},
       {"CSpinEdit2", 1, 8, Access::Typed, QStringLiteral("20"), {}, pickKind("\"ИЛИ\"")},
       {"CSpinEdit2", 1, 10, Access::Typed, {}, {}, pickKind("\"Дешифратор\"")},
       {"TimerValue", timerMin, timerMax, Access::Typed, {}, underTimer, pickKind("\"Таймер\"")},
       {"seBigFoot", 1, 10, Access::Hidden}},
-     {nullptr}, [](SpinFieldCensus& t, const Act& act) { t.insertDialog(t.insertPoint(), act); }},
+     // "Просмотр >>" draws the element with the count and the delay.
+     {{nullptr}, {"Button3"}}, [](SpinFieldCensus& t, const Act& act) { t.insertDialog(t.insertPoint(), act); }},
     {"TForm1", "a \"Таймер с предустановом\" placed, a double click on it", "Form1.cpp ElementDialogBase.cpp",
      {{"TimerValue", timerMin, timerMax, Access::Typed, {}, underTimer}, {"seBigFoot", 1, 3, Access::Hidden}},
      applyElement, element("\"Таймер с предустановом\"")},
@@ -604,17 +676,17 @@ std::vector<Row> SpinFieldCensus::rows()
        t.doubleClickIntoDialog(paintBox(child), centre, act);
      }},
     {"TAddTypeDrvForm", "Сигналы, \"Типы драйверов\", its add button", "DriverDialogs.cpp",
-     {{"NumberTypeDrv", 0, 100}}, {"Button1"}, fromTable("AddTypeDrvButton")},
+     {{"NumberTypeDrv", 0, 100}}, {{"Button1"}}, fromTable("AddTypeDrvButton")},
     {"TAddDriverForm", "Сигналы, \"Драйверы\", its add button", "DriverDialogs.cpp",
      {{"AdresEdit", INT_MIN, INT_MAX, Access::Typed, QStringLiteral("ffffffff"), QStringLiteral("-80000001")},
       {"bitEdit", INT_MIN, INT_MAX, Access::Typed, QStringLiteral("4294967296"), QStringLiteral("-4294967296")}},
-     {"Button1"}, fromTable("AddDriverButton")},
+     {{"Button1"}}, fromTable("AddDriverButton")},
     {"TAddPinForm", "Сигналы, \"Выводы\", its add button", "DriverDialogs.cpp",
      {{"BitEdit", INT_MIN, INT_MAX, Access::Typed, QStringLiteral("4294967296"), QStringLiteral("-4294967296")}},
-     {"Button1"}, fromTable("AddPinButton")},
+     {{"Button1"}}, fromTable("AddPinButton")},
     {"TfmMcommands", "Сигналы: a type SYS numbered 0, an input and an output driver of it added, \"+ М-комманда\"",
      "Generators.cpp",
-     {{"spinNumM", 3, 98}}, {"ButtonOk"},
+     {{"spinNumM", 3, 98}}, {{"ButtonOk"}},
      [](SpinFieldCensus& t, const Act& act) {
        t.fromTheDriversTable("ButtonAddM", act, [&t](QDialog& table) { t.addASystemDriver(table); });
      }},
@@ -625,46 +697,74 @@ std::vector<Row> SpinFieldCensus::rows()
 void SpinFieldCensus::typePastTheBounds(const Row& row, const Field& field, const QString& typed, double bound)
 {
   SCOPED_TRACE(describe(row, field, typed));
-  bool reached = false;
-  row.open(*this, [&](QDialog& d) {
-    reached = true;
-    const QPointer<QDialog> dialog = &d;
-    if (field.prepare)
-      field.prepare(d);
-    auto* spin = d.findChild<QAbstractSpinBox*>(QString::fromLatin1(field.name));
-    ASSERT_NE(spin, nullptr);
-    ASSERT_NO_FATAL_FAILURE(showPagesOf(spin));
-    EXPECT_EQ(minimumOf(spin), field.min);
-    EXPECT_EQ(maximumOf(spin), field.max);
+  // The actions one after the other in one opening while the form stays
+  // open; one that closes it is followed by a new opening.
+  std::size_t next = 0;
+  while (next < row.applies.size()) {
+    const std::size_t before = next;
+    bool reached = false;
+    row.open(*this, [&](QDialog& d) {
+      reached = true;
+      const QPointer<QDialog> dialog = &d;
+      if (field.prepare)
+        field.prepare(d);
+      auto* spin = d.findChild<QAbstractSpinBox*>(QString::fromLatin1(field.name));
+      ASSERT_NE(spin, nullptr);
+      ASSERT_NO_FATAL_FAILURE(showPagesOf(spin));
+      EXPECT_EQ(minimumOf(spin), field.min);
+      EXPECT_EQ(maximumOf(spin), field.max);
+      while (next < row.applies.size() && dialog && dialog->isVisible()) {
+        const Apply& apply = row.applies[next++];
+        SCOPED_TRACE(std::string("then ") + (apply.what ? apply.what : apply.button ? apply.button : "Enter"));
+        if (next == 1) {
+          // Typed, then left by Tab.
+          ASSERT_NO_FATAL_FAILURE(typeIntoField(spin, typed));
+          testsupport::keyClick(Qt::Key_Tab);
+          EXPECT_NE(QApplication::focusWidget(), spin) << "Tab did not leave the field";
+          EXPECT_EQ(valueOf(spin), bound) << "once the field is left";
+        }
+        // The other bound taken first, so that a number read before the
+        // typed text is taken is not the one expected.
+        ASSERT_NO_FATAL_FAILURE(typeIntoField(spin, otherThan(spin, bound)));
+        testsupport::keyClick(Qt::Key_Tab);
 
-    // Typed, then left by Tab.
-    ASSERT_NO_FATAL_FAILURE(typeIntoField(spin, typed));
-    testsupport::keyClick(Qt::Key_Tab);
-    EXPECT_NE(QApplication::focusWidget(), spin) << "Tab did not leave the field";
-    EXPECT_EQ(valueOf(spin), bound) << "once the field is left";
-
-    // Typed again, and the dialog applied at once.
-    ASSERT_NO_FATAL_FAILURE(typeIntoField(spin, typed));
-    std::optional<double> atClose;
-    const QMetaObject::Connection closing =
-        QObject::connect(&d, &QDialog::finished, spin, [&] { atClose = valueOf(spin); });
-    if (row.apply.button)
-      clickButton(d, row.apply.button);
-    else
-      testsupport::keyClick(Qt::Key_Return);
-    settle();
-    QObject::disconnect(closing);
-    const double shown = atClose ? *atClose : valueOf(spin);
-    EXPECT_EQ(shown, bound) << "as the dialog is applied";
-    if (row.apply.took) {
-      EXPECT_EQ(row.apply.took(*this, d), bound) << "what the program took";
-    }
-    if (dialog && dialog->isVisible() && dialog->isModal())
-      dialog->reject();
-    if (dialog && dialog->isVisible() && !dialog->isModal())
-      dialog->hide();
-  });
-  EXPECT_TRUE(reached);
+        // Typed again, and the action done at once.
+        ASSERT_NO_FATAL_FAILURE(typeIntoField(spin, typed));
+        std::optional<double> atClose;
+        QString textAtClose;
+        const QMetaObject::Connection closing = QObject::connect(&d, &QDialog::finished, spin, [&] {
+          atClose = valueOf(spin);
+          textAtClose = spin->text();
+        });
+        std::optional<double> took;
+        if (apply.act)
+          took = apply.act(*this, d);
+        else if (apply.button)
+          clickButton(d, apply.button);
+        else
+          testsupport::keyClick(Qt::Key_Return);
+        settle();
+        QObject::disconnect(closing);
+        const double shown = atClose ? *atClose : valueOf(spin);
+        const QString text = atClose ? textAtClose : spin->text();
+        EXPECT_EQ(shown, bound) << "the field's number after the action";
+        EXPECT_NE(text.toStdString(), typed.toStdString()) << "the field still shows the typed text";
+        EXPECT_EQ(shownNumber(spin, text), bound) << "the field shows " << text.toStdString();
+        if (!took && apply.took)
+          took = apply.took(*this, d);
+        if (took) {
+          EXPECT_EQ(*took, bound) << "what the program took";
+        }
+      }
+      if (dialog && dialog->isVisible() && dialog->isModal())
+        dialog->reject();
+      if (dialog && dialog->isVisible() && !dialog->isModal())
+        dialog->hide();
+    });
+    EXPECT_TRUE(reached);
+    if (!reached || next == before)
+      return;
+  }
   // A placed element's count: the insert dialog left the editor waiting
   // for the click that places it.
   if (QString::fromLatin1(row.dialog) == u"TInsertElementForm" && m_scheme) {
@@ -704,6 +804,36 @@ TEST_F(SpinFieldCensus, EverySourceFileThatMakesASpinFieldIsNamedByARow)
     EXPECT_TRUE(named.contains(f)) << "makes a spin field and no row names it: " << f.toStdString();
   for (const QString& f : named)
     EXPECT_TRUE(making_files.contains(f)) << "a row names a file that makes no spin field: " << f.toStdString();
+}
+
+// The program reads a spin field's number only through ClampSpinBox and
+// ClampDoubleSpinBox, which hide value(): a source that holds a field as one
+// of Qt's spin boxes could read the number taken before while the field
+// shows another still being typed.
+TEST(SpinFieldSources, NameQtsSpinBoxesOnlyInTheClassThatKeepsTheRule)
+{
+  static const QRegularExpression qtSpin(
+      QStringLiteral(R"(\bQ(?:Abstract|Double)?SpinBox\b|\bQ(?:DateTime|Date|Time)Edit\b)"));
+  QStringList found;
+  int inTheClass = 0;
+  QDirIterator it(QStringLiteral(VELKATOR_SOURCE_DIR), {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    QFile file(it.next());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const bool theClass = QFileInfo(file.fileName()).completeBaseName() == u"ClampSpinBox";
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+      if (!qtSpin.match(lines[i]).hasMatch())
+        continue;
+      if (theClass)
+        ++inTheClass;
+      else
+        found << QFileInfo(file.fileName()).fileName() + u':' + QString::number(i + 1) + u' ' + lines[i].trimmed();
+    }
+  }
+  EXPECT_GT(inTheClass, 0) << "the sources were not read";
+  EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString();
 }
 
 namespace {
@@ -790,6 +920,9 @@ TEST_F(SpinFieldCensus, EverySpinFieldTakesANumberTypedPastABoundToTheBound)
         continue;
       typePastTheBounds(row, f, aboveOf(f), f.afterAbove.value_or(f.max));
       typePastTheBounds(row, f, belowOf(f), f.afterBelow.value_or(f.min));
+      // A minus sign where the field starts at zero or above: the lower bound.
+      if (f.min >= 0)
+        typePastTheBounds(row, f, QStringLiteral("-100"), f.afterBelow.value_or(f.min));
     }
   }
   // The drivers' forms and the others made on their first use now exist.

@@ -30,6 +30,7 @@
 #include "fsm/fsmScheme.h"
 #include "model/Driver.h"
 #include "model/LogicElements.h"
+#include "platform/ClampSpinBox.h"
 #include "scheme/AutoNames.h"
 #include "scheme/ChildWin.h"
 #include "scheme/InsertElementForm.h"

@@ -19,6 +19,7 @@
 #include "debugger/fmFormuls.h"
 #include "debugger/fmMTValue.h"
 #include "model/Canvas.h"
+#include "platform/ClampSpinBox.h"
 #include "scheme/ChildWin.h"
 #include "scheme/Scheme.h"
 

@@ -2,6 +2,8 @@
 #include "scheme/ChildWin.h"
 
 #include "TestWindow.h"
+#include "platform/ClampSpinBox.h"
+#include "support/SpinValue.h"
 #include "support/TestSupport.h"
 #include "model/Driver.h"
 #include "platform/BusyGuard.h"
@@ -697,7 +699,7 @@ TEST_F(ChildWinTest, InsertElementDialogStartsOnAndWithItsCountField)
     }
     form.ComboBox1->setCurrentIndex(4);
     EXPECT_FALSE(form.TimerValue->isHidden());
-    EXPECT_EQ(form.TimerValue->value(), settings.module.TimerMin);
+    EXPECT_EQ(testsupport::spinValue(form.TimerValue), settings.module.TimerMin);
     EXPECT_EQ(form.TimerValue->singleStep(), settings.module.TimerIncrement);
     form.hide();
   }

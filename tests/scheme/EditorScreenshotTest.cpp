@@ -3,6 +3,7 @@
 //     --gtest_also_run_disabled_tests --gtest_filter='*EditorScreenshot*'
 #include "TestWindow.h"
 #include "model/Driver.h"
+#include "platform/ClampSpinBox.h"
 #include "platform/ScriptedUi.h"
 #include "scheme/ChildWin.h"
 #include "scheme/ElementKinds.h"
