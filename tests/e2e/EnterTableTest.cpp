@@ -533,6 +533,10 @@ TEST_F(DialogEnter, ADialogShownAgainOpensWhereItWas)
   for (const int index : keptRows()) {
     const Row& row = kRows[index];
     std::string first, again;
+    // The window manager is done with the windows before, a parent this
+    // dialog is centred on among them.
+    testsupport::windowManagerRoundTrip();
+    settle();
     onceShown(row, [&](QDialog& d) { first = placeOf(d); });
     onceShown(row, [&](QDialog& d) { again = placeOf(d); });
     EXPECT_EQ(again, first) << row.dialog;
