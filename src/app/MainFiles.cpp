@@ -185,13 +185,21 @@ QList<TFSMChild*> TMainForm::FsmChildren() const
   return windowsIn<TFSMChild>(MdiArea);
 }
 
-TFSMChild* TMainForm::OpenFsmChild(const QString& path)
+TFSMChild* TMainForm::OpenFsmChild(const QString& given)
 {
-  // Two windows on one file would overwrite each other's work.
-  const QString wanted = QFileInfo(WinPath::toLocal(path)).absoluteFilePath();
+  // The window is for the file the name reads, found without regard to
+  // letter case as every reading finds it: it carries that file's name, so
+  // that its save writes that file, and any name that reads the file brings
+  // the window forward. Two windows on one file would overwrite each other's
+  // work.
+  const auto fileRead = [](const QString& name) {
+    return QFileInfo(WinPath::resolveExisting(name)).absoluteFilePath();
+  };
+  const QString path = WinPath::nameOfFileRead(given);
+  const QString wanted = fileRead(path);
   for (QMdiSubWindow* window : MdiArea->subWindowList(QMdiArea::CreationOrder)) {
     TFSMChild* open = fsmOf(window);
-    if (open && QFileInfo(WinPath::toLocal(open->Scheme->GetFileName())).absoluteFilePath() == wanted) {
+    if (open && fileRead(open->Scheme->GetFileName()) == wanted) {
       BringToFront(window);
       return open;
     }
@@ -217,7 +225,8 @@ bool TMainForm::SaveFsmChild(TFSMChild& child, bool askName)
   TFSMScheme& doc = *child.Scheme;
   const QString oldName = doc.GetFileName();
   QString name = oldName;
-  if (askName || oldName.isEmpty() || !oldName.contains(QLatin1String(".fsm"))) {
+  // A machine's name as opening tells one, in any letter case.
+  if (askName || oldName.isEmpty() || !FileKinds::isFsm(oldName)) {
     const Ui::FileChoice chosen =
         Ui::saveFile(this, QStringLiteral("Сохранить схему"), oldName, kSaveFilter, kFilterFsm,
                      [](const QString& path, int) { return fsmTarget(path); });

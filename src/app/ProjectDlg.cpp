@@ -65,6 +65,13 @@ QString folderWithoutSeparator(const QString& path)
   return folder;
 }
 
+// A path that names a folder, not a file in it: one that ends with a
+// separator, or an existing folder's.
+bool namesFolder(const QString& path)
+{
+  return WinPath::fileName(path).isEmpty() || QFileInfo(WinPath::toLocal(path)).isDir();
+}
+
 }  // namespace
 
 TProjectDlg::TProjectDlg(QWidget* parent, const QString& listFolder) : QDialog(parent), m_listFolder(listFolder)
@@ -176,6 +183,26 @@ void TProjectDlg::FormCreate()
   QvcaDirEdit->setText(current);
   BitTableFileName->setText(current + QStringLiteral("/MyNewProject.btb"));
   UpdateVersionControls();
+  KeepNewProjectValues();
+}
+
+void TProjectDlg::KeepNewProjectValues()
+{
+  m_newValues = {PathProjectNameEdit->text(), ProjectNameEdit->text(), QvcaDirEdit->text(),
+                 BitTableFileName->text(),    NumIter->value(),          cbCreateArchieve->isChecked(),
+                 cbConvert->isChecked(),      cbConvertToText->isChecked()};
+}
+
+void TProjectDlg::ShowNewProjectValues()
+{
+  PathProjectNameEdit->setText(m_newValues.path);
+  ProjectNameEdit->setText(m_newValues.name);
+  QvcaDirEdit->setText(m_newValues.folder);
+  BitTableFileName->setText(m_newValues.table);
+  NumIter->setValue(m_newValues.iterations);
+  cbCreateArchieve->setChecked(m_newValues.archive);
+  cbConvert->setChecked(m_newValues.convert);
+  cbConvertToText->setChecked(m_newValues.toText);
 }
 
 void TProjectDlg::LoadDeviceLists()
@@ -197,6 +224,8 @@ int TProjectDlg::Execute()
 {
   FormShow();
   const int result = Ui::execDialog(*this);
+  if (Mode == ModeNew)
+    KeepNewProjectValues();
   Project = nullptr;
   return result;
 }
@@ -230,6 +259,7 @@ void TProjectDlg::FormShow()
     SetNameEditLook(true);
     PathProjectNameEdit->setEnabled(true);
     BitTableFileName->setEnabled(false);
+    ShowNewProjectValues();
     for (QComboBox* box : {cboxDeviceQV, cboxQVversion, cboxSTMversion})
       box->setCurrentIndex(box->count() > 0 ? 0 : -1);
     // The times of the project shown last belong to no new project.
@@ -264,6 +294,11 @@ bool TProjectDlg::Validate()
   const QString path = PathProjectNameEdit->text().trimmed();
   if (path.isEmpty()) {
     Ui::showMessage(QStringLiteral("Не задано имя файла проекта"));
+    PathProjectNameEdit->setFocus();
+    return false;
+  }
+  if (Mode == ModeNew && namesFolder(path)) {
+    Ui::showMessage(QStringLiteral("%1 - это папка.\nУкажите имя файла проекта.").arg(path));
     PathProjectNameEdit->setFocus();
     return false;
   }
@@ -326,6 +361,8 @@ void TProjectDlg::TakeTypedPath()
   // dialog showed before, another project's among them, and the new project
   // would write its table into that project's file. A bare name lies in the
   // folder the project would be made in.
+  if (namesFolder(typed))
+    return;  // OK says that a file is wanted
   if (!QDir::isAbsolutePath(WinPath::toLocal(typed)))
     typed = QDir::cleanPath(QDir::current().absoluteFilePath(WinPath::toLocal(typed)));
   PathProjectNameEditAfterDialog(withProjectExtension(typed), true);

@@ -96,8 +96,20 @@ private:
   void BrowseBitTable();
   void SetNameEditLook(bool enabled);
 
+  // What the dialog showed when a new project's showing last closed, at
+  // first what FormCreate sets: a new project starts from there, never from
+  // the project whose properties were shown in between.
+  struct NewProjectValues {
+    QString path, name, folder, table;
+    int iterations = 0;
+    bool archive = false, convert = false, toText = false;
+  };
+  void KeepNewProjectValues();
+  void ShowNewProjectValues();
+
   QString m_listFolder;
   bool m_pathTyped = false;  // the path field holds keys not yet taken
+  NewProjectValues m_newValues;
   DeviceLists m_lists;
 };
 

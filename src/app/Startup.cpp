@@ -6,6 +6,7 @@
 #include "app/Splash.h"
 #include "platform/ApplicationTitle.h"
 #include "platform/DialogFocus.h"
+#include "platform/DialogPlace.h"
 #include "platform/EnterKey.h"
 #include "platform/Ui.h"
 #include "settings/InitApp.h"
@@ -86,11 +87,12 @@ public:
   }
 
   // A focused button of any window takes Enter itself; a dialog shown again
-  // starts where its first showing started.
+  // starts where its first showing started, and opens where it was.
   void takeEnterOnButtons()
   {
     m_buttonEnter = EnterKey::focusedButtonTakesEnter(*QCoreApplication::instance());
     m_dialogFocus = DialogFocus::startWhereFirstShown(*QCoreApplication::instance());
+    m_dialogPlace = DialogPlace::placeByFrame(*QCoreApplication::instance());
   }
 
   TMainForm& createMain()
@@ -118,6 +120,7 @@ public:
 private:
   std::unique_ptr<QObject> m_buttonEnter;
   std::unique_ptr<QObject> m_dialogFocus;
+  std::unique_ptr<QObject> m_dialogPlace;
   std::unique_ptr<QTranslator> m_qtTranslation;
   std::optional<QLocale> m_previousLocale;
   std::unique_ptr<TMainForm> m_main;

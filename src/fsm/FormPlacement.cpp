@@ -2,7 +2,7 @@
 
 #include "platform/Registry.h"
 
-#include <QRect>
+#include <QWidget>
 
 namespace FormPlacement {
 
@@ -14,19 +14,20 @@ void Restore(QWidget& form)
   // A placement from another screen or a damaged value is not taken.
   if (w < 100 || h < 60 || w > 4000 || h > 4000)
     return;
+  // The place is the frame's corner, as every dialog is placed.
   const int x = Registry::readInteger(key, QStringLiteral("Left"), form.x());
   const int y = Registry::readInteger(key, QStringLiteral("Top"), form.y());
-  form.setGeometry(QRect(x, y, w, h));
+  form.resize(w, h);
+  form.move(x, y);
 }
 
 void Store(const QWidget& form)
 {
   const QString key = form.objectName();
-  const QRect r = form.geometry();
-  Registry::writeInteger(key, QStringLiteral("Left"), r.x());
-  Registry::writeInteger(key, QStringLiteral("Top"), r.y());
-  Registry::writeInteger(key, QStringLiteral("Width"), r.width());
-  Registry::writeInteger(key, QStringLiteral("Height"), r.height());
+  Registry::writeInteger(key, QStringLiteral("Left"), form.x());
+  Registry::writeInteger(key, QStringLiteral("Top"), form.y());
+  Registry::writeInteger(key, QStringLiteral("Width"), form.width());
+  Registry::writeInteger(key, QStringLiteral("Height"), form.height());
 }
 
 }  // namespace FormPlacement

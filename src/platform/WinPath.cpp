@@ -77,6 +77,12 @@ QString resolveExisting(const QString& path)
   return local;
 }
 
+QString nameOfFileRead(const QString& path)
+{
+  const QString found = resolveExisting(path);
+  return found == toLocal(path) ? path : found;
+}
+
 QString absoluteIn(const QString& folder, const QString& path)
 {
   const QString local = toLocal(path);

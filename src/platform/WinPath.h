@@ -22,6 +22,11 @@ QString toLocal(const QString& path);
 // The path of an existing file for path: as written, else found without
 // regard to letter case in its folder; path itself (made local) when none.
 QString resolveExisting(const QString& path);
+// The name of the file that reading path reads: path itself where it names
+// that file as written, or no file at all; else the name found without
+// regard to letter case. A window on a file carries this name, so that it is
+// the file its save writes and the name another opening of it is matched by.
+QString nameOfFileRead(const QString& path);
 // A bare name is taken in folder; an absolute path stays.
 QString absoluteIn(const QString& folder, const QString& path);
 // Puts text in place of the last n characters of path (autosave names).

@@ -243,5 +243,7 @@ void TInsertElementForm::showEvent(QShowEvent* event)
 {
   ApplySettings(false);
   FormActivate();
+  // The fields the kind shows set the size the dialog is centred with.
+  adjustSize();
   QDialog::showEvent(event);
 }

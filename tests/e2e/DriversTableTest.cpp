@@ -968,3 +968,151 @@ TEST_F(NewProjectTable, ATypedPathPlacesTheNewProjectsFilesAndItsTable)
         << QDir(startFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(u' ').toStdString();
   }
 }
+
+namespace {
+
+// What "Новый проект" shows when it opens.
+struct NewProjectShown {
+  QString path, name, folder, table;
+  int iterations = 0;
+  bool archive = false;
+
+  std::string text() const
+  {
+    return QStringLiteral("%1 | %2 | %3 | %4 | %5 | %6")
+        .arg(path, name, folder, table)
+        .arg(iterations)
+        .arg(archive ? QStringLiteral("архив") : QStringLiteral("без архива"))
+        .toStdString();
+  }
+};
+
+NewProjectShown ShownIn(QDialog& d)
+{
+  NewProjectShown shown;
+  for (auto [field, value] : {std::pair{"PathProjectNameEdit", &shown.path}, std::pair{"ProjectNameEdit", &shown.name},
+                              std::pair{"QvcaDirEdit", &shown.folder}, std::pair{"BitTableFileName", &shown.table}}) {
+    auto* edit = d.findChild<QLineEdit*>(QLatin1String(field));
+    EXPECT_NE(edit, nullptr) << field;
+    if (edit)
+      *value = edit->text();
+  }
+  if (auto* spin = d.findChild<QSpinBox*>(QStringLiteral("NumIter")))
+    shown.iterations = spin->value();
+  if (auto* box = d.findChild<QAbstractButton*>(QStringLiteral("cbCreateArchieve")))
+    shown.archive = box->isChecked();
+  return shown;
+}
+
+// Replaces the text of the dialog's field as a user does: a click on it,
+// then keys.
+void TypeOver(QDialog& d, const char* field, const QString& text)
+{
+  auto* target = d.findChild<QWidget*>(QLatin1String(field));
+  ASSERT_NE(target, nullptr) << field;
+  testsupport::typeInto(target, text);
+}
+
+}  // namespace
+
+// "Новый проект" opens with what the last new project's dialog showed, at
+// first its defaults in the folder the program started from: never with the
+// open project's file, name and table that "Свойства" showed in between (OK
+// at once would aim the new project at the open project's own file).
+TEST_F(NewProjectTable, ANewProjectStartsFromTheLastNewProjectsValuesNotTheOpenProjects)
+{
+  const QString start = startFolder();
+  const NewProjectShown defaults{start + QStringLiteral("/MyNewProject.qvp"), QStringLiteral("MyNewProject"), start,
+                                 start + QStringLiteral("/MyNewProject.btb"), 4, true};
+  const QString folder = dir.file(QStringLiteral("новый проект"));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const NewProjectShown made{QDir(folder).filePath(QStringLiteral("Токарный.qvp")), QStringLiteral("Токарный"), folder,
+                             QDir(folder).filePath(QStringLiteral("Токарный.btb")), 7, false};
+  // "Свойства" of the open project, its iterations changed, then OK.
+  const auto properties = [&](const char* iterations) {
+    answerNext([iterations](QDialog& d) {
+      EXPECT_EQ(d.windowTitle(), QStringLiteral("Свойства проекта"));
+      TypeOver(d, "NumIter", QString::fromLatin1(iterations));
+      testsupport::keyClick(Qt::Key_Return);
+    });
+    choose(frame().OptionProjectAction);
+  };
+
+  properties("12");
+  NewProjectShown first;
+  answerNext([&](QDialog& d) {
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Новый проект"));
+    first = ShownIn(d);
+    TypeOver(d, "PathProjectNameEdit", made.path);
+    TypeOver(d, "NumIter", QString::number(made.iterations));
+    auto* archive = d.findChild<QAbstractButton*>(QStringLiteral("cbCreateArchieve"));
+    ASSERT_NE(archive, nullptr);
+    testsupport::mouseClick(archive, Qt::LeftButton, Qt::NoModifier, QPoint(8, archive->height() / 2));
+    EXPECT_FALSE(archive->isChecked());
+    testsupport::keyClick(Qt::Key_Return);
+  });
+  choose(frame().NewProject1);
+  EXPECT_EQ(first.text(), defaults.text());
+  ASSERT_NE(frame().Project, nullptr);
+  ASSERT_EQ(frame().Project->FileName.toStdString(), made.path.toStdString()) << ui.texts().join(u'\n').toStdString();
+
+  // The new project's own properties changed; the next new project starts
+  // from what its dialog showed, and Esc leaves the open project as it is.
+  properties("20");
+  NewProjectShown second;
+  answerNext([&](QDialog& d) {
+    second = ShownIn(d);
+    testsupport::keyClick(Qt::Key_Escape);
+  });
+  choose(frame().NewProject1);
+  EXPECT_EQ(second.text(), made.text());
+  EXPECT_EQ(frame().Project->FileName.toStdString(), made.path.toStdString());
+  EXPECT_EQ(frame().Project->NumIterations, 20);
+  EXPECT_EQ(ui.texts().join(u'\n').toStdString(), "");
+}
+
+// A folder typed as the new project's path, with its closing separator or
+// without, left by Tab or taken by Enter at once, is refused with a message:
+// the dialog stays open and nothing is made.
+TEST_F(NewProjectTable, AFolderTypedAsTheNewProjectsPathIsRefused)
+{
+  const QString folder = dir.file(QStringLiteral("np"));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const QString open = frame().Project->FileName;
+  struct Case {
+    QString typed;
+    bool leaveByTab;
+  };
+  const Case cases[] = {
+      {folder + u'/', false},
+      {folder + u'/', true},
+      {folder, false},
+      {QStringLiteral("np/"), true},  // a bare name, in the folder the program works in
+  };
+  QDir::setCurrent(dir.path());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed.toStdString() + (c.leaveByTab ? ", Tab" : ", Enter"));
+    ui.messages.clear();
+    bool stayed = false;
+    answerNext([&](QDialog& d) {
+      TypeOver(d, "PathProjectNameEdit", c.typed);
+      if (c.leaveByTab) {
+        testsupport::keyClick(Qt::Key_Tab);
+        ASSERT_TRUE(tabOnto(*d.findChild<QWidget*>(QStringLiteral("ProjectNameEdit"))));
+      }
+      testsupport::keyClick(Qt::Key_Return);
+      settle();
+      stayed = d.isVisible();
+      EXPECT_EQ(ShownIn(d).path.toStdString(), c.typed.toStdString());
+      testsupport::keyClick(Qt::Key_Escape);
+    });
+    choose(frame().NewProject1);
+    EXPECT_TRUE(stayed) << "the dialog took the folder";
+    EXPECT_EQ(ui.texts().join(u'\n').toStdString(),
+              (c.typed + QStringLiteral(" - это папка.\nУкажите имя файла проекта.")).toStdString());
+    ASSERT_NE(frame().Project, nullptr);
+    EXPECT_EQ(frame().Project->FileName.toStdString(), open.toStdString());
+    EXPECT_TRUE(QDir(folder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot))
+        << QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(u' ').toStdString();
+  }
+}

@@ -517,3 +517,28 @@ INSTANTIATE_TEST_SUITE_P(EachDialog, ShownAgain,
                          ::testing::Combine(::testing::ValuesIn(keptRows()),
                                             ::testing::Values(FirstAct::TabThenEsc, FirstAct::ClickFirst)),
                          shownAgainName);
+
+// A dialog shown again opens where it was: under a window manager, which
+// frames it, its first showing opened a title bar's height above the later
+// ones. The place is read once the window manager has put the dialog up.
+TEST_F(DialogEnter, ADialogShownAgainOpensWhereItWas)
+{
+  ASSERT_NE(openSchemeFromManager(QStringLiteral("Логика.qvs")), nullptr);
+  const auto placeOf = [](const QWidget& d) {
+    testsupport::windowManagerRoundTrip();
+    settle();
+    const QRect r = d.geometry();
+    return QStringLiteral("(%1, %2) %3 x %4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+  };
+  for (const int index : keptRows()) {
+    const Row& row = kRows[index];
+    std::string first, again;
+    // The window manager is done with the windows before, a parent this
+    // dialog is centred on among them.
+    testsupport::windowManagerRoundTrip();
+    settle();
+    onceShown(row, [&](QDialog& d) { first = placeOf(d); });
+    onceShown(row, [&](QDialog& d) { again = placeOf(d); });
+    EXPECT_EQ(again, first) << row.dialog;
+  }
+}

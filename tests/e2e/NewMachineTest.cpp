@@ -11,6 +11,7 @@
 #include "fsm/FSMChild.h"
 #include "fsm/fmPins.h"
 #include "fsm/fsmScheme.h"
+#include "platform/WinPath.h"
 #include "scheme/ChildWin.h"
 #include "scheme/Scheme.h"
 
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -356,4 +358,73 @@ TEST_F(NewMachine, TheOpenDialogsRefuseANewNameOfAnotherKindAndOneInAFolderThatI
   EXPECT_FALSE(QFileInfo::exists(projectFile(missing)));
   for (TElement* e : child->Scheme->ElementList())
     EXPECT_EQ(dynamic_cast<TFSM*>(e), nullptr) << "an element was placed";
+}
+
+// A name that reads an existing machine in other letter case ("M1.FSM" for
+// m1.fsm) stands for that machine: Ctrl+O with it brings the machine's
+// window forward, as its own name does, and a window it opens carries the
+// file's own name, whose save writes that file without asking for a name.
+TEST_F(NewMachine, ANameInOtherLetterCaseStandsForTheMachineItReads)
+{
+  ASSERT_TRUE(QFile::copy(projectFile(QStringLiteral("Автомат.fsm")), projectFile(QStringLiteral("m1.fsm"))));
+  struct Case {
+    QString file;
+    QString typed;
+  };
+  const Case cases[] = {
+      {QStringLiteral("m1.fsm"), QStringLiteral("M1.FSM")},
+      {QStringLiteral("Автомат.fsm"), QStringLiteral("АВТОМАТ.FSM")},
+  };
+  // The names in the project's folder that are the file's in any letter case.
+  const auto spellings = [this](const QString& file) {
+    QStringList found;
+    for (const QString& name : QDir(projectDir()).entryList(QDir::Files))
+      if (name.compare(file, Qt::CaseInsensitive) == 0)
+        found << name;
+    return found;
+  };
+  const auto open = [this](const QString& typed) {
+    const auto run = std::make_shared<FileDialogRun>();
+    openByKeys(answerByKeys(run, typed));
+    EXPECT_TRUE(run->shown);
+    EXPECT_EQ(joined(run->boxes), "");
+    EXPECT_FALSE(run->stayedOpen);
+  };
+  TMDIChild* scheme = openSchemeFromManager(QStringLiteral("Логика.qvs"));
+  ASSERT_NE(scheme, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed.toStdString());
+    const QString file = projectFile(c.file);
+    TFSMScheme before;
+    before.SetFileName(file);
+    ASSERT_EQ(before.LoadFromFile(), TFSMScheme::LoadResult::Loaded);
+    const qsizetype states = before.States().size();
+
+    // Opened by the other spelling, drawn on and saved.
+    open(c.typed);
+    TFSMChild* w = frame().ActiveFsmChild();
+    ASSERT_NE(w, nullptr) << ui.texts().join(u'\n').toStdString();
+    EXPECT_EQ(WinPath::fileName(w->Scheme->GetFileName()).toStdString(), c.file.toStdString());
+    ASSERT_EQ(w->Scheme->States().size(), states);
+    drawState(w, QPoint(300, 300));
+    ASSERT_EQ(w->Scheme->States().size(), states + 1);
+    const int asked = int(ui.dialogTitles.size());
+    press(QKeySequence(QStringLiteral("Ctrl+S")));
+    EXPECT_EQ(joined(ui.dialogTitles.mid(asked)), "") << "the save asked for a name";
+    EXPECT_EQ(joined(spellings(c.file)), c.file.toStdString());
+    TFSMScheme saved;
+    saved.SetFileName(file);
+    ASSERT_EQ(saved.LoadFromFile(), TFSMScheme::LoadResult::Loaded);
+    EXPECT_EQ(saved.States().size(), states + 1);
+
+    // The scheme's window in front, then the file's own name.
+    const qsizetype windows = frame().MdiArea->subWindowList().size();
+    ASSERT_EQ(openSchemeFromManager(QStringLiteral("Логика.qvs")), scheme);
+    open(c.file);
+    EXPECT_EQ(frame().ActiveFsmChild(), w) << "the machine's window is not in front";
+    EXPECT_EQ(frame().MdiArea->subWindowList().size(), windows) << "a second window opened";
+    for (int i = 0; i < 2 && frame().ActiveFsmChild(); ++i)
+      choose(frame().FileClose1);
+  }
+  EXPECT_EQ(joined(ui.texts()), "");
 }

@@ -27,6 +27,12 @@ TEST(WinPath, ResolvesNamesWhoseLetterCaseDiffers)
   EXPECT_EQ(WinPath::resolveExisting(dir.path() + QStringLiteral("\\схемы\\main.qvs")),
             dir.file(QStringLiteral("Схемы/Main.QVS")));
   EXPECT_EQ(WinPath::absoluteIn(dir.path(), QStringLiteral("x\\y.txt")), dir.path() + QStringLiteral("/x/y.txt"));
+  // The name of the file a name reads: the file's own where the letter case
+  // differs; the name as given where it is the file's, or names none.
+  EXPECT_EQ(WinPath::nameOfFileRead(dir.path() + QStringLiteral("\\схемы\\main.qvs")),
+            dir.file(QStringLiteral("Схемы/Main.QVS")));
+  for (const QString& given : {dir.path() + QStringLiteral("\\Схемы\\Main.QVS"), QStringLiteral("C:\\P\\new.qvs")})
+    EXPECT_EQ(WinPath::nameOfFileRead(given), given);
 }
 
 TEST(WinPath, MakesAStoredNameOneFileName)
