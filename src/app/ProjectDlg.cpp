@@ -189,7 +189,7 @@ void TProjectDlg::FormCreate()
 void TProjectDlg::KeepNewProjectValues()
 {
   m_newValues = {PathProjectNameEdit->text(), ProjectNameEdit->text(), QvcaDirEdit->text(),
-                 BitTableFileName->text(),    NumIter->value(),          cbCreateArchieve->isChecked(),
+                 BitTableFileName->text(),    NumIter->takenValue(),          cbCreateArchieve->isChecked(),
                  cbConvert->isChecked(),      cbConvertToText->isChecked()};
 }
 
