@@ -101,7 +101,7 @@ int TForm7::ShowModal()
 
 void TForm7::Button1Click()
 {
-  if (CheckOrderText(Order, PageControl1, TabSheet1) && CheckNameField(Edit1, PageControl1, TabSheet1))
+  if (CheckOrderText(Order, PageControl1, TabSheet1) && CheckNameField(StoredName::Field::ElementName, Edit1, PageControl1, TabSheet1))
     accept();
 }
 

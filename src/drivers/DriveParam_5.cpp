@@ -255,7 +255,7 @@ void TForm5::Button1Click()
     return;
   }
   if (LookUp(m_oldName, driver, bit, oldComment)) {
-    if (!AcceptTableName(name, false, Entitys::TDriver::kStoredSignalName))
+    if (!AcceptTableName(name, false, StoredName::Field::TableSignal))
       return;
     switch (Ui::messageDlg(QStringLiteral("Вы изменили название бита! Сохранить новое название?"),
                            Ui::MsgType::Warning, Ui::Yes | Ui::No | Ui::Cancel)) {

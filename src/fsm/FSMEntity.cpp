@@ -478,7 +478,7 @@ void TfsmElement::SaveToStream(RecordWriter& out)
   out.writeI32(FileNumber);
   out.writeI32(X);
   out.writeI32(Y);
-  out.writeShortString(Text, FSMFormat::kNameCapacity);
+  out.writeName(StoredName::Field::MachineState, Text);
   out.padTo(start + FSMFormat::kStateSize);
 }
 

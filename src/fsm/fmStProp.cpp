@@ -11,7 +11,7 @@ TfmStProp::TfmStProp(QWidget* parent)
     : TOneLineForm(QStringLiteral("Название состояния"), QStringLiteral("OK"), parent)
 {
   setObjectName(QStringLiteral("fmStProp"));
-  Capacity = FSMFormat::kNameCapacity;  // the state record's name
+  NameField = StoredName::Field::MachineState;
 }
 
 TfmStProp::~TfmStProp()

@@ -306,7 +306,7 @@ QByteArray TFSMScheme::ClipboardBytes()
 
   QByteArray bytes;
   RecordWriter out(bytes);
-  out.writeShortString(QStringLiteral("clipboard"), FSMFormat::kHeaderNameCapacity);
+  out.writeName(StoredName::Field::MachineHeader, QStringLiteral("clipboard"));
   out.padTo(FSMFormat::kHeaderVersion);
   out.writeI32(FSMFormat::kVersion);
   out.writeI32(int(Selection.size()));

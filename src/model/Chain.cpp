@@ -225,7 +225,7 @@ void TChain::LoadFromStream(RecordReader& in)
 void TChain::SaveToStream(RecordWriter& out) const
 {
   out.writeU8(20);
-  out.writeShortString(Name, 80);
+  out.writeName(StoredName::Field::ChainName, Name);
   out.writeZeros(3);
   out.writeI32(Number);
 }

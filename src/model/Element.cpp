@@ -530,8 +530,8 @@ void TElement::WriteElementRecord(RecordWriter& out) const
   out.writeI32(GetOutCount());
   out.writeU8(0);
   out.writeU8(Mirrored ? 1 : 0);
-  out.writeShortString(Name, 80);
-  out.writeShortString(Type, 80);
+  out.writeName(StoredName::Field::ElementName, Name);
+  out.writeName(StoredName::Field::ElementType, Type);
   out.writeI32(Number);
   out.writeI32(PinPitch);
   out.writeZeros(32);

@@ -311,7 +311,7 @@ void TInOut::SaveToStream(RecordWriter& out)
   out.writeU8(Direction);
   out.writeU8(Inverse ? 1 : 0);
   out.writeZeros(6);
-  out.writeShortString(Name, 80);
+  out.writeName(StoredName::Field::PinName, Name);
   out.writeZeros(43);
 }
 

@@ -292,8 +292,8 @@ void TLink::SaveToStream(RecordWriter& out)
   out.writeI32(GetRight());
   out.writeI32(GetBottom());
   out.writeZeros(16);
-  out.writeShortString(Name, 80);
-  out.writeShortString(ChainName, 80);
+  out.writeName(StoredName::Field::LinkName, Name);
+  out.writeName(StoredName::Field::ChainName, ChainName);
   out.writeZeros(42);
 }
 

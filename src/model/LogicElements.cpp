@@ -145,8 +145,8 @@ void TGotoElement::LoadExtras(RecordReader& in)
 void TGotoElement::SaveExtras(RecordWriter& out)
 {
   const qint64 block = out.pos();
-  out.writeShortString(TargetScheme, RecordFormat::kGotoNameCapacity);
-  out.writeShortString(TargetElement, RecordFormat::kGotoNameCapacity);
+  out.writeName(StoredName::Field::JumpScheme, TargetScheme);
+  out.writeName(StoredName::Field::JumpElement, TargetElement);
   out.padTo(block + RecordFormat::kGotoToElement);
   out.writeI32(ToElement ? 1 : 0);
   out.padTo(block + RecordFormat::kGotoBlockSize);

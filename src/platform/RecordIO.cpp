@@ -84,6 +84,11 @@ void RecordWriter::writeShortString(const QString& text, int capacity)
   m_out.append(bytes);
 }
 
+void RecordWriter::writeName(StoredName::Field field, const QString& name)
+{
+  writeShortString(name, StoredName::rule(field).capacity);
+}
+
 void RecordWriter::padTo(qint64 position)
 {
   if (position > m_out.size())

@@ -155,6 +155,7 @@ void TMDIChild::ReleaseNumberElement(QPoint p)
   if (Scheme->ElementCount() < ElementCounter) {
     if (fmAutoNames) {
       fmAutoNames->Edit1->clear();
+      fmAutoNames->NameField = StoredName::Field::ElementName;
       fmAutoNames->Capacity = Scheme->AutoNameCapacity();
       if (ExecModal(*fmAutoNames) == QDialog::Accepted)
         ApplyAutoNames(fmAutoNames->Edit1->text());
