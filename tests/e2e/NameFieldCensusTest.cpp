@@ -43,7 +43,7 @@ const CensusRow kCensus[] = {
      // typed: the element dialogs, the insert dialog, the prefix of the
      // automatic names, the symbol insert dialog; made: a copy's and an
      // insert's number, the automatic names from the file's name
-     "DialogParts.h ElementDialogBase.cpp Form7.cpp Form8.cpp InsertElementForm.cpp ChildWinFiles.cpp OpenSymbolFile.cpp "
+     "ElementDialogBase.cpp Form7.cpp Form8.cpp InsertElementForm.cpp ChildWinFiles.cpp OpenSymbolFile.cpp "
      "ChildWinKinds.cpp SchemeNumbering.cpp"},
     {Field::ElementType, RecordFormat::kNameCapacity, "Element.cpp",
      ""},  // the kind's keyword, from the kind table or a symbol's file: not typed
@@ -132,8 +132,9 @@ TEST(NameFieldCensus, EveryFieldOfTheTableHasARowWithTheLengthItsReaderReads)
     // A field nothing reads back sets no rule; every other has a road or
     // is made by the program alone (an empty roads entry, with the reason
     // beside its row).
-    if (!rule.readBack)
+    if (!rule.readBack) {
       EXPECT_EQ(StoredName::Refusal(rule.field, QString(200, u'Ж') + QStringLiteral(" Ω")), QString());
+    }
   }
   EXPECT_EQ(std::size(kCensus), size_t(Field::Count)) << "a row of no field, or two rows of one";
 }

@@ -14,6 +14,7 @@
 #include "drivers/DriverDialogs.h"
 #include "drivers/DriversInfo.h"
 #include "drivers/PinDriver.h"
+#include "support/TestSupport.h"
 #include "model/LogicElements.h"
 #include "scheme/AutoNames.h"
 #include "scheme/ChildWin.h"
@@ -22,11 +23,17 @@
 #include "settings/InitApp.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QTabBar>
+#include <QTableView>
 #include <QTabWidget>
 
 using Entitys::TElement;
@@ -53,8 +60,9 @@ protected:
   }
   static TElement* named(TMDIChild* child, const QString& name)
   {
-    for (TElement* e : child->Scheme->ElementList()) {
-      if (!e->Deleted && e->Name == name)
+    for (Entitys::TEntity* entity : child->Scheme->EntityList()) {
+      auto* e = dynamic_cast<TElement*>(entity);
+      if (e && !e->Deleted && e->Name == name)
         return e;
     }
     return nullptr;
@@ -72,10 +80,18 @@ protected:
     doc.ListElementNames(names);
     return names;
   }
+  // "Масштаб -" until the element is in view.
+  void bringIntoView(TMDIChild* child, const TElement& e)
+  {
+    for (int i = 0; i < 6 && !paintBox(child)->visibleRegion().contains(centre(child, e)); ++i)
+      choose(frame().ZoomOutAction);
+    ASSERT_TRUE(paintBox(child)->visibleRegion().contains(centre(child, e)));
+  }
   // Renames an element through its dialog, as a user does.
   void rename(TMDIChild* child, TElement* e, const QString& name)
   {
     ASSERT_NE(e, nullptr);
+    ASSERT_NO_FATAL_FAILURE(bringIntoView(child, *e));
     doubleClickIntoDialog(paintBox(child), centre(child, *e), [&](QDialog& d) {
       auto* edit = d.findChild<QLineEdit*>(QStringLiteral("Edit2"));
       ASSERT_NE(edit, nullptr);
@@ -104,18 +120,21 @@ TEST_F(NameRoads, AJumpToAnElementWhoseNameItsBlockCannotKeepIsRefusedWhereChose
   auto* jump = dynamic_cast<Entitys::TGotoElement*>(named(child, QStringLiteral("GO1")));
   ASSERT_NE(jump, nullptr);
 
+  ASSERT_NO_FATAL_FAILURE(bringIntoView(child, *jump));
   for (const QString& target : {longName, edge}) {
     SCOPED_TRACE(target.toStdString());
     bool stayed = false;
     doubleClickIntoDialog(paintBox(child), centre(child, *jump), [&](QDialog& d) {
-      auto& form = static_cast<TForm12&>(d);
-      QTabBar* bar = form.PageControl1->findChild<QTabBar*>();
+      QTabBar* bar = d.findChild<QTabWidget*>(QStringLiteral("PageControl1"))->findChild<QTabBar*>();
       testsupport::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(1).center());
       settle();
-      if (!form.ckbElem->isChecked())
-        testsupport::mouseClick(form.ckbElem);
-      pickItem(form.cbElem, int(form.cbElem->findText(target)));
-      ASSERT_EQ(form.cbElem->currentText(), target);
+      auto* toElement = d.findChild<QCheckBox*>(QStringLiteral("ckbElem"));
+      auto* elements = d.findChild<QComboBox*>(QStringLiteral("cbElem"));
+      ASSERT_TRUE(toElement && elements);
+      if (!toElement->isChecked())
+        testsupport::mouseClick(toElement);
+      pickItem(elements, int(elements->findText(target)));
+      ASSERT_EQ(elements->currentText(), target);
       clickButton(d, "Button1");
       settle();
       stayed = d.isVisible();
@@ -139,8 +158,9 @@ TEST_F(NameRoads, AJumpToAnElementWhoseNameItsBlockCannotKeepIsRefusedWhereChose
   doc.SetFileName(projectFile(QStringLiteral("Выход.qvs")));
   ASSERT_EQ(doc.LoadFromFile(), TScheme::LoadResult::Loaded);
   for (TElement* e : doc.ElementList()) {
-    if (auto* j = dynamic_cast<Entitys::TGotoElement*>(e))
+    if (auto* j = dynamic_cast<Entitys::TGotoElement*>(e)) {
       EXPECT_EQ(j->TargetElement, edge);
+    }
   }
 }
 
@@ -183,7 +203,7 @@ TEST_F(NameRoads, AutomaticNamesFromTheFileNameFitTheirField)
   ASSERT_NE(child, nullptr);
   ASSERT_EQ(child->Scheme->GetShortName(), file);
   QList<TElement*> elements;
-  for (TEntity* e : child->Scheme->EntityList()) {
+  for (Entitys::TEntity* e : child->Scheme->EntityList()) {
     if (TScheme::IsElement(e) && !e->Deleted)
       elements << static_cast<TElement*>(e);
   }
@@ -358,6 +378,7 @@ TEST_F(NameRoads, ANameWithABlankIsRefusedWhereTheListsWouldReadItAsTwoWords)
   ASSERT_NE(child, nullptr);
   TElement* connector = named(child, QStringLiteral("C_DONE"));
   ASSERT_NE(connector, nullptr);
+  ASSERT_NO_FATAL_FAILURE(bringIntoView(child, *connector));
   doubleClickIntoDialog(paintBox(child), centre(child, *connector), [&](QDialog& d) {
     auto* box = d.findChild<QComboBox*>(QStringLiteral("NameBox"));
     ASSERT_NE(box, nullptr);
@@ -371,6 +392,7 @@ TEST_F(NameRoads, ANameWithABlankIsRefusedWhereTheListsWouldReadItAsTwoWords)
   EXPECT_EQ(connector->Name, QStringLiteral("C_DONE"));
   TElement* element = named(child, QStringLiteral("CNT1"));
   ASSERT_NE(element, nullptr);
+  ASSERT_NO_FATAL_FAILURE(bringIntoView(child, *element));
   doubleClickIntoDialog(paintBox(child), centre(child, *element), [&](QDialog& d) {
     testsupport::typeInto(d.findChild<QLineEdit*>(QStringLiteral("Edit2")), QStringLiteral("Pump timer"));
     clickButton(d, "Button1");
