@@ -33,9 +33,14 @@ bool AcceptTableName(const QString& name, bool asField, StoredName::Field field,
   }
   if (!changed)
     return true;
-  QString refusal = StoredName::Refusal(field, name);
+  // The code page and the length first, then the table file's own rules,
+  // then the rest of the field's (a blank inside).
+  const StoredName::Rule& rule = StoredName::rule(field);
+  QString refusal = rule.readBack ? StoredName::Refusal(name, rule.capacity) : QString();
   if (refusal.isEmpty())
     refusal = TDriversInfo::NameRefusal(name, asField);
+  if (refusal.isEmpty())
+    refusal = StoredName::Refusal(field, name);
   if (refusal.isEmpty())
     return true;
   Ui::messageDlg(refusal, Ui::MsgType::Error, Ui::Ok);

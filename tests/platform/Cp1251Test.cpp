@@ -1,6 +1,8 @@
 #include "platform/Cp1251.h"
 #include "platform/StoredName.h"
 
+#include <QStringList>
+
 #include <gtest/gtest.h>
 
 TEST(Cp1251, EveryByteRoundTrips)
