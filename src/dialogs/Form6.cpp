@@ -3,6 +3,7 @@
 #include "dialogs/DialogParts.h"
 #include "model/Entity.h"
 #include "platform/Ui.h"
+#include "platform/StoredName.h"
 
 #include <QGroupBox>
 #include <QLineEdit>

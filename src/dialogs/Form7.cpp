@@ -6,6 +6,7 @@
 #include "model/Entity.h"
 #include "dialogs/DialogKinds.h"
 #include "platform/Ui.h"
+#include "platform/StoredName.h"
 
 #include <QComboBox>
 #include <QFormLayout>

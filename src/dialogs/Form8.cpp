@@ -5,6 +5,7 @@
 #include "model/Entity.h"
 #include "platform/ClampSpinBox.h"
 #include "platform/Ui.h"
+#include "platform/StoredName.h"
 
 #include <QComboBox>
 #include <QFormLayout>

@@ -9,6 +9,7 @@
 #include "dialogs/DialogKinds.h"
 #include "platform/EnterKey.h"
 #include "platform/Ui.h"
+#include "platform/StoredName.h"
 
 #include <QComboBox>
 #include <QEvent>

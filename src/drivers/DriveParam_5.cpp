@@ -8,6 +8,7 @@
 #include "platform/ClampSpinBox.h"
 #include "platform/EnterKey.h"
 #include "platform/Ui.h"
+#include "platform/StoredName.h"
 
 #include <QCheckBox>
 #include <QAbstractItemView>

@@ -14,6 +14,7 @@
 #include "scheme/FsmPinReader.h"
 #include "scheme/SchemeKinds.h"
 #include "settings/InitApp.h"
+#include "platform/StoredName.h"
 
 #include <QDir>
 #include <QFile>

@@ -8,6 +8,7 @@
 #include "model/PictureStore.h"
 #include "platform/RecordIO.h"
 #include "settings/InitApp.h"
+#include "platform/StoredName.h"
 
 #include <QPainter>
 #include <QPen>

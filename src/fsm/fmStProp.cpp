@@ -2,6 +2,7 @@
 
 #include "fsm/FSMEntity.h"
 #include "fsm/FSMFormat.h"
+#include "platform/StoredName.h"
 
 #include <QLineEdit>
 

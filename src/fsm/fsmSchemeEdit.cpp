@@ -15,6 +15,7 @@
 #include "platform/RecordIO.h"
 #include "platform/Ui.h"
 #include "settings/InitApp.h"
+#include "platform/StoredName.h"
 
 using namespace FSMEntitys;
 using Entitys::Settings;

@@ -7,6 +7,7 @@
 #include "platform/RecordIO.h"
 #include "platform/Ui.h"
 #include "platform/WinPath.h"
+#include "platform/StoredName.h"
 
 #include <QFile>
 #include <QFileInfo>

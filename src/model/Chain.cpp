@@ -1,6 +1,7 @@
 #include "model/Entity.h"
 
 #include "platform/RecordIO.h"
+#include "platform/StoredName.h"
 
 #include <QSet>
 

@@ -7,6 +7,7 @@
 #include "platform/FormatError.h"
 #include "platform/RecordIO.h"
 #include "settings/InitApp.h"
+#include "platform/StoredName.h"
 
 #include <QFontMetrics>
 #include <QImage>

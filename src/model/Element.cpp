@@ -6,6 +6,7 @@
 #include "platform/RecordIO.h"
 #include "platform/Ui.h"
 #include "settings/InitApp.h"
+#include "platform/StoredName.h"
 
 #include <QFile>
 #include <QImage>

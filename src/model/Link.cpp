@@ -4,6 +4,7 @@
 #include "platform/RecordIO.h"
 #include "settings/Failure.h"
 #include "settings/InitApp.h"
+#include "platform/StoredName.h"
 
 #include <QImage>
 #include <QPainter>

@@ -6,6 +6,7 @@
 #include "model/TranslatorServices.h"
 #include "platform/RecordIO.h"
 #include "settings/InitApp.h"
+#include "platform/StoredName.h"
 
 #include <QImage>
 #include <QPainter>

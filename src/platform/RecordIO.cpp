@@ -1,5 +1,7 @@
 #include "platform/RecordIO.h"
 
+#include "platform/StoredName.h"
+
 #include "platform/Cp1251.h"
 #include "platform/FormatError.h"
 

@@ -3,7 +3,9 @@
 #include <QByteArray>
 #include <QString>
 
-#include "platform/StoredName.h"
+namespace StoredName {
+enum class Field : int;  // platform/StoredName.h
+}
 
 // Fixed binary records: little-endian integers and short strings (a length
 // byte, then a fixed number of Windows-1251 characters, zero-padded).

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cstring>
 
 namespace StoredName {
 
@@ -14,12 +15,12 @@ namespace {
 // clang-format off
 constexpr std::array<Rule, size_t(Field::Count)> kRules{{
     {Field::SchemeHeader,    "scheme, symbol", "header name",                 40,         false, true},
-    {Field::ElementName,     "scheme, symbol", "element name",                80,         true,  true},
+    {Field::ElementName,     "scheme, symbol", "element name",                80,         true,  true, "%"},
     {Field::ElementType,     "scheme, symbol", "element keyword",             80,         true,  true},
     {Field::PinName,         "scheme, symbol", "pin name",                    80,         false, true},
     {Field::LinkName,        "scheme, symbol", "link name",                   80,         false, true},
-    {Field::ChainName,       "scheme, symbol", "chain name",                  80,         true,  true},
-    {Field::SignalName,      "scheme, symbol", "driver pin's signal",         40,         true,  true},
+    {Field::ChainName,       "scheme, symbol", "chain name",                  80,         true,  true, "%~"},
+    {Field::SignalName,      "scheme, symbol", "driver pin's signal",         40,         true,  true, "%~"},
     {Field::DriverPinDriver, "scheme, symbol", "driver pin's driver",         20,         false, false},
     {Field::JumpScheme,      "scheme",         "jump's target scheme",        40,         false, true},
     {Field::JumpElement,     "scheme",         "jump's target element",       40,         false, true},
@@ -30,7 +31,7 @@ constexpr std::array<Rule, size_t(Field::Count)> kRules{{
     {Field::ProjectScheme,   "project",        "scheme's file name",          kUnbounded, false, true},
     {Field::TableType,       "drivers table",  "driver type",                 kUnbounded, false, true},
     {Field::TableDriver,     "drivers table",  "driver",                      kUnbounded, true,  true},
-    {Field::TableSignal,     "drivers table",  "signal",                      40,         true,  true},
+    {Field::TableSignal,     "drivers table",  "signal",                      40,         true,  true, "%~"},
 }};
 // clang-format on
 
@@ -118,6 +119,11 @@ QString Refusal(Field field, const QString& name)
   QString refusal = Refusal(name, r.capacity);
   if (refusal.isEmpty() && r.oneWord && std::any_of(name.cbegin(), name.cend(), blank))
     refusal = QStringLiteral("Имя не может содержать пробелов: списки транслятора читают его как одно слово.");
+  if (refusal.isEmpty() && !name.isEmpty() && name.at(0).unicode() < 0x80 &&
+      std::strchr(r.notFirst, char(name.at(0).unicode())) && name.at(0) != u'\0')
+    refusal = QStringLiteral("Имя не может начинаться со знака \"%1\": список элементов транслятора читает такую "
+                             "строку как строку вывода или параметра.")
+                  .arg(name.at(0));
   return refusal;
 }
 
@@ -142,7 +148,11 @@ bool Accept(Field field, const QString& name)
 QString Fit(Field field, const QString& base, std::optional<qint64> number)
 {
   const Rule& r = rule(field);
-  const QString text = encodableText(base, r.oneWord);
+  QString text = encodableText(base, r.oneWord);
+  // A first character a list would misread becomes "_".
+  if (!text.isEmpty() && text.at(0).unicode() < 0x80 && text.at(0) != u'\0' &&
+      std::strchr(r.notFirst, char(text.at(0).unicode())))
+    text[0] = u'_';
   const QString suffix = number ? QString::number(*number) : QString();
   const qsizetype room = r.capacity == kUnbounded ? text.size() : qMax<qsizetype>(0, r.capacity - suffix.size());
   return text.left(room) + suffix;

@@ -23,7 +23,7 @@ namespace StoredName {
 inline constexpr int kUnbounded = -1;
 
 // Every field of every file that keeps a name.
-enum class Field {
+enum class Field : int {
   SchemeHeader,      // scheme and symbol files: the header's name
   ElementName,       // element record: the element's name, also in "Element.txt"
   ElementType,       // element record: the keyword
@@ -52,6 +52,10 @@ struct Rule {
   int capacity;       // characters the field keeps, or kUnbounded
   bool oneWord;       // read back from a list as one word: no blank inside
   bool readBack;      // false: nothing reads it back, so it sets no rule
+  // Characters a list line cannot start the name with: the element list
+  // starts its pin lines with "%", and a pin's signal after it with "%" or
+  // "~" makes a parameter line.
+  const char* notFirst = "";
 };
 
 // The table, one row per field in the order of Field.

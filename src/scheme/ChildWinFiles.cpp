@@ -8,6 +8,7 @@
 #include "scheme/Scheme.h"
 #include "scheme/SchemeDebugServices.h"
 #include "settings/InitApp.h"
+#include "platform/StoredName.h"
 
 #include <QLineEdit>
 

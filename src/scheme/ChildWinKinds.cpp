@@ -11,6 +11,7 @@
 #include "scheme/OpenSymbolFile.h"
 #include "scheme/Scheme.h"
 #include "scheme/Symbol.h"
+#include "platform/StoredName.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -9,6 +9,7 @@
 #include "platform/WinPath.h"
 #include "scheme/SchemeFormat.h"
 #include "settings/InitApp.h"
+#include "platform/StoredName.h"
 
 #include <QDebug>
 #include <QFile>

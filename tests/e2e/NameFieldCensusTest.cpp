@@ -108,7 +108,7 @@ QMap<QString, Field> fieldNames()
   forEachSourceText([&](const QString& path, const QString& text) {
     if (QFileInfo(path).fileName() != QStringLiteral("StoredName.h"))
       return;
-    const qsizetype from = text.indexOf(QStringLiteral("enum class Field {"));
+    const qsizetype from = text.indexOf(QStringLiteral("enum class Field : int {"));
     const qsizetype to = text.indexOf(u'}', from);
     static const QRegularExpression item(QStringLiteral(R"(^\s*(\w+),)"), QRegularExpression::MultilineOption);
     int i = 0;

@@ -71,6 +71,12 @@ TEST(StoredName, EachFieldRefusesByItsRule)
       {Field::ProjectName, QStringLiteral("Prüfstand"), false},
       {Field::ProjectName, QStringLiteral("Стенд 2"), true},
       {Field::DriverPinDriver, QString(30, u'Ж') + QStringLiteral(" Ω"), true},
+      {Field::ElementName, QStringLiteral("%A"), false},
+      {Field::ElementName, QStringLiteral("~A"), true},
+      {Field::ChainName, QStringLiteral("~A"), false},
+      {Field::SignalName, QStringLiteral("%A"), false},
+      {Field::TableSignal, QStringLiteral("A%"), true},
+      {Field::PinName, QStringLiteral("%A"), true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name.toStdString());
@@ -87,6 +93,7 @@ TEST(StoredName, FitMakesAProgramsNameFitItsField)
   EXPECT_EQ(StoredName::Fit(Field::ElementName, QStringLiteral("Überwachung"), 1), QStringLiteral("Uberwachung1"));
   EXPECT_EQ(StoredName::Fit(Field::ElementName, QStringLiteral("a中Ωb c")), QStringLiteral("ab_c"));
   EXPECT_EQ(StoredName::Fit(Field::PinName, QStringLiteral("b c")), QStringLiteral("b c"));
+  EXPECT_EQ(StoredName::Fit(Field::ElementName, QStringLiteral("%x"), 1), QStringLiteral("_x1"));
   EXPECT_EQ(StoredName::Fit(Field::ElementName, QString(80, u'Ж'), 123), QString(77, u'Ж') + QStringLiteral("123"));
   EXPECT_EQ(StoredName::Fit(Field::ProjectName, QString(300, u'Ж'), 5), QString(300, u'Ж') + QStringLiteral("5"));
   // A taken name moves on to the next number.
