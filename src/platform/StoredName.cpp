@@ -168,16 +168,4 @@ QString FitNumbered(Field field, const QString& base, int& running, const std::f
   return name;
 }
 
-std::optional<FieldName> FieldName::typed(Field field, const QString& name)
-{
-  if (!Accept(field, name))
-    return std::nullopt;
-  return FieldName(field, name);
-}
-
-FieldName FieldName::made(Field field, const QString& base, std::optional<qint64> number)
-{
-  return FieldName(field, Fit(field, base, number));
-}
-
 }  // namespace StoredName

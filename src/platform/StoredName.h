@@ -13,10 +13,9 @@
 // (StoredName::rules()); the record writers write a name only through its
 // field (RecordWriter::writeName), and every road by which a name reaches a
 // field goes through that field's rule: a name the user types or chooses is
-// a FieldName::typed (refused with a message when it does not fit), a name
-// the program makes is a FieldName::made (made to fit). A name a file
-// already holds is taken as it is: it is checked only when the user
-// changes it.
+// refused with a message when it does not fit (Refusal, Accept), a name the
+// program makes is made to fit (Fit). A name a file already holds is taken
+// as it is: it is checked only when the user changes it.
 namespace StoredName {
 
 // No bound on the length: the name goes only into places without one.
@@ -67,7 +66,8 @@ const Rule& rule(Field field);
 // characters (unless capacity is kUnbounded).
 QString Refusal(const QString& name, int capacity);
 // The same for a field: its code page, its length and, for a name a list
-// reads, a blank inside. A field nothing reads back refuses nothing.
+// reads, a blank inside or a first character the list misreads. A field
+// nothing reads back refuses nothing.
 QString Refusal(Field field, const QString& name);
 
 // Refusal, shown to the user in an error box; true when there is none.
@@ -77,8 +77,8 @@ QString Refusal(Field field, const QString& name);
 // The one function that makes a name the program makes fit its field, from
 // base and an optional number after it: every character the code page
 // cannot hold is written as its plain letter ("Ü" as "U") or left out, a
-// blank inside a one-word name becomes "_", and base is shortened so that
-// base and number fit whole.
+// blank inside a one-word name and a first character a list misreads become
+// "_", and base is shortened so that base and number fit whole.
 QString Fit(Field field, const QString& base, std::optional<qint64> number = std::nullopt);
 
 // The name for an element made from base with a running number (a copy,
@@ -86,24 +86,5 @@ QString Fit(Field field, const QString& base, std::optional<qint64> number = std
 // that gives a name taken says is free; running moves past it.
 QString FitNumbered(Field field, const QString& base, int& running,
                     const std::function<bool(const QString&)>& taken);
-
-// A name that a field can keep, as a value: made only through the field's
-// rule.
-class FieldName
-{
-public:
-  // Typed or chosen by the user: the refusal is shown, and nothing made.
-  static std::optional<FieldName> typed(Field field, const QString& name);
-  // Made by the program: Fit.
-  static FieldName made(Field field, const QString& base, std::optional<qint64> number = std::nullopt);
-
-  Field field() const noexcept { return m_field; }
-  const QString& text() const noexcept { return m_text; }
-
-private:
-  FieldName(Field field, QString text) : m_field(field), m_text(std::move(text)) {}
-  Field m_field;
-  QString m_text;
-};
 
 }  // namespace StoredName
