@@ -140,7 +140,7 @@ void TMainForm::InsertDocFileActionExecute()
       Ui::openFileNames(this, QStringLiteral("Добавить файлы в проект"), Project->GetProjectDir(),
                         QStringLiteral("Файлы документации|*.doc;*.docx|Файлы Orlensig|*.prj;*.st|Все файлы (*.*)|*.*"));
   for (const QString& file : files) {
-    if (QFileInfo(file).isFile())
+    if (QFileInfo(file).isFile() && Project->AcceptFileEntry(file))
       Project->AddFile(file, false);
   }
 }

@@ -336,6 +336,8 @@ void TMainForm::CrieteAddNewQVSfile()
     return;
   }
   const QString path = Project->GetProjectDir() + name + QStringLiteral(".qvs");
+  if (!Project->AcceptFileEntry(path))
+    return;
   if (Project->ContainsFile(path)) {
     Ui::showMessage(QStringLiteral("Файл с таким именем уже есть в проекте!"));
     return;
@@ -403,6 +405,8 @@ void TMainForm::AddSchemeToProject(const QString& source)
   }
   const QString name = WinPath::fileName(source);
   const QString target = Project->GetProjectDir() + name;
+  if (!Project->AcceptFileEntry(target))
+    return;
   const bool sameFolder = QFileInfo(source).absoluteFilePath() == QFileInfo(target).absoluteFilePath();
   if (QFileInfo::exists(target) && !sameFolder) {
     if (Ui::messageDlg(QStringLiteral("Файл ") + name + QStringLiteral(" существует в папке проекта!\n Заменить?"),

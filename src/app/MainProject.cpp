@@ -379,7 +379,7 @@ void TMainForm::InsertFileActionExecute()
     return;
   const QString path = Ui::openFileName(this, QStringLiteral("Открытие схемы"), Project->GetProjectDir(),
                                         SchemeOpenFilter());
-  if (!path.isEmpty())
+  if (!path.isEmpty() && Project->AcceptFileEntry(path))
     Project->AddFile(path, true);
 }
 

@@ -5,6 +5,7 @@
 #include "app/ProjectDlg.h"
 #include "app/ProjectFile.h"
 #include "platform/IniFile.h"
+#include "platform/StoredName.h"
 #include "platform/Ui.h"
 #include "platform/WinPath.h"
 #include "settings/InitApp.h"
@@ -234,6 +235,7 @@ bool TProject::Save()
 
   using namespace ProjectFile;
   IniFile ini(path);
+  // StoredName::Field::ProjectName; the lists below, StoredName::Field::ProjectScheme.
   ini.writeString(kSectionProject, kName, Name);
   ini.writeString(kSectionProject, kPathQvca, GetProjectDir());
   ini.writeString(kSectionProject, kErrorFile, ErrorFile);
@@ -356,6 +358,16 @@ void TProject::AddFile(const QString& name, bool scheme)
   (scheme ? Files : DopFiles) << InProjectDir(name);
   Modified = true;
   Refresh();
+}
+
+bool TProject::AcceptFileEntry(const QString& name) const
+{
+  const QString entry = ListKey(InProjectDir(name));
+  const QString refusal = StoredName::Refusal(StoredName::Field::ProjectScheme, entry);
+  if (refusal.isEmpty())
+    return true;
+  Ui::showMessage(QStringLiteral("Файл ") + entry + QStringLiteral(" нельзя добавить в проект. ") + refusal);
+  return false;
 }
 
 void TProject::RemoveFile(int index, bool scheme)

@@ -107,6 +107,10 @@ public:
   void SetBitTable(const QString& name);
 
   void AddFile(const QString& name, bool scheme);
+  // Whether the project file can keep the file's entry as it is (its name,
+  // or its path outside the project's folder: StoredName); when not, says
+  // why, and the file must not be added.
+  [[nodiscard]] bool AcceptFileEntry(const QString& name) const;
   void RemoveFile(int index, bool scheme);
   void MoveFileUp(int i);
   void MoveFileDown(int i);

@@ -3,6 +3,7 @@
 #include "app/Project.h"
 #include "app/ProjectFile.h"
 #include "platform/ClampSpinBox.h"
+#include "platform/StoredName.h"
 #include "platform/Ui.h"
 #include "platform/WinPath.h"
 #include "settings/InitApp.h"
@@ -321,6 +322,11 @@ void TProjectDlg::OKBtnClick()
   TakeTypedPath();
   if (!Validate())
     return;
+  // The project file keeps the name; a name it holds is taken as it is.
+  if (ProjectNameEdit->isModified() && !StoredName::Accept(StoredName::Field::ProjectName, ProjectNameEdit->text())) {
+    ProjectNameEdit->setFocus();
+    return;
+  }
   if (Project)
     ApplyToProject(Project);
   accept();

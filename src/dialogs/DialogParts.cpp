@@ -90,9 +90,10 @@ bool CheckOrderText(QComboBox* order, QTabWidget* pages, QWidget* page)
   return false;
 }
 
-bool CheckNameField(QLineEdit* name, QTabWidget* pages, QWidget* page)
+bool CheckNameField(StoredName::Field field, QLineEdit* name, QTabWidget* pages, QWidget* page)
 {
-  if (StoredName::Accept(name->text(), RecordFormat::kNameCapacity))
+  // A stored name is checked only when the user changes it.
+  if (!name->isModified() || StoredName::Accept(field, name->text()))
     return true;
   if (pages && page)
     pages->setCurrentWidget(page);

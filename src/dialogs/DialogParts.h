@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/StoredName.h"
+
 class ClampSpinBox;
 class QComboBox;
 class QLineEdit;
@@ -26,8 +28,9 @@ void FillOrderBox(QComboBox* order, int number, bool clearFirst);
 // True when the order text is a whole number; otherwise the refusal is shown,
 // the page opened and the field focused.
 [[nodiscard]] bool CheckOrderText(QComboBox* order, QTabWidget* pages, QWidget* page);
-// True when the scheme file keeps the name field's text as typed (an
-// element's, a pin's, a link's or a chain's name: Windows-1251, at most
-// RecordFormat::kNameCapacity characters); otherwise the refusal is shown,
-// the page opened (when given) and the field focused.
-[[nodiscard]] bool CheckNameField(QLineEdit* name, QTabWidget* pages = nullptr, QWidget* page = nullptr);
+// True when the name field's text meets its field's rule (StoredName: an
+// element's, a link's or a chain's name), or the user left the name as it
+// was; otherwise the refusal is shown, the page opened (when given) and the
+// field focused.
+[[nodiscard]] bool CheckNameField(StoredName::Field field, QLineEdit* name, QTabWidget* pages = nullptr,
+                                  QWidget* page = nullptr);

@@ -171,12 +171,12 @@ bool ElementDialogBase::ValidateFields()
 {
   if (Order && !CheckOrderText(Order, PageControl1, TabSheet1))
     return false;
-  if (Edit2 && !CheckNameField(Edit2, PageControl1, TabSheet1))
+  if (Edit2 && !CheckNameField(StoredName::Field::ElementName, Edit2, PageControl1, TabSheet1))
     return false;
   // Each pin's name goes into its record as the grid holds it; a refused
   // one is shown in its row, where the user mends it.
   for (int r = 0; InSG && r < PinGridRows(); ++r) {
-    const QString refusal = StoredName::Refusal(PinGridName(r), RecordFormat::kNameCapacity);
+    const QString refusal = StoredName::Refusal(StoredName::Field::PinName, PinGridName(r));
     if (refusal.isEmpty())
       continue;
     Ui::messageDlg(refusal, Ui::MsgType::Error, Ui::Ok);

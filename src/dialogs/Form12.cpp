@@ -3,6 +3,7 @@
 #include "dialogs/DialogServices.h"
 #include "model/Entity.h"
 #include "dialogs/DialogKinds.h"
+#include "platform/StoredName.h"
 #include "platform/Ui.h"
 
 #include <QCheckBox>
@@ -130,6 +131,26 @@ void TForm12::cbSchChange()
     cbElem->setEnabled(false);
     cbElem->setCurrentIndex(-1);
   }
+}
+
+bool TForm12::ValidateFields()
+{
+  if (!ElementDialogBase::ValidateFields())
+    return false;
+  const auto refuse = [this](QComboBox* box, StoredName::Field field, const QString& what) {
+    const QString refusal = StoredName::Refusal(field, box->currentText());
+    if (refusal.isEmpty())
+      return false;
+    Ui::messageDlg(what + box->currentText() + QStringLiteral("\": ") + refusal, Ui::MsgType::Error, Ui::Ok);
+    PageControl1->setCurrentWidget(TabSheet2);
+    box->setFocus();
+    return true;
+  };
+  if (cbSch->currentIndex() >= 0 &&
+      refuse(cbSch, StoredName::Field::JumpScheme, QStringLiteral("Переход не может вести на схему \"")))
+    return false;
+  return !(ckbElem->isChecked() && !cbElem->currentText().isEmpty() &&
+           refuse(cbElem, StoredName::Field::JumpElement, QStringLiteral("Переход не может вести на элемент \"")));
 }
 
 bool TForm12::ApplyToElement(Entitys::TElement* element)

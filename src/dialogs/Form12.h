@@ -18,6 +18,12 @@ public:
 
   void LoadFromElement(Entitys::TElement* element);
   [[nodiscard]] bool ApplyToElement(Entitys::TElement* element);
+
+protected:
+  // Also the target: the jump's block keeps its scheme's and its element's
+  // names in fewer characters than an element's name may have, and a
+  // target cut short would lead nowhere.
+  [[nodiscard]] bool ValidateFields() override;
   void ckbElemClick();
   void cbSchChange();
 

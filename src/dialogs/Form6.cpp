@@ -3,6 +3,7 @@
 #include "dialogs/DialogParts.h"
 #include "model/Entity.h"
 #include "platform/Ui.h"
+#include "platform/StoredName.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -41,7 +42,7 @@ TForm6::TForm6(QWidget* owner) : QDialog(owner)
   // The link's own name and its chain's name each go into a record of the
   // scheme file.
   connect(Button1, &QPushButton::clicked, this, [this] {
-    if (CheckNameField(Name) && CheckNameField(Chain))
+    if (CheckNameField(StoredName::Field::LinkName, Name) && CheckNameField(StoredName::Field::ChainName, Chain))
       accept();
   });
   resize(360, 300);

@@ -6,6 +6,7 @@
 #include "model/Entity.h"
 #include "dialogs/DialogKinds.h"
 #include "platform/Ui.h"
+#include "platform/StoredName.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -101,7 +102,7 @@ int TForm7::ShowModal()
 
 void TForm7::Button1Click()
 {
-  if (CheckOrderText(Order, PageControl1, TabSheet1) && CheckNameField(Edit1, PageControl1, TabSheet1))
+  if (CheckOrderText(Order, PageControl1, TabSheet1) && CheckNameField(StoredName::Field::ElementName, Edit1, PageControl1, TabSheet1))
     accept();
 }
 

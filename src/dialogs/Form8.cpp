@@ -5,6 +5,7 @@
 #include "model/Entity.h"
 #include "platform/ClampSpinBox.h"
 #include "platform/Ui.h"
+#include "platform/StoredName.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -45,7 +46,7 @@ TForm8::TForm8(QWidget* owner) : QDialog(owner)
   layout->addWidget(PageControl1);
   AddDialogButtons(this, layout, Button1, Button2);
   connect(Button1, &QPushButton::clicked, this, [this] {
-    if (CheckOrderText(Order, PageControl1, TabSheet1) && CheckNameField(Edit1, PageControl1, TabSheet1))
+    if (CheckOrderText(Order, PageControl1, TabSheet1) && CheckNameField(StoredName::Field::ElementName, Edit1, PageControl1, TabSheet1))
       accept();
   });
 }

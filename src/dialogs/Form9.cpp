@@ -9,6 +9,7 @@
 #include "dialogs/DialogKinds.h"
 #include "platform/EnterKey.h"
 #include "platform/Ui.h"
+#include "platform/StoredName.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -186,7 +187,7 @@ bool TForm9::StoreName(bool updateComment, bool& wasNew)
     // The table file keeps a connector signal under its name: one the file
     // would not give back as typed (or none) is refused with the reason, as
     // a full table refuses with its own message; the dialog stays open.
-    if (!AcceptTableName(name, false, Entitys::TDriver::kStoredSignalName) || !table->AddVarBit(name, EditComment->text()))
+    if (!AcceptTableName(name, false, StoredName::Field::SignalName) || !table->AddVarBit(name, EditComment->text()))
       return false;
     NameBox->addItem(name);
     NameBox->setEditText(name);

@@ -8,6 +8,7 @@
 #include "platform/ClampSpinBox.h"
 #include "platform/EnterKey.h"
 #include "platform/Ui.h"
+#include "platform/StoredName.h"
 
 #include <QCheckBox>
 #include <QAbstractItemView>
@@ -254,7 +255,7 @@ void TForm5::Button1Click()
     return;
   }
   if (LookUp(m_oldName, driver, bit, oldComment)) {
-    if (!AcceptTableName(name, false, Entitys::TDriver::kStoredSignalName))
+    if (!AcceptTableName(name, false, StoredName::Field::TableSignal))
       return;
     switch (Ui::messageDlg(QStringLiteral("Вы изменили название бита! Сохранить новое название?"),
                            Ui::MsgType::Warning, Ui::Yes | Ui::No | Ui::Cancel)) {

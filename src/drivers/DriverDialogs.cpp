@@ -23,13 +23,23 @@ TAddTypeDrvForm* AddTypeDrvForm = nullptr;
 TAddDriverForm* AddDriverForm = nullptr;
 TAddPinForm* AddPinForm = nullptr;
 
-bool AcceptTableName(const QString& name, bool asField, int capacity)
+bool AcceptTableName(const QString& name, bool asField, StoredName::Field field, bool changed)
 {
   // "Ошибка при вводе параметров!!!" for an empty name.
-  QString refusal =
-      name.trimmed().isEmpty() ? TDriversInfo::DefaultMessages().value(19) : StoredName::Refusal(name, capacity);
+  if (name.trimmed().isEmpty()) {
+    Ui::messageDlg(TDriversInfo::DefaultMessages().value(19), Ui::MsgType::Error, Ui::Ok);
+    return false;
+  }
+  if (!changed)
+    return true;
+  // The code page and the length first, then the table file's own rules,
+  // then the rest of the field's (a blank inside).
+  const StoredName::Rule& rule = StoredName::rule(field);
+  QString refusal = rule.readBack ? StoredName::Refusal(name, rule.capacity) : QString();
   if (refusal.isEmpty())
     refusal = TDriversInfo::NameRefusal(name, asField);
+  if (refusal.isEmpty())
+    refusal = StoredName::Refusal(field, name);
   if (refusal.isEmpty())
     return true;
   Ui::messageDlg(refusal, Ui::MsgType::Error, Ui::Ok);
@@ -127,7 +137,7 @@ void TAddTypeDrvForm::Button1Click()
 {
   // A type's name goes into the table file and the translator's lists
   // only, none of which bounds its length.
-  if (NameTypeDrv->isEnabled() && !AcceptTableName(NameTypeDrv->text(), true, StoredName::kUnbounded))
+  if (NameTypeDrv->isEnabled() && !AcceptTableName(NameTypeDrv->text(), true, StoredName::Field::TableType, NameTypeDrv->isModified()))
     return;
   accept();
 }
@@ -213,8 +223,10 @@ void TAddDriverForm::Load(const QStringList& typeNames, const QString& name, con
 
 void TAddDriverForm::Button1Click()
 {
-  // The driver pins of the schemes keep their driver's name too.
-  if (!AcceptTableName(NameEdit->text(), true, Entitys::TDriver::kStoredDriverName))
+  // The driver pins of the schemes keep their driver's name too, cut to
+  // their field, but nothing reads it back from there: the table's rule is
+  // the one. A name the table already holds is taken as it is.
+  if (!AcceptTableName(NameEdit->text(), true, StoredName::Field::TableDriver, NameEdit->isModified()))
     return;
   accept();
 }
@@ -283,7 +295,7 @@ void TAddPinForm::Button1Click()
 {
   // A signal name is a key of the table file, never a field: a comma is
   // fine in it. A driver pin of a scheme keeps it as its name.
-  if (!AcceptTableName(NameEdit->text(), false, Entitys::TDriver::kStoredSignalName))
+  if (!AcceptTableName(NameEdit->text(), false, StoredName::Field::TableSignal, NameEdit->isModified()))
     return;
   if (Check && !Check())
     return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/StoredName.h"
+
 #include <QDialog>
 
 #include <functional>
@@ -109,12 +111,11 @@ private:
   void Button1Click();
 };
 
-// Whether an editor takes name for a record of the table: not empty, read
-// back from the table file as it is (TDriversInfo::NameRefusal; asField for
-// type and driver names), and kept by every other file it goes into: in
-// Windows-1251, at most capacity characters (StoredName). When not, the user
-// is told why.
-bool AcceptTableName(const QString& name, bool asField, int capacity);
+// Whether an editor takes name for a record of the table: not empty and,
+// when the user changed it, read back from the table file as it is
+// (TDriversInfo::NameRefusal; asField for type and driver names) and meeting
+// its field's rule (StoredName). When not, the user is told why.
+[[nodiscard]] bool AcceptTableName(const QString& name, bool asField, StoredName::Field field, bool changed = true);
 
 extern TAddTypeDrvForm* AddTypeDrvForm;
 extern TAddDriverForm* AddDriverForm;

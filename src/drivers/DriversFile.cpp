@@ -513,6 +513,8 @@ QByteArray TDriversInfo::ToBytes(const QByteArray& existing, QStringList* unwrit
   };
   const QString separator(m_separator);
   std::vector<Line> lines;
+  // The names: StoredName::Field::TableType, StoredName::Field::TableDriver
+  // and StoredName::Field::TableSignal (the signals and the connectors').
   for (int i = 0; i < m_t->typeCount; ++i) {
     const _drvtype& t = m_t->types[std::size_t(i)];
     lines.push_back(

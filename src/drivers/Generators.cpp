@@ -254,7 +254,7 @@ void TFormAddParam::ButtonOkClick()
   // The typed name is the middle of eight signal names: it gets what their
   // place leaves, and the first of them stands for all in the table's rules.
   if (!StoredName::Accept(ParamName->text(), ParameterNameMax) ||
-      !AcceptTableName(SignalName(0), false, Entitys::TDriver::kStoredSignalName)) {
+      !AcceptTableName(SignalName(0), false, StoredName::Field::TableSignal)) {
     ParamName->setFocus();
     ParamName->selectAll();
     return;

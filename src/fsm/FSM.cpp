@@ -14,6 +14,7 @@
 #include "scheme/FsmPinReader.h"
 #include "scheme/SchemeKinds.h"
 #include "settings/InitApp.h"
+#include "platform/StoredName.h"
 
 #include <QDir>
 #include <QFile>
@@ -280,8 +281,8 @@ bool TFSM::SavePinsToBytes(QByteArray& bytes, const QString& path)
   if (Settings().SyncFsmPinNames) {
     QByteArray names;
     RecordWriter out(names);
-    for (int i = 0; i < GetInCount(); ++i) out.writeShortString(GetInput(i)->Name, FSMFormat::kNameCapacity);
-    for (int i = 0; i < GetOutCount(); ++i) out.writeShortString(GetOutput(i)->Name, FSMFormat::kNameCapacity);
+    for (int i = 0; i < GetInCount(); ++i) out.writeName(StoredName::Field::MachinePin, GetInput(i)->Name);
+    for (int i = 0; i < GetOutCount(); ++i) out.writeName(StoredName::Field::MachinePin, GetOutput(i)->Name);
     bytes.replace(FSMFormat::kNamesAt, names.size(), names);
   }
   return true;

@@ -8,6 +8,7 @@
 #include "model/PictureStore.h"
 #include "platform/RecordIO.h"
 #include "settings/InitApp.h"
+#include "platform/StoredName.h"
 
 #include <QPainter>
 #include <QPen>
@@ -478,7 +479,7 @@ void TfsmElement::SaveToStream(RecordWriter& out)
   out.writeI32(FileNumber);
   out.writeI32(X);
   out.writeI32(Y);
-  out.writeShortString(Text, FSMFormat::kNameCapacity);
+  out.writeName(StoredName::Field::MachineState, Text);
   out.padTo(start + FSMFormat::kStateSize);
 }
 

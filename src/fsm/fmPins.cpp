@@ -120,7 +120,7 @@ void TfmPins::BitBtn1Click()
     // dialog stays open for the user to mend it.
     for (int r = 0; r < sgPin->rowCount(); ++r) {
       const QTableWidgetItem* item = sgPin->item(r, 0);
-      if (!StoredName::Accept(item ? item->text() : QString(), FSMFormat::kNameCapacity)) {
+      if (!StoredName::Accept(StoredName::Field::MachinePin, item ? item->text() : QString())) {
         sgPin->setCurrentCell(r, 0);
         sgPin->setFocus();
         return;

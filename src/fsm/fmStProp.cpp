@@ -2,6 +2,7 @@
 
 #include "fsm/FSMEntity.h"
 #include "fsm/FSMFormat.h"
+#include "platform/StoredName.h"
 
 #include <QLineEdit>
 
@@ -11,7 +12,7 @@ TfmStProp::TfmStProp(QWidget* parent)
     : TOneLineForm(QStringLiteral("Название состояния"), QStringLiteral("OK"), parent)
 {
   setObjectName(QStringLiteral("fmStProp"));
-  Capacity = FSMFormat::kNameCapacity;  // the state record's name
+  NameField = StoredName::Field::MachineState;
 }
 
 TfmStProp::~TfmStProp()

@@ -15,6 +15,7 @@
 #include "platform/RecordIO.h"
 #include "platform/Ui.h"
 #include "settings/InitApp.h"
+#include "platform/StoredName.h"
 
 using namespace FSMEntitys;
 using Entitys::Settings;
@@ -306,7 +307,7 @@ QByteArray TFSMScheme::ClipboardBytes()
 
   QByteArray bytes;
   RecordWriter out(bytes);
-  out.writeShortString(QStringLiteral("clipboard"), FSMFormat::kHeaderNameCapacity);
+  out.writeName(StoredName::Field::MachineHeader, QStringLiteral("clipboard"));
   out.padTo(FSMFormat::kHeaderVersion);
   out.writeI32(FSMFormat::kVersion);
   out.writeI32(int(Selection.size()));

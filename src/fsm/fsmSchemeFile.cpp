@@ -7,6 +7,7 @@
 #include "platform/RecordIO.h"
 #include "platform/Ui.h"
 #include "platform/WinPath.h"
+#include "platform/StoredName.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -208,7 +209,7 @@ QByteArray TFSMScheme::SaveToBytes(const QString& headerName)
 
   QByteArray bytes;
   RecordWriter out(bytes);
-  out.writeShortString(headerName, FSMFormat::kHeaderNameCapacity);
+  out.writeName(StoredName::Field::MachineHeader, headerName);
   out.padTo(FSMFormat::kHeaderVersion);
   out.writeI32(FSMFormat::kVersion);
   out.writeI32(int(records.size()));
@@ -219,8 +220,8 @@ QByteArray TFSMScheme::SaveToBytes(const QString& headerName)
   out.writeI32(GetOutputCount());
   out.padTo(FSMFormat::kNamesAt);
   // The names are the machine's, with or without a window.
-  for (const QString& name : InputNames) out.writeShortString(name, FSMFormat::kNameCapacity);
-  for (const QString& name : OutputNames) out.writeShortString(name, FSMFormat::kNameCapacity);
+  for (const QString& name : InputNames) out.writeName(StoredName::Field::MachinePin, name);
+  for (const QString& name : OutputNames) out.writeName(StoredName::Field::MachinePin, name);
   int fileNumber = 0;
   for (TfsmEntity* object : records) {
     object->SetFileNumber(++fileNumber);

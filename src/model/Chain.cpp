@@ -1,6 +1,7 @@
 #include "model/Entity.h"
 
 #include "platform/RecordIO.h"
+#include "platform/StoredName.h"
 
 #include <QSet>
 
@@ -225,7 +226,7 @@ void TChain::LoadFromStream(RecordReader& in)
 void TChain::SaveToStream(RecordWriter& out) const
 {
   out.writeU8(20);
-  out.writeShortString(Name, 80);
+  out.writeName(StoredName::Field::ChainName, Name);
   out.writeZeros(3);
   out.writeI32(Number);
 }

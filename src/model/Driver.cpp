@@ -7,6 +7,7 @@
 #include "platform/FormatError.h"
 #include "platform/RecordIO.h"
 #include "settings/InitApp.h"
+#include "platform/StoredName.h"
 
 #include <QFontMetrics>
 #include <QImage>
@@ -208,8 +209,8 @@ void TDriver::SaveToStream(RecordWriter& out)
   TElement::SaveToStream(out);
   const bool longName = Name.size() > kDriverNameCapacity;
   out.writeZeros(kDrvName);
-  out.writeShortString(Name.left(kDriverNameCapacity), kDriverNameCapacity);
-  out.writeShortString(GetDriverName(), kDriverNameCapacity);
+  out.writeShortString(Name.left(kDriverNameCapacity), kDriverNameCapacity);  // StoredName::Field::SignalName, with its tail below
+  out.writeName(StoredName::Field::DriverPinDriver, GetDriverName());
   out.writeZeros(kDrvBit - kDrvDriver - (kDriverNameCapacity + 1));
   out.writeI32(GetBitNumber());
   out.writeI32(longName ? 1 : 0);

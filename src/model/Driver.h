@@ -20,7 +20,6 @@ public:
   // What the scheme file keeps of a signal name (the record's short name
   // and its tail) and of a driver's name: a longer one comes back cut.
   static constexpr int kStoredSignalName = RecordFormat::kDriverNameMax;
-  static constexpr int kStoredDriverName = RecordFormat::kDriverNameCapacity;
 
   int BitNumber = 0;   // as given by the dialog or a loader; the getter ignores it
   QString DriverName;  // likewise

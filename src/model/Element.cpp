@@ -6,6 +6,7 @@
 #include "platform/RecordIO.h"
 #include "platform/Ui.h"
 #include "settings/InitApp.h"
+#include "platform/StoredName.h"
 
 #include <QFile>
 #include <QImage>
@@ -530,8 +531,8 @@ void TElement::WriteElementRecord(RecordWriter& out) const
   out.writeI32(GetOutCount());
   out.writeU8(0);
   out.writeU8(Mirrored ? 1 : 0);
-  out.writeShortString(Name, 80);
-  out.writeShortString(Type, 80);
+  out.writeName(StoredName::Field::ElementName, Name);
+  out.writeName(StoredName::Field::ElementType, Type);
   out.writeI32(Number);
   out.writeI32(PinPitch);
   out.writeZeros(32);

@@ -4,6 +4,7 @@
 #include "platform/RecordIO.h"
 #include "settings/Failure.h"
 #include "settings/InitApp.h"
+#include "platform/StoredName.h"
 
 #include <QImage>
 #include <QPainter>
@@ -311,7 +312,7 @@ void TInOut::SaveToStream(RecordWriter& out)
   out.writeU8(Direction);
   out.writeU8(Inverse ? 1 : 0);
   out.writeZeros(6);
-  out.writeShortString(Name, 80);
+  out.writeName(StoredName::Field::PinName, Name);
   out.writeZeros(43);
 }
 

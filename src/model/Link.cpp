@@ -4,6 +4,7 @@
 #include "platform/RecordIO.h"
 #include "settings/Failure.h"
 #include "settings/InitApp.h"
+#include "platform/StoredName.h"
 
 #include <QImage>
 #include <QPainter>
@@ -292,8 +293,8 @@ void TLink::SaveToStream(RecordWriter& out)
   out.writeI32(GetRight());
   out.writeI32(GetBottom());
   out.writeZeros(16);
-  out.writeShortString(Name, 80);
-  out.writeShortString(ChainName, 80);
+  out.writeName(StoredName::Field::LinkName, Name);
+  out.writeName(StoredName::Field::ChainName, ChainName);
   out.writeZeros(42);
 }
 

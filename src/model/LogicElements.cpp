@@ -6,6 +6,7 @@
 #include "model/TranslatorServices.h"
 #include "platform/RecordIO.h"
 #include "settings/InitApp.h"
+#include "platform/StoredName.h"
 
 #include <QImage>
 #include <QPainter>
@@ -145,8 +146,8 @@ void TGotoElement::LoadExtras(RecordReader& in)
 void TGotoElement::SaveExtras(RecordWriter& out)
 {
   const qint64 block = out.pos();
-  out.writeShortString(TargetScheme, RecordFormat::kGotoNameCapacity);
-  out.writeShortString(TargetElement, RecordFormat::kGotoNameCapacity);
+  out.writeName(StoredName::Field::JumpScheme, TargetScheme);
+  out.writeName(StoredName::Field::JumpElement, TargetElement);
   out.padTo(block + RecordFormat::kGotoToElement);
   out.writeI32(ToElement ? 1 : 0);
   out.padTo(block + RecordFormat::kGotoBlockSize);

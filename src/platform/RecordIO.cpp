@@ -1,5 +1,7 @@
 #include "platform/RecordIO.h"
 
+#include "platform/StoredName.h"
+
 #include "platform/Cp1251.h"
 #include "platform/FormatError.h"
 
@@ -82,6 +84,11 @@ void RecordWriter::writeShortString(const QString& text, int capacity)
   writeU8(static_cast<quint8>(bytes.size()));
   bytes.resize(capacity, '\0');
   m_out.append(bytes);
+}
+
+void RecordWriter::writeName(StoredName::Field field, const QString& name)
+{
+  writeShortString(name, StoredName::rule(field).capacity);
 }
 
 void RecordWriter::padTo(qint64 position)

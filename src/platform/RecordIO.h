@@ -3,6 +3,10 @@
 #include <QByteArray>
 #include <QString>
 
+namespace StoredName {
+enum class Field : int;  // platform/StoredName.h
+}
+
 // Fixed binary records: little-endian integers and short strings (a length
 // byte, then a fixed number of Windows-1251 characters, zero-padded).
 
@@ -56,6 +60,8 @@ public:
   void writeZeros(qint64 count) { m_out.append(QByteArray(count, '\0')); }
   // Cut to capacity characters, zero-padded: capacity + 1 bytes in all.
   void writeShortString(const QString& text, int capacity);
+  // A name in its field (StoredName): the field's capacity, as a short string.
+  void writeName(StoredName::Field field, const QString& name);
   // Zero-fills up to the given absolute position (no-op when already past).
   void padTo(qint64 position);
 

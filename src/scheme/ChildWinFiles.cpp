@@ -8,6 +8,7 @@
 #include "scheme/Scheme.h"
 #include "scheme/SchemeDebugServices.h"
 #include "settings/InitApp.h"
+#include "platform/StoredName.h"
 
 #include <QLineEdit>
 
@@ -155,6 +156,7 @@ void TMDIChild::ReleaseNumberElement(QPoint p)
   if (Scheme->ElementCount() < ElementCounter) {
     if (fmAutoNames) {
       fmAutoNames->Edit1->clear();
+      fmAutoNames->NameField = StoredName::Field::ElementName;
       fmAutoNames->Capacity = Scheme->AutoNameCapacity();
       if (ExecModal(*fmAutoNames) == QDialog::Accepted)
         ApplyAutoNames(fmAutoNames->Edit1->text());

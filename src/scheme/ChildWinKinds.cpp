@@ -11,6 +11,7 @@
 #include "scheme/OpenSymbolFile.h"
 #include "scheme/Scheme.h"
 #include "scheme/Symbol.h"
+#include "platform/StoredName.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,6 +23,20 @@ using namespace Entitys;
 
 namespace {
 constexpr char kClipboardFile[] = "clip.brd";
+// The name of an element the program numbers (a copy, an insert "with
+// increment"): its base with the running number, made to fit the name's
+// field and not taken by another element of the scheme.
+QString NumberedName(const TScheme& scheme, const TElement* self, const QString& base, int& running)
+{
+  return StoredName::FitNumbered(StoredName::Field::ElementName, base, running, [&](const QString& name) {
+    for (const TElement* e : scheme.ElementList()) {
+      if (e != self && !e->Deleted && e->Name == name)
+        return true;
+    }
+    return false;
+  });
+}
+
 }  // namespace
 
 bool TMDIChild::ShowInsertElementDialog()
@@ -43,7 +58,7 @@ void TMDIChild::InsertDeviceActionExecute()
     return;
   QString name = form->GetElementName();
   if (form->InsertIncrement->isChecked())
-    name += QString::number(form->RunningNumber++);
+    name = NumberedName(*Scheme, e, name, form->RunningNumber);
   e->SetX(LastPoint.x());
   e->SetY(LastPoint.y());
   e->SetShown(true);
@@ -81,7 +96,8 @@ bool TMDIChild::InsertCopyDevice(TElement* source)
   Scheme->ClearSelection();
   Scheme->AddToSelection(copy, false);
   copy->SetShown(true);
-  copy->SetName(source->Name + QString::number(InsertElementForm ? InsertElementForm->RunningNumber++ : 0));
+  int unnumbered = 0;
+  copy->SetName(NumberedName(*Scheme, copy, source->Name, InsertElementForm ? InsertElementForm->RunningNumber : unnumbered));
   SetCursorObject(copy);
   Scheme->SetModified(true);
   return true;

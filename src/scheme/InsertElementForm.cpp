@@ -222,7 +222,7 @@ void TInsertElementForm::Button3Click()
 void TInsertElementForm::Button1Click()
 {
   // The new element's record keeps its name.
-  if (!StoredName::Accept(EditName->text(), RecordFormat::kNameCapacity)) {
+  if (!StoredName::Accept(StoredName::Field::ElementName, EditName->text())) {
     EditName->setFocus();
     EditName->selectAll();
     return;

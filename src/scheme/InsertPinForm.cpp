@@ -112,7 +112,7 @@ void TInsertPinForm::OKBtnClick()
   if (NamePin->currentText().isEmpty())
     NamePin->setEditText(QStringLiteral("Noname_pin"));
   // The new pin's record keeps the name as its signal name.
-  if (!StoredName::Accept(NamePin->currentText(), Entitys::TDriver::kStoredSignalName)) {
+  if (!StoredName::Accept(StoredName::Field::SignalName, NamePin->currentText())) {
     NamePin->setFocus();
     NamePin->lineEdit()->selectAll();
     return;

@@ -1,6 +1,7 @@
 #include "scheme/OneLineForm.h"
 
 #include "platform/StoredName.h"
+#include "platform/Ui.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -25,10 +26,17 @@ TOneLineForm::TOneLineForm(const QString& title, const QString& acceptCaption, Q
   buttons->addWidget(BitBtn2);
   layout->addLayout(buttons);
   connect(BitBtn1, &QPushButton::clicked, this, [this] {
-    if (Capacity == 0 || StoredName::Accept(Edit1->text(), Capacity)) {
+    QString refusal;
+    if (NameField && Edit1->isModified()) {
+      refusal = StoredName::Refusal(*NameField, Edit1->text());
+      if (refusal.isEmpty() && Capacity > 0)
+        refusal = StoredName::Refusal(Edit1->text(), Capacity);
+    }
+    if (refusal.isEmpty()) {
       accept();
       return;
     }
+    Ui::messageDlg(refusal, Ui::MsgType::Error, Ui::Ok);
     Edit1->setFocus();
     Edit1->selectAll();
   });

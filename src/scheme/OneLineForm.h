@@ -1,5 +1,9 @@
 #pragma once
 
+#include "platform/StoredName.h"
+
+#include <optional>
+
 #include <QDialog>
 
 class QLineEdit;
@@ -21,9 +25,11 @@ public:
   QPushButton* BitBtn1 = nullptr;  // accepts
   QPushButton* BitBtn2 = nullptr;  // "Отмена"
 
-  // The most characters a file keeps of the line, which is (part of) a
-  // name; 0 for a line that no file keeps. The accept button refuses a
-  // line the file could not give back (StoredName), and the form stays open
+  // The field that keeps the line, which is (part of) a name, and the most
+  // characters of it the line may take (0: the field's own); no field for a
+  // line that no file keeps. The accept button refuses a changed line that
+  // does not meet the field's rule (StoredName), and the form stays open
   // with it.
+  std::optional<StoredName::Field> NameField;
   int Capacity = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "model/Canvas.h"
 #include "model/EntityOwner.h"
+#include "platform/StoredName.h"
 #include "platform/Ui.h"
 #include "scheme/Symbol.h"
 
@@ -130,6 +131,12 @@ void TfmOpenSymbolFile::Button1Click()
   const QString name = ChosenPath.mid(cut + 1);
   // Only a name with something before ".qvy" is a symbol file.
   if (name.indexOf(QStringLiteral(".qvy")) >= 1) {
+    // The placed symbol's record keeps the typed name.
+    if (Edit1->isModified() && !StoredName::Accept(StoredName::Field::ElementName, Edit1->text())) {
+      Edit1->setFocus();
+      Edit1->selectAll();
+      return;
+    }
     ElementName = Edit1->text();
     accept();
   }

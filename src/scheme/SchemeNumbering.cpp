@@ -3,6 +3,7 @@
 
 #include "model/RecordFormat.h"
 #include "model/TranslatorServices.h"
+#include "platform/StoredName.h"
 #include "platform/Ui.h"
 #include "platform/WinPath.h"
 #include "scheme/SchemeOrder.h"
@@ -260,6 +261,11 @@ void TScheme::AutoNameElements(const QString& givenPrefix)
       prefix.truncate(dot);
   }
   const int increment = InitModule ? InitModule->NameIncrement : 2;
+  // The prefix, a typed one or the file's name, made to fit the element
+  // name's field with the last number after it, so every name keeps its
+  // number whole.
+  const qint64 last = 1 + std::max<qint64>(ElementCount() - 1, 0) * increment;
+  prefix = StoredName::Fit(StoredName::Field::ElementName, prefix, last).chopped(QString::number(last).size());
   qint64 n = 1;
   for (TElement* element = NextInOrder(true); element; element = NextInOrder(false)) {
     element->SetName(prefix + QString::number(n));

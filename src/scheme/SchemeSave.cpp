@@ -9,6 +9,7 @@
 #include "platform/WinPath.h"
 #include "scheme/SchemeFormat.h"
 #include "settings/InitApp.h"
+#include "platform/StoredName.h"
 
 #include <QDebug>
 #include <QFile>
@@ -19,7 +20,7 @@ namespace {
 
 void writeFrame(RecordWriter& out, const QString& name, int version, int minX = 0, int minY = 0)
 {
-  out.writeShortString(name, SchemeFormat::kHeaderNameCapacity);
+  out.writeName(StoredName::Field::SchemeHeader, name);
   out.padTo(SchemeFormat::kHeaderVersion);
   out.writeI32(version);
   out.writeI32(0);  // the count, filled in when the records are written

@@ -66,3 +66,8 @@ QSet<QString> dialogsInSources()
   });
   return dialogs;
 }
+
+void forEachSourceText(const std::function<void(const QString& path, const QString& text)>& visit)
+{
+  forEachSource(visit);
+}

@@ -74,6 +74,8 @@ QString cyrillic(int n, int from = 0)
 const QString kOmega = QStringLiteral("АΩ");
 const QString kOmegaRefused =
     QStringLiteral("Имя не может содержать знак \"Ω\": файлы хранят имена в кодировке Windows-1251, в которой его нет.");
+const QString kBlankRefused =
+    QStringLiteral("Имя не может содержать пробелов: списки транслятора читают его как одно слово.");
 QString tooLongRefused(int capacity)
 {
   return QStringLiteral("Имя не может быть длиннее %1 символов: в файле для него больше нет места.").arg(capacity);
@@ -95,6 +97,8 @@ struct Row {
   // The names the file holds now, read afresh from it after the program
   // wrote it.
   QStringList (StoredNames::*stored)();
+  // The name goes into a list of the translator, which reads it as one word.
+  bool oneWord = false;
 };
 
 class StoredNames : public testsupport::ProgramFixture
@@ -112,6 +116,8 @@ public:
     std::vector<std::pair<QString, QString>> names{{kOmega, kOmegaRefused}};
     if (row.capacity > 0)
       names.emplace_back(cyrillic(row.capacity + 1), tooLongRefused(row.capacity));
+    if (row.oneWord)
+      names.emplace_back(QStringLiteral("Ж Щ"), kBlankRefused);
     return names;
   }
 
@@ -517,23 +523,24 @@ public:
 // clang-format off
 const Row kRows[] = {
     // The drivers table: the table file keeps every name whole; a signal's
-    // name goes into the driver pins of the schemes (short name and tail),
-    // a driver's into their records too.
+    // name goes into the driver pins of the schemes (short name and tail);
+    // a driver's goes there cut, but nothing reads it back. Drivers and
+    // signals are read from the lists as one word.
     {"TAddTypeDrvForm", "a driver type", 0, &StoredNames::typeEditor, &StoredNames::tableTypes},
-    {"TAddDriverForm", "a driver", Entitys::TDriver::kStoredDriverName, &StoredNames::driverEditor, &StoredNames::tableDrivers},
-    {"TAddPinForm", "a signal", Entitys::TDriver::kStoredSignalName, &StoredNames::bitEditor, &StoredNames::tableBits},
-    {"TFormAddParam", "a PLC parameter", TFormAddParam::ParameterNameMax, &StoredNames::parameterGenerator, &StoredNames::parameterNames},
-    {"TForm5", "a driver pin's signal, renamed", Entitys::TDriver::kStoredSignalName, &StoredNames::driverPinRename, &StoredNames::inputSchemePins},
-    {"TForm9", "a connector", Entitys::TDriver::kStoredSignalName, &StoredNames::connectorName, &StoredNames::logicSchemeConnectors},
-    {"TInsertPinForm", "a new driver pin", Entitys::TDriver::kStoredSignalName, &StoredNames::insertedPin, &StoredNames::logicSchemePins},
+    {"TAddDriverForm", "a driver", 0, &StoredNames::driverEditor, &StoredNames::tableDrivers, true},
+    {"TAddPinForm", "a signal", Entitys::TDriver::kStoredSignalName, &StoredNames::bitEditor, &StoredNames::tableBits, true},
+    {"TFormAddParam", "a PLC parameter", TFormAddParam::ParameterNameMax, &StoredNames::parameterGenerator, &StoredNames::parameterNames, true},
+    {"TForm5", "a driver pin's signal, renamed", Entitys::TDriver::kStoredSignalName, &StoredNames::driverPinRename, &StoredNames::inputSchemePins, true},
+    {"TForm9", "a connector", Entitys::TDriver::kStoredSignalName, &StoredNames::connectorName, &StoredNames::logicSchemeConnectors, true},
+    {"TInsertPinForm", "a new driver pin", Entitys::TDriver::kStoredSignalName, &StoredNames::insertedPin, &StoredNames::logicSchemePins, true},
     // Schemes: the element, pin, link and chain records keep 80 characters.
-    {"TInsertElementForm", "a new element", 80, &StoredNames::insertedElement, &StoredNames::logicSchemeElements},
-    {"TForm4", "an element", 80, &StoredNames::elementName, &StoredNames::inputSchemeElements},
+    {"TInsertElementForm", "a new element", 80, &StoredNames::insertedElement, &StoredNames::logicSchemeElements, true},
+    {"TForm4", "an element", 80, &StoredNames::elementName, &StoredNames::inputSchemeElements, true},
     {"TForm4", "an element's pin", 80, &StoredNames::elementPinName, &StoredNames::inputSchemeElements},
-    {"TForm7", "a timer", 80, &StoredNames::timerName, &StoredNames::inputSchemeElements},
-    {"TForm8", "a trigger", 80, &StoredNames::triggerName, &StoredNames::inputSchemeElements},
+    {"TForm7", "a timer", 80, &StoredNames::timerName, &StoredNames::inputSchemeElements, true},
+    {"TForm8", "a trigger", 80, &StoredNames::triggerName, &StoredNames::inputSchemeElements, true},
     {"TForm6", "a link and its chain", 80, &StoredNames::linkNames, &StoredNames::inputSchemeLinks},
-    {"TfmAutoNames", "the elements' prefix", -1, &StoredNames::autoNames, &StoredNames::autoNamePrefixes},
+    {"TfmAutoNames", "the elements' prefix", -1, &StoredNames::autoNames, &StoredNames::autoNamePrefixes, true},
     // State machines: the state and pin-name records keep 80 characters.
     {"TfmStProp", "a state", 80, &StoredNames::stateName, &StoredNames::machineStates},
     {"TfmPins", "a machine's signal", 80, &StoredNames::signalName, &StoredNames::machineInputs},
@@ -547,12 +554,12 @@ const std::map<QString, const char*> kNoStoredName = {
     {QStringLiteral("TForm1"), "the element dialogs' base checks its name and pins (TForm4's rows)"},
     {QStringLiteral("TForm2"), "TForm4 with other pin buttons (TForm4's rows)"},
     {QStringLiteral("TForm10"), "the element dialogs' base checks its name and pins (TForm4's rows)"},
-    {QStringLiteral("TForm12"), "the element dialogs' base checks its name; its targets are picked from lists"},
+    {QStringLiteral("TForm12"), "the element dialogs' base checks its name; its target where chosen (NameRoadsTest)"},
     {QStringLiteral("TForm13"), "the element dialogs' base checks its name and pins (TForm4's rows)"},
     {QStringLiteral("TForm3"), "a choice of what to do with a symbol"},
     {QStringLiteral("TOneLineForm"), "the base of the one-line forms, each with its own row"},
     {QStringLiteral("TfmConnect"), "a question"},
-    {QStringLiteral("TfmOpenSymbolFile"), "a file is chosen, not named"},
+    {QStringLiteral("TfmOpenSymbolFile"), "a file is chosen; the symbol's name is checked (NameRoadsTest)"},
     {QStringLiteral("TFindSignalDlg"), "a search: nothing is stored"},
     {QStringLiteral("TCheckConnectivityDialog"), "a report"},
     {QStringLiteral("TListElementDlg"), "a list to look at"},
@@ -562,7 +569,7 @@ const std::map<QString, const char*> kNoStoredName = {
     {QStringLiteral("TFormAddBit"), "the names are made from a number"},
     {QStringLiteral("TfmFSMCond"), "a pattern of 0, 1 and X, checked by the dialog itself"},
     {QStringLiteral("TOptionDlg"), "settings"},
-    {QStringLiteral("TProjectDlg"), "file names and paths"},
+    {QStringLiteral("TProjectDlg"), "file names and paths; the project's name is checked (NameRoadsTest)"},
     {QStringLiteral("TNewNameFile"), "a file name"},
     {QStringLiteral("TShowExportDlg"), "a report"},
     {QStringLiteral("TfmStat"), "figures"},
