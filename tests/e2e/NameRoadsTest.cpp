@@ -16,6 +16,7 @@
 #include "drivers/PinDriver.h"
 #include "support/TestSupport.h"
 #include "model/LogicElements.h"
+#include "platform/ClampSpinBox.h"
 #include "scheme/AutoNames.h"
 #include "scheme/ChildWin.h"
 #include "scheme/OpenSymbolFile.h"
