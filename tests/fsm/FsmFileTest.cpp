@@ -364,28 +364,6 @@ TEST(FsmFile, AMachineReadsAsDrawnAtEveryStateRadius)
 
 namespace {
 
-// Draws that are the same on every platform (the standard distributions
-// are not): a seeded generator of the tests' own.
-class Draws
-{
-public:
-  explicit Draws(quint64 seed) : m_state(seed) {}
-  quint32 next()
-  {
-    m_state += 0x9E3779B97F4A7C15ull;
-    quint64 z = m_state;
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return quint32((z ^ (z >> 31)) >> 32);
-  }
-  int below(int n) { return int(next() % quint32(n)); }
-  int between(int low, int high) { return low + below(high - low + 1); }
-  bool chance(int percent) { return below(100) < percent; }
-
-private:
-  quint64 m_state;
-};
-
 // A machine drawn as the editor draws it: what each transition binds to
 // (the states by name, "-" for none) and the file the editor saves.
 struct GeneratedMachine {
