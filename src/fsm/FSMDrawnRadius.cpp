@@ -223,6 +223,9 @@ struct ContradictionBuffers {
 
 int Contradictions(const std::vector<ScannedEnd>& ends, const std::vector<int>& bound, ContradictionBuffers& buffers)
 {
+  // A file whose records keep no number but 0 tells nothing by them: its
+  // writer kept none, or every bound end is on the first state made.
+  if (std::all_of(ends.begin(), ends.end(), [](const ScannedEnd& end) { return end.Stored == 0; })) return 0;
   int count = 0;
   bool zeroOnFirst = false;
   std::vector<std::pair<qint64, int>>& named = buffers.named;

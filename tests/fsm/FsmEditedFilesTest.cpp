@@ -793,16 +793,13 @@ TEST(FsmEditedFiles, ReadAsThePlainReaderReadsThem)
   Draws draw(20261215);
   QElapsedTimer clock;
   clock.start();
-  // Two machines whose files show another radius as well as their own, and
-  // which the reader reads at the other:
-  // - 1213: one straight transition whose line runs through both states'
-  //   centres; at 111 each end lies on the other state's circle, aimed from
-  //   its centre, where at 40 the ends, made straight after they were put
-  //   on their circles, are not exactly where binding puts them.
-  // - 1572: numbers cleared to zero, and two states put down over loose
-  //   ends; the zeros contradict those ends' bindings at 40, and a radius
-  //   with fewer misfits puts one end more on a circle.
-  const std::set<int> kReadOtherwise = {1213, 1572};
+  // One machine whose file shows another radius as well as its own, and
+  // which the reader reads at the other: 1213, one straight transition whose
+  // line runs through both states' centres; at 111 each end lies on the
+  // other state's circle, aimed from its centre, where at 40 the ends, made
+  // straight after they were put on their circles, are not exactly where
+  // binding puts them.
+  const std::set<int> kReadOtherwise = {1213};
   int failures = 0, edits = 0, otherwise = 0;
   for (int i = 0; i < kMachines && failures < 10; ++i) {
     FirstEditor editor(kRadii[draw.below(4)]);
